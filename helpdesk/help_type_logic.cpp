@@ -1,0 +1,106 @@
+#include "helpdesk/help_type_logic.h"
+
+#include "platform/gbk.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zr::help_type {
+
+namespace {
+
+// Missing times sort first, as empty values do.
+int compare_times(const QDateTime& a, const QDateTime& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    if (a == b)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+} // namespace
+
+QString cut_question(const QString& question)
+{
+    return gbk::left(question, question_bytes);
+}
+
+QString cut_content(const QString& content)
+{
+    return gbk::left(content, content_bytes);
+}
+
+bool can_submit(const QString& question, const QString& content)
+{
+    return !question.isEmpty() && !content.isEmpty();
+}
+
+entry new_entry(const QString& question,
+                const QString& content,
+                const QString& cadre_code,
+                const std::optional<QDateTime>& first_put_time,
+                const QDateTime& server_time)
+{
+    entry e;
+    e.help_id = cut_question(question);
+    e.help_put_time = first_put_time ? *first_put_time : server_time;
+    e.help_put_cadre = cadre_code;
+    e.help_answer_time = server_time;
+    e.help_answer = cut_content(content);
+    return e;
+}
+
+QString time_text(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    return time.toString(u"yyyy'年'MM'月'dd'日'HH'时'mm'分'ss'秒'"_s);
+}
+
+std::vector<int> list_order(const std::vector<entry>& entries)
+{
+    std::vector<int> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int ia, int ib) {
+        const entry& a = entries[size_t(ia)];
+        const entry& b = entries[size_t(ib)];
+        if (const int c = compare_times(a.help_put_time, b.help_put_time); c != 0)
+            return c < 0;
+        if (const int c = gbk::compare(a.help_id, b.help_id); c != 0)
+            return c < 0;
+        return compare_times(a.help_answer_time, b.help_answer_time) < 0;
+    });
+    return order;
+}
+
+std::vector<group> group_entries(const std::vector<entry>& entries, const std::vector<int>& order)
+{
+    std::vector<group> groups;
+    for (int row : order) {
+        const entry& e = entries[size_t(row)];
+        if (groups.empty() || compare_times(groups.back().help_put_time, e.help_put_time) != 0 ||
+            groups.back().help_id != e.help_id)
+            groups.push_back({e.help_put_time, e.help_id, {}});
+        groups.back().rows.push_back(row);
+    }
+    return groups;
+}
+
+layout resized(layout l, int workspace_width, int workspace_height)
+{
+    l.dw_1_width = std::max(0, workspace_width - l.dw_1_x);
+    l.dw_1_height = std::max(0, workspace_height - l.dw_1_y);
+    l.mle_1_width = std::max(0, workspace_width - l.mle_1_x);
+    const int span = l.cb_2_x + l.cb_2_width - l.cb_1_x;
+    // Integer division truncates toward zero, as the half of a narrow window's (negative) margin is taken.
+    const int d = (workspace_width - span) / 2;
+    l.cb_2_x = d + l.cb_2_x - l.cb_1_x;
+    l.ddlb_1_x = d + l.ddlb_1_x - l.cb_1_x;
+    l.cb_1_x = d;
+    return l;
+}
+
+} // namespace zr::help_type

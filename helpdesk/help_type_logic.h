@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The Q&A board as plain values: what a submitted entry stores, the grouped list, and the window's arithmetic.
+namespace zr::help_type {
+
+// What the columns of help_type hold, in GBK bytes.
+inline constexpr int question_bytes = 200;
+inline constexpr int content_bytes = 255;
+
+// The question and the content as stored: cut to what their columns hold, never inside a character.
+QString cut_question(const QString& question);
+QString cut_content(const QString& content);
+
+// Submit does anything only with a question and a content.
+bool can_submit(const QString& question, const QString& content);
+
+// One help_type row.
+struct entry
+{
+    QString help_id;
+    QDateTime help_put_time;
+    QString help_put_cadre;
+    QDateTime help_answer_time;
+    QString help_answer;
+};
+
+// The entry a submit stores: a question already raised keeps the time of its first entry; a new one is raised
+// at the server time, which is also every entry's own time.
+entry new_entry(const QString& question,
+                const QString& content,
+                const QString& cadre_code,
+                const std::optional<QDateTime>& first_put_time,
+                const QDateTime& server_time);
+
+// "yyyy年mm月dd日hh时mm分ss秒"; empty for a missing time.
+QString time_text(const QDateTime& time);
+
+// The list's order: by time raised, question, then entry time, so a question's entries follow each other as they
+// were submitted. Returns 0-based indexes into entries.
+std::vector<int> list_order(const std::vector<entry>& entries);
+
+// One question of the list: the rows (indexes into the entries) that share its time raised and text.
+struct group
+{
+    QDateTime help_put_time;
+    QString help_id;
+    std::vector<int> rows;
+};
+
+// Groups consecutive rows of the given order on (time raised, question).
+std::vector<group> group_entries(const std::vector<entry>& entries, const std::vector<int>& order);
+
+// The window's controls that the resize handler moves, in layout units.
+struct layout
+{
+    int cb_1_x = 0;
+    int ddlb_1_x = 0;
+    int cb_2_x = 0;
+    int cb_2_width = 0;
+    int mle_1_x = 0;
+    int mle_1_width = 0;
+    int dw_1_x = 0;
+    int dw_1_y = 0;
+    int dw_1_width = 0;
+    int dw_1_height = 0;
+};
+
+// The list and the content box fill the workspace; the top row is centred and keeps its spacing.
+layout resized(layout l, int workspace_width, int workspace_height);
+
+} // namespace zr::help_type

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/data_object.h"
+#include "platform/sql_dialect.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zr {
+
+// The login that every user's query sessions run under. A setting; this is its default.
+QString default_query_login();
+
+// Columns of d_help_run_tool, addressed by number as the job reads them.
+namespace session_column {
+inline constexpr int fid = 1;
+inline constexpr int spid = 2;
+inline constexpr int status = 3;
+inline constexpr int loginame = 4;
+inline constexpr int origname = 5;
+inline constexpr int hostname = 6;
+inline constexpr int blk_spid = 7;
+inline constexpr int dbname = 8;
+inline constexpr int cmd = 9;
+inline constexpr int block_xloid = 10;
+} // namespace session_column
+
+// Columns of d_help_run_tool_read (table login_run).
+namespace login_run_column {
+inline constexpr int id = 1;
+inline constexpr int cadre_no = 2;
+inline constexpr int login_dbas = 3;
+inline constexpr int login_stat = 4;
+} // namespace login_run_column
+
+// The sessions of one login (argument loginame), one row each, in the ten columns above.
+const data_object& d_help_run_tool();
+// Table login_run: one row per busy session.
+const data_object& d_help_run_tool_read();
+
+// The session list of a login in a dialect: sp_who on Transact-SQL servers, the server's session view on
+// PostgreSQL, nothing on SQLite (which has no server sessions).
+QString session_list_query(dialect d);
+
+// The query that names the job's own session, so that the job does not count its own snapshot as a user's
+// query; none where there are no server sessions.
+std::optional<QString> own_session_query(dialect d);
+
+// Every user becomes waiting; login_id_table is the user table of the "Report" database in the dialect.
+QString reset_users_statement(const QString& login_id_table);
+// The users with the bound code become querying.
+QString mark_user_statement(const QString& login_id_table);
+// Empties login_run.
+QString clear_login_run_statement(dialect d);
+
+} // namespace zr

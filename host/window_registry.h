@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace zr {
+
+class library_window;
+
+// The library's windows by class name; the host opens them from here, without parameters.
+class window_registry
+{
+public:
+    using factory = std::function<std::unique_ptr<library_window>()>;
+
+    void add(const QString& class_name, const QString& menu_text, factory make);
+    std::unique_ptr<library_window> make(const QString& class_name) const;
+    bool has(const QString& class_name) const;
+    QStringList class_names() const;
+    QString menu_text(const QString& class_name) const;
+
+private:
+    struct entry
+    {
+        QString menu_text;
+        factory make;
+    };
+    std::map<QString, entry> entries_;
+};
+
+} // namespace zr

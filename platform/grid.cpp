@@ -1,0 +1,432 @@
+#include "platform/grid.h"
+
+#include "platform/gbk.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zr {
+
+
+namespace {
+
+// Rewrites ":name" placeholders (outside quoted text) to "?" and lists the bound values in order.
+QString bind_named(const QString& sql, const QStringList& names, const QVariantList& args, QVariantList* binds)
+{
+    QString out;
+    out.reserve(sql.size());
+    bool in_quote = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'')
+            in_quote = !in_quote;
+        if (!in_quote && c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            const qsizetype index = names.indexOf(name);
+            if (index >= 0) {
+                out += u'?';
+                binds->push_back(index < args.size() ? args.at(index) : QVariant());
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool is_number(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int compare_values(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (is_number(a) && is_number(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return gbk::compare(a.toString(), b.toString());
+}
+
+bool equal_values(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (is_number(a) && is_number(b))
+        return a.toDouble() == b.toDouble();
+    if (a.metaType().id() == QMetaType::QDateTime || b.metaType().id() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+grid::grid(QObject* parent) : QObject(parent) {}
+grid::~grid() = default;
+
+void grid::set_dataobject(const data_object* object)
+{
+    object_ = object;
+    rows_.clear();
+    deleted_.clear();
+    emit rows_reset();
+}
+
+int grid::column_count() const
+{
+    return object_ ? int(object_->columns.size()) : 0;
+}
+
+int grid::column(const QString& name) const
+{
+    return object_ ? object_->column(name) : 0;
+}
+
+QVariant grid::convert_retrieved(const QVariant& v, int column) const
+{
+    if (v.isNull())
+        return QVariant();
+    switch (object_->columns[size_t(column)].type) {
+    case column_type::text:
+    case column_type::long_text:
+        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+    case column_type::integer:
+        return QVariant(qlonglong(v.toDouble()));
+    case column_type::decimal:
+        return QVariant(v.toDouble());
+    case column_type::datetime: {
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v;
+        const QString s = v.toString();
+        QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime::fromString(s, Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : QVariant(s);
+    }
+    }
+    return v;
+}
+
+long grid::retrieve(const QVariantList& args)
+{
+    last_error_.clear();
+    rows_.clear();
+    deleted_.clear();
+    if (!object_ || !transaction_) {
+        last_error_ = QStringLiteral("the grid has no data object or no transaction");
+        emit rows_reset();
+        return -1;
+    }
+    QVariantList binds;
+    const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
+    auto q = transaction_->run(sql, binds);
+    if (!q) {
+        last_error_ = q.error();
+        emit rows_reset();
+        return -1;
+    }
+    QSqlQuery& query = q.value();
+    const int n = column_count();
+    while (query.next()) {
+        row r;
+        r.values.reserve(size_t(n));
+        for (int c = 0; c < n; ++c)
+            r.values.push_back(convert_retrieved(query.value(c), c));
+        rows_.push_back(std::move(r));
+    }
+    if (query.lastError().isValid()) {
+        last_error_ = driver_error_text(query.lastError());
+        rows_.clear();
+        emit rows_reset();
+        return -1;
+    }
+    if (!object_->sort.empty())
+        sort(object_->sort);
+    emit rows_reset();
+    return row_count();
+}
+
+void grid::append_retrieved(std::vector<QVariant> values)
+{
+    values.resize(size_t(column_count()));
+    row r;
+    r.values = std::move(values);
+    rows_.push_back(std::move(r));
+}
+
+long grid::find(int column, const QVariant& value, long from, long to) const
+{
+    if (column < 1 || column > column_count())
+        return 0;
+    if (to < 0 || to > row_count())
+        to = row_count();
+    for (long i = std::max(1L, from); i <= to; ++i)
+        if (equal_values(rows_[size_t(i - 1)].values[size_t(column - 1)], value))
+            return i;
+    return 0;
+}
+
+QVariant grid::item(long row, int column) const
+{
+    if (row < 1 || row > row_count() || column < 1 || column > column_count())
+        return QVariant();
+    return rows_[size_t(row - 1)].values[size_t(column - 1)];
+}
+
+QVariant grid::item(long row, const QString& column) const
+{
+    return item(row, this->column(column));
+}
+
+QString grid::text(long row, int column) const
+{
+    const QVariant v = item(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString grid::text(long row, const QString& column) const
+{
+    return text(row, this->column(column));
+}
+
+bool grid::set_item(long row, int column, const QVariant& value)
+{
+    if (row < 1 || row > row_count() || column < 1 || column > column_count())
+        return false;
+    grid::row& r = rows_[size_t(row - 1)];
+    if (!r.is_new && !r.original)
+        r.original = std::make_unique<std::vector<QVariant>>(r.values);
+    r.values[size_t(column - 1)] = value;
+    r.changed = true;
+    emit cell_changed(row, column);
+    return true;
+}
+
+bool grid::set_item(long row, const QString& column, const QVariant& value)
+{
+    return set_item(row, this->column(column), value);
+}
+
+void grid::sort(const std::vector<sort_key>& keys)
+{
+    if (keys.empty() || rows_.size() < 2)
+        return;
+    // Text keys are encoded once, so that comparing is a byte comparison.
+    const sort_key first = keys.front();
+    std::vector<QByteArray> encoded;
+    const bool first_is_text = first.column >= 1 && first.column <= column_count()
+                               && (object_->columns[size_t(first.column - 1)].type == column_type::text
+                                   || object_->columns[size_t(first.column - 1)].type == column_type::long_text);
+    if (first_is_text) {
+        encoded.reserve(rows_.size());
+        for (const row& r : rows_) {
+            const QVariant& v = r.values[size_t(first.column - 1)];
+            encoded.push_back(v.isNull() ? QByteArray() : gbk::encode(v.toString()));
+        }
+    }
+    std::vector<size_t> order(rows_.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    auto less = [&](size_t a, size_t b) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const sort_key& key = keys[k];
+            if (key.column < 1 || key.column > column_count())
+                continue;
+            int c;
+            const QVariant& x = rows_[a].values[size_t(key.column - 1)];
+            const QVariant& y = rows_[b].values[size_t(key.column - 1)];
+            if (k == 0 && first_is_text && !x.isNull() && !y.isNull())
+                c = encoded[a].compare(encoded[b]) < 0 ? -1 : (encoded[a] == encoded[b] ? 0 : 1);
+            else
+                c = compare_values(x, y);
+            if (c != 0)
+                return key.ascending ? c < 0 : c > 0;
+        }
+        return false;
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<row> sorted;
+    sorted.reserve(rows_.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(rows_[i]));
+    rows_ = std::move(sorted);
+    emit rows_reset();
+}
+
+bool grid::sort(const QString& specification)
+{
+    std::vector<sort_key> keys;
+    const QStringList parts = specification.split(u',', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QStringList words = part.simplified().split(u' ');
+        if (words.isEmpty() || words.size() > 2)
+            return false;
+        sort_key key;
+        const QString& c = words.front();
+        key.column = c.startsWith(u'#') ? c.mid(1).toInt() : column(c);
+        if (key.column < 1 || key.column > column_count())
+            return false;
+        if (words.size() == 2) {
+            const QString dir = words.at(1).toUpper();
+            if (dir != u"A" && dir != u"D")
+                return false;
+            key.ascending = dir == u"A";
+        }
+        keys.push_back(key);
+    }
+    sort(keys);
+    return true;
+}
+
+long grid::insert_row(long before)
+{
+    row r;
+    r.values.resize(size_t(column_count()));
+    r.is_new = true;
+    long at = (before < 1 || before > row_count()) ? row_count() + 1 : before;
+    rows_.insert(rows_.begin() + (at - 1), std::move(r));
+    emit rows_reset();
+    return at;
+}
+
+bool grid::delete_row(long row)
+{
+    if (row < 1 || row > row_count())
+        return false;
+    grid::row& r = rows_[size_t(row - 1)];
+    if (!r.is_new)
+        deleted_.push_back(std::move(r));
+    rows_.erase(rows_.begin() + (row - 1));
+    emit rows_reset();
+    return true;
+}
+
+void grid::reset()
+{
+    rows_.clear();
+    deleted_.clear();
+    emit rows_reset();
+}
+
+bool grid::has_changes() const
+{
+    if (!deleted_.empty())
+        return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const row& r) { return r.is_new || r.changed; });
+}
+
+namespace {
+
+QString db_name(const column_def& c)
+{
+    return c.db_column.isEmpty() ? c.name : c.db_column;
+}
+
+QString key_condition(const data_object& o, const std::vector<QVariant>& key_values, QVariantList* binds)
+{
+    QStringList where;
+    for (const QString& key : o.key_columns) {
+        const int c = o.column(key);
+        if (c < 1)
+            continue;
+        const QVariant& v = key_values[size_t(c - 1)];
+        if (v.isNull()) {
+            where << db_name(o.columns[size_t(c - 1)]) + QStringLiteral(" IS NULL");
+        } else {
+            where << db_name(o.columns[size_t(c - 1)]) + QStringLiteral(" = ?");
+            binds->push_back(v);
+        }
+    }
+    return where.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString grid::statement_for(const row& r, QVariantList* binds) const
+{
+    const data_object& o = *object_;
+    if (r.is_new) {
+        QStringList names, marks;
+        for (size_t c = 0; c < o.columns.size(); ++c) {
+            if (!o.columns[c].updatable)
+                continue;
+            names << db_name(o.columns[c]);
+            marks << QStringLiteral("?");
+            binds->push_back(r.values[c]);
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(o.update_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    const std::vector<QVariant>& before = r.original ? *r.original : r.values;
+    QStringList sets;
+    for (size_t c = 0; c < o.columns.size(); ++c) {
+        if (!o.columns[c].updatable || equal_values(before[c], r.values[c]))
+            continue;
+        sets << db_name(o.columns[c]) + QStringLiteral(" = ?");
+        binds->push_back(r.values[c]);
+    }
+    if (sets.isEmpty())
+        return QString();
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(o.update_table, sets.join(QStringLiteral(", ")), key_condition(o, before, binds));
+}
+
+status grid::store()
+{
+    last_error_.clear();
+    if (!object_ || !transaction_)
+        return fail(last_error_ = QStringLiteral("the grid has no data object or no transaction"));
+    if (!object_->updatable())
+        return fail(last_error_ = QStringLiteral("data object %1 is not updatable").arg(object_->name));
+    for (const row& r : deleted_) {
+        QVariantList binds;
+        const std::vector<QVariant>& before = r.original ? *r.original : r.values;
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                                .arg(object_->update_table, key_condition(*object_, before, &binds));
+        if (auto done = transaction_->run(sql, binds); !done)
+            return fail(last_error_ = done.error());
+    }
+    for (const row& r : rows_) {
+        if (!r.changed)
+            continue;
+        QVariantList binds;
+        const QString sql = statement_for(r, &binds);
+        if (sql.isEmpty())
+            continue;
+        if (auto done = transaction_->run(sql, binds); !done)
+            return fail(last_error_ = done.error());
+    }
+    deleted_.clear();
+    for (row& r : rows_) {
+        r.is_new = false;
+        r.changed = false;
+        r.original.reset();
+    }
+    return ok_status();
+}
+
+} // namespace zr

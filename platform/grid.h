@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/data_object.h"
+#include "platform/result.h"
+#include "platform/transaction.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace zr {
+
+// The rows of one data object (a data window without its presentation). Rows and columns are numbered from 1.
+// Null cells are distinct from empty text. Changes are remembered so that store() can write them back.
+class grid : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit grid(QObject* parent = nullptr);
+    ~grid() override;
+
+    void set_dataobject(const data_object* object);
+    const data_object* dataobject() const { return object_; }
+    void set_transaction(transaction* t) { transaction_ = t; }
+
+    // Retrieves with the arguments in data-object order; the row count, or -1 on failure (error in last_error()).
+    long retrieve(const QVariantList& args = {});
+    long row_count() const { return long(rows_.size()); }
+    int column_count() const;
+    int column(const QString& name) const;
+
+    // The first row from..to (inclusive; to beyond the last row means the last row) whose column equals value;
+    // 0 when none. Null equals only null.
+    long find(int column, const QVariant& value, long from = 1, long to = -1) const;
+
+    QVariant item(long row, int column) const;
+    QVariant item(long row, const QString& column) const;
+    // The cell as text; null is empty.
+    QString text(long row, int column) const;
+    QString text(long row, const QString& column) const;
+    bool set_item(long row, int column, const QVariant& value);
+    bool set_item(long row, const QString& column, const QVariant& value);
+
+    // Sorts the rows; text is compared byte by byte in its GBK form, null before everything.
+    void sort(const std::vector<sort_key>& keys);
+    // "#7 A, sql_nono D" style sort specification.
+    bool sort(const QString& specification);
+
+    // Inserts an empty row before row (0 or beyond the end: appends); returns its number.
+    long insert_row(long before = 0);
+    bool delete_row(long row);
+    void reset();
+
+    // Writes the changes back with generated INSERT, UPDATE and DELETE statements (bound values, original key
+    // values); stops at the first failing statement.
+    status store();
+    bool has_changes() const;
+    QString last_error() const { return last_error_; }
+
+    // For bulk loading by the windows that build big grids themselves: appends a retrieved (unchanged) row.
+    void append_retrieved(std::vector<QVariant> values);
+
+signals:
+    void rows_reset();
+    void cell_changed(long row, int column);
+
+private:
+    struct row
+    {
+        std::vector<QVariant> values;
+        std::unique_ptr<std::vector<QVariant>> original; // values as retrieved, kept once a cell changes
+        bool is_new = false;
+        bool changed = false;
+    };
+    QVariant convert_retrieved(const QVariant& v, int column) const;
+    QString statement_for(const row& r, QVariantList* binds) const;
+
+    const data_object* object_ = nullptr;
+    transaction* transaction_ = nullptr;
+    std::vector<row> rows_;
+    std::vector<row> deleted_;
+    QString last_error_;
+};
+
+} // namespace zr

@@ -1,0 +1,77 @@
+#include "platform/sql_dialect.h"
+
+namespace zr {
+
+dialect dialect_from_name(const QString& name, bool* ok)
+{
+    const QString n = name.trimmed().toLower();
+    if (ok)
+        *ok = true;
+    if (n.isEmpty() || n == u"sqlite")
+        return dialect::sqlite;
+    if (n == u"postgresql" || n == u"postgres" || n == u"pg")
+        return dialect::postgresql;
+    if (n == u"tsql" || n == u"transact-sql" || n == u"mssql" || n == u"sybase")
+        return dialect::tsql;
+    if (ok)
+        *ok = false;
+    return dialect::sqlite;
+}
+
+QString dialect_name(dialect d)
+{
+    switch (d) {
+    case dialect::sqlite:
+        return QStringLiteral("sqlite");
+    case dialect::postgresql:
+        return QStringLiteral("postgresql");
+    case dialect::tsql:
+        return QStringLiteral("tsql");
+    }
+    return {};
+}
+
+QString server_time_query(dialect d)
+{
+    switch (d) {
+    case dialect::sqlite:
+        // getdate() is registered on every SQLite connection and reads the application clock.
+        return QStringLiteral("select getdate()");
+    case dialect::postgresql:
+        return QStringLiteral("select localtimestamp(0)");
+    case dialect::tsql:
+        return QStringLiteral("select max ( getdate ( ) ) from sysusers");
+    }
+    return {};
+}
+
+QString report_table(dialect d, const QString& report, const QString& table)
+{
+    switch (d) {
+    case dialect::sqlite:
+    case dialect::postgresql:
+        return report + u'.' + table;
+    case dialect::tsql:
+        return report + QStringLiteral(" ..") + table;
+    }
+    return table;
+}
+
+QString like_literal(dialect d, const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_' || (d == dialect::tsql && c == u'['))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString like_escape_clause()
+{
+    return QStringLiteral(" ESCAPE '\\'");
+}
+
+} // namespace zr

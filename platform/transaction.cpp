@@ -1,0 +1,322 @@
+#include "platform/transaction.h"
+
+#include "platform/clock.h"
+#include "platform/seams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+namespace zr {
+
+namespace {
+
+const char* const sqlite_datetime_format = "yyyy-MM-dd HH:mm:ss";
+
+void sqlite_getdate(sqlite3_context* context, int, sqlite3_value**)
+{
+    const QByteArray now = app_clock().now().toString(QString::fromLatin1(sqlite_datetime_format)).toUtf8();
+    sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+QString quoted_libpq_value(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\\', QStringLiteral("\\\\"));
+    v.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+// ODBC attribute values with separators must be braced; a brace inside is doubled.
+QString odbc_value(const QString& value)
+{
+    QString v = value;
+    v.replace(u'}', QStringLiteral("}}"));
+    return u'{' + v + u'}';
+}
+
+} // namespace
+
+QString connection_params::effective_driver() const
+{
+    if (!driver.isEmpty())
+        return driver;
+    switch (sql_dialect) {
+    case dialect::sqlite:
+        return QStringLiteral("QSQLITE");
+    case dialect::postgresql:
+        return QStringLiteral("QPSQL");
+    case dialect::tsql:
+        return QStringLiteral("QODBC");
+    }
+    return QStringLiteral("QSQLITE");
+}
+
+QString driver_error_text(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    else if (!driver.isEmpty() && !text.contains(driver))
+        text = driver + u' ' + text;
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+transaction::~transaction()
+{
+    if (connected_) {
+        QSqlDatabase::database(name_, false).rollback();
+        QSqlDatabase::database(name_, false).close();
+    }
+    if (!name_.isEmpty())
+        QSqlDatabase::removeDatabase(name_);
+}
+
+status transaction::fail_with(const QString& text)
+{
+    sqlcode = -1;
+    sqlerrtext = text;
+    return fail(text);
+}
+
+long transaction::connect()
+{
+    if (connected_)
+        disconnect();
+    sqlcode = 0;
+    sqlerrtext.clear();
+    if (const auto injected = seams::connection_failure()) {
+        fail_with(*injected);
+        return sqlcode;
+    }
+    if (!name_.isEmpty())
+        QSqlDatabase::removeDatabase(name_);
+    name_ = QStringLiteral("zr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlDatabase db = QSqlDatabase::addDatabase(params.effective_driver(), name_);
+    if (!db.isValid()) {
+        fail_with(QStringLiteral("database driver %1 is not available").arg(params.effective_driver()));
+        return sqlcode;
+    }
+    status opened = ok_status();
+    if (params.effective_driver() == u"QSQLITE") {
+        opened = open_sqlite(db);
+    } else {
+        configure_server(db);
+        if (!db.open())
+            opened = fail_with(driver_error_text(db.lastError()));
+    }
+    if (!opened) {
+        db.close();
+        return sqlcode;
+    }
+    if (!db.transaction()) {
+        fail_with(driver_error_text(db.lastError()));
+        db.close();
+        return sqlcode;
+    }
+    connected_ = true;
+    return sqlcode;
+}
+
+status transaction::open_sqlite(QSqlDatabase& db)
+{
+    if (params.database.isEmpty())
+        return fail_with(QStringLiteral("no database file is configured"));
+    if (!QFileInfo::exists(params.database))
+        return fail_with(QStringLiteral("database file %1 does not exist").arg(params.database));
+    db.setDatabaseName(params.database);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return fail_with(driver_error_text(db.lastError()));
+    // LIKE must be case-sensitive as on the servers; this pragma only takes effect before other statements run.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON")))
+        return fail_with(driver_error_text(pragma.lastError()));
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
+        sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, nullptr, &sqlite_getdate, nullptr, nullptr);
+    }
+    if (!params.report.isEmpty()) {
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS Report"));
+        attach.addBindValue(QDir::cleanPath(QFileInfo(params.report).absoluteFilePath()));
+        if (!attach.exec())
+            return fail_with(driver_error_text(attach.lastError()));
+    }
+    return ok_status();
+}
+
+void transaction::configure_server(QSqlDatabase& db)
+{
+    const QByteArray password = params.password_env.isEmpty() ? QByteArray() : qgetenv(params.password_env.toUtf8());
+    if (params.effective_driver() == u"QODBC") {
+        QString cs = params.odbc;
+        if (!cs.isEmpty() && !cs.endsWith(u';'))
+            cs += u';';
+        if (!params.user.isEmpty() && !cs.contains(QStringLiteral("UID="), Qt::CaseInsensitive))
+            cs += QStringLiteral("UID=") + odbc_value(params.user) + u';';
+        if (!password.isEmpty())
+            cs += QStringLiteral("PWD=") + odbc_value(QString::fromUtf8(password)) + u';';
+        if (!params.application_name.isEmpty()) {
+            if (params.sql_dialect == dialect::postgresql)
+                cs += QStringLiteral("pqopt={application_name=%1};").arg(params.application_name);
+            else
+                cs += QStringLiteral("WSID=") + odbc_value(params.application_name) + u';';
+        }
+        db.setDatabaseName(cs);
+    } else {
+        db.setDatabaseName(params.database);
+        db.setHostName(params.host);
+        if (params.port > 0)
+            db.setPort(params.port);
+        db.setUserName(params.user);
+        if (!password.isEmpty())
+            db.setPassword(QString::fromUtf8(password));
+        QString options = params.options;
+        if (!params.application_name.isEmpty() && params.effective_driver() == u"QPSQL") {
+            if (!options.isEmpty())
+                options += u';';
+            options += QStringLiteral("application_name=") + quoted_libpq_value(params.application_name);
+        }
+        db.setConnectOptions(options);
+    }
+}
+
+status transaction::commit()
+{
+    if (!connected_)
+        return fail_with(QStringLiteral("not connected"));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (!db.commit()) {
+        const QString text = driver_error_text(db.lastError());
+        db.rollback();
+        db.transaction();
+        return fail_with(text);
+    }
+    if (!db.transaction())
+        return fail_with(driver_error_text(db.lastError()));
+    sqlcode = 0;
+    return ok_status();
+}
+
+status transaction::rollback()
+{
+    if (!connected_)
+        return fail_with(QStringLiteral("not connected"));
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.rollback();
+    if (!db.transaction())
+        return fail_with(driver_error_text(db.lastError()));
+    sqlcode = 0;
+    return ok_status();
+}
+
+status transaction::disconnect()
+{
+    if (!connected_)
+        return ok_status();
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    status s = ok_status();
+    if (!db.commit())
+        s = fail_with(driver_error_text(db.lastError()));
+    db.close();
+    connected_ = false;
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    name_.clear();
+    return s;
+}
+
+QString transaction::report_table(const QString& table) const
+{
+    QString report = params.report;
+    if (params.sql_dialect == dialect::sqlite)
+        report = QStringLiteral("Report");
+    else if (report.isEmpty())
+        report = params.sql_dialect == dialect::postgresql ? QStringLiteral("report") : QStringLiteral("Report");
+    return zr::report_table(params.sql_dialect, report, table);
+}
+
+QVariant transaction::bind_value(const QVariant& v) const
+{
+    if (params.effective_driver() == u"QSQLITE" && !v.isNull() && v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QString::fromLatin1(sqlite_datetime_format));
+    return v;
+}
+
+result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds)
+{
+    if (!connected_) {
+        fail_with(QStringLiteral("not connected"));
+        return result<QSqlQuery>::failure(sqlerrtext);
+    }
+    if (const auto injected = seams::next_statement(sql)) {
+        fail_with(*injected);
+        return result<QSqlQuery>::failure(sqlerrtext);
+    }
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        fail_with(driver_error_text(q.lastError()));
+        return result<QSqlQuery>::failure(sqlerrtext);
+    }
+    for (const QVariant& v : binds)
+        q.addBindValue(bind_value(v));
+    if (!q.exec()) {
+        fail_with(driver_error_text(q.lastError()));
+        return result<QSqlQuery>::failure(sqlerrtext);
+    }
+    sqlcode = 0;
+    sqlerrtext.clear();
+    return q;
+}
+
+result<long long> transaction::execute(const QString& sql, const QVariantList& binds)
+{
+    auto q = run(sql, binds);
+    if (!q)
+        return result<long long>::failure(q.error());
+    return (long long)q.value().numRowsAffected();
+}
+
+result<std::vector<row_values>> transaction::select(const QString& sql, const QVariantList& binds)
+{
+    auto q = run(sql, binds);
+    if (!q)
+        return result<std::vector<row_values>>::failure(q.error());
+    std::vector<row_values> rows;
+    QSqlQuery& query = q.value();
+    const int columns = query.record().count();
+    while (query.next()) {
+        row_values row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(query.value(c));
+        rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid()) {
+        fail_with(driver_error_text(query.lastError()));
+        return result<std::vector<row_values>>::failure(sqlerrtext);
+    }
+    sqlcode = rows.empty() ? 100 : 0;
+    return rows;
+}
+
+result<std::optional<row_values>> transaction::select_row(const QString& sql, const QVariantList& binds)
+{
+    auto rows = select(sql, binds);
+    if (!rows)
+        return result<std::optional<row_values>>::failure(rows.error());
+    if (rows->empty())
+        return std::optional<row_values>();
+    return std::optional<row_values>(rows->front());
+}
+
+} // namespace zr

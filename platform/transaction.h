@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/sql_dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace zr {
+
+// Where and how a transaction connects. Filled from the host's settings; never holds a password: that comes from
+// the environment variable named by password_env, or from the client library's own mechanisms.
+struct connection_params
+{
+    zr::dialect sql_dialect = zr::dialect::sqlite;
+    QString driver;       // QSQLITE, QPSQL or QODBC; empty: the dialect's usual driver
+    QString database;     // SQLite file, or the server's database name
+    QString report;       // SQLite file of the "Report" database; schema (PostgreSQL) or database (Transact-SQL)
+    QString host;
+    int port = 0;
+    QString user;
+    QString odbc;         // ODBC connection string, without password
+    QString password_env; // name of the environment variable holding the password
+    QString options;      // driver connect options
+    QString application_name; // shown by the server for the session: the signed-in user's code
+
+    QString effective_driver() const;
+};
+
+using row_values = QVariantList;
+
+// A database transaction as the windows use it: connect for one action, run statements with bound values, commit,
+// disconnect. sqlcode is 0 after success, 100 after a query that found no row, -1 after a failure, with the
+// driver's text in sqlerrtext.
+class transaction
+{
+public:
+    transaction() = default;
+    ~transaction();
+    transaction(const transaction&) = delete;
+    transaction& operator=(const transaction&) = delete;
+
+    connection_params params;
+    long sqlcode = 0;
+    QString sqlerrtext;
+
+    long connect();
+    bool is_connected() const { return connected_; }
+    status commit();
+    status rollback();
+    // Commits what is open, then closes the connection.
+    status disconnect();
+
+    zr::dialect sql_dialect() const { return params.sql_dialect; }
+    // The qualified name of a table of the "Report" database in this dialect.
+    QString report_table(const QString& table) const;
+
+    // A statement with bound values (positional "?" placeholders); the number of rows it touched.
+    result<long long> execute(const QString& sql, const QVariantList& binds = {});
+    // A query; all rows.
+    result<std::vector<row_values>> select(const QString& sql, const QVariantList& binds = {});
+    // An embedded single-row query: the first row, or none (sqlcode 100).
+    result<std::optional<row_values>> select_row(const QString& sql, const QVariantList& binds = {});
+
+    // Runs one data statement through the seams; the grid uses it for retrieval and store.
+    result<QSqlQuery> run(const QString& sql, const QVariantList& binds);
+
+private:
+    status fail_with(const QString& text);
+    status open_sqlite(QSqlDatabase& db);
+    void configure_server(QSqlDatabase& db);
+    QVariant bind_value(const QVariant& v) const;
+
+    QString name_;
+    bool connected_ = false;
+};
+
+// Text that a driver error carries, without noise.
+QString driver_error_text(const QSqlError& error);
+
+} // namespace zr

@@ -1,0 +1,306 @@
+#include "platform/tree_control.h"
+
+#include "platform/library_window.h"
+#include "resources/resources.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+
+namespace zr {
+
+struct tree_node
+{
+    QString label;
+    int picture = 0;
+    long parent = 0;
+    int row = 0; // position among its siblings
+    bool expanded = false;
+    bool alive = true;
+    std::vector<long> children;
+};
+
+// Nodes live in one vector; a handle is the node's index plus one. Deleted nodes stay dead in place so that
+// handles are never reused while the tree lives.
+class tree_model final : public QAbstractItemModel
+{
+public:
+    std::vector<tree_node> nodes;
+    std::vector<long> top;
+    QList<QIcon> icons;
+    bool redraw = true;
+    long alive_count = 0;
+
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::beginResetModel;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endRemoveRows;
+    using QAbstractItemModel::endResetModel;
+
+    tree_node& node(long h) { return nodes[size_t(h - 1)]; }
+    const tree_node& node(long h) const { return nodes[size_t(h - 1)]; }
+    bool valid(long h) const { return h >= 1 && h <= long(nodes.size()) && nodes[size_t(h - 1)].alive; }
+    const std::vector<long>& kids(long h) const { return h == 0 ? top : node(h).children; }
+    std::vector<long>& kids(long h) { return h == 0 ? top : node(h).children; }
+
+    QModelIndex index_of(long h) const
+    {
+        if (!valid(h))
+            return {};
+        return createIndex(node(h).row, 0, quintptr(h));
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override
+    {
+        const long p = parent.isValid() ? long(parent.internalId()) : 0;
+        const auto& k = kids(p);
+        if (column != 0 || row < 0 || row >= int(k.size()))
+            return {};
+        return createIndex(row, 0, quintptr(k[size_t(row)]));
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        if (!child.isValid())
+            return {};
+        return index_of(node(long(child.internalId())).parent);
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        if (parent.column() > 0)
+            return 0;
+        return int(kids(parent.isValid() ? long(parent.internalId()) : 0).size());
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const tree_node& n = node(long(index.internalId()));
+        if (role == Qt::DisplayRole)
+            return n.label;
+        if (role == Qt::DecorationRole && n.picture >= 1 && n.picture <= icons.size())
+            return icons.at(n.picture - 1);
+        return {};
+    }
+};
+
+tree_control::tree_control(library_window& owner, const QString& name)
+    : control(owner, name, new QTreeView), view_(static_cast<QTreeView*>(widget())), model_(new tree_model)
+{
+    model_->setParent(this);
+    view_->setModel(model_);
+    view_->setHeaderHidden(true);
+    view_->setUniformRowHeights(true);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& i) {
+        if (on_clicked)
+            on_clicked(long(i.internalId()));
+    });
+    connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (on_dclicked)
+            on_dclicked(long(i.internalId()));
+    });
+    connect(view_, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex i = view_->indexAt(at);
+        if (i.isValid() && on_rclicked)
+            on_rclicked(long(i.internalId()));
+    });
+    connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        model_->node(long(i.internalId())).expanded = true;
+    });
+    connect(view_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        model_->node(long(i.internalId())).expanded = false;
+    });
+}
+
+tree_control::~tree_control() = default;
+
+void tree_control::set_pictures(const QStringList& stock_names)
+{
+    picture_names_ = stock_names;
+    model_->icons = resources::pictures(stock_names);
+}
+
+long tree_control::insert_item_last(long parent, const QString& label, int picture)
+{
+    if (parent != 0 && !model_->valid(parent))
+        return -1;
+    tree_node n;
+    n.label = label;
+    n.picture = picture;
+    n.parent = parent;
+    n.row = int(model_->kids(parent).size());
+    const long h = long(model_->nodes.size()) + 1;
+    if (model_->redraw)
+        model_->beginInsertRows(model_->index_of(parent), n.row, n.row);
+    model_->nodes.push_back(std::move(n));
+    model_->kids(parent).push_back(h);
+    ++model_->alive_count;
+    if (model_->redraw)
+        model_->endInsertRows();
+    return h;
+}
+
+long tree_control::first_item() const
+{
+    return model_->top.empty() ? 0 : model_->top.front();
+}
+
+long tree_control::parent_item(long handle) const
+{
+    return model_->valid(handle) ? model_->node(handle).parent : 0;
+}
+
+std::vector<long> tree_control::children(long handle) const
+{
+    if (handle != 0 && !model_->valid(handle))
+        return {};
+    return model_->kids(handle);
+}
+
+QString tree_control::label(long handle) const
+{
+    return model_->valid(handle) ? model_->node(handle).label : QString();
+}
+
+int tree_control::picture(long handle) const
+{
+    return model_->valid(handle) ? model_->node(handle).picture : 0;
+}
+
+bool tree_control::is_item(long handle) const
+{
+    return model_->valid(handle);
+}
+
+bool tree_control::delete_item(long handle)
+{
+    if (!model_->valid(handle))
+        return false;
+    const long parent = model_->node(handle).parent;
+    const int row = model_->node(handle).row;
+    if (model_->redraw)
+        model_->beginRemoveRows(model_->index_of(parent), row, row);
+    std::vector<long> pending{handle};
+    while (!pending.empty()) {
+        const long h = pending.back();
+        pending.pop_back();
+        tree_node& n = model_->node(h);
+        n.alive = false;
+        --model_->alive_count;
+        pending.insert(pending.end(), n.children.begin(), n.children.end());
+        n.children.clear();
+        n.children.shrink_to_fit();
+        n.label.clear();
+    }
+    auto& siblings = model_->kids(parent);
+    siblings.erase(siblings.begin() + row);
+    for (size_t i = size_t(row); i < siblings.size(); ++i)
+        model_->node(siblings[i]).row = int(i);
+    if (model_->redraw)
+        model_->endRemoveRows();
+    if (model_->alive_count == 0) {
+        // An empty tree starts its handles afresh.
+        if (model_->redraw)
+            model_->beginResetModel();
+        model_->nodes.clear();
+        model_->top.clear();
+        if (model_->redraw)
+            model_->endResetModel();
+    }
+    return true;
+}
+
+void tree_control::expand(long handle)
+{
+    if (!model_->valid(handle))
+        return;
+    model_->node(handle).expanded = true;
+    if (model_->redraw)
+        view_->setExpanded(model_->index_of(handle), true);
+}
+
+void tree_control::expand_all(long handle)
+{
+    std::vector<long> pending{handle};
+    while (!pending.empty()) {
+        const long h = pending.back();
+        pending.pop_back();
+        expand(h);
+        const auto& k = model_->kids(h);
+        pending.insert(pending.end(), k.begin(), k.end());
+    }
+}
+
+bool tree_control::expanded(long handle) const
+{
+    return model_->valid(handle) && model_->node(handle).expanded;
+}
+
+void tree_control::set_redraw(bool on)
+{
+    if (on == model_->redraw)
+        return;
+    if (!on) {
+        model_->redraw = false;
+        view_->setUpdatesEnabled(false);
+        model_->beginResetModel();
+        return;
+    }
+    model_->endResetModel();
+    model_->redraw = true;
+    sync_expansion();
+    view_->setUpdatesEnabled(true);
+}
+
+void tree_control::sync_expansion()
+{
+    for (long h = 1; h <= long(model_->nodes.size()); ++h)
+        if (model_->valid(h) && model_->node(h).expanded)
+            view_->setExpanded(model_->index_of(h), true);
+}
+
+long tree_control::item_count() const
+{
+    return model_->alive_count;
+}
+
+long tree_control::find_path(const QStringList& labels) const
+{
+    if (labels.isEmpty())
+        return 0;
+    long h = first_item();
+    if (h == 0 || label(h) != labels.front())
+        return 0;
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        long next = 0;
+        for (long c : model_->kids(h))
+            if (model_->node(c).label == labels.at(i)) {
+                next = c;
+                break;
+            }
+        if (next == 0)
+            return 0;
+        h = next;
+    }
+    return h;
+}
+
+QJsonArray tree_control::dump_children(long handle) const
+{
+    QJsonArray out;
+    for (long c : model_->kids(handle)) {
+        const tree_node& n = model_->node(c);
+        out.append(QJsonObject{{QStringLiteral("label"), n.label},
+                               {QStringLiteral("picture"), n.picture},
+                               {QStringLiteral("expanded"), n.expanded},
+                               {QStringLiteral("children"), dump_children(c)}});
+    }
+    return out;
+}
+
+QJsonObject tree_control::dump() const
+{
+    return QJsonObject{{QStringLiteral("tree"), dump_children(0)}};
+}
+
+} // namespace zr
