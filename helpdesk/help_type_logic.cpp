@@ -59,34 +59,30 @@ QString time_text(const QDateTime& time)
     return time.toString(u"yyyy'年'MM'月'dd'日'HH'时'mm'分'ss'秒'"_s);
 }
 
-std::vector<int> list_order(const std::vector<entry>& entries)
+std::vector<shown_group> grouped_list(const std::vector<entry>& entries)
 {
-    std::vector<int> order(entries.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int ia, int ib) {
-        const entry& a = entries[size_t(ia)];
-        const entry& b = entries[size_t(ib)];
-        if (const int c = compare_times(a.help_put_time, b.help_put_time); c != 0)
-            return c < 0;
-        if (const int c = gbk::compare(a.help_id, b.help_id); c != 0)
-            return c < 0;
-        return compare_times(a.help_answer_time, b.help_answer_time) < 0;
-    });
-    return order;
-}
-
-std::vector<group> group_entries(const std::vector<entry>& entries, const std::vector<int>& order)
-{
-    std::vector<group> groups;
-    for (int row : order) {
-        const entry& e = entries[size_t(row)];
-        if (groups.empty() || compare_times(groups.back().help_put_time, e.help_put_time) != 0 ||
-            groups.back().help_id != e.help_id)
-            groups.push_back({e.help_put_time, e.help_id, {}});
-        groups.back().rows.push_back(row);
+    std::vector<shown_group> groups;
+    const entry* previous = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const entry& e = entries[i];
+        if (!previous || compare_times(previous->help_put_time, e.help_put_time) != 0 ||
+            previous->help_id != e.help_id)
+            groups.push_back({time_text(e.help_put_time), e.help_id, {}});
+        groups.back().entries.push_back({int(i), time_text(e.help_answer_time), e.help_put_cadre, e.help_answer});
+        previous = &e;
     }
     return groups;
+}
+
+QDateTime time_value(const QVariant& cell)
+{
+    if (cell.metaType().id() == QMetaType::QDateTime)
+        return cell.toDateTime();
+    const QString text = cell.toString().trimmed();
+    QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return t;
 }
 
 layout resized(layout l, int workspace_width, int workspace_height)

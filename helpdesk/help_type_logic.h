@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -41,20 +42,30 @@ entry new_entry(const QString& question,
 // "yyyy年mm月dd日hh时mm分ss秒"; empty for a missing time.
 QString time_text(const QDateTime& time);
 
-// The list's order: by time raised, question, then entry time, so a question's entries follow each other as they
-// were submitted. Returns 0-based indexes into entries.
-std::vector<int> list_order(const std::vector<entry>& entries);
-
-// One question of the list: the rows (indexes into the entries) that share its time raised and text.
-struct group
+// What the list shows of one entry: its time, its author and its content; row is its index in the list.
+struct shown_entry
 {
-    QDateTime help_put_time;
-    QString help_id;
-    std::vector<int> rows;
+    int row = 0;
+    QString time;
+    QString cadre;
+    QString content;
 };
 
-// Groups consecutive rows of the given order on (time raised, question).
-std::vector<group> group_entries(const std::vector<entry>& entries, const std::vector<int>& order);
+// One question of the list: a header line with the time raised and the question, then its entries.
+struct shown_group
+{
+    QString time;
+    QString question;
+    std::vector<shown_entry> entries;
+};
+
+// Groups consecutive entries (already in the list's order: time raised, question, entry time) that share their
+// time raised and question.
+std::vector<shown_group> grouped_list(const std::vector<entry>& entries);
+
+// A date-time cell as the database hands it over (a date-time, or text in "yyyy-MM-dd HH:mm:ss"); invalid when it
+// is neither.
+QDateTime time_value(const QVariant& cell);
 
 // The window's controls that the resize handler moves, in layout units.
 struct layout

@@ -16,14 +16,13 @@ data_object make_version_object(const QString& name)
     data_object o;
     o.name = name;
     o.columns = {
-        {QStringLiteral("version_number"), column_type::text, 50, {}, {}, true},
-        {QStringLiteral("version_text"), column_type::long_text, 0, {}, {}, true},
+        { QStringLiteral("version_number"), column_type::text, 50, {}, {}, true },
+        { QStringLiteral("version_text"), column_type::long_text, 0, {}, {}, true },
     };
-    o.query = same_query(
-        u"select version_number, version_text from report_version where version_number like '%版%'"_s);
-    o.arguments = {QStringLiteral("id")};
+    o.query = same_query(u"select version_number, version_text from report_version where version_number like '%版%'"_s);
+    o.arguments = { QStringLiteral("id") };
     o.update_table = QStringLiteral("report_version");
-    o.key_columns = {QStringLiteral("version_number")};
+    o.key_columns = { QStringLiteral("version_number") };
     return o;
 }
 

@@ -43,7 +43,7 @@ status list_sessions(transaction& sqlca, grid& dw_1, const QString& query_login)
         dw_1.set_dataobject(&d_help_run_tool());
     dw_1.reset();
     dw_1.set_transaction(&sqlca);
-    const long n = dw_1.retrieve({query_login});
+    const long n = dw_1.retrieve({ query_login });
     if (n < 0)
         return fail(dw_1.last_error());
     // Without the right to see them the server still lists the sessions, but without state or statement:
@@ -68,7 +68,7 @@ status record_busy_sessions(transaction& sqlca, grid& dw_1, grid& dw_2, std::opt
         dw_2.set_item(r, login_run_column::login_stat, s->login_stat);
         dw_2.set_item(r, login_run_column::id, s->id);
         dw_2.set_item(r, login_run_column::cadre_no, s->cadre_no);
-        if (status marked = executed(sqlca, mark, {s->user_code}); !marked)
+        if (status marked = executed(sqlca, mark, { s->user_code }); !marked)
             return marked;
         dw_2.set_item(r, login_run_column::login_dbas, s->login_dbas);
     }
@@ -77,8 +77,7 @@ status record_busy_sessions(transaction& sqlca, grid& dw_1, grid& dw_2, std::opt
 
 status job_steps(transaction& sqlca, grid& dw_1, grid& dw_2, const QString& query_login)
 {
-    if (status reset = executed(sqlca, reset_users_statement(sqlca.report_table(QStringLiteral("login_id"))));
-        !reset)
+    if (status reset = executed(sqlca, reset_users_statement(sqlca.report_table(QStringLiteral("login_id")))); !reset)
         return reset;
     if (status listed = list_sessions(sqlca, dw_1, query_login); !listed)
         return listed;

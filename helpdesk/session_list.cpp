@@ -12,19 +12,19 @@ data_object make_help_run_tool()
     data_object o;
     o.name = QStringLiteral("d_help_run_tool");
     o.columns = {
-        {QStringLiteral("fid"), column_type::integer, 0, QStringLiteral("Fid")},
-        {QStringLiteral("spid"), column_type::integer, 0, QStringLiteral("Spid")},
-        {QStringLiteral("status"), column_type::text, 12, QStringLiteral("Status")},
-        {QStringLiteral("loginame"), column_type::text, 12, QStringLiteral("Loginame")},
-        {QStringLiteral("origname"), column_type::text, 12, QStringLiteral("Origname")},
-        {QStringLiteral("hostname"), column_type::text, 10, QStringLiteral("Hostname")},
-        {QStringLiteral("blk_spid"), column_type::text, 5, QStringLiteral("Blk Spid")},
-        {QStringLiteral("dbname"), column_type::text, 10, QStringLiteral("Dbname")},
-        {QStringLiteral("cmd"), column_type::text, 16, QStringLiteral("Cmd")},
-        {QStringLiteral("block_xloid"), column_type::integer, 0, QStringLiteral("Block Xloid")},
+        { QStringLiteral("fid"), column_type::integer, 0, QStringLiteral("Fid") },
+        { QStringLiteral("spid"), column_type::integer, 0, QStringLiteral("Spid") },
+        { QStringLiteral("status"), column_type::text, 12, QStringLiteral("Status") },
+        { QStringLiteral("loginame"), column_type::text, 12, QStringLiteral("Loginame") },
+        { QStringLiteral("origname"), column_type::text, 12, QStringLiteral("Origname") },
+        { QStringLiteral("hostname"), column_type::text, 10, QStringLiteral("Hostname") },
+        { QStringLiteral("blk_spid"), column_type::text, 5, QStringLiteral("Blk Spid") },
+        { QStringLiteral("dbname"), column_type::text, 10, QStringLiteral("Dbname") },
+        { QStringLiteral("cmd"), column_type::text, 16, QStringLiteral("Cmd") },
+        { QStringLiteral("block_xloid"), column_type::integer, 0, QStringLiteral("Block Xloid") },
     };
     o.query = [](dialect d) { return session_list_query(d); };
-    o.arguments = {QStringLiteral("loginame")};
+    o.arguments = { QStringLiteral("loginame") };
     return o;
 }
 
@@ -33,14 +33,14 @@ data_object make_help_run_tool_read()
     data_object o;
     o.name = QStringLiteral("d_help_run_tool_read");
     o.columns = {
-        {QStringLiteral("id"), column_type::integer, 0, u"进程号"_s, {}, true},
-        {QStringLiteral("cadre_no"), column_type::text, 6, u"登录干部"_s, {}, true},
-        {QStringLiteral("login_dbas"), column_type::text, 30, u"联接数据库"_s, {}, true},
-        {QStringLiteral("login_stat"), column_type::text, 30, u"运行状态"_s, {}, true},
+        { QStringLiteral("id"), column_type::integer, 0, u"进程号"_s, {}, true },
+        { QStringLiteral("cadre_no"), column_type::text, 6, u"登录干部"_s, {}, true },
+        { QStringLiteral("login_dbas"), column_type::text, 30, u"联接数据库"_s, {}, true },
+        { QStringLiteral("login_stat"), column_type::text, 30, u"运行状态"_s, {}, true },
     };
     o.query = same_query(QStringLiteral("select id, cadre_no, login_dbas, login_stat from login_run"));
     o.update_table = QStringLiteral("login_run");
-    o.key_columns = {QStringLiteral("id"), QStringLiteral("cadre_no")};
+    o.key_columns = { QStringLiteral("id"), QStringLiteral("cadre_no") };
     return o;
 }
 
@@ -67,8 +67,8 @@ const char* const postgresql_session_list = R"(select 0 as fid,
  order by pid)";
 
 const char* const sqlite_session_list =
-    "select 0 as fid, 0 as spid, '' as status, '' as loginame, '' as origname, '' as hostname, '' as blk_spid,"
-    " '' as dbname, '' as cmd, 0 as block_xloid where 1 = 0";
+  "select 0 as fid, 0 as spid, '' as status, '' as loginame, '' as origname, '' as hostname, '' as blk_spid,"
+  " '' as dbname, '' as cmd, 0 as block_xloid where 1 = 0";
 
 } // namespace
 
@@ -92,12 +92,12 @@ const data_object& d_help_run_tool_read()
 QString session_list_query(dialect d)
 {
     switch (d) {
-    case dialect::tsql:
-        return QStringLiteral("execute dbo.sp_who;1 @loginame = :loginame");
-    case dialect::postgresql:
-        return QString::fromLatin1(postgresql_session_list);
-    case dialect::sqlite:
-        return QString::fromLatin1(sqlite_session_list);
+        case dialect::tsql:
+            return QStringLiteral("execute dbo.sp_who;1 @loginame = :loginame");
+        case dialect::postgresql:
+            return QString::fromLatin1(postgresql_session_list);
+        case dialect::sqlite:
+            return QString::fromLatin1(sqlite_session_list);
     }
     return QString::fromLatin1(sqlite_session_list);
 }
@@ -105,12 +105,12 @@ QString session_list_query(dialect d)
 std::optional<QString> own_session_query(dialect d)
 {
     switch (d) {
-    case dialect::tsql:
-        return QStringLiteral("select @@spid");
-    case dialect::postgresql:
-        return QStringLiteral("select pg_backend_pid()");
-    case dialect::sqlite:
-        return std::nullopt;
+        case dialect::tsql:
+            return QStringLiteral("select @@spid");
+        case dialect::postgresql:
+            return QStringLiteral("select pg_backend_pid()");
+        case dialect::sqlite:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -117,12 +117,12 @@ std::vector<tree_entry> tree_entries(const folder_layout& layout)
 {
     std::vector<tree_entry> entries;
     // last_at_level[L]: the row of the item most recently placed at level L; level 1 is the root item.
-    std::vector<int> last_at_level{-1, -1};
+    std::vector<int> last_at_level{ -1, -1 };
     for (int row : layout.order) {
         const int level = layout.levels[size_t(row)];
         if (level <= 1)
             continue; // the root item stands for the root row
-        entries.push_back({row, last_at_level[size_t(level - 1)], level, picture_of_level(level)});
+        entries.push_back({ row, last_at_level[size_t(level - 1)], level, picture_of_level(level) });
         if (last_at_level.size() <= size_t(level))
             last_at_level.resize(size_t(level) + 1, -1);
         last_at_level[size_t(level)] = row;
@@ -133,13 +133,14 @@ std::vector<tree_entry> tree_entries(const folder_layout& layout)
 const QStringList& tree_pictures()
 {
     static const QStringList pictures{
-        u"Library!"_s,       u"Window!"_s,       u"Window!"_s,           u"Custom087!"_s,      u"Custom087!"_s,
-        u"Custom070!"_s,     u"Custom070!"_s,    u"Custom071!"_s,        u"Custom071!"_s,      u"Window!"_s,
-        u"Window!"_s,        u"Custom087!"_s,    u"Custom087!"_s,        u"Custom055!"_s,      u"Custom057!"_s,
-        u"Custom044!"_s,     u"Custom045!"_s,    u"Custom046!"_s,        u"Custom042!"_s,      u"Custom051!"_s,
-        u"Custom053!"_s,     u"InsertReturn!"_s, u"Parameter!"_s,        u"NestedReturn!"_s,   u"UnionReturn!"_s,
-        u"UpdateReturn!"_s,  u"ApplicationIcon!"_s, u"LibraryList!"_s,   u"QueryLibraryList!"_s, u"CreateRuntime!"_s,
-        u"Library!"_s};
+        u"Library!"_s,      u"Window!"_s,          u"Window!"_s,      u"Custom087!"_s,        u"Custom087!"_s,
+        u"Custom070!"_s,    u"Custom070!"_s,       u"Custom071!"_s,   u"Custom071!"_s,        u"Window!"_s,
+        u"Window!"_s,       u"Custom087!"_s,       u"Custom087!"_s,   u"Custom055!"_s,        u"Custom057!"_s,
+        u"Custom044!"_s,    u"Custom045!"_s,       u"Custom046!"_s,   u"Custom042!"_s,        u"Custom051!"_s,
+        u"Custom053!"_s,    u"InsertReturn!"_s,    u"Parameter!"_s,   u"NestedReturn!"_s,     u"UnionReturn!"_s,
+        u"UpdateReturn!"_s, u"ApplicationIcon!"_s, u"LibraryList!"_s, u"QueryLibraryList!"_s, u"CreateRuntime!"_s,
+        u"Library!"_s
+    };
     return pictures;
 }
 

@@ -313,6 +313,25 @@ long grid::insert_row(long before)
     return at;
 }
 
+bool grid::reorder(const std::vector<long>& old_rows)
+{
+    if (old_rows.size() != rows_.size())
+        return false;
+    std::vector<char> seen(rows_.size(), 0);
+    for (long r : old_rows) {
+        if (r < 1 || r > row_count() || seen[size_t(r - 1)])
+            return false;
+        seen[size_t(r - 1)] = 1;
+    }
+    std::vector<row> sorted;
+    sorted.reserve(rows_.size());
+    for (long r : old_rows)
+        sorted.push_back(std::move(rows_[size_t(r - 1)]));
+    rows_ = std::move(sorted);
+    emit rows_reset();
+    return true;
+}
+
 bool grid::delete_row(long row)
 {
     if (row < 1 || row > row_count())

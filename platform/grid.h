@@ -51,6 +51,8 @@ public:
 
     // Inserts an empty row before row (0 or beyond the end: appends); returns its number.
     long insert_row(long before = 0);
+    // Puts the rows into the order given as old row numbers (each row exactly once).
+    bool reorder(const std::vector<long>& old_rows);
     bool delete_row(long row);
     void reset();
 

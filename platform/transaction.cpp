@@ -164,11 +164,15 @@ void transaction::configure_server(QSqlDatabase& db)
             cs += QStringLiteral("UID=") + odbc_value(params.user) + u';';
         if (!password.isEmpty())
             cs += QStringLiteral("PWD=") + odbc_value(QString::fromUtf8(password)) + u';';
-        if (!params.application_name.isEmpty()) {
-            if (params.sql_dialect == dialect::postgresql)
-                cs += QStringLiteral("pqopt={application_name=%1};").arg(params.application_name);
-            else
-                cs += QStringLiteral("WSID=") + odbc_value(params.application_name) + u';';
+        if (params.sql_dialect == dialect::postgresql) {
+            // psqlODBC hands libpq options through pqopt.
+            QString pqopt = params.options;
+            if (!params.application_name.isEmpty())
+                pqopt += QStringLiteral(" application_name=") + quoted_libpq_value(params.application_name);
+            if (!pqopt.trimmed().isEmpty())
+                cs += QStringLiteral("pqopt={") + pqopt.trimmed() + QStringLiteral("};");
+        } else if (!params.application_name.isEmpty()) {
+            cs += QStringLiteral("WSID=") + odbc_value(params.application_name) + u';';
         }
         db.setDatabaseName(cs);
     } else {
@@ -182,7 +186,7 @@ void transaction::configure_server(QSqlDatabase& db)
         QString options = params.options;
         if (!params.application_name.isEmpty() && params.effective_driver() == u"QPSQL") {
             if (!options.isEmpty())
-                options += u';';
+                options += u' ';
             options += QStringLiteral("application_name=") + quoted_libpq_value(params.application_name);
         }
         db.setConnectOptions(options);

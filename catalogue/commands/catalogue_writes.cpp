@@ -1,5 +1,6 @@
 #include "catalogue/commands/catalogue_writes.h"
 
+#include "catalogue/catalogue_names.h"
 #include "platform/sql_dialect.h"
 
 #include <QStringList>
@@ -28,10 +29,9 @@ write_outcome ended(write_end end)
     return {end, {}};
 }
 
-// A name followed by a full stop and exactly three characters, the name's own wildcards matching only themselves.
 QString tail_pattern(const transaction& t, const QString& name)
 {
-    return like_literal(t.sql_dialect(), name) + u".___"_s;
+    return satellite_pattern(t.sql_dialect(), name);
 }
 
 QString like_condition()
@@ -162,7 +162,7 @@ status insert_folder(transaction& t, const new_folder& row, const std::optional<
                       u"sql_no"_s;
     QString values = u"?, 'Tthisdata', 'Tthisdata', ?, ?, ?, ?, ?, ?, ?"_s;
     QVariantList binds = {
-        row.name, row.parent, folder_kind(), row.user, row.date, row.rights, row.branch, row.description};
+        row.name, row.parent, folder_kind_text(), row.user, row.date, row.rights, row.branch, row.description};
     if (menu) {
         columns += u", sql_nono, sql_datawinstru"_s;
         values += u", ?, ?"_s;

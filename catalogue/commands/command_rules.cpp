@@ -1,5 +1,6 @@
 #include "catalogue/commands/command_rules.h"
 
+#include "catalogue/catalogue_names.h"
 #include "platform/gbk.h"
 
 using namespace Qt::StringLiterals;
@@ -8,47 +9,35 @@ namespace zr {
 
 namespace {
 
-const QString root_name = u"\\root"_s;
-constexpr long long kind_suffix_bytes = 9;
 constexpr long long rights_flags = 10;
 
 } // namespace
-
-bool is_folder_kind(const QString& kind)
-{
-    return kind == folder_kind();
-}
-
-QString folder_kind()
-{
-    return u"文件夹"_s;
-}
 
 bool fits_name_column(const QString& name)
 {
     return gbk::length(name) <= name_column_bytes;
 }
 
-QString renamed_name(const QString& old_name, bool is_folder, const QString& typed)
+QString renamed_name(const QString& old_name, bool folder, const QString& typed)
 {
-    if (is_folder)
+    if (folder)
         return typed;
-    const QString suffix = gbk::right(old_name, kind_suffix_bytes);
+    const QString suffix = kind_suffix(old_name);
     QString bare = typed;
-    if (gbk::right(typed, kind_suffix_bytes) == suffix)
+    if (kind_suffix(typed) == suffix)
         bare.chop(suffix.size());
     return bare + suffix;
 }
 
 bool design_in_stru_and_all(const QString& name)
 {
-    const QString suffix = gbk::right(name, kind_suffix_bytes);
+    const QString suffix = kind_suffix(name);
     return suffix == u".查询设计"_s || suffix == u".决策设计"_s;
 }
 
 QString stored_folder_name(const QString& id, const QString& system_name)
 {
-    return id == system_name ? root_name : id;
+    return id == system_name ? root_sql_id() : id;
 }
 
 bool is_blank_name(const QString& name)
@@ -138,7 +127,7 @@ paste_check check_paste(const paste_request& request, const catalogue_lookup& lo
 {
     if (is_blank_name(request.copy_name))
         return paste_check::nothing_cut;
-    if (!is_folder_kind(request.target_kind))
+    if (!is_folder(request.target_kind))
         return paste_check::not_a_folder;
     if (request.target == request.copy_parent)
         return paste_check::already_there;
@@ -151,7 +140,7 @@ paste_check check_paste(const paste_request& request, const catalogue_lookup& lo
         if (row < 1)
             return paste_check::go_on;
         const QString parent = lookup.parent_of(row);
-        if (parent == root_name)
+        if (parent == root_sql_id())
             return paste_check::go_on;
         row = lookup.row_of(parent);
         name = parent;

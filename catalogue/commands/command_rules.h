@@ -12,16 +12,12 @@ namespace zr {
 // Width of `sql_id` (and of `parenid`) in bytes of the stored encoding.
 inline constexpr long long name_column_bytes = 100;
 
-// The kind of folders, task-menu folders and the root; every other kind is a query entry's.
-QString folder_kind();
-bool is_folder_kind(const QString& kind);
-
 // Whether name fits into the name column.
 bool fits_name_column(const QString& name);
 
 // The name an entry gets when the user types `typed` as its new name. A folder takes the text as it is; a query
 // entry keeps its kind suffix (the last 9 bytes of its current name), whether the user typed it or not.
-QString renamed_name(const QString& old_name, bool is_folder, const QString& typed);
+QString renamed_name(const QString& old_name, bool folder, const QString& typed);
 
 // Whether an entry with this name keeps its design in `sql_stru` and `sql_all` (the two known kind suffixes)
 // rather than in `sql_type_dmselect`, `sql_type_where` and `sql_type_join`.

@@ -74,13 +74,13 @@ QByteArray icon_file(const QList<QImage>& images)
 {
     QList<entry> entries;
     for (const QImage& img : images)
-        entries.append({img, 1, 32});
+        entries.append({ img, 1, 32 });
     return container(1, entries);
 }
 
 QByteArray cursor_file(const QImage& image, QPoint hot_spot)
 {
-    return container(2, {{image, quint16(hot_spot.x()), quint16(hot_spot.y())}});
+    return container(2, { { image, quint16(hot_spot.x()), quint16(hot_spot.y()) } });
 }
 
 } // namespace zr::artwork

@@ -90,15 +90,15 @@ void draw_captions(QPainter& p)
 {
     const QRect panel(222, 44, 92, 126);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 200));
+    p.setBrush(QColor(255, 255, 255, 228));
     p.drawRoundedRect(panel, 6, 6);
-    const QString captions[] = {u"智能查询"_s, u"数据仓库"_s, u"数据挖掘"_s, u"决策支持"_s};
+    const QString captions[] = { u"智能查询"_s, u"数据仓库"_s, u"数据挖掘"_s, u"决策支持"_s };
     p.setFont(banner_font(15, QFont::Bold));
     for (int i = 0; i < 4; ++i) {
         const int y = panel.top() + 10 + i * 28;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(208, 64, 40));
-        p.drawPolygon(QPolygonF({{232.0, y + 9.0}, {237.0, y + 4.0}, {242.0, y + 9.0}, {237.0, y + 14.0}}));
+        p.drawPolygon(QPolygonF({ { 232.0, y + 9.0 }, { 237.0, y + 4.0 }, { 242.0, y + 9.0 }, { 237.0, y + 14.0 } }));
         p.setPen(QColor(16, 40, 110));
         p.drawText(QRect(246, y, 66, 18), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
     }
@@ -169,8 +169,18 @@ QImage split_cursor()
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    const QPolygon arrow({{2, 15}, {9, 8}, {9, 13}, {22, 13}, {22, 8}, {29, 15}, {29, 16}, {22, 23}, {22, 18},
-                          {9, 18}, {9, 23}, {2, 16}});
+    const QPolygon arrow({ { 2, 15 },
+                           { 9, 8 },
+                           { 9, 13 },
+                           { 22, 13 },
+                           { 22, 8 },
+                           { 29, 15 },
+                           { 29, 16 },
+                           { 22, 23 },
+                           { 22, 18 },
+                           { 9, 18 },
+                           { 9, 23 },
+                           { 2, 16 } });
     p.setPen(QPen(Qt::white, 1));
     p.setBrush(Qt::black);
     p.drawPolygon(arrow);
@@ -187,11 +197,11 @@ QImage tutorial_picture(int size)
     p.scale(size / 32.0, size / 32.0);
     p.setPen(QPen(QColor(20, 40, 100), 1.5));
     p.setBrush(QColor(48, 96, 192));
-    p.drawPolygon(QPolygonF({{2, 10}, {16, 13}, {30, 10}, {30, 28}, {16, 31}, {2, 28}}));
+    p.drawPolygon(QPolygonF({ { 2, 10 }, { 16, 13 }, { 30, 10 }, { 30, 28 }, { 16, 31 }, { 2, 28 } }));
     p.setPen(QPen(QColor(120, 120, 120), 1));
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({{4, 8}, {16, 11}, {16, 28}, {4, 25}}));
-    p.drawPolygon(QPolygonF({{28, 8}, {16, 11}, {16, 28}, {28, 25}}));
+    p.drawPolygon(QPolygonF({ { 4, 8 }, { 16, 11 }, { 16, 28 }, { 4, 25 } }));
+    p.drawPolygon(QPolygonF({ { 28, 8 }, { 16, 11 }, { 16, 28 }, { 28, 25 } }));
     p.setPen(QPen(QColor(160, 160, 160), 1));
     for (int i = 0; i < 4; ++i) {
         p.drawLine(QPointF(6, 13 + i * 3), QPointF(14, 15 + i * 3));
@@ -227,7 +237,7 @@ bool write_all(const QDir& out)
     bool ok = write_bmp24(out.filePath(u"bmp_vorden.bmp"_s), banner());
     ok = write_bmp24(out.filePath(u"bmp_bigkeys.bmp"_s), bigkeys()) && ok;
     ok = write_bytes(out.filePath(u"bmp_split.cur"_s), cursor_file(split_cursor(), QPoint(15, 15))) && ok;
-    ok = write_bytes(out.filePath(u"tutorial.ico"_s), icon_file({tutorial_picture(32), tutorial_picture(16)})) && ok;
+    ok = write_bytes(out.filePath(u"tutorial.ico"_s), icon_file({ tutorial_picture(32), tutorial_picture(16) })) && ok;
     ok = fallback_picture().save(out.filePath(u"fallback_picture.png"_s), "PNG") && ok;
     if (!out.mkpath(u"pictures"_s))
         return false;

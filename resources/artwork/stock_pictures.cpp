@@ -31,10 +31,11 @@ void outline(QPainter& p, QColor fill)
 void folder(QPainter& p, bool open)
 {
     outline(p, folder_dark);
-    p.drawPolygon(QPolygonF({{1.5, 3.5}, {6.5, 3.5}, {7.5, 5.5}, {14.5, 5.5}, {14.5, 13.5}, {1.5, 13.5}}));
+    p.drawPolygon(
+      QPolygonF({ { 1.5, 3.5 }, { 6.5, 3.5 }, { 7.5, 5.5 }, { 14.5, 5.5 }, { 14.5, 13.5 }, { 1.5, 13.5 } }));
     if (open) {
         outline(p, folder_yellow);
-        p.drawPolygon(QPolygonF({{1.5, 13.5}, {4.5, 7.5}, {15.5, 7.5}, {12.5, 13.5}}));
+        p.drawPolygon(QPolygonF({ { 1.5, 13.5 }, { 4.5, 7.5 }, { 15.5, 7.5 }, { 12.5, 13.5 } }));
     } else {
         outline(p, folder_yellow);
         p.drawRect(QRectF(1.5, 6.5, 13, 7));
@@ -45,12 +46,10 @@ void page(QPainter& p, QRectF r)
 {
     outline(p, Qt::white);
     const qreal fold = 4;
-    p.drawPolygon(QPolygonF({r.topLeft(),
-                             {r.right() - fold, r.top()},
-                             {r.right(), r.top() + fold},
-                             r.bottomRight(),
-                             r.bottomLeft()}));
-    p.drawPolyline(QPolygonF({{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}}));
+    p.drawPolygon(QPolygonF(
+      { r.topLeft(), { r.right() - fold, r.top() }, { r.right(), r.top() + fold }, r.bottomRight(), r.bottomLeft() }));
+    p.drawPolyline(QPolygonF(
+      { { r.right() - fold, r.top() }, { r.right() - fold, r.top() + fold }, { r.right(), r.top() + fold } }));
 }
 
 void text_lines(QPainter& p, qreal x0, qreal x1, qreal y0, int count, qreal step)
@@ -91,8 +90,8 @@ void circle_sign(QPainter& p, QColor fill)
 
 void draw_library(QPainter& p)
 {
-    const QColor spines[] = {red, blue, green, orange};
-    const qreal tops[] = {3.5, 2.5, 4.5, 3.5};
+    const QColor spines[] = { red, blue, green, orange };
+    const qreal tops[] = { 3.5, 2.5, 4.5, 3.5 };
     for (int i = 0; i < 4; ++i) {
         outline(p, spines[i]);
         p.drawRect(QRectF(1.5 + i * 3.5, tops[i], 3, 12.5 - tops[i]));
@@ -111,8 +110,8 @@ void draw_window(QPainter& p)
 
 void draw_graph(QPainter& p)
 {
-    const qreal heights[] = {5, 9, 7};
-    const QColor colours[] = {blue, red, green};
+    const qreal heights[] = { 5, 9, 7 };
+    const QColor colours[] = { blue, red, green };
     for (int i = 0; i < 3; ++i) {
         outline(p, colours[i]);
         p.drawRect(QRectF(4.5 + i * 3.5, 13.5 - heights[i], 2.5, heights[i]));
@@ -147,7 +146,7 @@ void draw_not_found(QPainter& p)
 void draw_set_default(QPainter& p)
 {
     circle_sign(p, green);
-    p.drawPolyline(QPolygonF({{4.5, 8.5}, {7, 11}, {11.5, 5.5}}));
+    p.drawPolyline(QPolygonF({ { 4.5, 8.5 }, { 7, 11 }, { 11.5, 5.5 } }));
 }
 
 void draw_regenerate(QPainter& p)
@@ -159,8 +158,8 @@ void draw_regenerate(QPainter& p)
     p.drawArc(ring, 210 * 16, 150 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(blue);
-    p.drawPolygon(QPolygonF({{1, 7}, {6, 7}, {3.5, 10.5}}));
-    p.drawPolygon(QPolygonF({{10, 9}, {15, 9}, {12.5, 5.5}}));
+    p.drawPolygon(QPolygonF({ { 1, 7 }, { 6, 7 }, { 3.5, 10.5 } }));
+    p.drawPolygon(QPolygonF({ { 10, 9 }, { 15, 9 }, { 12.5, 5.5 } }));
 }
 
 void draw_union(QPainter& p)
@@ -191,14 +190,14 @@ void draw_space_horizontal(QPainter& p)
     p.drawLine(QPointF(4, 8), QPointF(12, 8));
     p.setPen(Qt::NoPen);
     p.setBrush(blue);
-    p.drawPolygon(QPolygonF({{2.5, 8}, {6, 4.5}, {6, 11.5}}));
-    p.drawPolygon(QPolygonF({{13.5, 8}, {10, 4.5}, {10, 11.5}}));
+    p.drawPolygon(QPolygonF({ { 2.5, 8 }, { 6, 4.5 }, { 6, 11.5 } }));
+    p.drawPolygon(QPolygonF({ { 13.5, 8 }, { 10, 4.5 }, { 10, 11.5 } }));
 }
 
 void draw_continue(QPainter& p)
 {
     outline(p, green);
-    p.drawPolygon(QPolygonF({{3.5, 2.5}, {13.5, 8}, {3.5, 13.5}}));
+    p.drawPolygon(QPolygonF({ { 3.5, 2.5 }, { 13.5, 8 }, { 3.5, 13.5 } }));
 }
 
 void draw_monitor(QPainter& p)
@@ -216,8 +215,8 @@ void draw_network(QPainter& p)
     p.drawLine(QPointF(8, 3.5), QPointF(3.5, 12));
     p.drawLine(QPointF(8, 3.5), QPointF(12.5, 12));
     p.drawLine(QPointF(3.5, 12), QPointF(12.5, 12));
-    const QPointF nodes[] = {{8, 3.5}, {3.5, 12}, {12.5, 12}};
-    const QColor colours[] = {red, green, blue};
+    const QPointF nodes[] = { { 8, 3.5 }, { 3.5, 12 }, { 12.5, 12 } };
+    const QColor colours[] = { red, green, blue };
     for (int i = 0; i < 3; ++i) {
         outline(p, colours[i]);
         p.drawEllipse(nodes[i], 2.5, 2.5);
@@ -289,12 +288,15 @@ void draw_key(QPainter& p)
     p.drawEllipse(QPointF(4, 8), 1, 1);
 }
 
-void draw_person(QPainter& p) { person(p, {8, 4}, 1.0, blue); }
+void draw_person(QPainter& p)
+{
+    person(p, { 8, 4 }, 1.0, blue);
+}
 
 void draw_people(QPainter& p)
 {
-    person(p, {10.5, 4.5}, 0.8, green);
-    person(p, {5.5, 5.5}, 0.9, blue);
+    person(p, { 10.5, 4.5 }, 0.8, green);
+    person(p, { 5.5, 5.5 }, 0.9, blue);
 }
 
 void draw_insert(QPainter& p)
@@ -307,7 +309,7 @@ void draw_insert(QPainter& p)
 
 void draw_parameter(QPainter& p)
 {
-    const qreal knobs[] = {10, 5, 8};
+    const qreal knobs[] = { 10, 5, 8 };
     for (int i = 0; i < 3; ++i) {
         const qreal y = 3.5 + i * 4.5;
         p.setPen(QPen(grey, 1));
@@ -319,7 +321,7 @@ void draw_parameter(QPainter& p)
 
 void draw_nested(QPainter& p)
 {
-    const QColor fills[] = {light_blue, Qt::white, folder_yellow};
+    const QColor fills[] = { light_blue, Qt::white, folder_yellow };
     for (int i = 0; i < 3; ++i) {
         outline(p, fills[i]);
         p.drawRect(QRectF(1.5 + i * 2.5, 1.5 + i * 2.5, 13 - i * 5, 13 - i * 5));
@@ -336,7 +338,7 @@ void draw_update(QPainter& p)
     outline(p, red);
     p.drawRect(QRectF(4, -2, 2.5, 4));
     outline(p, QColor(240, 210, 170));
-    p.drawPolygon(QPolygonF({{-5, -2}, {-8, 0}, {-5, 2}}));
+    p.drawPolygon(QPolygonF({ { -5, -2 }, { -8, 0 }, { -5, 2 } }));
     p.restore();
 }
 
@@ -345,7 +347,7 @@ void draw_application(QPainter& p)
     p.save();
     p.translate(8, 8);
     p.rotate(45);
-    const QColor quarters[] = {red, green, blue, folder_yellow};
+    const QColor quarters[] = { red, green, blue, folder_yellow };
     for (int i = 0; i < 4; ++i) {
         p.setPen(QPen(ink, 1));
         p.setBrush(quarters[i]);
@@ -364,18 +366,22 @@ void draw_list(QPainter& p, int rows)
     }
 }
 
-void draw_library_list(QPainter& p) { draw_list(p, 4); }
+void draw_library_list(QPainter& p)
+{
+    draw_list(p, 4);
+}
 
 void draw_query_library_list(QPainter& p)
 {
     draw_list(p, 4);
-    magnifier(p, {9, 8.5}, 3);
+    magnifier(p, { 9, 8.5 }, 3);
 }
 
 void draw_create_runtime(QPainter& p)
 {
     outline(p, folder_yellow);
-    p.drawPolygon(QPolygonF({{9.5, 0.5}, {3.5, 9}, {7.5, 9}, {5.5, 15.5}, {12.5, 6}, {8.5, 6}, {10.5, 0.5}}));
+    p.drawPolygon(
+      QPolygonF({ { 9.5, 0.5 }, { 3.5, 9 }, { 7.5, 9 }, { 5.5, 15.5 }, { 12.5, 6 }, { 8.5, 6 }, { 10.5, 0.5 } }));
 }
 
 QImage render(const drawer& draw)
@@ -394,41 +400,41 @@ QImage render(const drawer& draw)
 QList<stock_picture> stock_pictures()
 {
     const QList<std::pair<const char*, drawer>> table = {
-        {"Library", draw_library},
-        {"Window", draw_window},
-        {"Custom039", [](QPainter& p) { folder(p, false); }},
-        {"Graph", draw_graph},
-        {"Custom087", [](QPainter& p) { folder(p, true); }},
-        {"Custom070", draw_document},
-        {"Custom071", draw_book},
-        {"NotFound", draw_not_found},
-        {"SetDefaultClass", draw_set_default},
-        {"Regenerate", draw_regenerate},
-        {"UnionReturn", draw_union},
-        {"Join", draw_join},
-        {"SpaceHorizontal", draw_space_horizontal},
-        {"Continue", draw_continue},
-        {"Custom086", draw_monitor},
-        {"Custom055", draw_network},
-        {"Custom057", draw_globe},
-        {"Custom044", draw_server},
-        {"Custom045", draw_database},
-        {"Custom046", draw_gear},
-        {"Custom042", draw_key},
-        {"Custom051", draw_person},
-        {"Custom053", draw_people},
-        {"InsertReturn", draw_insert},
-        {"Parameter", draw_parameter},
-        {"NestedReturn", draw_nested},
-        {"UpdateReturn", draw_update},
-        {"ApplicationIcon", draw_application},
-        {"LibraryList", draw_library_list},
-        {"QueryLibraryList", draw_query_library_list},
-        {"CreateRuntime", draw_create_runtime},
+        { "Library", draw_library },
+        { "Window", draw_window },
+        { "Custom039", [](QPainter& p) { folder(p, false); } },
+        { "Graph", draw_graph },
+        { "Custom087", [](QPainter& p) { folder(p, true); } },
+        { "Custom070", draw_document },
+        { "Custom071", draw_book },
+        { "NotFound", draw_not_found },
+        { "SetDefaultClass", draw_set_default },
+        { "Regenerate", draw_regenerate },
+        { "UnionReturn", draw_union },
+        { "Join", draw_join },
+        { "SpaceHorizontal", draw_space_horizontal },
+        { "Continue", draw_continue },
+        { "Custom086", draw_monitor },
+        { "Custom055", draw_network },
+        { "Custom057", draw_globe },
+        { "Custom044", draw_server },
+        { "Custom045", draw_database },
+        { "Custom046", draw_gear },
+        { "Custom042", draw_key },
+        { "Custom051", draw_person },
+        { "Custom053", draw_people },
+        { "InsertReturn", draw_insert },
+        { "Parameter", draw_parameter },
+        { "NestedReturn", draw_nested },
+        { "UpdateReturn", draw_update },
+        { "ApplicationIcon", draw_application },
+        { "LibraryList", draw_library_list },
+        { "QueryLibraryList", draw_query_library_list },
+        { "CreateRuntime", draw_create_runtime },
     };
     QList<stock_picture> out;
     for (const auto& [name, draw] : table)
-        out.append({QString::fromUtf8(name), render(draw)});
+        out.append({ QString::fromUtf8(name), render(draw) });
     return out;
 }
 

@@ -12,12 +12,8 @@ TEST(help_version_rules, newer_version_numbers_compare_by_their_numbers)
     {
         QString older, newer;
     } const cases[] = {
-        {u"V9版"_s, u"V10版"_s},
-        {u"V1.0版"_s, u"V1.0.1版"_s},
-        {u"V1.9版"_s, u"V1.10版"_s},
-        {u"2003版"_s, u"2004版"_s},
-        {u"V2.0版"_s, u"2004版"_s},
-        {u"V02版"_s, u"V3版"_s},
+        { u"V9版"_s, u"V10版"_s },    { u"V1.0版"_s, u"V1.0.1版"_s }, { u"V1.9版"_s, u"V1.10版"_s },
+        { u"2003版"_s, u"2004版"_s }, { u"V2.0版"_s, u"2004版"_s },   { u"V02版"_s, u"V3版"_s },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.newer.toStdString());
@@ -38,11 +34,11 @@ TEST(help_version_rules, the_hint_asks_for_the_newest_version_unless_it_runs)
         QVariant first, id;
         QString expected;
     } const cases[] = {
-        {"running the newest", true, u"V2.0版"_s, u"V2.0版"_s, u""_s},
-        {"padded number of the newest", true, u"V2.0版   "_s, u"V2.0版"_s, u""_s},
-        {"running an older one", true, u"V2.0版"_s, u"V1.0版"_s, hint},
-        {"no running version", true, u"V2.0版"_s, none, hint},
-        {"no version rows", false, none, u"V2.0版"_s, u""_s},
+        { "running the newest", true, u"V2.0版"_s, u"V2.0版"_s, u""_s },
+        { "padded number of the newest", true, u"V2.0版   "_s, u"V2.0版"_s, u""_s },
+        { "running an older one", true, u"V2.0版"_s, u"V1.0版"_s, hint },
+        { "no running version", true, u"V2.0版"_s, none, hint },
+        { "no version rows", false, none, u"V2.0版"_s, u""_s },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

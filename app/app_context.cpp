@@ -1,0 +1,51 @@
+#include "app/app_context.h"
+
+#include "app/settings_file.h"
+#include "app/w_sql_type.h"
+#include "library/zura_riri.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zr {
+
+app_context::app_context(std::unique_ptr<host_ui> host_ui) : ui(std::move(host_ui))
+{
+    register_library_windows(registry);
+    registry.add(QStringLiteral("w_sql_type"), QString(), [] { return std::make_unique<w_sql_type>(); });
+    registry.add(QStringLiteral("w_sql_creat"), QString(), [] { return std::make_unique<w_sql_creat>(); });
+    components = std::make_unique<stand_in_host>(*ui);
+    windows = std::make_unique<app_window_manager>(registry);
+    values.components = components.get();
+    values.windows = windows.get();
+    set_host(&values);
+}
+
+app_context::~app_context()
+{
+    for (library_window* w : windows->open_windows())
+        windows->close(w);
+    set_host(nullptr);
+}
+
+void load_user_values(host_context& h, const settings_file& s)
+{
+    const QString user = QStringLiteral("User");
+    auto read = [&](const char* key, host_text& target) {
+        if (s.has(user, QString::fromLatin1(key)))
+            target = s.value(user, QString::fromLatin1(key));
+    };
+    read("Code", h.cadre_code);
+    read("Inspector", h.cadre_inspector);
+    read("Rights", h.dg_right1);
+    read("SitePattern", h.dg_right2);
+    read("VersionRight", h.dg_right_00);
+    read("TypeId", h.typeid_);
+    if (s.has(user, QStringLiteral("DataDir")))
+        h.dirname = s.path_value(user, QStringLiteral("DataDir"));
+    else
+        h.dirname = QFileInfo(s.path()).absoluteDir().filePath(QStringLiteral("net"));
+    QDir().mkpath(*h.dirname);
+}
+
+} // namespace zr

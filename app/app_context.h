@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/app_window_manager.h"
+#include "app/host_ui.h"
+#include "app/stand_in_host.h"
+#include "host/host_context.h"
+#include "host/window_registry.h"
+
+#include <memory>
+
+namespace zr {
+
+class settings_file;
+
+// Everything the host application wires together: the registry of windows, the host values and components, and
+// the window manager.
+struct app_context
+{
+    window_registry registry;
+    host_context values;
+    std::unique_ptr<host_ui> ui;
+    std::unique_ptr<stand_in_host> components;
+    std::unique_ptr<app_window_manager> windows;
+
+    explicit app_context(std::unique_ptr<host_ui> host_ui);
+    ~app_context();
+};
+
+// The signed-in user's values from the settings file's [User] section; a missing key leaves the value null.
+void load_user_values(host_context& h, const settings_file& s);
+
+} // namespace zr

@@ -1,0 +1,118 @@
+#include "app/app_window_manager.h"
+
+#include "platform/library_window.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+namespace zr {
+
+library_window* app_window_manager::find(const QString& class_name) const
+{
+    for (const auto& w : open_)
+        if (w && !w->is_closing() && w->class_name() == class_name)
+            return w;
+    return nullptr;
+}
+
+std::vector<library_window*> app_window_manager::open_windows() const
+{
+    std::vector<library_window*> out;
+    for (const auto& w : open_)
+        if (w && !w->is_closing())
+            out.push_back(w);
+    return out;
+}
+
+void app_window_manager::show(library_window* window)
+{
+    if (area_) {
+        QMdiSubWindow* sub = area_->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (window->opens_maximised())
+            sub->showMaximized();
+        else
+            sub->show();
+        return;
+    }
+    window->show();
+}
+
+library_window* app_window_manager::open(const QString& class_name)
+{
+    if (library_window* existing = find(class_name)) {
+        if (area_ && existing->parentWidget())
+            area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(existing->parentWidget()));
+        existing->raise();
+        return existing;
+    }
+    std::unique_ptr<library_window> made = registry_.make(class_name);
+    if (!made)
+        return nullptr;
+    library_window* w = made.release();
+    QObject::connect(w, &library_window::close_requested, w, [this](library_window* which) { close(which); });
+    open_.push_back(w);
+    show(w);
+    w->on_open();
+    if (w->is_closing())
+        return nullptr;
+    return w;
+}
+
+void app_window_manager::forget(library_window* window)
+{
+    std::erase_if(open_, [window](const QPointer<library_window>& w) { return !w || w == window; });
+}
+
+void app_window_manager::close(library_window* window)
+{
+    if (!window || window->is_closing())
+        return;
+    window->mark_closing();
+    window->on_close();
+    forget(window);
+    window->hide();
+    if (window->is_response())
+        return; // its opener destroys it
+    QWidget* holder = window->parentWidget();
+    if (qobject_cast<QMdiSubWindow*>(holder))
+        holder->deleteLater();
+    else
+        window->deleteLater();
+}
+
+std::optional<QString> app_window_manager::open_response(std::unique_ptr<library_window> window,
+                                                         const QString& parameter)
+{
+    window->set_response(true);
+    window->parameter = parameter;
+    library_window* w = window.get();
+    QObject::connect(w, &library_window::close_requested, w, [this](library_window* which) { close(which); });
+    if (run_response_actions) {
+        w->show();
+        w->on_open();
+        if (!w->is_closing())
+            run_response_actions(*w);
+        if (!w->is_closing())
+            close(w); // a dialog left open at the end of its actions counts as closed
+        return w->result();
+    }
+    QDialog dialog(area_ ? area_->window() : nullptr);
+    dialog.setWindowTitle(w->title());
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.release()->setParent(&dialog);
+    layout->addWidget(w);
+    dialog.resize(w->size());
+    QObject::connect(w, &library_window::close_requested, &dialog, &QDialog::accept);
+    w->on_open();
+    if (!w->is_closing())
+        dialog.exec();
+    close(w);
+    return w->result();
+}
+
+} // namespace zr

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/window_manager.h"
+#include "host/window_registry.h"
+
+#include <QPointer>
+
+#include <functional>
+
+#include <QMdiArea>
+
+namespace zr {
+
+// Opens the registered windows: as sheets of the frame's MDI area in the GUI, off screen in scenario runs.
+class app_window_manager final : public window_manager
+{
+public:
+    explicit app_window_manager(const window_registry& registry) : registry_(registry) {}
+
+    void set_mdi_area(QMdiArea* area) { area_ = area; }
+    // Scenario runs: what the next opening of a response window does before it returns.
+    std::function<void(library_window&)> run_response_actions;
+
+    library_window* open(const QString& class_name) override;
+    library_window* find(const QString& class_name) const override;
+    void close(library_window* window) override;
+    std::optional<QString> open_response(std::unique_ptr<library_window> window, const QString& parameter) override;
+    std::vector<library_window*> open_windows() const override;
+
+private:
+    void show(library_window* window);
+    void forget(library_window* window);
+
+    const window_registry& registry_;
+    QPointer<QMdiArea> area_;
+    std::vector<QPointer<library_window>> open_;
+};
+
+} // namespace zr

@@ -1,0 +1,136 @@
+#include "app/database_setup.h"
+
+#include "app/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace zr {
+
+QString carried_script(const QString& name)
+{
+    QFile f(QStringLiteral(":/db/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+status run_script(transaction& t, const QString& text)
+{
+    QString statement;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QStringLiteral("--")) || (line.isEmpty() && statement.isEmpty()))
+            continue;
+        statement += raw + u'\n';
+        if (line.endsWith(u';')) {
+            statement = statement.trimmed();
+            statement.chop(1);
+            if (auto done = t.execute(statement); !done)
+                return fail(done.error() + QStringLiteral(" (in: ") + statement.left(80) + u')');
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty())
+        if (auto done = t.execute(statement.trimmed()); !done)
+            return fail(done.error());
+    return ok_status();
+}
+
+namespace {
+
+status run_on_sqlite(const QString& file, const QString& report, const QStringList& scripts)
+{
+    transaction t;
+    t.params.sql_dialect = dialect::sqlite;
+    t.params.database = file;
+    t.params.report = report;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    for (const QString& s : scripts)
+        if (auto done = run_script(t, carried_script(s)); !done) {
+            t.rollback();
+            return done;
+        }
+    return t.disconnect();
+}
+
+bool touch(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
+bool catalogue_empty(const QString& file)
+{
+    transaction t;
+    t.params.database = file;
+    if (t.connect() != 0)
+        return false;
+    const auto row = t.select_row(QStringLiteral("select count(*) from sql_type"));
+    t.disconnect();
+    return row && row.value() && row.value()->at(0).toLongLong() == 0;
+}
+
+} // namespace
+
+status set_up_sqlite(const QString& database, const QString& report, bool demo)
+{
+    if (!touch(database) || !touch(report))
+        return fail(QStringLiteral("cannot create the database files %1 and %2").arg(database, report));
+    if (auto done = run_on_sqlite(report, QString(), {QStringLiteral("sqlite/report.sql")}); !done)
+        return done;
+    if (auto done = run_on_sqlite(database, QString(), {QStringLiteral("sqlite/schema.sql")}); !done)
+        return done;
+    if (!demo || !catalogue_empty(database))
+        return ok_status();
+    if (auto done = run_on_sqlite(report, QString(), {QStringLiteral("demo_report.sql")}); !done)
+        return done;
+    return run_on_sqlite(database, QString(), {QStringLiteral("demo.sql")});
+}
+
+status set_up_postgresql(transaction& t, const QString& report_schema, bool demo)
+{
+    auto in_schema = [&](QString text) {
+        text.replace(QRegularExpression(QStringLiteral("\\breport\\.")), report_schema + u'.');
+        text.replace(QRegularExpression(QStringLiteral("SCHEMA IF NOT EXISTS report\\b")),
+                     QStringLiteral("SCHEMA IF NOT EXISTS ") + report_schema);
+        return text;
+    };
+    if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/schema.sql")))); !done)
+        return done;
+    if (demo) {
+        if (auto done = run_script(t, carried_script(QStringLiteral("demo.sql"))); !done)
+            return done;
+        if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/demo_report.sql"))));
+            !done)
+            return done;
+    }
+    return t.commit();
+}
+
+status write_default_settings(const QString& path)
+{
+    settings_file s = settings_file::empty(path);
+    const QString db = QStringLiteral("TThisdata");
+    s.set(db, QStringLiteral("Dialect"), QStringLiteral("sqlite"));
+    s.set(db, QStringLiteral("Database"), QStringLiteral("vorden.db"));
+    s.set(db, QStringLiteral("Report"), QStringLiteral("report.db"));
+    const QString user = QStringLiteral("User");
+    s.set(user, QStringLiteral("Code"), QStringLiteral("admin"));
+    s.set(user, QStringLiteral("Inspector"), QString::fromUtf8("信息中心：系统管理员"));
+    s.set(user, QStringLiteral("Rights"), QStringLiteral("TTTTTTTTTTTTTTT"));
+    s.set(user, QStringLiteral("SitePattern"), QStringLiteral("%"));
+    s.set(user, QStringLiteral("VersionRight"), QStringLiteral("T"));
+    s.set(user, QStringLiteral("TypeId"), QString::fromUtf8("V3.2版"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return s.save();
+}
+
+} // namespace zr

@@ -1,0 +1,376 @@
+#include "app/scenario_driver.h"
+
+#include "app/app_context.h"
+#include "app/database_setup.h"
+#include "app/settings_file.h"
+#include "platform/clock.h"
+#include "platform/library_window.h"
+#include "platform/seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cstdio>
+
+namespace zr {
+
+namespace {
+
+struct verb_entry
+{
+    int min_args = 0;
+    verb_fn fn;
+};
+
+std::map<QString, verb_entry>& verbs()
+{
+    static std::map<QString, verb_entry> table;
+    return table;
+}
+
+// Every key of expected equals the observed value; objects compare key by key, everything else exactly.
+bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
+{
+    if (expected.isObject() && observed.isObject()) {
+        const QJsonObject e = expected.toObject(), o = observed.toObject();
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (!o.contains(it.key()) || !matches_part(it.value(), o.value(it.key())))
+                return false;
+        return true;
+    }
+    if (expected.isArray() && observed.isArray()) {
+        const QJsonArray e = expected.toArray(), o = observed.toArray();
+        if (e.size() != o.size())
+            return false;
+        for (qsizetype i = 0; i < e.size(); ++i)
+            if (!matches_part(e.at(i), o.at(i)))
+                return false;
+        return true;
+    }
+    return expected == observed;
+}
+
+} // namespace
+
+bool add_verb(const QString& name, int min_args, verb_fn fn)
+{
+    verbs()[name] = verb_entry{min_args, std::move(fn)};
+    return true;
+}
+
+scenario_driver::scenario_driver()
+{
+    popups_ = std::make_unique<scripted_popups>([this](const QJsonObject& o) { print(o); });
+}
+
+scenario_driver::~scenario_driver()
+{
+    if (app_ && !pg_schemas_.isEmpty()) {
+        transaction& t = app_->values.sqlca;
+        app_->components->f_main_getdatabase(app_->values.inifile, QStringLiteral("TThisdata"));
+        if (t.connect() == 0) {
+            for (const QString& s : pg_schemas_)
+                t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+            t.disconnect();
+        }
+    }
+    app_.reset();
+    set_app_messages(nullptr);
+    set_app_popups(nullptr);
+    set_app_timers(nullptr);
+    set_app_clock(nullptr);
+}
+
+void scenario_driver::print(const QJsonObject& object)
+{
+    last_ = object;
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void scenario_driver::fail(const QString& message)
+{
+    throw script_error{message};
+}
+
+QString scenario_driver::resolve_path(const QString& path) const
+{
+    if (QDir::isAbsolutePath(path))
+        return path;
+    return QDir(dir_->path()).filePath(path);
+}
+
+library_window& scenario_driver::window(const QString& class_name)
+{
+    for (auto it = dialogs_open_.rbegin(); it != dialogs_open_.rend(); ++it)
+        if ((*it)->class_name() == class_name && !(*it)->is_closing())
+            return **it;
+    library_window* w = app_->windows->find(class_name);
+    if (!w)
+        fail(QStringLiteral("window %1 is not open").arg(class_name));
+    return *w;
+}
+
+control& scenario_driver::control_of(const QString& class_name, const QString& control_name)
+{
+    control* c = window(class_name).find_control(control_name);
+    if (!c)
+        fail(QStringLiteral("window %1 has no control %2").arg(class_name, control_name));
+    return *c;
+}
+
+void scenario_driver::pump()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+fixed_clock& scenario_driver::fix_clock()
+{
+    if (!clock_) {
+        const QDateTime now = QDateTime::currentDateTime();
+        clock_ = std::make_unique<fixed_clock>(now.addMSecs(-now.time().msec()));
+        set_app_clock(clock_.get());
+    }
+    return *clock_;
+}
+
+void scenario_driver::advance_ms(qint64 ms)
+{
+    fixed_clock& c = fix_clock();
+    const QDateTime target = c.now().addMSecs(ms);
+    for (;;) {
+        const auto due = timers_.next_due();
+        if (!due || *due > target)
+            break;
+        if (*due > c.now())
+            c.set(*due);
+        timers_.fire_due(c.now());
+        pump();
+    }
+    c.set(target);
+    pump();
+}
+
+QStringList scenario_driver::split_words(const QString& line, QString* error)
+{
+    QStringList words;
+    QString word;
+    bool in_word = false, quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < line.size()) {
+                const QChar n = line.at(++i);
+                switch (n.unicode()) {
+                case 'r': word += u'\r'; break;
+                case 'n': word += u'\n'; break;
+                case 't': word += u'\t'; break;
+                default: word += n; break;
+                }
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == u' ' || c == u'\t') {
+            if (in_word)
+                words << word;
+            word.clear();
+            in_word = false;
+        } else if (c == u'"') {
+            quoted = in_word = true;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (quoted && error)
+        *error = QStringLiteral("unterminated quote");
+    if (in_word)
+        words << word;
+    return words;
+}
+
+void scenario_driver::set_up_default_environment(const QString& settings_path)
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    if (qEnvironmentVariableIsSet("ZR_KEEP_SCENARIO_DIR"))
+        dir_->setAutoRemove(false);
+    if (settings_path.isEmpty()) {
+        settings_path_ = QDir(dir_->path()).filePath(QStringLiteral("vorden.ini"));
+        settings_file s = settings_file::empty(settings_path_);
+        s.set(QStringLiteral("TThisdata"), QStringLiteral("Dialect"), QStringLiteral("sqlite"));
+        s.set(QStringLiteral("TThisdata"), QStringLiteral("Database"), QStringLiteral("vorden.db"));
+        s.set(QStringLiteral("TThisdata"), QStringLiteral("Report"), QStringLiteral("report.db"));
+        s.save();
+        const QDir d(dir_->path());
+        if (auto done = set_up_sqlite(d.filePath(QStringLiteral("vorden.db")), d.filePath(QStringLiteral("report.db")),
+                                      false);
+            !done)
+            fail(QStringLiteral("cannot create the scenario database: ") + done.error());
+    } else {
+        settings_path_ = QFileInfo(settings_path).absoluteFilePath();
+    }
+    auto ui = std::make_unique<scripted_host_ui>();
+    ui_ = ui.get();
+    app_ = std::make_unique<app_context>(std::move(ui));
+    app_->values.inifile = settings_path_;
+    app_->values.dirname = QDir(dir_->path()).filePath(QStringLiteral("net"));
+    QDir().mkpath(*app_->values.dirname);
+    app_->windows->run_response_actions = [this](library_window& w) { run_dialog_actions(w); };
+    set_app_messages(&messages_);
+    set_app_popups(popups_.get());
+    set_app_timers(&timers_);
+}
+
+bool scenario_driver::use_postgresql(bool odbc)
+{
+    const QString host = qEnvironmentVariable("ZR_PG_HOST");
+    if (host.isEmpty())
+        return false;
+    const QString schema = QStringLiteral("s_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    const QString report = schema + QStringLiteral("_report");
+    settings_file s = settings_file::empty(QDir(dir_->path()).filePath(QStringLiteral("postgresql.ini")));
+    const QString db = QStringLiteral("TThisdata");
+    s.set(db, QStringLiteral("Dialect"), QStringLiteral("postgresql"));
+    s.set(db, QStringLiteral("Report"), report);
+    s.set(db, QStringLiteral("User"), qEnvironmentVariable("ZR_PG_USER"));
+    s.set(db, QStringLiteral("PasswordEnv"), QString());
+    s.set(db, QStringLiteral("Options"), QStringLiteral("options=-csearch_path=") + schema);
+    if (odbc) {
+        s.set(db, QStringLiteral("Driver"), QStringLiteral("QODBC"));
+        s.set(db, QStringLiteral("Odbc"),
+              QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
+                  .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"),
+                       qEnvironmentVariable("ZR_PG_DB")));
+    } else {
+        s.set(db, QStringLiteral("Host"), host);
+        s.set(db, QStringLiteral("Port"), qEnvironmentVariable("ZR_PG_PORT"));
+        s.set(db, QStringLiteral("Database"), qEnvironmentVariable("ZR_PG_DB"));
+    }
+    s.save();
+    settings_path_ = s.path();
+    app_->values.inifile = settings_path_;
+    transaction& t = app_->values.sqlca;
+    app_->components->f_main_getdatabase(app_->values.inifile, db);
+    if (t.connect() != 0)
+        fail(QStringLiteral("cannot connect to the PostgreSQL test server: ") + t.sqlerrtext);
+    if (auto done = t.execute(QStringLiteral("CREATE SCHEMA ") + schema); !done)
+        fail(done.error());
+    pg_schemas_ << report << schema;
+    if (auto done = set_up_postgresql(t, report, false); !done)
+        fail(QStringLiteral("cannot create the schema: ") + done.error());
+    t.disconnect();
+    return true;
+}
+
+void scenario_driver::expect(const QString& json, bool partial)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        fail(QStringLiteral("expectation is not a JSON object: ") + error.errorString());
+    const bool ok = partial ? matches_part(doc.object(), last_) : doc.object() == last_;
+    if (!ok) {
+        failed_expectation_ = true;
+        std::fprintf(stderr, "line %d: expected %s\n          observed %s\n", line_number_, json.toUtf8().constData(),
+                     QJsonDocument(last_).toJson(QJsonDocument::Compact).constData());
+    }
+}
+
+void scenario_driver::queue_dialog_action(const QStringList& args)
+{
+    dialog_actions_[args.at(0)].push_back(args.mid(1));
+}
+
+void scenario_driver::run_dialog_actions(library_window& w)
+{
+    ui_->record_dialog(w.class_name(), w.parameter.value_or(QString()));
+    auto actions = std::exchange(dialog_actions_[w.class_name()], {});
+    dialogs_open_.push_back(&w);
+    struct pop_on_exit
+    {
+        std::vector<library_window*>& stack;
+        ~pop_on_exit() { stack.pop_back(); }
+    } pop{dialogs_open_};
+    for (const QStringList& a : actions) {
+        if (w.is_closing())
+            break;
+        if (a.at(0) == u"close") {
+            w.close_with_result(std::nullopt);
+            continue;
+        }
+        // type, check and press act on the dialog as the window verbs of the same names do.
+        const auto it = verbs().find(a.at(0));
+        if (it == verbs().end() || (a.at(0) != u"type" && a.at(0) != u"check" && a.at(0) != u"press"))
+            fail(QStringLiteral("unknown dialog action ") + a.at(0));
+        QStringList verb_args{w.class_name()};
+        verb_args += a.mid(1);
+        it->second.fn(*this, verb_args);
+    }
+}
+
+void scenario_driver::execute(const QStringList& words)
+{
+    const QString verb = words.at(0);
+    const QStringList args = words.mid(1);
+    if (verb == u"expect" || verb == u"expect-part") {
+        if (args.isEmpty())
+            fail(QStringLiteral("expect needs a JSON object"));
+        expect(args.join(u' '), verb == u"expect-part");
+        return;
+    }
+    if (verb == u"dialog") {
+        if (args.size() < 2)
+            fail(QStringLiteral("dialog needs CLASS ACTION"));
+        queue_dialog_action(args);
+        return;
+    }
+    const auto it = verbs().find(verb);
+    if (it == verbs().end())
+        fail(QStringLiteral("unknown verb ") + verb);
+    if (args.size() < it->second.min_args)
+        fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(it->second.min_args));
+    it->second.fn(*this, args);
+    pump();
+}
+
+int scenario_driver::run(const QString& script_path, const QString& settings_path)
+{
+    try {
+        set_up_default_environment(settings_path);
+        QFile f(script_path);
+        if (!f.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read script %1").arg(script_path));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (const QString& raw : lines) {
+            ++line_number_;
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            QString error;
+            QStringList words = split_words(line, &error);
+            if (!error.isEmpty())
+                fail(error);
+            if (words.first() == u"expect" || words.first() == u"expect-part")
+                words = QStringList{words.first(), line.mid(words.first().size()).trimmed()};
+            execute(words);
+        }
+    } catch (const script_error& e) {
+        print(QJsonObject{{QStringLiteral("error"), QStringLiteral("line %1: %2").arg(line_number_).arg(e.message)}});
+        return 2;
+    }
+    return failed_expectation_ ? 1 : 0;
+}
+
+} // namespace zr

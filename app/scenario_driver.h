@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/scripted_services.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace zr {
+
+class app_context;
+class control;
+class fixed_clock;
+class library_window;
+
+// A script error: unknown verb, window not open, item not found. Printed as {"error": ...}; the run exits 2.
+struct script_error
+{
+    QString message;
+};
+
+// Runs the host headless with the scripted services, one action a line, printing one JSON object on one line for
+// each verb that observes.
+class scenario_driver
+{
+public:
+    scenario_driver();
+    ~scenario_driver();
+
+    // Runs the script; the process exit status (0, 1 when an expectation failed, 2 on a script error).
+    int run(const QString& script_path, const QString& settings_path);
+
+    // For verbs.
+    library_window& window(const QString& class_name);
+    control& control_of(const QString& class_name, const QString& control_name);
+    template<typename C>
+    C& control_as(const QString& class_name, const QString& control_name)
+    {
+        auto* c = dynamic_cast<C*>(&control_of(class_name, control_name));
+        if (!c)
+            fail(QStringLiteral("control %1 of %2 is not of the kind this verb needs").arg(control_name, class_name));
+        return *c;
+    }
+    void print(const QJsonObject& object);
+    [[noreturn]] void fail(const QString& message);
+    QString resolve_path(const QString& path) const;
+    QString settings_path() const { return settings_path_; }
+    QString work_dir() const { return dir_->path(); }
+    app_context& app() { return *app_; }
+    scripted_host_ui& ui() { return *ui_; }
+    scripted_timers& timers() { return timers_; }
+    // Lets events run and destroys the windows that closed.
+    void pump();
+    // Moves the fixed clock forward, firing the timers that fall due on the way.
+    void advance_ms(qint64 ms);
+    fixed_clock& fix_clock();
+    // Switches the configured database to a fresh PostgreSQL schema of the test server; false when no server is
+    // configured.
+    bool use_postgresql(bool odbc);
+
+    static QStringList split_words(const QString& line, QString* error);
+
+private:
+    void execute(const QStringList& words);
+    void expect(const QString& json, bool partial);
+    void set_up_default_environment(const QString& settings_path);
+    void queue_dialog_action(const QStringList& args);
+    void run_dialog_actions(library_window& w);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString settings_path_;
+    scripted_host_ui* ui_ = nullptr;
+    std::unique_ptr<app_context> app_;
+    scripted_messages messages_;
+    std::unique_ptr<scripted_popups> popups_;
+    scripted_timers timers_;
+    std::unique_ptr<fixed_clock> clock_;
+    std::map<QString, std::vector<QStringList>> dialog_actions_;
+    std::vector<library_window*> dialogs_open_;
+    QJsonObject last_;
+    QStringList pg_schemas_;
+    bool failed_expectation_ = false;
+    int line_number_ = 0;
+};
+
+using verb_fn = std::function<void(scenario_driver& driver, const QStringList& args)>;
+// Adds a verb (call from a static initialiser in app/verbs_*.cpp); min_args are checked before it runs.
+bool add_verb(const QString& name, int min_args, verb_fn fn);
+
+} // namespace zr

@@ -1,0 +1,161 @@
+#include "app/scripted_services.h"
+
+#include "platform/clock.h"
+#include "platform/library_window.h"
+#include "platform/popup_menu.h"
+
+#include <QJsonObject>
+
+namespace zr {
+
+void scripted_messages::show(const QString& title, const QString& text)
+{
+    shown_.append(QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
+}
+
+QJsonArray scripted_messages::take()
+{
+    QJsonArray out;
+    std::swap(out, shown_);
+    return out;
+}
+
+void scripted_popups::popup(library_window& owner, popup_menu& menu, int x, int y)
+{
+    QJsonArray items;
+    for (const popup_menu::item& i : menu.items)
+        items.append(QJsonObject{{QStringLiteral("name"), i.name},
+                                 {QStringLiteral("text"), i.text},
+                                 {QStringLiteral("enabled"), i.enabled}});
+    const std::optional<QString> chosen = std::exchange(next_, std::nullopt);
+    print_(QJsonObject{{QStringLiteral("popup"), owner.class_name()},
+                       {QStringLiteral("x"), x},
+                       {QStringLiteral("y"), y},
+                       {QStringLiteral("items"), items},
+                       {QStringLiteral("chosen"), chosen ? QJsonValue(*chosen) : QJsonValue(QJsonValue::Null)}});
+    if (chosen)
+        menu.choose(*chosen);
+}
+
+void scripted_timers::start(QObject* owner, int interval_ms, std::function<void()> tick)
+{
+    entry e;
+    e.owner = owner;
+    e.interval_ms = std::max(1, interval_ms);
+    e.due = app_clock().now().addMSecs(e.interval_ms);
+    e.tick = std::move(tick);
+    e.generation = ++generation_;
+    timers_[owner] = std::move(e);
+}
+
+void scripted_timers::stop(QObject* owner)
+{
+    timers_.erase(owner);
+}
+
+bool scripted_timers::running(QObject* owner) const
+{
+    const auto it = timers_.find(owner);
+    return it != timers_.end() && it->second.owner;
+}
+
+std::optional<QDateTime> scripted_timers::next_due() const
+{
+    std::optional<QDateTime> best;
+    for (const auto& [owner, e] : timers_)
+        if (e.owner && (!best || e.due < *best))
+            best = e.due;
+    return best;
+}
+
+void scripted_timers::fire_due(const QDateTime& now)
+{
+    std::vector<std::pair<QDateTime, QObject*>> due;
+    for (const auto& [owner, e] : timers_)
+        if (e.owner && e.due <= now)
+            due.emplace_back(e.due, owner);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, owner] : due) {
+        auto it = timers_.find(owner);
+        if (it == timers_.end() || !it->second.owner)
+            continue;
+        const quint64 generation = it->second.generation;
+        it->second.due = it->second.due.addMSecs(it->second.interval_ms);
+        auto tick = it->second.tick;
+        tick();
+        // A handler that restarted its timer keeps the new schedule.
+        it = timers_.find(owner);
+        if (it != timers_.end() && it->second.generation == generation && it->second.due <= now)
+            it->second.due = now.addMSecs(it->second.interval_ms);
+    }
+}
+
+void scripted_wait::open()
+{
+    open_ = true;
+    ++opened_;
+}
+
+void scripted_wait::close()
+{
+    if (open_) {
+        open_ = false;
+        ++closed_;
+    }
+}
+
+void scripted_wait::set_text(const QString& text)
+{
+    texts_.append(text);
+}
+
+QJsonObject scripted_wait::take()
+{
+    QJsonObject out{{QStringLiteral("wait"), texts_},
+                    {QStringLiteral("opened"), opened_},
+                    {QStringLiteral("closed"), closed_}};
+    texts_ = QJsonArray();
+    opened_ = closed_ = 0;
+    return out;
+}
+
+void scripted_host_ui::answer(const QString& dialog_class, std::optional<QString> value)
+{
+    answers_[dialog_class].push_back(std::move(value));
+}
+
+std::optional<QString> scripted_host_ui::next_answer(const QString& dialog_class)
+{
+    auto& queue = answers_[dialog_class];
+    if (queue.empty())
+        return std::nullopt; // nobody answers: the dialog is closed
+    auto v = queue.front();
+    queue.pop_front();
+    return v;
+}
+
+void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter)
+{
+    dialogs_.append(QJsonObject{{QStringLiteral("class"), dialog_class}, {QStringLiteral("param"), parameter}});
+}
+
+std::optional<QString> scripted_host_ui::read_information(const QString& prompt)
+{
+    record_dialog(QStringLiteral("w_tool_read_information"), prompt);
+    return next_answer(QStringLiteral("w_tool_read_information"));
+}
+
+std::optional<QString> scripted_host_ui::right(const QString& rights)
+{
+    record_dialog(QStringLiteral("w_tool_right"), rights);
+    return next_answer(QStringLiteral("w_tool_right"));
+}
+
+QJsonArray scripted_host_ui::take_dialogs()
+{
+    QJsonArray out;
+    std::swap(out, dialogs_);
+    return out;
+}
+
+} // namespace zr

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/host_ui.h"
+#include "platform/services.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QPointer>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zr {
+
+// The services a person would answer, scripted by the scenario driver.
+class scripted_messages final : public message_service
+{
+public:
+    void show(const QString& title, const QString& text) override;
+    QJsonArray take();
+
+private:
+    QJsonArray shown_;
+};
+
+class scripted_popups final : public popup_service
+{
+public:
+    explicit scripted_popups(std::function<void(const QJsonObject&)> print) : print_(std::move(print)) {}
+    void popup(library_window& owner, popup_menu& menu, int x, int y) override;
+    // The item to choose at the next pop-up; nothing: dismiss it.
+    void choose_next(std::optional<QString> item) { next_ = std::move(item); }
+
+private:
+    std::function<void(const QJsonObject&)> print_;
+    std::optional<QString> next_;
+};
+
+// Timers that fall due on the application clock; the driver fires them as it moves the clock or lets time pass.
+class scripted_timers final : public timer_service
+{
+public:
+    void start(QObject* owner, int interval_ms, std::function<void()> tick) override;
+    void stop(QObject* owner) override;
+    bool running(QObject* owner) const override;
+    // The earliest due time of a running timer, if any.
+    std::optional<QDateTime> next_due() const;
+    // Fires every timer due at now (each once per call, earliest first).
+    void fire_due(const QDateTime& now);
+
+private:
+    struct entry
+    {
+        QPointer<QObject> owner;
+        int interval_ms = 0;
+        QDateTime due;
+        std::function<void()> tick;
+        quint64 generation = 0;
+    };
+    std::map<QObject*, entry> timers_;
+    quint64 generation_ = 0;
+};
+
+class scripted_wait final : public wait_window
+{
+public:
+    void open() override;
+    void close() override;
+    bool is_open() const override { return open_; }
+    void show_text() override { text_visible_ = true; }
+    void set_text(const QString& text) override;
+    void focus() override { ++focused_; }
+    QJsonObject take();
+
+private:
+    bool open_ = false;
+    bool text_visible_ = false;
+    QJsonArray texts_;
+    int opened_ = 0, closed_ = 0, focused_ = 0;
+};
+
+class scripted_host_ui final : public host_ui
+{
+public:
+    wait_window& wait() override { return wait_; }
+    std::optional<QString> read_information(const QString& prompt) override;
+    std::optional<QString> right(const QString& rights) override;
+    bool gui() const override { return false; }
+
+    scripted_wait& scripted_wait_window() { return wait_; }
+    void answer(const QString& dialog_class, std::optional<QString> value);
+    // Records a modal opening (host dialogs and the library's own).
+    void record_dialog(const QString& dialog_class, const QString& parameter);
+    QJsonArray take_dialogs();
+
+private:
+    std::optional<QString> next_answer(const QString& dialog_class);
+    scripted_wait wait_;
+    std::map<QString, std::deque<std::optional<QString>>> answers_;
+    QJsonArray dialogs_;
+};
+
+} // namespace zr

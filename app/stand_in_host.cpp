@@ -1,0 +1,216 @@
+#include "app/stand_in_host.h"
+
+#include "app/settings_file.h"
+#include "app/user_objects.h"
+#include "host/host_context.h"
+#include "host/window_manager.h"
+#include "platform/gbk.h"
+#include "platform/grid.h"
+#include "platform/library_window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace zr {
+
+namespace {
+
+// Reads the connection parameters of one section of the settings file.
+connection_params params_from(const settings_file& s, const QString& section)
+{
+    connection_params p;
+    p.sql_dialect = dialect_from_name(s.value(section, QStringLiteral("Dialect")));
+    p.driver = s.value(section, QStringLiteral("Driver"));
+    p.host = s.value(section, QStringLiteral("Host"));
+    p.port = s.value(section, QStringLiteral("Port")).toInt();
+    p.user = s.value(section, QStringLiteral("User"));
+    p.odbc = s.value(section, QStringLiteral("Odbc"));
+    p.options = s.value(section, QStringLiteral("Options"));
+    p.password_env = s.value(section, QStringLiteral("PasswordEnv"), QStringLiteral("ZR_DB_PASSWORD"));
+    if (p.sql_dialect == dialect::sqlite && p.effective_driver() == u"QSQLITE") {
+        p.database = s.path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
+        p.report = s.path_value(section, QStringLiteral("Report"),
+                                QFileInfo(p.database).absoluteDir().filePath(QStringLiteral("report.db")));
+    } else {
+        p.database = s.value(section, QStringLiteral("Database"));
+        p.report = s.value(section, QStringLiteral("Report"));
+    }
+    return p;
+}
+
+} // namespace
+
+int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
+{
+    host_context& h = host();
+    const auto s = settings_file::load(text_of(inifile));
+    connection_params p;
+    int outcome = 1;
+    if (s)
+        p = params_from(s.value(), section);
+    else
+        outcome = -1; // connecting then fails with "no database file is configured"
+    p.application_name = text_of(h.cadre_code);
+    h.sqlca.params = p;
+    return outcome;
+}
+
+void stand_in_host::centerwindowx(library_window& window)
+{
+    QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
+    QWidget* area = frame->parentWidget();
+    QRect space = area ? area->rect() : QRect();
+    if (!area)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            space = screen->availableGeometry();
+    frame->move(space.center() - QPoint(frame->width() / 2, frame->height() / 2));
+}
+
+void stand_in_host::centerwindow(library_window& dialog)
+{
+    centerwindowx(dialog);
+}
+
+QString designer_key_of(const QString& designer_text)
+{
+    const qsizetype wide = designer_text.indexOf(QChar(0xFF1A));
+    const qsizetype narrow = designer_text.indexOf(u':');
+    const qsizetype at = wide >= 0 ? wide : narrow;
+    return at < 0 ? designer_text : designer_text.left(at + 1);
+}
+
+int stand_in_host::f_right_pd(const QString& user_code, const QString& designer_key, const QString& rights)
+{
+    Q_UNUSED(rights);
+    const host_context& h = host();
+    if (h.cadre_code && !user_code.isEmpty() && *h.cadre_code == user_code)
+        return 1;
+    if (h.cadre_inspector && !designer_key.isEmpty() && designer_key_of(*h.cadre_inspector) == designer_key)
+        return 1;
+    return 0;
+}
+
+std::vector<long> tree_order(const std::vector<QString>& ids, const std::vector<QString>& parents,
+                             const std::vector<QString>& order_keys)
+{
+    const size_t n = ids.size();
+    std::map<QString, size_t> row_of;
+    for (size_t i = 0; i < n; ++i)
+        row_of.emplace(ids[i], i);
+    std::vector<std::vector<size_t>> children(n);
+    std::vector<size_t> tops, orphans;
+    for (size_t i = 0; i < n; ++i) {
+        if (parents[i] == ids[i]) {
+            tops.push_back(i);
+            continue;
+        }
+        const auto p = row_of.find(parents[i]);
+        if (p == row_of.end())
+            orphans.push_back(i);
+        else
+            children[p->second].push_back(i);
+    }
+    auto by_key = [&](size_t a, size_t b) { return gbk::compare(order_keys[a], order_keys[b]) < 0; };
+    for (auto& c : children)
+        std::stable_sort(c.begin(), c.end(), by_key);
+    std::stable_sort(tops.begin(), tops.end(), by_key);
+    std::stable_sort(orphans.begin(), orphans.end(), by_key);
+    std::vector<char> placed(n, 0);
+    std::vector<long> out;
+    out.reserve(n);
+    auto walk = [&](size_t start) {
+        std::vector<size_t> stack{start};
+        while (!stack.empty()) {
+            const size_t r = stack.back();
+            stack.pop_back();
+            if (placed[r])
+                continue;
+            placed[r] = 1;
+            out.push_back(long(r) + 1);
+            for (auto it = children[r].rbegin(); it != children[r].rend(); ++it)
+                stack.push_back(*it);
+        }
+    };
+    for (size_t t : tops)
+        walk(t);
+    for (size_t o : orphans)
+        walk(o);
+    // Whatever is left hangs in a loop of parents.
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < n; ++i)
+        if (!placed[i])
+            rest.push_back(i);
+    std::stable_sort(rest.begin(), rest.end(), by_key);
+    for (size_t r : rest)
+        walk(r);
+    return out;
+}
+
+long stand_in_host::f_tree_sort(grid& g, const QString& id_column, const QString& parent_column,
+                                const QString& order_column)
+{
+    const long n = g.row_count();
+    std::vector<QString> ids, parents, keys;
+    for (long r = 1; r <= n; ++r) {
+        ids.push_back(g.text(r, id_column));
+        parents.push_back(g.text(r, parent_column));
+        keys.push_back(g.text(r, order_column));
+    }
+    g.reorder(tree_order(ids, parents, keys));
+    return n;
+}
+
+std::optional<QString> stand_in_host::w_tool_read_information(const QString& prompt)
+{
+    return ui_.read_information(prompt);
+}
+
+std::optional<QString> stand_in_host::w_tool_right(const QString& rights)
+{
+    return ui_.right(rights);
+}
+
+bool stand_in_host::host_window_open(const QString& class_name) const
+{
+    return host().windows->find(class_name) != nullptr;
+}
+
+void stand_in_host::close_host_window(const QString& class_name)
+{
+    if (library_window* w = host().windows->find(class_name))
+        host().windows->close(w);
+}
+
+void stand_in_host::open_sheet(const QString& class_name)
+{
+    host().windows->open(class_name);
+}
+
+uo_splitx* stand_in_host::create_uo_splitx(library_window& window, const QString& name)
+{
+    return window.add<splitter_bar>(name);
+}
+
+uo_right* stand_in_host::create_uo_right(library_window& window, const QString& name)
+{
+    return window.add<rights_box>(name);
+}
+
+uo_dw_four* stand_in_host::create_uo_dw_four(library_window& window, const QString& name)
+{
+    return window.add<four_grid_panel>(name);
+}
+
+QString stand_in_host::setting(const QString& section, const QString& key, const QString& fallback) const
+{
+    const auto s = settings_file::load(text_of(host().inifile));
+    return s ? s->value(section, key, fallback) : fallback;
+}
+
+} // namespace zr

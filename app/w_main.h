@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+
+namespace zr {
+
+struct app_context;
+
+// The host's frame window: an MDI area for the sheets and a menu that opens every library window by class name.
+class w_main final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit w_main(app_context& app);
+    QMdiArea* area() const { return area_; }
+
+private:
+    app_context& app_;
+    QMdiArea* area_;
+};
+
+} // namespace zr

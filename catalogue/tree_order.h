@@ -1,0 +1,77 @@
+#pragma once
+
+#include "catalogue/name_index.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// How the catalogue rebuild turns the flat rows into tree order: the key parts, the ordering keys with their two
+// sentinels, the levels and pictures of the items, the task-menu folders to open and the chain to reveal. All of it
+// works on columns of the catalogue grid copied into plain vectors (index 0 is grid row 1); a missing cell is a
+// null text.
+namespace zr {
+
+// The grid columns the rebuild reads and writes.
+struct catalogue_columns
+{
+    std::vector<QString> sql_id;   // column 1
+    std::vector<QString> parenid;  // column 2
+    std::vector<QString> key;      // column 7
+    std::vector<QString> sql_nono; // column 9
+    std::vector<QString> sql_qx;   // column 11
+
+    long rows() const { return long(sql_id.size()); }
+};
+
+// Called after each row of a pass with the step reached.
+using step_report = std::function<void(long step)>;
+
+// "\ LWM00\": the root's key part and its ordering key.
+QString root_key();
+// "\zzzz\\": the key of a row whose chain of parents loops.
+QString loop_key();
+// "\zzzz\zzzz\": the key of a row whose chain reaches a name that no row has.
+QString orphan_key();
+
+// Digits of every row-number key part of a rebuild of n rows: those of n, at least five, so that row numbers sort
+// as numbers however many rows there are.
+int key_part_width(long n);
+// The key part of grid row `row` (retrieval order).
+QString key_part(long row, int width, const QString& sql_id, const QString& sql_nono);
+
+// Pass 1: writes each row's key part into key. report gets 1 .. n.
+void write_key_parts(catalogue_columns& c, const step_report& report);
+
+// Pass 2: turns key parts into ordering keys, walking each row's chain of parents up to the first ancestor whose key
+// is finished. The row that closes a loop gets the parent "\root". by_name is the first row of each sql_id in
+// retrieval order. report gets n + 1 .. 2n. Returns the rows (1-based) whose parent was rewritten.
+std::vector<long> write_ordering_keys(catalogue_columns& c, const name_index& by_name, const step_report& report);
+
+// The level of an ordering key: its backslashes minus one.
+int key_level(const QString& key);
+
+// Picture of an item: 1 the root, 2 a task-menu folder, 3 any other folder, 4 a query entry.
+int item_picture(const QString& sql_qx, const QString& sql_nono);
+
+struct planned_item
+{
+    long parent_row = 0; // the row whose item is the parent; row 1 is the root item
+    int picture = 0;
+};
+
+// Pass 3, on the sorted rows (row 1 the root): where each row from 2 to n is inserted. An item goes below the most
+// recent item of the level above; when several rows share that level-above key, below its own parent's item.
+// Rows above level 2 have no level above and go below the root; deeper catalogues get as many levels as they need.
+// by_name indexes the sorted sql_id column. Index 0 and 1 of the result are unused.
+std::vector<planned_item> plan_tree(const catalogue_columns& sorted, const name_index& by_name);
+
+// Pass 4: whether row i (2 .. n) is a task-menu folder with a task-menu child among rows i .. n.
+std::vector<bool> task_menus_to_expand(const catalogue_columns& sorted);
+
+// The rows to expand to reveal id: its row, then each ancestor's, up to but not including "\root". Stops at a
+// missing name, and after n steps should the grid hold a loop after all.
+std::vector<long> reveal_chain(const QString& id, const catalogue_columns& sorted, const name_index& by_name);
+
+} // namespace zr

@@ -1,0 +1,107 @@
+-- The system database on PostgreSQL, in the current schema, with the "Report" database as the schema report.
+-- Safe to run again. Texts are varchar(n) with the widths the windows count in GBK bytes; PostgreSQL counts
+-- characters, so whatever fits in GBK bytes fits here. Date-times keep whole seconds: a value read back and written
+-- again (every later entry of a question repeats its first entry's time) stays equal to the original.
+-- Each statement ends with ";" at a line end; no literal holds a semicolon.
+
+-- The catalogue of saved decision queries: one row per folder, task-menu folder or query entry.
+CREATE TABLE IF NOT EXISTS sql_type (
+    sql_id varchar(100) NOT NULL PRIMARY KEY,
+    parenid varchar(100),
+    sql_qx varchar(10),
+    sql_qx_nr varchar(20),
+    sql_user varchar(20),
+    sql_branch varchar(100),
+    sql_date varchar(20),
+    sql_no text,
+    sql_nono varchar(100),
+    sql_data varchar(100),
+    sql_datahere varchar(100),
+    sql_datawinstru text
+);
+
+-- Design data of query entries, keyed by the entry's name (or the name followed by "." and three characters).
+-- Several rows per entry, so sql_id is indexed but not unique.
+CREATE TABLE IF NOT EXISTS sql_stru (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_stru_sql_id ON sql_stru (sql_id);
+
+CREATE TABLE IF NOT EXISTS sql_all (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_all_sql_id ON sql_all (sql_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_dmselect (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_dmselect_sql_id ON sql_type_dmselect (sql_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_where (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_where_sql_id ON sql_type_where (sql_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_join (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_join_sql_id ON sql_type_join (sql_id);
+
+-- Version records (numbers containing "版") and single-value settings such as the organisation name ('100').
+CREATE TABLE IF NOT EXISTS report_version (
+    version_number varchar(50) NOT NULL PRIMARY KEY,
+    version_text text
+);
+
+-- Network sites. varchar, not char: values come back exactly as stored, without padding.
+CREATE TABLE IF NOT EXISTS help_meshwork (
+    meshwork_type varchar(100) NOT NULL,
+    id varchar(20) NOT NULL,
+    id_name varchar(100),
+    parent_name varchar(100),
+    join_typ varchar(100),
+    no varchar(100),
+    sx varchar(10),
+    PRIMARY KEY (meshwork_type, id)
+);
+
+-- The requirements board. Every later entry of a question repeats (help_id, help_put_time): no unique key there.
+CREATE TABLE IF NOT EXISTS help_type (
+    help_id varchar(200),
+    help_put_time timestamp(0),
+    help_put_cadre varchar(6),
+    help_answer_time timestamp(0),
+    help_answer varchar(255)
+);
+
+-- Busy query sessions, rebuilt by the session job.
+CREATE TABLE IF NOT EXISTS login_run (
+    id bigint NOT NULL,
+    cadre_no varchar(6) NOT NULL,
+    login_dbas varchar(30),
+    login_stat varchar(30),
+    PRIMARY KEY (id, cadre_no)
+);
+
+-- The "Report" database: a schema here. The session job sets come_stat to '等待' (waiting) or '查询' (querying).
+CREATE SCHEMA IF NOT EXISTS report;
+CREATE TABLE IF NOT EXISTS report.login_id (
+    cadre_no varchar(6) NOT NULL PRIMARY KEY,
+    cadre_name varchar(50),
+    come_stat varchar(10)
+);

@@ -1,0 +1,119 @@
+-- The system database on a Transact-SQL server (Microsoft SQL Server 2008 or later): run in that
+-- database, one statement at a time. Safe to run again.
+-- Texts are varchar(n), counted in bytes of the database's code page: create the database with a Chinese
+-- (GBK, code page 936) collation, case-sensitive as the catalogue's comparisons are, e.g. Chinese_PRC_CS_AS.
+-- Each statement ends with ";" at a line end; no literal holds a semicolon.
+
+-- The catalogue of saved decision queries: one row per folder, task-menu folder or query entry.
+IF OBJECT_ID(N'dbo.sql_type', N'U') IS NULL
+CREATE TABLE dbo.sql_type (
+    sql_id varchar(100) NOT NULL PRIMARY KEY,
+    parenid varchar(100),
+    sql_qx varchar(10),
+    sql_qx_nr varchar(20),
+    sql_user varchar(20),
+    sql_branch varchar(100),
+    sql_date varchar(20),
+    sql_no varchar(max),
+    sql_nono varchar(100),
+    sql_data varchar(100),
+    sql_datahere varchar(100),
+    sql_datawinstru varchar(max)
+);
+
+-- Design data of query entries, keyed by the entry's name (or the name followed by "." and three characters).
+-- Several rows per entry, so sql_id is indexed but not unique.
+IF OBJECT_ID(N'dbo.sql_stru', N'U') IS NULL
+CREATE TABLE dbo.sql_stru (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_stru_sql_id' AND object_id = OBJECT_ID(N'dbo.sql_stru'))
+CREATE INDEX sql_stru_sql_id ON dbo.sql_stru (sql_id);
+
+IF OBJECT_ID(N'dbo.sql_all', N'U') IS NULL
+CREATE TABLE dbo.sql_all (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_all_sql_id' AND object_id = OBJECT_ID(N'dbo.sql_all'))
+CREATE INDEX sql_all_sql_id ON dbo.sql_all (sql_id);
+
+IF OBJECT_ID(N'dbo.sql_type_dmselect', N'U') IS NULL
+CREATE TABLE dbo.sql_type_dmselect (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_dmselect_sql_id' AND object_id = OBJECT_ID(N'dbo.sql_type_dmselect'))
+CREATE INDEX sql_type_dmselect_sql_id ON dbo.sql_type_dmselect (sql_id);
+
+IF OBJECT_ID(N'dbo.sql_type_where', N'U') IS NULL
+CREATE TABLE dbo.sql_type_where (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_where_sql_id' AND object_id = OBJECT_ID(N'dbo.sql_type_where'))
+CREATE INDEX sql_type_where_sql_id ON dbo.sql_type_where (sql_id);
+
+IF OBJECT_ID(N'dbo.sql_type_join', N'U') IS NULL
+CREATE TABLE dbo.sql_type_join (
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_join_sql_id' AND object_id = OBJECT_ID(N'dbo.sql_type_join'))
+CREATE INDEX sql_type_join_sql_id ON dbo.sql_type_join (sql_id);
+
+-- Version records (numbers containing "版") and single-value settings such as the organisation name ('100').
+IF OBJECT_ID(N'dbo.report_version', N'U') IS NULL
+CREATE TABLE dbo.report_version (
+    version_number varchar(50) NOT NULL PRIMARY KEY,
+    version_text varchar(max)
+);
+
+-- Network sites. varchar, not char: values come back exactly as stored, without padding.
+IF OBJECT_ID(N'dbo.help_meshwork', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork (
+    meshwork_type varchar(100) NOT NULL,
+    id varchar(20) NOT NULL,
+    id_name varchar(100),
+    parent_name varchar(100),
+    join_typ varchar(100),
+    no varchar(100),
+    sx varchar(10),
+    PRIMARY KEY (meshwork_type, id)
+);
+
+-- The requirements board. Every later entry of a question repeats (help_id, help_put_time): no unique key there.
+IF OBJECT_ID(N'dbo.help_type', N'U') IS NULL
+CREATE TABLE dbo.help_type (
+    help_id varchar(200),
+    help_put_time datetime,
+    help_put_cadre varchar(6),
+    help_answer_time datetime,
+    help_answer varchar(255)
+);
+
+-- Busy query sessions, rebuilt by the session job.
+IF OBJECT_ID(N'dbo.login_run', N'U') IS NULL
+CREATE TABLE dbo.login_run (
+    id numeric(18, 0) NOT NULL,
+    cadre_no varchar(6) NOT NULL,
+    login_dbas varchar(30),
+    login_stat varchar(30),
+    PRIMARY KEY (id, cadre_no)
+);

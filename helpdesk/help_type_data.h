@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/data_object.h"
+
+namespace zr {
+
+// The board's list: help_put_time, help_id, help_put_cadre, help_answer_time, help_answer, sorted so that each
+// question's entries follow each other in the order they were submitted.
+const data_object& d_help_type_type();
+// The question texts, each once: help_id.
+const data_object& d_help_type_code();
+// The entries of one question (argument id): help_id, help_put_time, help_put_cadre, help_answer_time,
+// help_answer; stores new entries into help_type.
+const data_object& d_help_type_input();
+
+} // namespace zr

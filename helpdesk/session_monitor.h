@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/grid.h"
+#include "platform/result.h"
+
+#include <QString>
+
+namespace zr {
+
+// The text shown when the job cannot connect: "没能与网络数据库联接上！".
+extern const char* const session_connection_failed_text;
+
+// The shared query login: key QueryLogin of the settings section "TThisdata", "zjs3955" when it is not set.
+QString query_login_setting();
+
+// The job on the host's connected transaction, then the disconnection; the error text when either fails.
+status run_session_job_and_disconnect(grid& dw_1, grid& dw_2);
+
+// The whole job without a window, for the command line: the connection sequence (without its message box),
+// the job and the disconnection. The error text when it cannot finish.
+status run_session_monitor();
+
+} // namespace zr

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/dw_control.h"
+#include "platform/library_window.h"
+
+namespace zr {
+
+class help_version_view;
+
+// The version records with their feature descriptions, beside the version that runs; editable for users with
+// the version right, stored when the window closes.
+class w_help_version final : public library_window
+{
+    Q_OBJECT
+
+public:
+    w_help_version();
+
+    void on_open() override;
+    void on_close() override;
+    // "hint": the header's red text; "tab_order": the first row's editable columns in tab order.
+    QJsonValue instance_var(const QString& name) const override;
+
+    help_version_view* view() const { return view_; }
+
+private:
+    dw_control* dw_1 = nullptr;
+    dw_control* dw_2 = nullptr;
+    help_version_view* view_ = nullptr;
+};
+
+} // namespace zr

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/icmp_prober.h"
+#include "platform/result.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zr {
+
+// The prober's settings, section [Network] of the host's settings file.
+struct network_settings
+{
+    ping_settings ping;       // PingCount, PingInterval, PingTimeout (milliseconds)
+    int concurrency = 64;     // PingConcurrency: PING lines of a batch run at once
+    QString ping_program;     // PingProgram: empty for our own ping, in process
+};
+
+// One value of an INI text: [Section] and Key=Value lines, ';' or '#' starting comments; section and key names
+// match case-insensitively; the last of repeated keys counts. Null when absent.
+std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
+
+// The [Network] settings of an INI text. Missing, non-numeric or out-of-range numbers keep their defaults; a
+// relative PingProgram path that names a folder is taken from base_directory (the settings file's folder).
+network_settings network_settings_from(const QString& ini_text, const QString& base_directory);
+
+// Reads the settings file (UTF-8). An empty path gives the defaults.
+result<network_settings> read_network_settings(const QString& path);
+
+} // namespace zr

@@ -1,0 +1,95 @@
+#include "catalogue_db.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr::test {
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\'', u"''"_s);
+    return u'\'' + t + u'\'';
+}
+
+} // namespace
+
+QStringList satellite_tables()
+{
+    return {u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s};
+}
+
+catalogue_db::catalogue_db()
+{
+    path_ = dir_.filePath(u"vorden.db"_s);
+    EXPECT_EQ(sqlite3_open(path_.toUtf8().constData(), &db_), SQLITE_OK);
+    QFile schema(QStringLiteral(ZR_SOURCE_DIR "/db/sqlite/schema.sql"));
+    EXPECT_TRUE(schema.open(QIODevice::ReadOnly)) << "the SQLite schema script";
+    exec(QString::fromUtf8(schema.readAll()));
+}
+
+catalogue_db::~catalogue_db()
+{
+    sqlite3_close(db_);
+}
+
+connection_params catalogue_db::params() const
+{
+    connection_params p;
+    p.sql_dialect = dialect::sqlite;
+    p.database = path_;
+    return p;
+}
+
+void catalogue_db::exec(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql.toStdString();
+    sqlite3_free(error);
+}
+
+QStringList catalogue_db::rows(const QString& query)
+{
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, query.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << query.toStdString();
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cells;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* text = sqlite3_column_text(st, c);
+            cells << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : u"<null>"_s);
+        }
+        out << cells.join(u'|');
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+QStringList catalogue_db::everything()
+{
+    QStringList out = rows(u"SELECT * FROM sql_type ORDER BY sql_id"_s);
+    for (const QString& table : satellite_tables())
+        for (const QString& row : rows(u"SELECT * FROM %1 ORDER BY sql_id, seq"_s.arg(table)))
+            out << table + u':' + row;
+    return out;
+}
+
+void catalogue_db::entry(const QString& name, const QString& parent, const QString& kind, const QString& code)
+{
+    exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES (%1, %2, %3, 'TTTTTFFFFF', %4)"_s
+             .arg(quoted(name), quoted(parent), quoted(kind), code.isNull() ? u"NULL"_s : quoted(code)));
+}
+
+void catalogue_db::design(const QString& table, const QString& name)
+{
+    exec(u"INSERT INTO %1 (sql_id, seq, item_name) VALUES (%2, 1, 'design')"_s.arg(table, quoted(name)));
+}
+
+} // namespace zr::test

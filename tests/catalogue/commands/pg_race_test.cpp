@@ -1,0 +1,161 @@
+#include "catalogue/commands/catalogue_writes.h"
+#include "catalogue_db.h"
+#include "platform/seams.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QString search_path_option(const QString& schema)
+{
+    return u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
+}
+
+// The catalogue in a schema of its own on the PostgreSQL server the test command started, so that parallel
+// tests never see each other's rows. A second connection stands for another user at the same moment.
+class pg_catalogue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (env("ZR_PG_HOST").isEmpty()) {
+            if (env("ZR_REQUIRE_PG") == u"1")
+                FAIL() << "ZR_REQUIRE_PG is set but ZR_PG_HOST is not";
+            GTEST_SKIP() << "no PostgreSQL server (ZR_PG_HOST)";
+        }
+        seams::reset();
+        schema_ = u"zr_cmd_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        admin_ = open(u"zr-cmd-admin"_s, QString());
+        ASSERT_TRUE(run(admin_, u"CREATE SCHEMA %1"_s.arg(schema_)));
+        other_ = open(u"zr-cmd-other"_s, schema_);
+        ASSERT_TRUE(apply_schema());
+        ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('\\root', '\\root', '文件夹')"_s));
+        ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('F', '\\root', '文件夹')"_s));
+
+        t.params.sql_dialect = dialect::postgresql;
+        t.params.host = env("ZR_PG_HOST");
+        t.params.port = env("ZR_PG_PORT").toInt();
+        t.params.database = env("ZR_PG_DB");
+        t.params.user = env("ZR_PG_USER");
+        t.params.options = search_path_option(schema_);
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    }
+
+    void TearDown() override
+    {
+        seams::reset();
+        t.disconnect();
+        if (other_.isValid())
+            other_.close();
+        if (admin_.isValid()) {
+            run(admin_, u"DROP SCHEMA %1 CASCADE"_s.arg(schema_));
+            admin_.close();
+        }
+        other_ = admin_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"zr-cmd-other"_s);
+        QSqlDatabase::removeDatabase(u"zr-cmd-admin"_s);
+    }
+
+    QSqlDatabase open(const QString& name, const QString& schema)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setHostName(env("ZR_PG_HOST"));
+        db.setPort(env("ZR_PG_PORT").toInt());
+        db.setDatabaseName(env("ZR_PG_DB"));
+        db.setUserName(env("ZR_PG_USER"));
+        db.setConnectOptions(schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s : search_path_option(schema));
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        return db;
+    }
+
+    static bool run(QSqlDatabase& db, const QString& sql)
+    {
+        QSqlQuery q(db);
+        const bool ok = q.exec(sql);
+        EXPECT_TRUE(ok) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+        return ok;
+    }
+
+    // The script also creates the shared schema of the "Report" database, which a parallel test may be creating
+    // at the same moment: a lost race there is retried.
+    bool apply_schema()
+    {
+        QFile script(QStringLiteral(ZR_SOURCE_DIR "/db/postgresql/schema.sql"));
+        if (!script.open(QIODevice::ReadOnly))
+            return false;
+        const QString sql = QString::fromUtf8(script.readAll());
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QSqlQuery q(other_);
+            if (q.exec(sql))
+                return true;
+        }
+        return run(other_, sql);
+    }
+
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(other_);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next())
+            out << q.value(0).toString();
+        out.sort();
+        return out;
+    }
+
+    // Another user writes name between this command's check and its own write.
+    void another_user_takes(const QString& name, const QString& before_statement)
+    {
+        seams::set_statement_hook([this, name, before_statement, done = false](const QString& sql) mutable {
+            if (done || !sql.startsWith(before_statement))
+                return;
+            done = true;
+            QSqlQuery q(other_);
+            q.prepare(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user) VALUES (?, '\\root', '文件夹', 'other')"_s);
+            q.addBindValue(name);
+            EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        });
+    }
+
+    QString schema_;
+    QSqlDatabase admin_;
+    QSqlDatabase other_;
+    transaction t;
+};
+
+TEST_F(pg_catalogue, a_folder_created_by_another_user_after_the_check_wins_and_this_one_is_told_it_exists)
+{
+    another_user_takes(u"B"_s, u"INSERT INTO sql_type"_s);
+    const new_folder row{u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {}};
+    EXPECT_EQ(create_folder(t, row).end, write_end::name_taken);
+    EXPECT_EQ(column(u"SELECT sql_user FROM sql_type WHERE sql_id = 'B'"_s), QStringList{u"other"_s});
+    EXPECT_EQ(column(u"SELECT sql_id FROM sql_type"_s), (QStringList{u"B"_s, u"F"_s, u"\\root"_s}));
+}
+
+TEST_F(pg_catalogue, a_rename_onto_a_name_another_user_just_took_changes_nothing)
+{
+    ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('F1', 'F', '文件夹')"_s));
+    another_user_takes(u"G"_s, u"UPDATE sql_type SET sql_id"_s);
+    EXPECT_EQ(rename_entry(t, u"F"_s, u"G"_s).end, write_end::name_taken);
+    EXPECT_EQ(column(u"SELECT sql_id || ':' || parenid FROM sql_type"_s),
+              (QStringList{u"F1:F"_s, u"F:\\root"_s, u"G:\\root"_s, u"\\root:\\root"_s}));
+}
+
+} // namespace
+} // namespace zr
