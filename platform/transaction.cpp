@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace zr {
 
 namespace {
@@ -32,9 +34,13 @@ QString quoted_libpq_value(const QString& value)
     return u'\'' + v + u'\'';
 }
 
-// ODBC attribute values with separators must be braced; a brace inside is doubled.
+// ODBC attribute values with separators must be braced (a closing brace inside is doubled); plain ones stay plain,
+// as some drivers take braces literally.
 QString odbc_value(const QString& value)
 {
+    static const QString special = QStringLiteral(";{}=[](),?*!@ ");
+    if (std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); }))
+        return value;
     QString v = value;
     v.replace(u'}', QStringLiteral("}}"));
     return u'{' + v + u'}';
@@ -267,13 +273,20 @@ result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds
     }
     QSqlQuery q(QSqlDatabase::database(name_, false));
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        fail_with(driver_error_text(q.lastError()));
-        return result<QSqlQuery>::failure(sqlerrtext);
+    // Statements without values run directly: a server cannot prepare every statement (DDL on PostgreSQL).
+    bool ran = false;
+    if (binds.isEmpty()) {
+        ran = q.exec(sql);
+    } else {
+        if (!q.prepare(sql)) {
+            fail_with(driver_error_text(q.lastError()));
+            return result<QSqlQuery>::failure(sqlerrtext);
+        }
+        for (const QVariant& v : binds)
+            q.addBindValue(bind_value(v));
+        ran = q.exec();
     }
-    for (const QVariant& v : binds)
-        q.addBindValue(bind_value(v));
-    if (!q.exec()) {
+    if (!ran) {
         fail_with(driver_error_text(q.lastError()));
         return result<QSqlQuery>::failure(sqlerrtext);
     }

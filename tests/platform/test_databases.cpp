@@ -1,0 +1,61 @@
+#include "test_databases.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace zr::test_db {
+
+test_database::~test_database()
+{
+    if (schema.isEmpty())
+        return;
+    transaction t;
+    t.params = params;
+    t.params.options.clear();
+    if (t.connect() == 0) {
+        t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        t.disconnect();
+    }
+}
+
+std::unique_ptr<test_database> sqlite_database()
+{
+    auto db = std::make_unique<test_database>();
+    db->params.sql_dialect = dialect::sqlite;
+    db->params.database = db->dir.filePath(QStringLiteral("test.db"));
+    QFile f(db->params.database);
+    f.open(QIODevice::WriteOnly);
+    return db;
+}
+
+std::unique_ptr<test_database> postgresql_database(bool odbc)
+{
+    const QString host = qEnvironmentVariable("ZR_PG_HOST");
+    if (host.isEmpty())
+        return nullptr;
+    auto db = std::make_unique<test_database>();
+    db->schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    connection_params& p = db->params;
+    p.sql_dialect = dialect::postgresql;
+    p.user = qEnvironmentVariable("ZR_PG_USER");
+    p.database = qEnvironmentVariable("ZR_PG_DB");
+    p.host = host;
+    p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
+    if (odbc) {
+        p.driver = QStringLiteral("QODBC");
+        p.odbc = QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
+                     .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"), p.database);
+    }
+    transaction t;
+    t.params = p;
+    if (t.connect() != 0) {
+        qWarning("cannot reach the PostgreSQL test server: %s", qPrintable(t.sqlerrtext));
+        return nullptr;
+    }
+    t.execute(QStringLiteral("CREATE SCHEMA ") + db->schema);
+    t.disconnect();
+    p.options = QStringLiteral("options=-csearch_path=") + db->schema;
+    return db;
+}
+
+} // namespace zr::test_db

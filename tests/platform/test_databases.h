@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/transaction.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace zr::test_db {
+
+// A fresh SQLite file with one table, or a fresh schema on the PostgreSQL test server.
+struct test_database
+{
+    QTemporaryDir dir;
+    connection_params params;
+    QString schema; // PostgreSQL only
+    ~test_database();
+};
+
+std::unique_ptr<test_database> sqlite_database();
+// Null (and the test skipped, or failed when ZR_REQUIRE_PG is set) without a server.
+std::unique_ptr<test_database> postgresql_database(bool odbc = false);
+
+} // namespace zr::test_db
+
+#define ZR_NEED_DATABASE(db)                                                                                         \
+    if (!(db)) {                                                                                                     \
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))                                                              \
+            FAIL() << "the PostgreSQL test server is required";                                                      \
+        GTEST_SKIP() << "no PostgreSQL test server";                                                                 \
+    }

@@ -1,0 +1,112 @@
+#include "platform/seams.h"
+#include "platform/transaction.h"
+#include "test_databases.h"
+
+#include <gtest/gtest.h>
+
+using namespace zr;
+
+namespace {
+class seams_reset : public ::testing::Test
+{
+protected:
+    void TearDown() override { seams::reset(); }
+};
+} // namespace
+
+TEST_F(seams_reset, a_failing_connection_reports_the_error_text)
+{
+    auto db = test_db::sqlite_database();
+    transaction t;
+    t.params = db->params;
+    seams::fail_connections(QStringLiteral("server gone"));
+    EXPECT_EQ(t.connect(), -1);
+    EXPECT_EQ(t.sqlerrtext, QStringLiteral("server gone"));
+    EXPECT_FALSE(t.is_connected());
+    seams::connections_ok();
+    EXPECT_EQ(t.connect(), 0);
+    t.disconnect();
+}
+
+TEST_F(seams_reset, a_missing_database_file_fails_to_connect)
+{
+    transaction t;
+    t.params.database = QStringLiteral("/nonexistent/dir/vorden.db");
+    EXPECT_NE(t.connect(), 0);
+    EXPECT_FALSE(t.sqlerrtext.isEmpty());
+}
+
+TEST_F(seams_reset, the_nth_statement_fails_and_the_others_run)
+{
+    auto db = test_db::sqlite_database();
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0);
+    ASSERT_TRUE(t.execute(QStringLiteral("create table x (a integer)")));
+    seams::fail_statement(2, QStringLiteral("disk full"));
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into x values (1)")));
+    const auto second = t.execute(QStringLiteral("insert into x values (2)"));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.error(), QStringLiteral("disk full"));
+    EXPECT_EQ(t.sqlcode, -1);
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into x values (3)")));
+    auto rows = t.select(QStringLiteral("select a from x order by a"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->at(1).at(0).toInt(), 3);
+}
+
+TEST_F(seams_reset, disconnect_commits_and_rollback_undoes)
+{
+    auto db = test_db::sqlite_database();
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0);
+    ASSERT_TRUE(t.execute(QStringLiteral("create table x (a integer)")));
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.execute(QStringLiteral("insert into x values (1)")));
+    ASSERT_TRUE(t.rollback());
+    ASSERT_TRUE(t.execute(QStringLiteral("insert into x values (2)")));
+    ASSERT_TRUE(t.disconnect());
+    ASSERT_EQ(t.connect(), 0);
+    auto rows = t.select(QStringLiteral("select a from x"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().at(0).toInt(), 2);
+    auto none = t.select_row(QStringLiteral("select a from x where a = ?"), {7});
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.value().has_value());
+    EXPECT_EQ(t.sqlcode, 100);
+    t.disconnect();
+}
+
+TEST_F(seams_reset, the_statement_hook_sees_every_data_statement)
+{
+    auto db = test_db::sqlite_database();
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0);
+    QStringList seen;
+    seams::set_statement_hook([&](const QString& sql) { seen << sql; });
+    t.execute(QStringLiteral("create table x (a integer)"));
+    t.select(QStringLiteral("select a from x"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("create table x (a integer)"), QStringLiteral("select a from x")}));
+    t.disconnect();
+}
+
+TEST(server_sessions, the_application_name_is_the_signed_in_user)
+{
+    for (bool odbc : {false, true}) {
+        auto db = test_db::postgresql_database(odbc);
+        ZR_NEED_DATABASE(db);
+        transaction t;
+        t.params = db->params;
+        t.params.application_name = QStringLiteral("A001");
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        auto row = t.select_row(QStringLiteral("select current_setting('application_name'), current_schema()"));
+        ASSERT_TRUE(row && row.value()) << row.error().toStdString();
+        EXPECT_EQ(row.value()->at(0).toString(), QStringLiteral("A001")) << (odbc ? "odbc" : "psql");
+        EXPECT_EQ(row.value()->at(1).toString(), db->schema);
+        t.disconnect();
+    }
+}
