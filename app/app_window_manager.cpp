@@ -52,7 +52,13 @@ library_window* app_window_manager::open(const QString& class_name)
     std::unique_ptr<library_window> made = registry_.make(class_name);
     if (!made)
         return nullptr;
+    if (made->is_response() && area_) {
+        // A response window opened by class name runs modally over the frame.
+        open_response(std::move(made), QString());
+        return nullptr;
+    }
     library_window* w = made.release();
+    w->setProperty("zr_owned_by_manager", true);
     QObject::connect(w, &library_window::close_requested, w, [this](library_window* which) { close(which); });
     open_.push_back(w);
     show(w);
@@ -75,7 +81,7 @@ void app_window_manager::close(library_window* window)
     window->on_close();
     forget(window);
     window->hide();
-    if (window->is_response())
+    if (window->is_response() && !window->property("zr_owned_by_manager").toBool())
         return; // its opener destroys it
     QWidget* holder = window->parentWidget();
     if (qobject_cast<QMdiSubWindow*>(holder))

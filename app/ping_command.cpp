@@ -1,16 +1,124 @@
+// `vorden ping SITE [--json]`: the monitor's ping run from the command line.
+#include "app/app_context.h"
 #include "app/commands.h"
+#include "network/d_help_mashwork.h"
+#include "network/d_help_mashwork_run.h"
+#include "network/ping_run.h"
+#include "platform/gbk.h"
+#include "platform/grid.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
+
+namespace {
+
+constexpr int run_id_name = 1;
+constexpr int run_join_typ = 2;
+constexpr int run_id = 7;
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "vorden ping: %s\n", text.toUtf8().constData());
+}
+
+void out(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// The site and its children as the window's result grid holds them; -1 when they could not be read.
+long retrieve_sites(app_context& app, const QString& site, grid& g)
+{
+    host_context& h = app.values;
+    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    if (h.sqlca.connect() != 0) {
+        say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
+        return -1;
+    }
+    g.set_dataobject(&d_help_mashwork_run());
+    g.set_transaction(&h.sqlca);
+    const long n = g.retrieve({QString::fromUtf8(organisation_network), site, text_of(h.dg_right2)});
+    if (n < 0)
+        say(u"cannot read the sites: "_s + g.last_error());
+    h.sqlca.disconnect();
+    return n;
+}
+
+// Text padded to a width in GBK bytes, which is how wide a terminal shows Chinese text.
+QString padded(const QString& text, long long width)
+{
+    return text + QString(qsizetype(std::max(0LL, width - gbk::length(text))), u' ');
+}
+
+void print_table(const grid& g, const std::vector<ping_grade>& grades)
+{
+    const QStringList headings = {u"地址名称"_s, u"联接方式"_s, u"IP地址"_s, u"通讯状态"_s, u"通讯质量"_s,
+                                  u"通讯指标"_s};
+    std::vector<QStringList> rows = {headings};
+    for (long r = 1; r <= g.row_count(); ++r) {
+        const ping_grade& grade = grades[size_t(r - 1)];
+        rows.push_back({g.text(r, run_id_name), g.text(r, run_join_typ), g.text(r, run_id), grade.status,
+                        grade.quality, grade.score});
+    }
+    std::vector<long long> widths(size_t(headings.size()), 0);
+    for (const QStringList& row : rows)
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], gbk::length(row[c]));
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            line += c + 1 < row.size() ? padded(row[c], widths[size_t(c)] + 2) : row[c];
+        out(line.trimmed().toUtf8() + '\n');
+    }
+}
+
+void print_json(const QString& site, const grid& g, const std::vector<ping_grade>& grades)
+{
+    QJsonArray rows;
+    for (long r = 1; r <= g.row_count(); ++r) {
+        const ping_grade& grade = grades[size_t(r - 1)];
+        rows.append(QJsonObject{{u"id_name"_s, g.text(r, run_id_name)},
+                                {u"join_typ"_s, g.text(r, run_join_typ)},
+                                {u"id"_s, g.text(r, run_id)},
+                                {u"status"_s, grade.status},
+                                {u"quality"_s, grade.quality},
+                                {u"score"_s, grade.score}});
+    }
+    out(QJsonDocument(QJsonObject{{u"site"_s, site}, {u"rows"_s, rows}}).toJson(QJsonDocument::Compact) + '\n');
+}
+
+} // namespace
 
 int run_ping_command(app_context& app, const QString& site, bool json)
 {
-    (void)app;
-    (void)site;
-    (void)json;
-    std::fprintf(stderr, "the ping run is not available yet\n");
-    return 1;
+    grid g;
+    const long n = retrieve_sites(app, site, g);
+    if (n < 0)
+        return 1;
+    if (n == 0) {
+        say(u"no site %1, or none that the site pattern ([User] SitePattern, --site-pattern) allows"_s.arg(site));
+        return 1;
+    }
+    std::vector<QString> addresses;
+    for (long r = 1; r <= n; ++r)
+        addresses.push_back(g.text(r, run_id));
+    const result<std::vector<ping_grade>> grades = ping_and_grade(addresses, app.values.inifile);
+    if (!grades) {
+        say(grades.error());
+        return 1;
+    }
+    if (json)
+        print_json(site, g, *grades);
+    else
+        print_table(g, *grades);
+    return 0;
 }
 
 } // namespace zr

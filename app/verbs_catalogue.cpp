@@ -1,2 +1,60 @@
-// Scenario verbs of this feature: register them with add_verb() from a static initialiser.
+// Scenario verbs of the catalogue browser.
 #include "app/scenario_driver.h"
+#include "catalogue/command_steps.h"
+#include "catalogue/d_vorden_tool.h"
+#include "catalogue/w_vorden_tool.h"
+#include "platform/dw_control.h"
+
+#include <QJsonArray>
+
+namespace zr {
+
+namespace {
+
+w_vorden_tool& catalogue_window(scenario_driver& d)
+{
+    auto* w = dynamic_cast<w_vorden_tool*>(&d.window(QStringLiteral("w_vorden_tool")));
+    if (!w)
+        d.fail(QStringLiteral("w_vorden_tool is not the catalogue window"));
+    return *w;
+}
+
+QJsonValue cell(const grid& g, long row, int column)
+{
+    const QVariant v = g.item(row, column);
+    return v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
+}
+
+// `wf_type ID`: a rebuild as a command runs it, inside the wait window and a connection of its own.
+void run_wf_type(scenario_driver& d, const QStringList& a)
+{
+    w_vorden_tool& w = catalogue_window(d);
+    wait_start();
+    if (!connect_step())
+        return;
+    const int result = w.wf_type(a.at(0));
+    disconnect_step();
+    wait_end();
+    d.print(QJsonObject{{QStringLiteral("result"), result}});
+}
+
+// `catalogue-rows`: dw_1 in grid order as [sql_id, parenid, ordering key].
+void print_catalogue_rows(scenario_driver& d, const QStringList&)
+{
+    const grid& g = catalogue_window(d).dw_1->data();
+    QJsonArray rows;
+    for (long r = 1; r <= g.row_count(); ++r)
+        rows.append(QJsonArray{cell(g, r, vorden_tool_col::sql_id), cell(g, r, vorden_tool_col::parenid),
+                               cell(g, r, vorden_tool_col::order_key)});
+    d.print(QJsonObject{{QStringLiteral("rows"), rows}});
+}
+
+const bool registered = [] {
+    add_verb(QStringLiteral("wf_type"), 1, run_wf_type);
+    add_verb(QStringLiteral("catalogue-rows"), 0, print_catalogue_rows);
+    return true;
+}();
+
+} // namespace
+
+} // namespace zr

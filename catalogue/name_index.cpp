@@ -6,10 +6,15 @@ void name_index::build(const std::vector<QString>& cells)
 {
     first_.clear();
     first_.reserve(qsizetype(cells.size()));
+    repeats_ = false;
+    long present = 0;
     // From the last row up, so that an earlier row overwrites a later one holding the same name.
     for (size_t i = cells.size(); i-- > 0;)
-        if (!cells[i].isNull())
+        if (!cells[i].isNull()) {
             first_.insert(cells[i], long(i) + 1);
+            ++present;
+        }
+    repeats_ = present != first_.size();
 }
 
 long name_index::first_row(const QString& name) const
@@ -17,6 +22,23 @@ long name_index::first_row(const QString& name) const
     if (name.isNull())
         return 0;
     return first_.value(name, 0);
+}
+
+void name_index::renumber(const std::vector<long>& new_row)
+{
+    for (auto it = first_.begin(); it != first_.end(); ++it)
+        it.value() = new_row[size_t(it.value() - 1)];
+}
+
+void name_index::rename_row(long row, const QString& old_name, const QString& name)
+{
+    if (old_name == name)
+        return;
+    const auto it = first_.constFind(old_name);
+    if (it != first_.constEnd() && it.value() == row)
+        first_.erase(it);
+    if (!name.isNull())
+        first_.insert(name, row);
 }
 
 } // namespace zr

@@ -31,25 +31,74 @@ int key_part_width(long n)
     return std::max(5, int(QString::number(n).size()));
 }
 
-QString key_part(long row, int width, const QString& sql_id, const QString& sql_nono)
+namespace {
+
+part_kind kind_of(const QString& sql_id, const QString& sql_nono)
 {
     if (sql_id == root_sql_id())
-        return root_key();
-    if (is_task_menu_code(sql_nono))
-        return u' ' + sql_nono;
-    return u"%1"_s.arg(row, width, 10, QChar(u'0'));
+        return part_kind::root;
+    return is_task_menu_code(sql_nono) ? part_kind::task_menu : part_kind::number;
 }
 
-void write_key_parts(catalogue_columns& c, const step_report& report)
+// Appends row's key part to text.
+void append_part(QString& text, long row, int width, part_kind kind, const QString& sql_nono)
+{
+    switch (kind) {
+    case part_kind::root:
+        text += root_key();
+        return;
+    case part_kind::task_menu:
+        text += u' ';
+        text += sql_nono;
+        return;
+    case part_kind::number: {
+        char16_t digits[24];
+        int d = 0;
+        for (unsigned long v = (unsigned long)row; v != 0 || d == 0; v /= 10)
+            digits[d++] = char16_t(u'0' + v % 10);
+        for (int pad = width - d; pad > 0; --pad)
+            text += u'0';
+        while (d > 0)
+            text += QChar(digits[--d]);
+        return;
+    }
+    }
+}
+
+qsizetype part_length(int width, part_kind kind, const QString& sql_nono)
+{
+    switch (kind) {
+    case part_kind::root:
+        return 8;
+    case part_kind::task_menu:
+        return 1 + sql_nono.size();
+    case part_kind::number:
+        return width + 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString key_part(long row, int width, const QString& sql_id, const QString& sql_nono)
+{
+    QString part;
+    append_part(part, row, width, kind_of(sql_id, sql_nono), sql_nono);
+    return part;
+}
+
+key_parts classify_key_parts(const catalogue_columns& c, const step_report& report)
 {
     const long n = c.rows();
-    const int width = key_part_width(n);
-    c.key.resize(size_t(n));
+    key_parts parts;
+    parts.width = key_part_width(n);
+    parts.kind.reserve(size_t(n));
     for (long i = 1; i <= n; ++i) {
-        c.key[size_t(i - 1)] = key_part(i, width, c.sql_id[size_t(i - 1)], c.sql_nono[size_t(i - 1)]);
+        parts.kind.push_back(kind_of(c.sql_id[size_t(i - 1)], c.sql_nono[size_t(i - 1)]));
         if (report)
             report(i);
     }
+    return parts;
 }
 
 namespace {
@@ -62,9 +111,27 @@ struct walk
     long ancestor = 0;                // the row whose key the path starts with
 };
 
-// The chain loops when the walk comes back to a row it has already passed; visited holds, per row, the last
-// walk that passed it, so that the test costs nothing per step.
-walk walk_up(long i, const catalogue_columns& c, const name_index& by_name, std::vector<long>& visited)
+// Each row's parent row, looked up once: pass 2 climbs the same links many times.
+struct parent_links
+{
+    std::vector<long> row; // index: row - 1; 0 when no row has the parent's name
+    long root = 0;         // the row a re-hung parent "\root" leads to
+};
+
+parent_links link_parents(const catalogue_columns& c, const name_index& by_name)
+{
+    parent_links links;
+    links.row.reserve(c.parenid.size());
+    for (const QString& parent : c.parenid)
+        links.row.push_back(by_name.first_row(parent));
+    links.root = by_name.first_row(root_sql_id());
+    return links;
+}
+
+// A row's key is finished when the row came before the one being walked, or it is the root, whose key part is its
+// whole key. The chain loops when the walk comes back to a row it has already passed; visited holds, per row, the
+// last walk that passed it, so that the test costs nothing per step.
+walk walk_up(long i, const key_parts& parts, const parent_links& links, std::vector<long>& visited)
 {
     walk w;
     long row = i;
@@ -75,13 +142,12 @@ walk walk_up(long i, const catalogue_columns& c, const name_index& by_name, std:
             return w;
         }
         visited[size_t(row)] = i;
-        const QString& k = c.key[size_t(row - 1)];
-        if (k.startsWith(u'\\')) {
+        if (row < i || parts.kind[size_t(row - 1)] == part_kind::root) {
             w.ancestor = row;
             return w;
         }
         w.passed.append(row);
-        const long parent = by_name.first_row(c.parenid[size_t(row - 1)]);
+        const long parent = links.row[size_t(row - 1)];
         if (parent == 0) {
             w.how = walk::end::orphan;
             return w;
@@ -90,11 +156,20 @@ walk walk_up(long i, const catalogue_columns& c, const name_index& by_name, std:
     }
 }
 
-QString path_of(const walk& w, const catalogue_columns& c)
+QString path_of(const walk& w, const catalogue_columns& c, const key_parts& parts)
 {
-    QString path = c.key[size_t(w.ancestor - 1)];
+    // An ancestor before the walked row has its finished key; the root's key is its part, finished or not.
+    const long a = w.ancestor;
+    const QString start = parts.kind[size_t(a - 1)] == part_kind::root ? root_key() : c.key[size_t(a - 1)];
+    qsizetype length = start.size();
+    for (long r : w.passed)
+        length += part_length(parts.width, parts.kind[size_t(r - 1)], c.sql_nono[size_t(r - 1)]) + 1;
+    QString path;
+    path.reserve(length);
+    path += start;
     for (qsizetype p = w.passed.size(); p-- > 0;) {
-        path += c.key[size_t(w.passed[p] - 1)];
+        const long r = w.passed[p];
+        append_part(path, r, parts.width, parts.kind[size_t(r - 1)], c.sql_nono[size_t(r - 1)]);
         path += u'\\';
     }
     return path;
@@ -102,28 +177,37 @@ QString path_of(const walk& w, const catalogue_columns& c)
 
 } // namespace
 
-std::vector<long> write_ordering_keys(catalogue_columns& c, const name_index& by_name, const step_report& report)
+ordering_outcome write_ordering_keys(catalogue_columns& c,
+                                     const key_parts& parts,
+                                     const name_index& by_name,
+                                     const step_report& report)
 {
     const long n = c.rows();
+    parent_links links = link_parents(c, by_name);
     std::vector<long> visited(size_t(n) + 1, 0);
-    std::vector<long> rehung;
+    ordering_outcome out;
+    out.key_parent.assign(size_t(n), 0);
+    c.key.assign(size_t(n), QString());
     for (long i = 1; i <= n; ++i) {
-        const walk w = walk_up(i, c, by_name, visited);
+        const walk w = walk_up(i, parts, links, visited);
         QString path;
         if (w.how == walk::end::loop) {
             c.parenid[size_t(w.ancestor - 1)] = root_sql_id();
-            rehung.push_back(w.ancestor);
+            links.row[size_t(w.ancestor - 1)] = links.root;
+            out.rehung.push_back(w.ancestor);
             path = loop_key();
         } else if (w.how == walk::end::orphan) {
             path = orphan_key();
         } else {
-            path = path_of(w, c);
+            path = path_of(w, c, parts);
+            if (!w.passed.isEmpty())
+                out.key_parent[size_t(i - 1)] = w.passed.size() > 1 ? w.passed[1] : w.ancestor;
         }
         c.key[size_t(i - 1)] = std::move(path);
         if (report)
             report(n + i);
     }
-    return rehung;
+    return out;
 }
 
 int key_level(const QString& key)
@@ -138,38 +222,23 @@ int item_picture(const QString& sql_qx, const QString& sql_nono)
     return is_task_menu_code(sql_nono) ? 2 : 3;
 }
 
-namespace {
-
-// The key without its last part: what the parent's key is when the row was placed below it.
-QStringView key_without_last_part(const QString& key)
+std::vector<planned_item> plan_tree(const std::vector<long>& order,
+                                    const std::vector<long>& key_parent,
+                                    const catalogue_columns& retrieved)
 {
-    const qsizetype last = key.lastIndexOf(u'\\', key.size() - 2);
-    return last < 0 ? QStringView() : QStringView(key).left(last + 1);
-}
-
-} // namespace
-
-std::vector<planned_item> plan_tree(const catalogue_columns& sorted, const name_index& by_name)
-{
-    const long n = sorted.rows();
-    std::vector<planned_item> plan(size_t(std::max(n, 1L)) + 1);
-    std::vector<long> last_at_level(3, 0); // index = level; the root is level 1
-    last_at_level[1] = 1;
-    for (long i = 2; i <= n; ++i) {
-        const QString& key = sorted.key[size_t(i - 1)];
-        const int level = std::max(2, key_level(key));
-        if (size_t(level) >= last_at_level.size())
-            last_at_level.resize(size_t(level) + 1, 0);
-        long parent = last_at_level[size_t(level - 1)];
-        // Rows shown under a sentinel share one key; the slot would put their children below the last of them.
-        const QString& parent_name = sorted.parenid[size_t(i - 1)];
-        const long own = parent_name == root_sql_id() ? 0 : by_name.first_row(parent_name);
-        if (own >= 1 && own < i && own != parent && sorted.key[size_t(own - 1)] == key_without_last_part(key))
-            parent = own;
-        if (parent == 0)
-            parent = 1;
-        plan[size_t(i)] = planned_item{parent, item_picture(sorted.sql_qx[size_t(i - 1)], sorted.sql_nono[size_t(i - 1)])};
-        last_at_level[size_t(level)] = i;
+    const size_t n = order.size();
+    // Pictures and new positions in retrieval order, where the rows lie one after the other in memory.
+    std::vector<char> picture(n);
+    for (size_t r = 0; r < n; ++r)
+        picture[r] = char(item_picture(retrieved.sql_qx[r], retrieved.sql_nono[r]));
+    std::vector<long> position(n);
+    for (size_t k = 0; k < n; ++k)
+        position[size_t(order[k] - 1)] = long(k) + 1;
+    std::vector<planned_item> plan(std::max<size_t>(n, 1) + 1);
+    for (size_t k = 1; k < n; ++k) {
+        const size_t r = size_t(order[k] - 1);
+        const long parent = key_parent[r];
+        plan[k + 1] = planned_item{parent == 0 ? 1 : position[size_t(parent - 1)], picture[r]};
     }
     return plan;
 }

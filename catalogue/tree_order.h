@@ -8,9 +8,8 @@
 #include <vector>
 
 // How the catalogue rebuild turns the flat rows into tree order: the key parts, the ordering keys with their two
-// sentinels, the levels and pictures of the items, the task-menu folders to open and the chain to reveal. All of it
-// works on columns of the catalogue grid copied into plain vectors (index 0 is grid row 1); a missing cell is a
-// null text.
+// sentinels, the items' parents and pictures, the task-menu folders to open and the chain to reveal. All of it works
+// on columns of the catalogue grid copied into plain vectors (index 0 is grid row 1); a missing cell is a null text.
 namespace zr {
 
 // The grid columns the rebuild reads and writes.
@@ -38,16 +37,37 @@ QString orphan_key();
 // Digits of every row-number key part of a rebuild of n rows: those of n, at least five, so that row numbers sort
 // as numbers however many rows there are.
 int key_part_width(long n);
-// The key part of grid row `row` (retrieval order).
+// The key part of grid row `row` (retrieval order): the root's key, a space and the task-menu code, or the row
+// number.
 QString key_part(long row, int width, const QString& sql_id, const QString& sql_nono);
 
-// Pass 1: writes each row's key part into key. report gets 1 .. n.
-void write_key_parts(catalogue_columns& c, const step_report& report);
+enum class part_kind : unsigned char { number, task_menu, root };
 
-// Pass 2: turns key parts into ordering keys, walking each row's chain of parents up to the first ancestor whose key
-// is finished. The row that closes a loop gets the parent "\root". by_name is the first row of each sql_id in
-// retrieval order. report gets n + 1 .. 2n. Returns the rows (1-based) whose parent was rewritten.
-std::vector<long> write_ordering_keys(catalogue_columns& c, const name_index& by_name, const step_report& report);
+// Pass 1: which kind of key part each row has. The parts themselves are written straight into the keys by pass 2,
+// which saves making a text for every row only to copy it.
+struct key_parts
+{
+    int width = 5;
+    std::vector<part_kind> kind; // index: row - 1
+};
+key_parts classify_key_parts(const catalogue_columns& c, const step_report& report);
+
+// What pass 2 leaves besides the keys.
+struct ordering_outcome
+{
+    std::vector<long> rehung; // rows (1-based) whose parent became "\root" because they close a loop
+    // Per row (index row - 1): the row whose finished key its own key extends by one part; 0 for the root and for
+    // rows under a sentinel key, which hang directly below the root.
+    std::vector<long> key_parent;
+};
+
+// Pass 2: writes each row's ordering key into c.key, walking its chain of parents up to the first ancestor whose key
+// is finished (an earlier row, or the root). The row that closes a loop gets the parent "\root". by_name is the first
+// row of each sql_id in retrieval order. report gets n + 1 .. 2n.
+ordering_outcome write_ordering_keys(catalogue_columns& c,
+                                     const key_parts& parts,
+                                     const name_index& by_name,
+                                     const step_report& report);
 
 // The level of an ordering key: its backslashes minus one.
 int key_level(const QString& key);
@@ -57,15 +77,18 @@ int item_picture(const QString& sql_qx, const QString& sql_nono);
 
 struct planned_item
 {
-    long parent_row = 0; // the row whose item is the parent; row 1 is the root item
+    long parent_row = 0; // the sorted row whose item is the parent; row 1 is the root item
     int picture = 0;
 };
 
-// Pass 3, on the sorted rows (row 1 the root): where each row from 2 to n is inserted. An item goes below the most
-// recent item of the level above; when several rows share that level-above key, below its own parent's item.
-// Rows above level 2 have no level above and go below the root; deeper catalogues get as many levels as they need.
-// by_name indexes the sorted sql_id column. Index 0 and 1 of the result are unused.
-std::vector<planned_item> plan_tree(const catalogue_columns& sorted, const name_index& by_name);
+// Pass 3: where each sorted row from 2 to n is inserted, given the sort (order[k] = the retrieval row at sorted
+// position k + 1) and pass 2's key parents. An item goes below the item of the row its key extends: the most recent
+// item of the level above, and, where rows under a sentinel share one key, its own parent's. Rows without a key
+// parent (under a sentinel, or a second row with the root's key) go below the root; a catalogue deeper than 20
+// levels keeps every level. Index 0 and 1 of the result are unused.
+std::vector<planned_item> plan_tree(const std::vector<long>& order,
+                                    const std::vector<long>& key_parent,
+                                    const catalogue_columns& retrieved);
 
 // Pass 4: whether row i (2 .. n) is a task-menu folder with a task-menu child among rows i .. n.
 std::vector<bool> task_menus_to_expand(const catalogue_columns& sorted);

@@ -22,7 +22,8 @@ QJsonValue json_of(const std::optional<QString>& v)
 
 } // namespace
 
-w_vorden_tool_create_dir::w_vorden_tool_create_dir() : library_window(u"w_vorden_tool_create_dir"_s)
+w_vorden_tool_create_dir::w_vorden_tool_create_dir()
+  : library_window(u"w_vorden_tool_create_dir"_s)
 {
     set_title(u"创建决策夹"_s);
     set_design_geometry(23, 220, 1467, 588);
@@ -38,7 +39,7 @@ w_vorden_tool_create_dir::w_vorden_tool_create_dir() : library_window(u"w_vorden
     st_1_->set_text(u"决策夹及权限"_s);
     st_1_->label()->setFont(song);
     QPalette caption = st_1_->label()->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         caption.setColor(g, QPalette::WindowText, look::color(dark_red));
     st_1_->label()->setPalette(caption);
     st_1_->label()->setEnabled(false);

@@ -21,7 +21,8 @@ QJsonValue json_of(const std::optional<QString>& v)
 
 } // namespace
 
-w_vorden_tool_create_m::w_vorden_tool_create_m() : library_window(u"w_vorden_tool_create_m"_s)
+w_vorden_tool_create_m::w_vorden_tool_create_m()
+  : library_window(u"w_vorden_tool_create_m"_s)
 {
     set_title(u"创建决策菜单"_s);
     set_design_geometry(18, 220, 1472, 476);
@@ -35,7 +36,7 @@ w_vorden_tool_create_m::w_vorden_tool_create_m() : library_window(u"w_vorden_too
     st_1_->resize(1408, 64);
     st_1_->set_text(u"决策菜单"_s);
     QPalette caption = st_1_->label()->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         caption.setColor(g, QPalette::WindowText, look::color(dark_red));
     st_1_->label()->setPalette(caption);
     st_1_->label()->setEnabled(false);

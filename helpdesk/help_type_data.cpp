@@ -11,11 +11,11 @@ namespace {
 std::vector<column_def> entry_columns(bool updatable)
 {
     std::vector<column_def> columns{
-        {u"help_id"_s, column_type::text, help_type::question_bytes, u"Help Id"_s},
-        {u"help_put_time"_s, column_type::datetime, 0, u"Help Put Time"_s},
-        {u"help_put_cadre"_s, column_type::text, 6, u"Help Put Cadre"_s},
-        {u"help_answer_time"_s, column_type::datetime, 0, u"Help Answer Time"_s},
-        {u"help_answer"_s, column_type::text, help_type::content_bytes, u"Help Answer"_s},
+        { u"help_id"_s, column_type::text, help_type::question_bytes, u"Help Id"_s },
+        { u"help_put_time"_s, column_type::datetime, 0, u"Help Put Time"_s },
+        { u"help_put_cadre"_s, column_type::text, 6, u"Help Put Cadre"_s },
+        { u"help_answer_time"_s, column_type::datetime, 0, u"Help Answer Time"_s },
+        { u"help_answer"_s, column_type::text, help_type::content_bytes, u"Help Answer"_s },
     };
     for (column_def& c : columns)
         c.updatable = updatable;
@@ -30,10 +30,10 @@ const data_object& d_help_type_type()
         data_object o;
         o.name = u"d_help_type_type"_s;
         std::vector<column_def> columns = entry_columns(false);
-        o.columns = {columns[1], columns[0], columns[2], columns[3], columns[4]};
-        o.query = same_query(
-            u"select help_put_time, help_id, help_put_cadre, help_answer_time, help_answer from help_type"_s);
-        o.sort = {{1, true}, {2, true}, {4, true}};
+        o.columns = { columns[1], columns[0], columns[2], columns[3], columns[4] };
+        o.query =
+          same_query(u"select help_put_time, help_id, help_put_cadre, help_answer_time, help_answer from help_type"_s);
+        o.sort = { { 1, true }, { 2, true }, { 4, true } };
         return o;
     }();
     return object;
@@ -44,8 +44,9 @@ const data_object& d_help_type_code()
     static const data_object object = [] {
         data_object o;
         o.name = u"d_help_type_code"_s;
-        o.columns = {entry_columns(false).front()};
+        o.columns = { entry_columns(false).front() };
         o.query = same_query(u"select distinct help_id from help_type"_s);
+        o.sort = { { 1, true } }; // the servers hand distinct values over in any order
         return o;
     }();
     return object;
@@ -59,9 +60,9 @@ const data_object& d_help_type_input()
         o.columns = entry_columns(true);
         o.query = same_query(u"select help_id, help_put_time, help_put_cadre, help_answer_time, help_answer "
                              u"from help_type where help_id = :id"_s);
-        o.arguments = {u"id"_s};
+        o.arguments = { u"id"_s };
         o.update_table = u"help_type"_s;
-        o.key_columns = {u"help_id"_s, u"help_put_time"_s};
+        o.key_columns = { u"help_id"_s, u"help_put_time"_s };
         return o;
     }();
     return object;

@@ -37,17 +37,19 @@ std::vector<help_type::entry> entries_of(const grid& g)
 {
     std::vector<help_type::entry> entries;
     for (long r = 1; r <= g.row_count(); ++r)
-        entries.push_back({g.text(r, col_help_id),
-                           help_type::time_value(g.item(r, col_put_time)),
-                           g.text(r, col_put_cadre),
-                           help_type::time_value(g.item(r, col_answer_time)),
-                           g.text(r, col_answer)});
+        entries.push_back({ g.text(r, col_help_id),
+                            help_type::time_value(g.item(r, col_put_time)),
+                            g.text(r, col_put_cadre),
+                            help_type::time_value(g.item(r, col_answer_time)),
+                            g.text(r, col_answer) });
     return entries;
 }
 
 } // namespace
 
-help_type_list::help_type_list(grid& g, QWidget* parent) : QScrollArea(parent), grid_(g)
+help_type_list::help_type_list(grid& g, QWidget* parent)
+  : QScrollArea(parent)
+  , grid_(g)
 {
     setWidgetResizable(true);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);

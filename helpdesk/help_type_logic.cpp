@@ -65,10 +65,9 @@ std::vector<shown_group> grouped_list(const std::vector<entry>& entries)
     const entry* previous = nullptr;
     for (size_t i = 0; i < entries.size(); ++i) {
         const entry& e = entries[i];
-        if (!previous || compare_times(previous->help_put_time, e.help_put_time) != 0 ||
-            previous->help_id != e.help_id)
-            groups.push_back({time_text(e.help_put_time), e.help_id, {}});
-        groups.back().entries.push_back({int(i), time_text(e.help_answer_time), e.help_put_cadre, e.help_answer});
+        if (!previous || compare_times(previous->help_put_time, e.help_put_time) != 0 || previous->help_id != e.help_id)
+            groups.push_back({ time_text(e.help_put_time), e.help_id, {} });
+        groups.back().entries.push_back({ int(i), time_text(e.help_answer_time), e.help_put_cadre, e.help_answer });
         previous = &e;
     }
     return groups;

@@ -4,6 +4,7 @@
 #include "platform/look.h"
 
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -63,10 +64,10 @@ QWidget* help_version_view::make_header()
 {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
-    auto* title = new QLabel(u"系统版本功能简介"_s);
-    title->setFont(look::font(u"宋体"_s, 16));
-    title->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(title);
+    title_ = new QLabel(u"系统版本功能简介"_s);
+    title_->setFont(look::font(u"宋体"_s, 16));
+    title_->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(title_);
     hint_ = nullptr;
     if (!editing_view_) {
         hint_ = new QLabel(hint());
@@ -85,7 +86,8 @@ help_version_view::row_fields help_version_view::make_row(long row)
     row_fields f;
     f.block = new QWidget;
     auto* layout = new QGridLayout(f.block);
-    layout->addWidget(caption(u"最新版本号"_s), 0, 0);
+    f.labels << u"最新版本号"_s;
+    layout->addWidget(caption(f.labels.back()), 0, 0);
     f.text_edit = new QPlainTextEdit;
     f.text_edit->setMinimumHeight(240);
     connect(f.text_edit, &QPlainTextEdit::textChanged, this, [this, row, e = f.text_edit] {
@@ -98,12 +100,13 @@ help_version_view::row_fields help_version_view::make_row(long row)
         });
         layout->addWidget(f.number_edit, 0, 1, 1, 3);
         layout->addWidget(f.text_edit, 1, 0, 1, 4);
-        setTabOrder(f.text_edit, f.number_edit);
     } else {
         f.number_label = new QLabel;
         layout->addWidget(f.number_label, 0, 1);
-        layout->addWidget(caption(u"现用版本号"_s), 0, 2);
-        layout->addWidget(new QLabel(running_version_.isNull() ? QString() : running_version_.toString()), 0, 3);
+        f.labels << u"现用版本号"_s;
+        layout->addWidget(caption(f.labels.back()), 0, 2);
+        f.running_label = new QLabel(running_version_.isNull() ? QString() : running_version_.toString());
+        layout->addWidget(f.running_label, 0, 3);
         layout->addWidget(f.text_edit, 1, 0, 1, 4);
     }
     return f;
@@ -122,13 +125,24 @@ void help_version_view::rebuild()
         show_cell(r, version_column::version_text);
     }
     layout->addStretch();
-    // Chains the rows' fields one after another, as the rows follow each other.
-    for (size_t i = 1; i < rows_.size(); ++i) {
-        QWidget* last_of_previous =
-          rows_[i - 1].number_edit ? static_cast<QWidget*>(rows_[i - 1].number_edit) : rows_[i - 1].text_edit;
-        setTabOrder(last_of_previous, rows_[i].text_edit);
-    }
     setWidget(page);
+    chain_tab_order();
+}
+
+// In each row the description comes before the number; the rows follow each other. The order can only be set
+// once the fields share their window.
+void help_version_view::chain_tab_order()
+{
+    QWidget* previous = nullptr;
+    for (const row_fields& f : rows_) {
+        if (previous)
+            setTabOrder(previous, f.text_edit);
+        previous = f.text_edit;
+        if (f.number_edit) {
+            setTabOrder(f.text_edit, f.number_edit);
+            previous = f.number_edit;
+        }
+    }
 }
 
 void help_version_view::show_cell(long row, int column)
@@ -185,6 +199,31 @@ std::vector<int> help_version_view::tab_order(long row) const
     if (next == f.number_edit)
         return { version_column::version_text, version_column::version_number };
     return { version_column::version_number, version_column::version_text };
+}
+
+QJsonObject help_version_view::dump() const
+{
+    auto column_name = [](int c) {
+        return c == version_column::version_number ? u"version_number"_s : u"version_text"_s;
+    };
+    QJsonArray rows;
+    for (long r = 1; r <= long(rows_.size()); ++r) {
+        const row_fields& f = rows_[size_t(r - 1)];
+        QJsonObject row{ { u"labels"_s, QJsonArray::fromStringList(f.labels) },
+                         { u"number"_s, f.number_edit ? f.number_edit->text() : f.number_label->text() },
+                         { u"text"_s, typed_text(f.text_edit->toPlainText()) } };
+        if (f.running_label)
+            row[u"running"_s] = f.running_label->text();
+        QJsonArray order;
+        for (int c : tab_order(r))
+            order.append(column_name(c));
+        row[u"tab_order"_s] = order;
+        rows.append(row);
+    }
+    QJsonObject out{ { u"title"_s, title_->text() }, { u"rows"_s, rows } };
+    if (hint_)
+        out[u"hint"_s] = hint_->text();
+    return out;
 }
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "platform/grid.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,17 +28,23 @@ public:
     bool type(long row, int column, const QString& text);
     // The editable fields of a row, as column numbers, in the order the tab key visits them.
     std::vector<int> tab_order(long row) const;
+    // What the view shows: the title, the hint (ordinary view), and per row its labels, the texts of its fields
+    // and the editable fields in tab order.
+    QJsonObject dump() const;
 
 private:
     struct row_fields
     {
         QWidget* block = nullptr;
+        QStringList labels;
         QLabel* number_label = nullptr;   // ordinary view
         QLineEdit* number_edit = nullptr; // editing view
+        QLabel* running_label = nullptr;  // ordinary view
         QPlainTextEdit* text_edit = nullptr;
     };
 
     void rebuild();
+    void chain_tab_order();
     QWidget* make_header();
     row_fields make_row(long row);
     void show_cell(long row, int column);
@@ -46,6 +53,7 @@ private:
     grid& versions_;
     bool editing_view_;
     QVariant running_version_;
+    QLabel* title_ = nullptr;
     QLabel* hint_ = nullptr;
     std::vector<row_fields> rows_;
     bool updating_ = false;

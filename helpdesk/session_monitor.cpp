@@ -11,7 +11,7 @@ const char* const session_connection_failed_text = "没能与网络数据库联�
 
 QString query_login_setting()
 {
-    return host().host().setting(QStringLiteral("TThisdata"), QStringLiteral("QueryLogin"), default_query_login());
+    return host().host().setting(QStringLiteral("Sessions"), QStringLiteral("QueryLogin"), default_query_login());
 }
 
 status run_session_job_and_disconnect(grid& dw_1, grid& dw_2)

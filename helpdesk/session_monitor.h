@@ -10,7 +10,7 @@ namespace zr {
 // The text shown when the job cannot connect: "没能与网络数据库联接上！".
 extern const char* const session_connection_failed_text;
 
-// The shared query login: key QueryLogin of the settings section "TThisdata", "zjs3955" when it is not set.
+// The shared query login: key QueryLogin of the settings section "Sessions", "zjs3955" when it is not set.
 QString query_login_setting();
 
 // The job on the host's connected transaction, then the disconnection; the error text when either fails.

@@ -29,6 +29,7 @@ w_help_about::w_help_about()
   : library_window(u"w_help_about"_s)
 {
     set_title(u"系统版本"_s);
+    set_response(true);
     set_design_geometry(0, 0, 1746, 652);
     setWindowIcon(resources::picture(u"Window!"_s));
     setAutoFillBackground(true);

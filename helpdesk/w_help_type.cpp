@@ -41,7 +41,8 @@ void show_failure(const QString& error)
 
 } // namespace
 
-w_help_type::w_help_type() : library_window(u"w_help_type"_s)
+w_help_type::w_help_type()
+  : library_window(u"w_help_type"_s)
 {
     set_title(u"vorden需求问答"_s);
     set_design_geometry(0, 0, 3072, 1616);
@@ -164,7 +165,7 @@ status w_help_type::store_entry(const QString& question, const QString& content)
     grid& input = dw_2->data();
     dw_2->set_dataobject(&d_help_type_input());
     input.set_transaction(&sqlca);
-    const long existing = input.retrieve({help_type::cut_question(question)});
+    const long existing = input.retrieve({ help_type::cut_question(question) });
     if (existing < 0)
         return fail(input.last_error());
     const long r = input.insert_row(0);
@@ -178,7 +179,7 @@ status w_help_type::store_entry(const QString& question, const QString& content)
     if (existing > 0)
         first_put_time = help_type::time_value(input.item(1, col_put_time));
     const help_type::entry e =
-        help_type::new_entry(question, content, text_of(host().cadre_code), first_put_time, server_time);
+      help_type::new_entry(question, content, text_of(host().cadre_code), first_put_time, server_time);
     input.set_item(r, col_help_id, e.help_id);
     input.set_item(r, col_put_time, e.help_put_time);
     input.set_item(r, col_put_cadre, host().cadre_code ? QVariant(e.help_put_cadre) : QVariant());

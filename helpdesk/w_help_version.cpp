@@ -6,8 +6,6 @@
 #include "host/host_components.h"
 #include "platform/services.h"
 
-#include <QJsonArray>
-
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -82,21 +80,6 @@ void w_help_version::on_close()
     }
     h.sqlca.disconnect();
     h.host().w_wait().close();
-}
-
-QJsonValue w_help_version::instance_var(const QString& name) const
-{
-    if (!view_)
-        return QJsonValue::Undefined;
-    if (name == u"hint")
-        return view_->hint();
-    if (name == u"tab_order") {
-        QJsonArray order;
-        for (int c : view_->tab_order(1))
-            order.append(c == 1 ? u"version_number"_s : u"version_text"_s);
-        return order;
-    }
-    return library_window::instance_var(name);
 }
 
 } // namespace zr

@@ -18,9 +18,6 @@ public:
 
     void on_open() override;
     void on_close() override;
-    // "hint": the header's red text; "tab_order": the first row's editable columns in tab order.
-    QJsonValue instance_var(const QString& name) const override;
-
     help_version_view* view() const { return view_; }
 
 private:

@@ -40,7 +40,7 @@ std::vector<main_tool::folder_row> folder_rows(const grid& g)
     std::vector<main_tool::folder_row> rows;
     rows.reserve(size_t(g.row_count()));
     for (long r = 1; r <= g.row_count(); ++r)
-        rows.push_back({g.text(r, col_sql_id), g.text(r, col_parenid), g.text(r, col_sql_nono)});
+        rows.push_back({ g.text(r, col_sql_id), g.text(r, col_parenid), g.text(r, col_sql_nono) });
     return rows;
 }
 
@@ -62,12 +62,13 @@ void reorder_rows(grid& g, const std::vector<int>& order)
 
 main_tool::box box_of(const control& c)
 {
-    return {c.x(), c.y(), c.width(), c.height()};
+    return { c.x(), c.y(), c.width(), c.height() };
 }
 
 } // namespace
 
-w_main_tool::w_main_tool() : library_window(u"w_main_tool"_s)
+w_main_tool::w_main_tool()
+  : library_window(u"w_main_tool"_s)
 {
     set_title(u"决策支持系统管理"_s);
     set_design_geometry(832, 356, 2848, 1204);
@@ -132,8 +133,7 @@ bool w_main_tool::load_folders()
         app_messages().show(QString::fromUtf8(information_title), error);
         return false;
     }
-    const auto name =
-        h.sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
+    const auto name = h.sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
     h.sqlca.disconnect();
     // No record, a failed read and an empty text all leave the organisation unnamed.
     h.system_name = (name && name->has_value()) ? (*name)->value(0).toString() : QString();
@@ -148,7 +148,8 @@ bool w_main_tool::build_tree()
     const main_tool::folder_layout layout = main_tool::lay_out_folders(folder_rows(g));
     if (layout.missing_parent_row > 0) {
         host().host().w_wait().close();
-        app_messages().show(main_tool::missing_parent_title(), main_tool::missing_parent_text(layout.missing_parent_row));
+        app_messages().show(main_tool::missing_parent_title(),
+                            main_tool::missing_parent_text(layout.missing_parent_row));
         return false;
     }
     for (long r = 1; r <= g.row_count(); ++r)
@@ -162,8 +163,7 @@ bool w_main_tool::build_tree()
     std::vector<long> handle_of_row(size_t(g.row_count()), 0);
     for (const main_tool::tree_entry& e : entries) {
         const long parent = e.parent < 0 ? root : handle_of_row[size_t(e.parent)];
-        handle_of_row[size_t(e.row)] =
-            tv_1->insert_item_last(parent, g.text(e.row + 1, col_sql_id), e.picture);
+        handle_of_row[size_t(e.row)] = tv_1->insert_item_last(parent, g.text(e.row + 1, col_sql_id), e.picture);
     }
     reorder_rows(g, layout.order);
     tv_1->set_redraw(true);
@@ -190,7 +190,7 @@ void w_main_tool::tv_1_doubleclicked(long handle)
         return;
     show_description(handle, true);
     host_components& components = host().host();
-    for (const QString& window : {u"w_sql_type"_s, u"w_sql_creat"_s})
+    for (const QString& window : { u"w_sql_type"_s, u"w_sql_creat"_s })
         if (components.host_window_open(window))
             components.close_host_window(window);
     host().dg_maininformation = tv_1->label(handle);
@@ -199,7 +199,7 @@ void w_main_tool::tv_1_doubleclicked(long handle)
 
 main_tool::panes w_main_tool::current_panes() const
 {
-    return {box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1)};
+    return { box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) };
 }
 
 void w_main_tool::on_resize()

@@ -219,7 +219,8 @@ bool grid::set_item(long row, int column, const QVariant& value)
     if (row < 1 || row > row_count() || column < 1 || column > column_count())
         return false;
     grid::row& r = rows_[size_t(row - 1)];
-    if (!r.is_new && !r.original)
+    // Only a grid that can store needs the values as retrieved; a read-only one would pay a copy of every row.
+    if (!r.is_new && !r.original && object_->updatable())
         r.original = std::make_unique<std::vector<QVariant>>(r.values);
     r.values[size_t(column - 1)] = value;
     r.changed = true;

@@ -1,6 +1,5 @@
 #include "platform/icmp_prober.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -97,15 +96,13 @@ QString ping_group_range()
 
 QString not_allowed_text()
 {
-    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                         : QStringLiteral("PROGRAM");
     QString range = ping_group_range();
     range = range.isEmpty() ? QString() : QStringLiteral(" (now \"%1\")").arg(range);
     return QStringLiteral("ICMP echo requests cannot be sent: this user's groups may not open datagram ICMP sockets "
                           "and the process may not open raw sockets. Either widen net.ipv4.ping_group_range%1 "
                           "to include the user's group, e.g. sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", "
-                          "or give the program the raw-socket capability: setcap cap_net_raw+ep %2")
-        .arg(range, program);
+                          "or give the programs that send the echoes the raw-socket capability CAP_NET_RAW.")
+        .arg(range);
 }
 
 bool refused(int error)

@@ -15,18 +15,18 @@ namespace zr {
 
 namespace {
 
-const QStringList stru_tables = {u"sql_stru"_s, u"sql_all"_s};
-const QStringList query_tables = {u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s};
+const QStringList stru_tables = { u"sql_stru"_s, u"sql_all"_s };
+const QStringList query_tables = { u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s };
 const QStringList satellite_tables = stru_tables + query_tables;
 
 write_outcome failed(QString error)
 {
-    return {write_end::failed, std::move(error)};
+    return { write_end::failed, std::move(error) };
 }
 
 write_outcome ended(write_end end)
 {
-    return {end, {}};
+    return { end, {} };
 }
 
 QString tail_pattern(const transaction& t, const QString& name)
@@ -55,7 +55,7 @@ result<bool> exists(transaction& t, const QString& sql, const QVariantList& bind
 
 result<bool> name_in_catalogue(transaction& t, const QString& name)
 {
-    return exists(t, u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, {name});
+    return exists(t, u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, { name });
 }
 
 // Ends the unit: commits what succeeded as a whole, or rolls back everything.
@@ -106,12 +106,12 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
     std::vector<renamed_row> rows;
     for (const QString& table : tables) {
         const auto found = t.select(u"SELECT DISTINCT sql_id FROM %1 WHERE "_s.arg(table) + like_condition(),
-                                    {tail_pattern(t, old_name)});
+                                    { tail_pattern(t, old_name) });
         if (!found)
             return result<std::vector<renamed_row>>::failure(found.error());
         for (const row_values& r : *found) {
             const QString from = r.value(0).toString();
-            rows.push_back({table, from, new_name + from.mid(old_name.size())});
+            rows.push_back({ table, from, new_name + from.mid(old_name.size()) });
         }
     }
     return rows;
@@ -120,12 +120,12 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
 write_outcome rename_checks(transaction& t, const QString& new_name)
 {
     const std::pair<QString, QVariant> checks[] = {
-        {u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, new_name},
-        {u"SELECT 'ok' FROM sql_stru WHERE sql_id = ?"_s, new_name},
-        {u"SELECT 'ok' FROM sql_type WHERE "_s + like_condition(), tail_pattern(t, new_name)},
+        { u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, new_name },
+        { u"SELECT 'ok' FROM sql_stru WHERE sql_id = ?"_s, new_name },
+        { u"SELECT 'ok' FROM sql_type WHERE "_s + like_condition(), tail_pattern(t, new_name) },
     };
     for (const auto& [sql, bind] : checks) {
-        const auto found = exists(t, sql, {bind});
+        const auto found = exists(t, sql, { bind });
         if (!found)
             return failed(found.error());
         if (*found)
@@ -144,14 +144,14 @@ write_outcome rename_writes(transaction& t, const QString& old_name, const QStri
         if (!fits_name_column(r.to))
             return ended(write_end::name_too_long);
 
-    const status own = exec(t, u"UPDATE sql_type SET sql_id = ? WHERE sql_id = ?"_s, {new_name, old_name});
+    const status own = exec(t, u"UPDATE sql_type SET sql_id = ? WHERE sql_id = ?"_s, { new_name, old_name });
     if (!own)
         return name_write_failed(t, new_name, own.error());
-    status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE parenid = ?"_s, {new_name, old_name});
+    status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE parenid = ?"_s, { new_name, old_name });
     for (qsizetype i = 0; s && i < tables.size(); ++i)
-        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(tables[i]), {new_name, old_name});
+        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(tables[i]), { new_name, old_name });
     for (auto r = tails->begin(); s && r != tails->end(); ++r)
-        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(r->table), {r->to, r->from});
+        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(r->table), { r->to, r->from });
     return s ? ended(write_end::done) : failed(s.error());
 }
 
@@ -161,8 +161,8 @@ status insert_folder(transaction& t, const new_folder& row, const std::optional<
     QString columns = u"sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_user, sql_date, sql_qx_nr, sql_branch, "
                       u"sql_no"_s;
     QString values = u"?, 'Tthisdata', 'Tthisdata', ?, ?, ?, ?, ?, ?, ?"_s;
-    QVariantList binds = {
-        row.name, row.parent, folder_kind_text(), row.user, row.date, row.rights, row.branch, row.description};
+    QVariantList binds = { row.name, row.parent, folder_kind_text(), row.user,
+                           row.date, row.rights, row.branch,         row.description };
     if (menu) {
         columns += u", sql_nono, sql_datawinstru"_s;
         values += u", ?, ?"_s;
@@ -219,25 +219,26 @@ write_outcome rename_entry(transaction& t, const QString& old_name, const QStrin
 
 write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights)
 {
-    const status s = exec(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, {rights, name});
+    const status s = exec(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name });
     return finish(t, s ? ended(write_end::done) : failed(s.error()));
 }
 
 write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
 {
-    status s = exec(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, {name});
+    status s = exec(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
     if (!is_folder) {
         for (qsizetype i = 0; s && i < satellite_tables.size(); ++i)
-            s = exec(t, u"DELETE FROM %1 WHERE sql_id = ?"_s.arg(satellite_tables[i]), {name});
+            s = exec(t, u"DELETE FROM %1 WHERE sql_id = ?"_s.arg(satellite_tables[i]), { name });
         for (qsizetype i = 0; s && i < satellite_tables.size(); ++i)
-            s = exec(t, u"DELETE FROM %1 WHERE "_s.arg(satellite_tables[i]) + like_condition(), {tail_pattern(t, name)});
+            s = exec(
+              t, u"DELETE FROM %1 WHERE "_s.arg(satellite_tables[i]) + like_condition(), { tail_pattern(t, name) });
     }
     return finish(t, s ? ended(write_end::done) : failed(s.error()));
 }
 
 write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent)
 {
-    const status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, {new_parent, name});
+    const status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name });
     return finish(t, s ? ended(write_end::done) : failed(s.error()));
 }
 
@@ -253,7 +254,7 @@ write_outcome create_task_menu(transaction& t,
                                const data_object& all_task_menus,
                                const tree_sort_fn& tree_sort)
 {
-    write_outcome o = add_folder_row(t, row, task_menu_fields{unnumbered_task_menu_code(), rights_field});
+    write_outcome o = add_folder_row(t, row, task_menu_fields{ unnumbered_task_menu_code(), rights_field });
     if (o.end == write_end::done)
         o = renumber_task_menus(t, worker, all_task_menus, tree_sort);
     return finish(t, o);
@@ -268,7 +269,7 @@ write_outcome move_task_menu(transaction& t,
 {
     worker.set_dataobject(&sibling_task_menus);
     worker.set_transaction(&t);
-    const long n = worker.retrieve({parent});
+    const long n = worker.retrieve({ parent });
     if (n < 0)
         return finish(t, failed(worker.last_error()));
     const long r = n > 0 ? worker.find(worker.column(u"sql_id"_s), name, 1, n) : 0;

@@ -60,8 +60,8 @@ write_outcome create_folder(transaction& t, const new_folder& row);
 // The host's tree ordering, already told which columns to use; the number of rows, below 1 for nothing to order.
 using tree_sort_fn = std::function<long(grid& worker)>;
 
-// Creates a task-menu folder (rights_field: the dialog's rights field, kept in `sql_datawinstru`) and renumbers every task-menu folder of
-// the catalogue in tree order, loading them into worker with all_task_menus.
+// Creates a task-menu folder (rights_field: the dialog's rights field, kept in `sql_datawinstru`) and renumbers every
+// task-menu folder of the catalogue in tree order, loading them into worker with all_task_menus.
 write_outcome create_task_menu(transaction& t,
                                const new_folder& row,
                                const QString& rights_field,

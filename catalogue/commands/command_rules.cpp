@@ -102,8 +102,8 @@ creation_request split_create_m_result(const QString& result)
 QString catalogue_date_text(const QDate& day)
 {
     return u"%1年%2月%3日"_s.arg(day.year(), 4, 10, QChar(u'0'))
-        .arg(day.month(), 2, 10, QChar(u'0'))
-        .arg(day.day(), 2, 10, QChar(u'0'));
+      .arg(day.month(), 2, 10, QChar(u'0'))
+      .arg(day.day(), 2, 10, QChar(u'0'));
 }
 
 QString unnumbered_task_menu_code()

@@ -1,4 +1,5 @@
 #include "catalogue/tree_order.h"
+#include "catalogue/tree_sort.h"
 
 #include "platform/gbk.h"
 
@@ -39,38 +40,42 @@ catalogue_columns columns_of(const std::vector<row>& rows)
     return c;
 }
 
-// Passes 1 and 2, then the grid's sort on the keys (stable, byte by byte).
+// Passes 1 and 2, the sort and the plan of pass 3.
 struct rebuilt
 {
     catalogue_columns keyed;  // retrieval order, after pass 2
     catalogue_columns sorted; // tree order
-    std::vector<long> rehung;
+    ordering_outcome outcome;
+    std::vector<long> order;
     std::vector<planned_item> plan;
     name_index by_name;
 };
+
+catalogue_columns in_order(const catalogue_columns& c, const std::vector<long>& order)
+{
+    catalogue_columns s;
+    for (long r : order) {
+        s.sql_id.push_back(c.sql_id[size_t(r - 1)]);
+        s.parenid.push_back(c.parenid[size_t(r - 1)]);
+        s.key.push_back(c.key[size_t(r - 1)]);
+        s.sql_nono.push_back(c.sql_nono[size_t(r - 1)]);
+        s.sql_qx.push_back(c.sql_qx[size_t(r - 1)]);
+    }
+    return s;
+}
 
 rebuilt rebuild(const std::vector<row>& rows, const QString& system_name = u"ORG"_s)
 {
     rebuilt r;
     r.keyed = columns_of(rows);
-    write_key_parts(r.keyed, {});
-    r.rehung = write_ordering_keys(r.keyed, name_index(r.keyed.sql_id), {});
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return gbk::compare(r.keyed.key[a], r.keyed.key[b]) < 0;
-    });
-    for (size_t i : order) {
-        r.sorted.sql_id.push_back(r.keyed.sql_id[i]);
-        r.sorted.parenid.push_back(r.keyed.parenid[i]);
-        r.sorted.key.push_back(r.keyed.key[i]);
-        r.sorted.sql_nono.push_back(r.keyed.sql_nono[i]);
-        r.sorted.sql_qx.push_back(r.keyed.sql_qx[i]);
-    }
+    const key_parts parts = classify_key_parts(r.keyed, {});
+    r.outcome = write_ordering_keys(r.keyed, parts, name_index(r.keyed.sql_id), {});
+    r.order = tree_sort(r.keyed, parts, r.outcome);
+    r.sorted = in_order(r.keyed, r.order);
     if (!r.sorted.sql_id.empty())
         r.sorted.sql_id[0] = system_name;
     r.by_name.build(r.sorted.sql_id);
-    r.plan = plan_tree(r.sorted, r.by_name);
+    r.plan = plan_tree(r.order, r.outcome.key_parent, r.keyed);
     return r;
 }
 
@@ -106,7 +111,7 @@ TEST(ordering_keys, of_the_four_row_example_put_the_task_menu_before_the_folder)
     EXPECT_EQ(r.plan[2].picture, 2);
     EXPECT_EQ(r.plan[3].picture, 3);
     EXPECT_EQ(r.plan[4].picture, 4);
-    EXPECT_TRUE(r.rehung.empty());
+    EXPECT_TRUE(r.outcome.rehung.empty());
 }
 
 TEST(ordering_keys, break_a_two_row_loop_at_the_earlier_row)
@@ -116,7 +121,7 @@ TEST(ordering_keys, break_a_two_row_loop_at_the_earlier_row)
     EXPECT_EQ(r.keyed.key[2], loop_key() + u"00003\\"_s);
     EXPECT_EQ(r.keyed.parenid[1], u"\\root"_s);
     EXPECT_EQ(r.keyed.parenid[2], u"A"_s);
-    EXPECT_EQ(r.rehung, std::vector<long>{2});
+    EXPECT_EQ(r.outcome.rehung, std::vector<long>{2});
     EXPECT_EQ(sorted_ids(r), (QStringList{u"ORG"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"A"_s}));
 }
@@ -203,7 +208,7 @@ TEST(ordering_keys, do_not_take_like_codes_on_a_chain_for_a_loop)
                                {u"T2"_s, u"T1"_s, u"LWM1000"_s, folder},
                                {u"T3"_s, u"T2"_s, u"LWM1000"_s, folder},
                                {u"q"_s, u"T3"_s, {}, query}});
-    EXPECT_TRUE(r.rehung.empty());
+    EXPECT_TRUE(r.outcome.rehung.empty());
     EXPECT_EQ(r.keyed.key[4], u"\\ LWM00\\ LWM100\\ LWM1000\\ LWM1000\\00005\\"_s);
 }
 
@@ -310,10 +315,37 @@ TEST(ordering_keys, equal_those_of_a_search_of_every_row_for_each_step)
         }
         const reference_result expected = reference_walk(rows);
         catalogue_columns c = columns_of(rows);
-        write_key_parts(c, {});
-        write_ordering_keys(c, name_index(c.sql_id), {});
+        const key_parts parts = classify_key_parts(c, {});
+        const ordering_outcome outcome = write_ordering_keys(c, parts, name_index(c.sql_id), {});
         ASSERT_EQ(c.key, expected.keys) << "round " << round;
         ASSERT_EQ(c.parenid, expected.parents) << "round " << round;
+        // Walking the key tree gives the order of comparing the keys.
+        ASSERT_EQ(tree_sort(c, parts, outcome), byte_order(c.key)) << "round " << round;
+    }
+}
+
+// Codes that repeat among siblings, codes that begin with others and a code holding a backslash: the walk of the key
+// tree must still give exactly the order of comparing the keys.
+TEST(tree_sort, equals_the_byte_order_of_the_keys_whatever_the_codes)
+{
+    QRandomGenerator random(77);
+    const QStringList codes = {u"LWM1"_s, u"LWM10"_s, u"LWM100"_s, u"LWM2"_s, u"LWM2"_s, u"LWM\\9"_s,
+                               u8("LWM中"),  u"LWMZZ"_s, u"LWM"_s,    u"LWM1 "_s};
+    for (int round = 0; round < 60; ++round) {
+        const int n = 2 + int(random.bounded(80));
+        std::vector<row> rows{root_row};
+        for (int i = 2; i <= n; ++i) {
+            row r{u"n%1"_s.arg(i), u"n%1"_s.arg(random.bounded(n + 3)), QString(), folder};
+            if (random.bounded(5) == 0)
+                r.parent = u"\\root"_s;
+            if (random.bounded(3) == 0)
+                r.code = codes.at(qsizetype(random.bounded(quint32(codes.size()))));
+            rows.push_back(r);
+        }
+        catalogue_columns c = columns_of(rows);
+        const key_parts parts = classify_key_parts(c, {});
+        const ordering_outcome outcome = write_ordering_keys(c, parts, name_index(c.sql_id), {});
+        ASSERT_EQ(tree_sort(c, parts, outcome), byte_order(c.key)) << "round " << round;
     }
 }
 
@@ -322,8 +354,8 @@ TEST(passes, report_each_row_with_the_step_reached)
     catalogue_columns c = columns_of({root_row, {u"A"_s, u"\\root"_s, {}, folder}, {u"B"_s, u"A"_s, {}, folder}});
     std::vector<long> steps;
     const step_report report = [&](long s) { steps.push_back(s); };
-    write_key_parts(c, report);
-    write_ordering_keys(c, name_index(c.sql_id), report);
+    const key_parts parts = classify_key_parts(c, report);
+    write_ordering_keys(c, parts, name_index(c.sql_id), report);
     EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6}));
 }
 

@@ -76,10 +76,10 @@ TEST(help_type, list_groups_each_question_under_its_header_line)
     const QDateTime t2(QDate(2024, 1, 2), QTime(9, 30));
     // In list order. Two questions raised at the same moment still get a header line each.
     const std::vector<entry> entries{
-        {u"丙"_s, t1, u"u3"_s, t1, u"丙一"_s},
-        {u"乙"_s, t1, u"u1"_s, t1, u"乙一"_s},
-        {u"乙"_s, t1, u"u2"_s, t2, u"乙二"_s},
-        {u"乙"_s, t2, u"u2"_s, t2, u"又一个乙"_s},
+        { u"丙"_s, t1, u"u3"_s, t1, u"丙一"_s },
+        { u"乙"_s, t1, u"u1"_s, t1, u"乙一"_s },
+        { u"乙"_s, t1, u"u2"_s, t2, u"乙二"_s },
+        { u"乙"_s, t2, u"u2"_s, t2, u"又一个乙"_s },
     };
     const std::vector<shown_group> groups = grouped_list(entries);
     ASSERT_EQ(groups.size(), 3u);

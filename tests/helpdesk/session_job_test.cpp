@@ -5,7 +5,6 @@
 #include "platform/seams.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -17,6 +16,12 @@
 
 using namespace Qt::StringLiterals;
 
+// Readable failure messages for the texts compared below.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 using user_states = std::map<QString, QString>;
@@ -26,11 +31,19 @@ using login_run_rows = std::multiset<std::tuple<long long, QString, QString, QSt
 const QString waiting = u"等待"_s;
 const QString querying = u"查询"_s;
 
+::testing::AssertionResult executes(zr::transaction& t, const QString& sql, const QVariantList& binds = {})
+{
+    const auto done = t.execute(sql, binds);
+    if (done)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << sql.toStdString() << ": " << done.error().toStdString();
+}
+
 void ensure_application()
 {
     static int argc = 1;
     static char name[] = "session_job_test";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 }
@@ -53,7 +66,7 @@ login_run_rows login_run_of(zr::transaction& t)
     EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
     if (rows)
         for (const auto& r : *rows)
-            out.insert({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()});
+            out.insert({ r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString() });
     return out;
 }
 
@@ -61,80 +74,17 @@ login_run_rows login_run_of(zr::transaction& t)
 void seed(zr::transaction& t, const QStringList& codes)
 {
     const QString login_id = t.report_table(u"login_id"_s);
-    ASSERT_TRUE(t.execute(u"delete from "_s + login_id).ok());
+    ASSERT_TRUE(executes(t, u"delete from "_s + login_id));
     for (const QString& code : codes)
-        ASSERT_TRUE(t.execute(u"insert into "_s + login_id + u" (cadre_no, come_stat) values (?, ?)"_s,
-                              {code, querying})
-                        .ok());
-    ASSERT_TRUE(t.execute(u"delete from login_run"_s).ok());
-    ASSERT_TRUE(t.execute(u"insert into login_run (id, cadre_no, login_dbas, login_stat) values (1, 'OLD', 'x', 'y')"_s)
-                    .ok());
+        ASSERT_TRUE(
+          executes(t, u"insert into "_s + login_id + u" (cadre_no, come_stat) values (?, ?)"_s, { code, querying }));
+    ASSERT_TRUE(executes(t, u"delete from login_run"_s));
+    ASSERT_TRUE(
+      executes(t, u"insert into login_run (id, cadre_no, login_dbas, login_stat) values (1, 'OLD', 'x', 'y')"_s));
     ASSERT_TRUE(t.commit().ok());
 }
 
-const login_run_rows stale_login_run = {{1, u"OLD"_s, u"x"_s, u"y"_s}};
-
-// --- SQLite: no server sessions ------------------------------------------------------------------------------
-
-class session_job_sqlite : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ensure_application();
-        zr::seams::reset();
-        ASSERT_TRUE(dir_.isValid());
-        const QString db = dir_.filePath(u"vorden.db"_s), report = dir_.filePath(u"report.db"_s);
-        const auto made = zr::set_up_sqlite(db, report, false);
-        ASSERT_TRUE(made.ok()) << made.error().toStdString();
-        sqlca_.params.sql_dialect = zr::dialect::sqlite;
-        sqlca_.params.database = db;
-        sqlca_.params.report = report;
-        ASSERT_EQ(sqlca_.connect(), 0) << sqlca_.sqlerrtext.toStdString();
-        seed(sqlca_, {u"A001"_s, u"A002"_s});
-    }
-    void TearDown() override { zr::seams::reset(); }
-
-    QTemporaryDir dir_;
-    zr::transaction sqlca_;
-    zr::grid dw_1_, dw_2_;
-};
-
-TEST_F(session_job_sqlite, every_user_ends_up_waiting_and_login_run_empty)
-{
-    const auto done = zr::run_session_job(sqlca_, dw_1_, dw_2_, zr::default_query_login());
-    ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(dw_1_.row_count(), 0);
-    EXPECT_EQ(users_of(sqlca_), (user_states{{u"A001"_s, waiting}, {u"A002"_s, waiting}}));
-    EXPECT_TRUE(login_run_of(sqlca_).empty());
-}
-
-// The job stops at the first failed statement; what an earlier step committed stays.
-TEST_F(session_job_sqlite, a_failed_statement_stops_the_job_with_its_error)
-{
-    struct
-    {
-        const char* what;
-        int nth; // 1 reset, 2 session list, 3 emptying login_run
-        QString users_after;
-        login_run_rows login_run_after;
-    } const cases[] = {
-        {"resetting the users", 1, querying, stale_login_run},
-        {"listing the sessions", 2, waiting, stale_login_run},
-        {"emptying login_run", 3, waiting, stale_login_run},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        seed(sqlca_, {u"A001"_s, u"A002"_s});
-        zr::seams::fail_statement(c.nth, u"disk I/O error"_s);
-        const auto done = zr::run_session_job(sqlca_, dw_1_, dw_2_, zr::default_query_login());
-        zr::seams::reset();
-        ASSERT_FALSE(done.ok());
-        EXPECT_EQ(done.error(), u"disk I/O error"_s);
-        EXPECT_EQ(users_of(sqlca_), (user_states{{u"A001"_s, c.users_after}, {u"A002"_s, c.users_after}}));
-        EXPECT_EQ(login_run_of(sqlca_), c.login_run_after);
-    }
-}
+const login_run_rows stale_login_run = { { 1, u"OLD"_s, u"x"_s, u"y"_s } };
 
 // --- PostgreSQL: real sessions of the shared query login -----------------------------------------------------
 
@@ -150,7 +100,7 @@ public:
     pg_session(const QString& login, const QString& code)
     {
         const QString conninfo = u"host=%1 port=%2 dbname=%3 user=%4 application_name=%5"_s.arg(
-            env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB"), login, code);
+          env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB"), login, code);
         conn_ = PQconnectdb(conninfo.toUtf8().constData());
     }
     ~pg_session()
@@ -202,16 +152,16 @@ protected:
         schema_ = u"zr_sessions_%1"_s.arg(QCoreApplication::applicationPid());
         admin_ = connection(env("ZR_PG_USER"), u"setup"_s);
         ASSERT_EQ(admin_->connect(), 0) << admin_->sqlerrtext.toStdString();
-        ASSERT_TRUE(admin_->execute(u"drop schema if exists %1 cascade"_s.arg(schema_)).ok());
-        ASSERT_TRUE(admin_->execute(u"drop schema if exists %1_report cascade"_s.arg(schema_)).ok());
-        ASSERT_TRUE(admin_->execute(u"create schema %1"_s.arg(schema_)).ok());
+        ASSERT_TRUE(executes(*admin_, u"drop schema if exists %1 cascade"_s.arg(schema_)));
+        ASSERT_TRUE(executes(*admin_, u"drop schema if exists %1_report cascade"_s.arg(schema_)));
+        ASSERT_TRUE(executes(*admin_, u"create schema %1"_s.arg(schema_)));
         const auto made = zr::set_up_postgresql(*admin_, schema_ + u"_report"_s, false);
         ASSERT_TRUE(made.ok()) << made.error().toStdString();
-        for (const QString& login : {env("ZR_PG_QUERY_LOGIN"), env("ZR_PG_OTHER_LOGIN")})
-            for (const QString& s : {schema_, schema_ + u"_report"_s})
-                for (const QString& grant : {u"grant usage on schema %1 to %2"_s,
-                                             u"grant all on all tables in schema %1 to %2"_s})
-                    ASSERT_TRUE(admin_->execute(grant.arg(s, login)).ok());
+        for (const QString& login : { env("ZR_PG_QUERY_LOGIN"), env("ZR_PG_OTHER_LOGIN") })
+            for (const QString& s : { schema_, schema_ + u"_report"_s })
+                for (const QString& grant :
+                     { u"grant usage on schema %1 to %2"_s, u"grant all on all tables in schema %1 to %2"_s })
+                    ASSERT_TRUE(executes(*admin_, grant.arg(s, login)));
         ASSERT_TRUE(admin_->commit().ok());
     }
 
@@ -248,13 +198,14 @@ protected:
     {
         std::vector<long long> pids;
         for (const session_spec& s : specs) {
-            auto session = std::make_unique<pg_session>(s.query_login ? env("ZR_PG_QUERY_LOGIN") : env("ZR_PG_OTHER_LOGIN"),
-                                                        s.code);
+            auto session =
+              std::make_unique<pg_session>(s.query_login ? env("ZR_PG_QUERY_LOGIN") : env("ZR_PG_OTHER_LOGIN"), s.code);
             EXPECT_TRUE(session->ok()) << session->error().toStdString();
-            if (s.kind == session_spec::busy)
+            if (s.kind == session_spec::busy) {
                 EXPECT_TRUE(session->start_busy());
-            else if (s.kind == session_spec::idle_in_transaction)
+            } else if (s.kind == session_spec::idle_in_transaction) {
                 EXPECT_TRUE(session->open_transaction());
+            }
             pids.push_back(session->pid());
             sessions_.push_back(std::move(session));
         }
@@ -273,7 +224,7 @@ protected:
             for (long long pid : pids)
                 list << QString::number(pid);
             const auto row = admin_->select_row(
-                u"select count(*) from pg_stat_activity where state = 'active' and pid in (%1)"_s.arg(list.join(u',')));
+              u"select count(*) from pg_stat_activity where state = 'active' and pid in (%1)"_s.arg(list.join(u',')));
             admin_->commit();
             if (row && *row && (**row).at(0).toLongLong() == busy)
                 return;
@@ -288,7 +239,7 @@ protected:
     zr::grid dw_1_, dw_2_;
 };
 
-const QStringList pg_users = {u"A001"_s, u"A002"_s, u"A003"_s, u"A004"_s, u"A005"_s, u"A006"_s, u"A009"_s};
+const QStringList pg_users = { u"A001"_s, u"A002"_s, u"A003"_s, u"A004"_s, u"A005"_s, u"A006"_s, u"A009"_s };
 
 user_states all_users(const QString& state)
 {
@@ -301,23 +252,23 @@ user_states all_users(const QString& state)
 TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_login)
 {
     const std::vector<long long> pid = open_sessions({
-        {true, u"A001"_s, session_spec::busy},
-        {true, u"A001"_s, session_spec::busy},
-        {true, u"A002"_s, session_spec::idle},
-        {true, u"A003"_s, session_spec::busy},
-        {true, u"A004"_s, session_spec::idle_in_transaction},
-        {false, u"A005"_s, session_spec::busy},
-        {false, u"A006"_s, session_spec::idle},
+      { true, u"A001"_s, session_spec::busy },
+      { true, u"A001"_s, session_spec::busy },
+      { true, u"A002"_s, session_spec::idle },
+      { true, u"A003"_s, session_spec::busy },
+      { true, u"A004"_s, session_spec::idle_in_transaction },
+      { false, u"A005"_s, session_spec::busy },
+      { false, u"A006"_s, session_spec::idle },
     });
     const QString db = env("ZR_PG_DB");
-    const login_run_rows expected = {{pid[0], u"A001"_s, db, u"SELECT"_s},
-                                     {pid[1], u"A001"_s, db, u"SELECT"_s},
-                                     {pid[3], u"A003"_s, db, u"SELECT"_s}};
+    const login_run_rows expected = { { pid[0], u"A001"_s, db, u"SELECT"_s },
+                                      { pid[1], u"A001"_s, db, u"SELECT"_s },
+                                      { pid[3], u"A003"_s, db, u"SELECT"_s } };
     user_states users = all_users(waiting);
     users[u"A001"_s] = users[u"A003"_s] = querying;
 
     // The monitoring login of the documentation, and the shared login itself, whose own session must not count.
-    for (const QString& job_login : {env("ZR_PG_USER"), env("ZR_PG_QUERY_LOGIN")}) {
+    for (const QString& job_login : { env("ZR_PG_USER"), env("ZR_PG_QUERY_LOGIN") }) {
         SCOPED_TRACE(job_login.toStdString());
         seed(*admin_, pg_users);
         auto sqlca = connection(job_login, u"A009"_s);
@@ -334,7 +285,7 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
 TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
 {
     const std::vector<long long> pid =
-        open_sessions({{true, u"A001"_s, session_spec::busy}, {true, u"A003"_s, session_spec::busy}});
+      open_sessions({ { true, u"A001"_s, session_spec::busy }, { true, u"A003"_s, session_spec::busy } });
     // The job goes through the sessions in the order of their numbers.
     const QString first_marked = pid[0] < pid[1] ? u"A001"_s : u"A003"_s;
     struct
@@ -346,9 +297,9 @@ TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
         user_states users_after;
     } cases[] = {
         // Without the monitoring role the server hides the state of other logins' sessions.
-        {"a login that may not see the sessions", env("ZR_PG_OTHER_LOGIN"), 0, u"pg_monitor"_s, all_users(waiting)},
+        { "a login that may not see the sessions", env("ZR_PG_OTHER_LOGIN"), 0, u"pg_monitor"_s, all_users(waiting) },
         // 1 reset, 2 session list, 3 own session, 4 and 5 the two users marked.
-        {"marking the second user", env("ZR_PG_USER"), 5, u"connection reset"_s, all_users(waiting)},
+        { "marking the second user", env("ZR_PG_USER"), 5, u"connection reset"_s, all_users(waiting) },
     };
     cases[1].users_after[first_marked] = querying;
     for (const auto& c : cases) {

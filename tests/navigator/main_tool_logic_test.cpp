@@ -34,6 +34,7 @@ struct tree_case
     const char* name;
     std::vector<folder_row> rows;
     std::vector<std::string> tree;
+    friend void PrintTo(const tree_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class folder_tree : public testing::TestWithParam<tree_case>
@@ -92,6 +93,7 @@ struct broken_case
     const char* name;
     std::vector<folder_row> rows;
     int missing_parent_row;
+    friend void PrintTo(const broken_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class broken_chain : public testing::TestWithParam<broken_case>

@@ -61,7 +61,10 @@ TEST_P(carried_bitmap, is_a_24_bit_bitmap_of_its_size)
 INSTANTIATE_TEST_SUITE_P(resources,
                          carried_bitmap,
                          testing::Values(bitmap_case{ "bmp_vorden.bmp", 322, 201 },
-                                         bitmap_case{ "bmp_bigkeys.bmp", 40, 38 }));
+                                         bitmap_case{ "bmp_bigkeys.bmp", 40, 38 }),
+                         [](const testing::TestParamInfo<bitmap_case>& info) {
+                             return QString::fromUtf8(info.param.file).section(u'.', 0, 0).toStdString();
+                         });
 
 TEST(bmp_vorden, loads_as_the_about_picture)
 {

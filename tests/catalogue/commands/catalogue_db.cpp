@@ -22,7 +22,7 @@ QString quoted(const QString& text)
 
 QStringList satellite_tables()
 {
-    return {u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s};
+    return { u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s };
 }
 
 catalogue_db::catalogue_db()
@@ -84,7 +84,7 @@ QStringList catalogue_db::everything()
 void catalogue_db::entry(const QString& name, const QString& parent, const QString& kind, const QString& code)
 {
     exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES (%1, %2, %3, 'TTTTTFFFFF', %4)"_s
-             .arg(quoted(name), quoted(parent), quoted(kind), code.isNull() ? u"NULL"_s : quoted(code)));
+           .arg(quoted(name), quoted(parent), quoted(kind), code.isNull() ? u"NULL"_s : quoted(code)));
 }
 
 void catalogue_db::design(const QString& table, const QString& name)

@@ -31,7 +31,8 @@ void seed(catalogue_db& db)
     db.entry(u"P.统计报表"_s, u"F"_s, u"报表"_s);
     db.entry(u"X.abc"_s, u"\\root"_s, u"查询"_s);
     for (const QString& table : satellite_tables())
-        for (const QString& name : {u"Q.查询设计"_s, u"Q.查询设计.001"_s, u"P.统计报表"_s, u"P.统计报表.002"_s, u"F"_s})
+        for (const QString& name :
+             { u"Q.查询设计"_s, u"Q.查询设计.001"_s, u"P.统计报表"_s, u"P.统计报表.002"_s, u"F"_s })
             db.design(table, name);
     db.design(u"sql_stru"_s, u"Z.查询设计"_s);
     // Task-menu folders: T below the root; A, B and C below F; D and E sharing one code below A.
@@ -64,10 +65,7 @@ protected:
         t.disconnect();
         seams::reset();
     }
-    QStringList names(const QString& table)
-    {
-        return db->rows(u"SELECT sql_id FROM %1 ORDER BY sql_id"_s.arg(table));
-    }
+    QStringList names(const QString& table) { return db->rows(u"SELECT sql_id FROM %1 ORDER BY sql_id"_s.arg(table)); }
 
     std::unique_ptr<catalogue_db> db = std::make_unique<catalogue_db>();
     transaction t;
@@ -92,9 +90,9 @@ TEST_F(catalogue_writes, rename_moves_the_design_rows_of_the_entry_kind_only)
         QStringList following;
     };
     const std::vector<rename> cases = {
-        {u"Q.查询设计"_s, u"R.查询设计"_s, {u"sql_stru"_s, u"sql_all"_s}},
-        {u"P.统计报表"_s, u"S.统计报表"_s, {u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s}},
-        {u"F"_s, u"G"_s, {u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s}},
+        { u"Q.查询设计"_s, u"R.查询设计"_s, { u"sql_stru"_s, u"sql_all"_s } },
+        { u"P.统计报表"_s, u"S.统计报表"_s, { u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s } },
+        { u"F"_s, u"G"_s, { u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s } },
     };
     for (const rename& c : cases) {
         SCOPED_TRACE(c.from.toStdString());
@@ -112,7 +110,7 @@ TEST_F(catalogue_writes, rename_moves_the_design_rows_of_the_entry_kind_only)
         EXPECT_EQ(names(u"sql_type"_s), renamed(catalogue, c.from, c.to));
         for (const QString& table : satellite_tables())
             EXPECT_EQ(names(table), c.following.contains(table) ? renamed(before[table], c.from, c.to) : before[table])
-                << table.toStdString();
+              << table.toStdString();
     }
 }
 
@@ -120,7 +118,7 @@ TEST_F(catalogue_writes, renaming_a_folder_hangs_its_children_below_the_new_name
 {
     ASSERT_EQ(rename_entry(t, u"F"_s, u"G"_s).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type WHERE parenid = 'G' ORDER BY sql_id"_s),
-              (QStringList{u"A"_s, u"B"_s, u"C"_s, u"F1"_s, u"P.统计报表"_s, u"Q.查询设计"_s}));
+              (QStringList{ u"A"_s, u"B"_s, u"C"_s, u"F1"_s, u"P.统计报表"_s, u"Q.查询设计"_s }));
     EXPECT_TRUE(db->rows(u"SELECT sql_id FROM sql_type WHERE sql_id = 'F' OR parenid = 'F'"_s).isEmpty());
 }
 
@@ -132,10 +130,10 @@ TEST_F(catalogue_writes, rename_refuses_a_name_in_use_and_changes_nothing)
         QString to;
     };
     const std::vector<refused> cases = {
-        {u"Q.查询设计"_s, u"Q.查询设计"_s}, // the entry itself
-        {u"F"_s, u"F1"_s},                  // another entry
-        {u"F"_s, u"Z.查询设计"_s},          // a design only sql_stru has
-        {u"F"_s, u"X"_s},                   // an entry named X with a tail
+        { u"Q.查询设计"_s, u"Q.查询设计"_s }, // the entry itself
+        { u"F"_s, u"F1"_s },                  // another entry
+        { u"F"_s, u"Z.查询设计"_s },          // a design only sql_stru has
+        { u"F"_s, u"X"_s },                   // an entry named X with a tail
     };
     const QStringList before = db->everything();
     for (const refused& c : cases) {
@@ -157,8 +155,8 @@ TEST_F(catalogue_writes, rename_refuses_when_a_renamed_design_row_would_not_fit_
 
 TEST_F(catalogue_writes, delete_takes_only_the_entry_own_design_rows_whatever_its_name_holds)
 {
-    const QStringList victims = {u"axb.查询设计"_s, u"aZZb.查询设计"_s};
-    const QStringList doomed = {u"a_b.查询设计"_s, u"a%b.查询设计"_s};
+    const QStringList victims = { u"axb.查询设计"_s, u"aZZb.查询设计"_s };
+    const QStringList doomed = { u"a_b.查询设计"_s, u"a%b.查询设计"_s };
     for (const QString& name : victims + doomed) {
         db->entry(name, u"F"_s, u"查询"_s);
         for (const QString& table : satellite_tables()) {
@@ -197,10 +195,13 @@ TEST_F(catalogue_writes, deleting_a_folder_removes_its_row_alone)
 
 TEST_F(catalogue_writes, create_folder_writes_the_row_and_refuses_a_name_in_use)
 {
-    const new_folder row{u" B "_s, u"F"_s, u"u01"_s, u"信息科：张三"_s, u"2003年05月07日"_s, u"TFTFTFFFFF"_s, u"b;"_s};
+    const new_folder row{
+        u" B "_s, u"F"_s, u"u01"_s, u"信息科：张三"_s, u"2003年05月07日"_s, u"TFTFTFFFFF"_s, u"b;"_s
+    };
     ASSERT_EQ(create_folder(t, row).end, write_end::done);
-    EXPECT_EQ(db->rows(u"SELECT * FROM sql_type WHERE sql_id = ' B '"_s),
-              QStringList{u" B |F|文件夹|TFTFTFFFFF|u01|信息科：张三|2003年05月07日|b;|<null>|Tthisdata|Tthisdata|<null>"_s});
+    EXPECT_EQ(
+      db->rows(u"SELECT * FROM sql_type WHERE sql_id = ' B '"_s),
+      QStringList{ u" B |F|文件夹|TFTFTFFFFF|u01|信息科：张三|2003年05月07日|b;|<null>|Tthisdata|Tthisdata|<null>"_s });
 
     const QStringList before = db->everything();
     new_folder taken = row;
@@ -219,22 +220,35 @@ TEST(catalogue_writes_moving, a_task_menu_folder_exchanges_its_code_with_the_nei
         write_end end;
         QStringList codes; // of the root, T, A, B, C, D and E afterwards
     };
-    const QStringList unchanged = {u"LWM00"_s, u"LWM001"_s, u"LWM001"_s, u"LWM002"_s, u"LWM003"_s, u"LWM005"_s, u"LWM005"_s};
+    const QStringList unchanged = { u"LWM00"_s,  u"LWM001"_s, u"LWM001"_s, u"LWM002"_s,
+                                    u"LWM003"_s, u"LWM005"_s, u"LWM005"_s };
     const auto up = move_direction::up;
     const auto down = move_direction::down;
     const std::vector<move> cases = {
-        {u"B"_s, u"F"_s, up, write_end::done, {u"LWM00"_s, u"LWM001"_s, u"LWM002"_s, u"LWM001"_s, u"LWM003"_s, u"LWM005"_s, u"LWM005"_s}},
-        {u"B"_s, u"F"_s, down, write_end::done, {u"LWM00"_s, u"LWM001"_s, u"LWM001"_s, u"LWM003"_s, u"LWM002"_s, u"LWM005"_s, u"LWM005"_s}},
-        {u"A"_s, u"F"_s, up, write_end::nothing, unchanged},
-        {u"C"_s, u"F"_s, down, write_end::nothing, unchanged},
-        {u"F1"_s, u"F"_s, up, write_end::nothing, unchanged},
+        { u"B"_s,
+          u"F"_s,
+          up,
+          write_end::done,
+          { u"LWM00"_s, u"LWM001"_s, u"LWM002"_s, u"LWM001"_s, u"LWM003"_s, u"LWM005"_s, u"LWM005"_s } },
+        { u"B"_s,
+          u"F"_s,
+          down,
+          write_end::done,
+          { u"LWM00"_s, u"LWM001"_s, u"LWM001"_s, u"LWM003"_s, u"LWM002"_s, u"LWM005"_s, u"LWM005"_s } },
+        { u"A"_s, u"F"_s, up, write_end::nothing, unchanged },
+        { u"C"_s, u"F"_s, down, write_end::nothing, unchanged },
+        { u"F1"_s, u"F"_s, up, write_end::nothing, unchanged },
         // The root row is a sibling of the entries below it: its parent is itself.
-        {u"T"_s, u"\\root"_s, up, write_end::done, {u"LWM001"_s, u"LWM00"_s, u"LWM001"_s, u"LWM002"_s, u"LWM003"_s, u"LWM005"_s, u"LWM005"_s}},
+        { u"T"_s,
+          u"\\root"_s,
+          up,
+          write_end::done,
+          { u"LWM001"_s, u"LWM00"_s, u"LWM001"_s, u"LWM002"_s, u"LWM003"_s, u"LWM005"_s, u"LWM005"_s } },
         // The root item is labelled with the organisation name, which no row has.
-        {u"临澜"_s, u"\\root"_s, up, write_end::nothing, unchanged},
-        {u"临澜"_s, u"\\root"_s, down, write_end::nothing, unchanged},
-        {u"E"_s, u"A"_s, up, write_end::done, unchanged},
-        {u"A"_s, u"nobody"_s, down, write_end::nothing, unchanged},
+        { u"临澜"_s, u"\\root"_s, up, write_end::nothing, unchanged },
+        { u"临澜"_s, u"\\root"_s, down, write_end::nothing, unchanged },
+        { u"E"_s, u"A"_s, up, write_end::done, unchanged },
+        { u"A"_s, u"nobody"_s, down, write_end::nothing, unchanged },
     };
     for (const move& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + (c.direction == up ? " up" : " down"));
@@ -258,26 +272,26 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
 {
     using action = std::function<write_outcome(transaction&)>;
     const std::vector<std::pair<const char*, action>> commands = {
-        {"rename query", [](transaction& t) { return rename_entry(t, u"Q.查询设计"_s, u"R.查询设计"_s); }},
-        {"rename folder", [](transaction& t) { return rename_entry(t, u"F"_s, u"G"_s); }},
-        {"change rights", [](transaction& t) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s); }},
-        {"delete", [](transaction& t) { return delete_entry(t, u"Q.查询设计"_s, false); }},
-        {"paste", [](transaction& t) { return move_entry(t, u"F1"_s, u"\\root"_s); }},
-        {"create folder",
-         [](transaction& t) {
-             return create_folder(t, {u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {}});
-         }},
-        {"create task menu",
-         [](transaction& t) {
-             grid worker;
-             const new_folder row{u"M"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {}};
-             return create_task_menu(t, row, u"TTTTTFFFFF"_s, worker, d_vorden_tree(), rows_as_retrieved);
-         }},
-        {"move task menu",
-         [](transaction& t) {
-             grid worker;
-             return move_task_menu(t, worker, d_vorden_tree_parent(), u"F"_s, u"B"_s, move_direction::up);
-         }},
+        { "rename query", [](transaction& t) { return rename_entry(t, u"Q.查询设计"_s, u"R.查询设计"_s); } },
+        { "rename folder", [](transaction& t) { return rename_entry(t, u"F"_s, u"G"_s); } },
+        { "change rights", [](transaction& t) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s); } },
+        { "delete", [](transaction& t) { return delete_entry(t, u"Q.查询设计"_s, false); } },
+        { "paste", [](transaction& t) { return move_entry(t, u"F1"_s, u"\\root"_s); } },
+        { "create folder",
+          [](transaction& t) {
+              return create_folder(t, { u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} });
+          } },
+        { "create task menu",
+          [](transaction& t) {
+              grid worker;
+              const new_folder row{ u"M"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} };
+              return create_task_menu(t, row, u"TTTTTFFFFF"_s, worker, d_vorden_tree(), rows_as_retrieved);
+          } },
+        { "move task menu",
+          [](transaction& t) {
+              grid worker;
+              return move_task_menu(t, worker, d_vorden_tree_parent(), u"F"_s, u"B"_s, move_direction::up);
+          } },
     };
     for (const auto& [what, run] : commands) {
         int failures = 0;

@@ -20,16 +20,16 @@ TEST(rename_name, query_entry_keeps_its_kind_suffix_typed_or_not)
         QString expected;
     };
     const std::vector<named> cases = {
-        {u"Q.查询设计"_s, false, u"R"_s, u"R.查询设计"_s},
-        {u"Q.查询设计"_s, false, u"R.查询设计"_s, u"R.查询设计"_s},
-        {u"Q.查询设计"_s, false, u"R.决策设计"_s, u"R.决策设计.查询设计"_s},
-        {u"Q.统计报表"_s, false, u"S"_s, u"S.统计报表"_s},
-        {u"Q.查询设计"_s, false, u""_s, u".查询设计"_s},
-        {u"F"_s, true, u"G"_s, u"G"_s},
-        {u"F"_s, true, u""_s, u""_s},
-        {u"F.查询设计"_s, true, u"G"_s, u"G"_s},
+        { u"Q.查询设计"_s, false, u"R"_s, u"R.查询设计"_s },
+        { u"Q.查询设计"_s, false, u"R.查询设计"_s, u"R.查询设计"_s },
+        { u"Q.查询设计"_s, false, u"R.决策设计"_s, u"R.决策设计.查询设计"_s },
+        { u"Q.统计报表"_s, false, u"S"_s, u"S.统计报表"_s },
+        { u"Q.查询设计"_s, false, u""_s, u".查询设计"_s },
+        { u"F"_s, true, u"G"_s, u"G"_s },
+        { u"F"_s, true, u""_s, u""_s },
+        { u"F.查询设计"_s, true, u"G"_s, u"G"_s },
         // A name of 9 bytes or less is its own suffix.
-        {u"abc"_s, false, u"x"_s, u"xabc"_s},
+        { u"abc"_s, false, u"x"_s, u"xabc"_s },
     };
     for (const named& c : cases)
         EXPECT_EQ(renamed_name(c.old_name, c.folder, c.typed), c.expected) << c.old_name.toStdString();
@@ -60,11 +60,11 @@ TEST(creation_dialogs, folder_result_splits_into_rights_name_and_description)
         creation_request expected;
     };
     const std::vector<split> cases = {
-        {create_dir_result(u"TFTFTFFFFF"_s, u"B"_s), {u"TFTFTFFFFF"_s, u"B"_s, u""_s}},
-        {create_dir_result(u"TTTTTFFFFF"_s, u"  B  "_s), {u"TTTTTFFFFF"_s, u"  B  "_s, u""_s}},
-        {create_dir_result(u"TTTTTFFFFF"_s, u"a;b"_s), {u"TTTTTFFFFF"_s, u"a"_s, u"b;"_s}},
-        {create_dir_result(u"TTTTTFFFFF"_s, u""_s), {u"TTTTTFFFFF"_s, u""_s, u""_s}},
-        {create_dir_result(u"TTTTTFFFFF"_s, u"决策夹"_s), {u"TTTTTFFFFF"_s, u"决策夹"_s, u""_s}},
+        { create_dir_result(u"TFTFTFFFFF"_s, u"B"_s), { u"TFTFTFFFFF"_s, u"B"_s, u""_s } },
+        { create_dir_result(u"TTTTTFFFFF"_s, u"  B  "_s), { u"TTTTTFFFFF"_s, u"  B  "_s, u""_s } },
+        { create_dir_result(u"TTTTTFFFFF"_s, u"a;b"_s), { u"TTTTTFFFFF"_s, u"a"_s, u"b;"_s } },
+        { create_dir_result(u"TTTTTFFFFF"_s, u""_s), { u"TTTTTFFFFF"_s, u""_s, u""_s } },
+        { create_dir_result(u"TTTTTFFFFF"_s, u"决策夹"_s), { u"TTTTTFFFFF"_s, u"决策夹"_s, u""_s } },
     };
     for (const split& c : cases) {
         const creation_request r = split_create_dir_result(c.result);
@@ -83,10 +83,10 @@ TEST(creation_dialogs, task_menu_result_splits_at_its_first_two_semicolons)
         creation_request expected;
     };
     const std::vector<split> cases = {
-        {u"C"_s, {u"TTTTTFFFFF"_s, u"C"_s, u""_s}},
-        {u" C "_s, {u"TTTTTFFFFF"_s, u" C "_s, u""_s}},
-        {u"a;b"_s, {u"TTTTTFFFFF"_s, u"a"_s, u"b;"_s}},
-        {u""_s, {u"TTTTTFFFFF"_s, u""_s, u""_s}},
+        { u"C"_s, { u"TTTTTFFFFF"_s, u"C"_s, u""_s } },
+        { u" C "_s, { u"TTTTTFFFFF"_s, u" C "_s, u""_s } },
+        { u"a;b"_s, { u"TTTTTFFFFF"_s, u"a"_s, u"b;"_s } },
+        { u""_s, { u"TTTTTFFFFF"_s, u""_s, u""_s } },
     };
     for (const split& c : cases) {
         const creation_request r = split_create_m_result(create_m_result(c.typed));
@@ -125,9 +125,9 @@ TEST(move_task_menu, neighbour_row_and_bounds)
         long expected;
     };
     const std::vector<move> cases = {
-        {2, 3, move_direction::up, 1},   {2, 3, move_direction::down, 3}, {1, 3, move_direction::up, 0},
-        {3, 3, move_direction::down, 0}, {3, 3, move_direction::up, 2},   {1, 3, move_direction::down, 2},
-        {0, 3, move_direction::up, 0},   {0, 3, move_direction::down, 0}, {1, 1, move_direction::down, 0},
+        { 2, 3, move_direction::up, 1 },   { 2, 3, move_direction::down, 3 }, { 1, 3, move_direction::up, 0 },
+        { 3, 3, move_direction::down, 0 }, { 3, 3, move_direction::up, 2 },   { 1, 3, move_direction::down, 2 },
+        { 0, 3, move_direction::up, 0 },   { 0, 3, move_direction::down, 0 }, { 1, 1, move_direction::down, 0 },
     };
     for (const move& c : cases)
         EXPECT_EQ(move_neighbour(c.r, c.n, c.d), c.expected) << c.r << " of " << c.n;
@@ -138,12 +138,8 @@ class paste_walk : public ::testing::Test
 {
 protected:
     std::vector<std::pair<QString, QString>> rows = {
-        {u"临澜"_s, u"\\root"_s},
-        {u"A"_s, u"\\root"_s},
-        {u"B"_s, u"\\root"_s},
-        {u"A1"_s, u"A"_s},
-        {u"A11"_s, u"A1"_s},
-        {u"X"_s, u"gone"_s},
+        { u"临澜"_s, u"\\root"_s }, { u"A"_s, u"\\root"_s }, { u"B"_s, u"\\root"_s },
+        { u"A1"_s, u"A"_s },        { u"A11"_s, u"A1"_s },   { u"X"_s, u"gone"_s },
     };
     catalogue_lookup lookup()
     {
@@ -161,7 +157,7 @@ protected:
     paste_check paste(const QString& cut, const QString& cut_parent, long target_row, const QString& kind = u"文件夹"_s)
     {
         const QString label = rows[size_t(target_row - 1)].first;
-        paste_request r{cut, cut_parent, stored_folder_name(label, u"临澜"_s), label, kind, target_row};
+        paste_request r{ cut, cut_parent, stored_folder_name(label, u"临澜"_s), label, kind, target_row };
         return check_paste(r, lookup());
     }
 };

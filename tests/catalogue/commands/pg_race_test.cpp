@@ -1,4 +1,5 @@
 #include "catalogue/commands/catalogue_writes.h"
+#include "catalogue/d_vorden_tree.h"
 #include "catalogue_db.h"
 #include "platform/seams.h"
 
@@ -45,7 +46,8 @@ protected:
         ASSERT_TRUE(run(admin_, u"CREATE SCHEMA %1"_s.arg(schema_)));
         other_ = open(u"zr-cmd-other"_s, schema_);
         ASSERT_TRUE(apply_schema());
-        ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('\\root', '\\root', '文件夹')"_s));
+        ASSERT_TRUE(
+          run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('\\root', '\\root', '文件夹')"_s));
         ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('F', '\\root', '文件夹')"_s));
 
         t.params.sql_dialect = dialect::postgresql;
@@ -79,7 +81,8 @@ protected:
         db.setPort(env("ZR_PG_PORT").toInt());
         db.setDatabaseName(env("ZR_PG_DB"));
         db.setUserName(env("ZR_PG_USER"));
-        db.setConnectOptions(schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s : search_path_option(schema));
+        db.setConnectOptions(schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
+                                              : search_path_option(schema));
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         return db;
     }
@@ -127,7 +130,8 @@ protected:
                 return;
             done = true;
             QSqlQuery q(other_);
-            q.prepare(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user) VALUES (?, '\\root', '文件夹', 'other')"_s);
+            q.prepare(
+              u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user) VALUES (?, '\\root', '文件夹', 'other')"_s);
             q.addBindValue(name);
             EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
         });
@@ -142,10 +146,24 @@ protected:
 TEST_F(pg_catalogue, a_folder_created_by_another_user_after_the_check_wins_and_this_one_is_told_it_exists)
 {
     another_user_takes(u"B"_s, u"INSERT INTO sql_type"_s);
-    const new_folder row{u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {}};
+    const new_folder row{ u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} };
     EXPECT_EQ(create_folder(t, row).end, write_end::name_taken);
-    EXPECT_EQ(column(u"SELECT sql_user FROM sql_type WHERE sql_id = 'B'"_s), QStringList{u"other"_s});
-    EXPECT_EQ(column(u"SELECT sql_id FROM sql_type"_s), (QStringList{u"B"_s, u"F"_s, u"\\root"_s}));
+    EXPECT_EQ(column(u"SELECT sql_user FROM sql_type WHERE sql_id = 'B'"_s), QStringList{ u"other"_s });
+    EXPECT_EQ(column(u"SELECT sql_id FROM sql_type"_s), (QStringList{ u"B"_s, u"F"_s, u"\\root"_s }));
+}
+
+TEST_F(pg_catalogue, a_task_menu_created_by_another_user_after_the_check_wins_and_no_code_changes)
+{
+    ASSERT_TRUE(run(other_, u"UPDATE sql_type SET sql_nono = 'LWM00' WHERE sql_id = '\\root'"_s));
+    another_user_takes(u"M"_s, u"INSERT INTO sql_type"_s);
+    grid worker;
+    const new_folder row{ u"M"_s, u"\\root"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} };
+    const auto keep_order = [](grid& g) { return g.row_count(); };
+    EXPECT_EQ(create_task_menu(t, row, u"TTTTTFFFFF"_s, worker, d_vorden_tree(), keep_order).end,
+              write_end::name_taken);
+    EXPECT_EQ(
+      column(u"SELECT sql_id || ':' || coalesce(sql_nono, '-') || ':' || coalesce(sql_user, '-') FROM sql_type"_s),
+      (QStringList{ u"F:-:-"_s, u"M:-:other"_s, u"\\root:LWM00:-"_s }));
 }
 
 TEST_F(pg_catalogue, a_rename_onto_a_name_another_user_just_took_changes_nothing)
@@ -154,7 +172,7 @@ TEST_F(pg_catalogue, a_rename_onto_a_name_another_user_just_took_changes_nothing
     another_user_takes(u"G"_s, u"UPDATE sql_type SET sql_id"_s);
     EXPECT_EQ(rename_entry(t, u"F"_s, u"G"_s).end, write_end::name_taken);
     EXPECT_EQ(column(u"SELECT sql_id || ':' || parenid FROM sql_type"_s),
-              (QStringList{u"F1:F"_s, u"F:\\root"_s, u"G:\\root"_s, u"\\root:\\root"_s}));
+              (QStringList{ u"F1:F"_s, u"F:\\root"_s, u"G:\\root"_s, u"\\root:\\root"_s }));
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+// Scenario verbs of the introduction and about windows: keyboard input that honours display-only controls.
+#include "app/scenario_driver.h"
+#include "platform/control.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+// Sends each character as a key press to the control's widget, as a person at the keyboard would type it: unlike
+// `type`, a display-only control refuses it.
+void send_keys(QWidget* target, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+// keys CLASS CONTROL TEXT
+const bool keys_registered = add_verb(u"keys"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    control& c = d.control_of(a.at(0), a.at(1));
+    if (!c.widget())
+        d.fail(u"control %1 of %2 takes no keys"_s.arg(a.at(1), a.at(0)));
+    send_keys(c.widget(), a.at(2));
+    d.pump();
+});
+
+} // namespace
+} // namespace zr

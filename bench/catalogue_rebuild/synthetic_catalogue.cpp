@@ -1,0 +1,126 @@
+#include "synthetic_catalogue.h"
+
+#include "platform/transaction.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zr::bench {
+
+namespace {
+
+struct entry
+{
+    QString id, parent, kind, code;
+};
+
+const QString folder = QString::fromUtf8("文件夹");
+
+// Entries in creation order, every parent before its children.
+std::vector<entry> grow_tree(long n, QRandomGenerator& random)
+{
+    std::vector<entry> rows;
+    rows.reserve(size_t(n));
+    rows.push_back({u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s});
+    std::vector<std::pair<size_t, int>> folders{{0, 1}}; // row, level
+    long task_menus = 0;
+    for (long k = 2; k <= n; ++k) {
+        // Recent folders are chosen more often, so that chains grow deep.
+        const size_t pick = random.bounded(2) == 0 && folders.size() > 64
+                                ? folders.size() - 1 - random.bounded(64)
+                                : random.bounded(quint32(folders.size()));
+        const auto [parent_row, level] = folders[pick];
+        entry e;
+        e.parent = rows[parent_row].id;
+        const quint32 sort = random.bounded(100);
+        if (sort < 3 && level < 15) {
+            e.id = u"T%1"_s.arg(k);
+            e.kind = folder;
+            e.code = u"LWM%1"_s.arg(++task_menus, 6, 10, QChar(u'0'));
+        } else if (sort < 25 && level < 15) {
+            e.id = u"F%1"_s.arg(k);
+            e.kind = folder;
+        } else {
+            e.id = QString::fromUtf8("Q%1.查询设计").arg(k);
+            e.kind = QString::fromUtf8("查询");
+        }
+        rows.push_back(e);
+        if (e.kind == folder && level + 1 < 15)
+            folders.emplace_back(rows.size() - 1, level + 1);
+    }
+    return rows;
+}
+
+// A few rows get parents that name each other or a name no row has.
+void break_some_chains(std::vector<entry>& rows, QRandomGenerator& random)
+{
+    const size_t n = rows.size();
+    const size_t damaged = std::max<size_t>(2, n / 20000);
+    for (size_t d = 0; d < damaged && n > 4; ++d) {
+        const size_t a = 1 + random.bounded(quint32(n - 1)), b = 1 + random.bounded(quint32(n - 1));
+        if (a == b)
+            continue;
+        rows[a].parent = rows[b].id;
+        rows[b].parent = rows[a].id;
+        const size_t c = 1 + random.bounded(quint32(n - 1));
+        rows[c].parent = u"missing%1"_s.arg(d);
+    }
+}
+
+// About a tenth of the rows move to the front, before their parents.
+std::vector<size_t> storage_order(size_t n, QRandomGenerator& random)
+{
+    std::vector<size_t> early, late;
+    late.push_back(0);
+    for (size_t i = 1; i < n; ++i)
+        (random.bounded(10) == 0 ? early : late).push_back(i);
+    std::vector<size_t> order{0};
+    order.insert(order.end(), early.begin(), early.end());
+    order.insert(order.end(), late.begin() + 1, late.end());
+    return order;
+}
+
+} // namespace
+
+status write_synthetic_catalogue(const QString& path, long n)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(u"cannot create "_s + path);
+    file.close();
+    QRandomGenerator rng{quint32(n)};
+    std::vector<entry> rows = grow_tree(n, rng);
+    break_some_chains(rows, rng);
+    transaction t;
+    t.params.database = path;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    auto made = t.execute(u"CREATE TABLE sql_type (sql_id varchar(100) NOT NULL PRIMARY KEY, parenid varchar(100), "
+                          "sql_qx varchar(10), sql_qx_nr varchar(20), sql_user varchar(20), sql_branch varchar(100), "
+                          "sql_date varchar(20), sql_no text, sql_nono varchar(100), sql_data varchar(100), "
+                          "sql_datahere varchar(100), sql_datawinstru text)"_s);
+    if (!made)
+        return fail(made.error());
+    t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
+    t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, {QString::fromUtf8("基准单位")});
+    const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
+                           "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    const QString branch = QString::fromUtf8("张三：信息科");
+    const QString date = QString::fromUtf8("2011年06月21日");
+    for (size_t i : storage_order(rows.size(), rng)) {
+        const entry& e = rows[i];
+        auto done = t.execute(insert, {e.id, e.parent, e.kind, u"TTTTTFFFFF"_s, u"U%1"_s.arg(i % 50), branch, date,
+                                       u"description of "_s + e.id, e.code.isEmpty() ? QVariant() : QVariant(e.code)});
+        if (!done)
+            return fail(done.error());
+    }
+    return t.disconnect();
+}
+
+} // namespace zr::bench

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zr {
+
+class m_vorden_tool;
+
+// "重命名(&M)": gives the right-clicked entry the name the user types, keeping a query entry's kind suffix; its
+// children and design rows follow.
+void rename_command(m_vorden_tool& menu);
+
+} // namespace zr

@@ -1,0 +1,481 @@
+#include "catalogue/w_vorden_tool.h"
+
+#include "catalogue/catalogue_names.h"
+#include "catalogue/command_steps.h"
+#include "catalogue/d_vorden_tool.h"
+#include "catalogue/d_vorden_tree.h"
+#include "catalogue/m_vorden_tool.h"
+#include "catalogue/selection_rules.h"
+#include "catalogue/tree_sort.h"
+#include "host/connection_steps.h"
+#include "host/host_components.h"
+#include "host/host_context.h"
+#include "host/window_manager.h"
+#include "platform/controls.h"
+#include "platform/dw_control.h"
+#include "platform/gbk.h"
+#include "platform/look.h"
+#include "platform/services.h"
+#include "platform/tree_control.h"
+#include "resources/resources.h"
+
+#include <QFrame>
+#include <QSignalBlocker>
+#include <QElapsedTimer>
+#include <cstdio>
+#define LAP(x) std::fprintf(stderr, "%s %lld\n", x, (long long)lap.restart())
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace col = vorden_tool_col;
+
+namespace {
+
+const QString window_class = u"w_vorden_tool"_s;
+// Dark red on the button face, as the catalogue's texts are drawn.
+constexpr long text_colour = 128;
+constexpr long window_colour = 79741120;
+
+void lower_border(QWidget* w)
+{
+    if (auto* frame = qobject_cast<QFrame*>(w))
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void paint(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, look::color(text_colour));
+    p.setColor(QPalette::WindowText, look::color(text_colour));
+    p.setColor(QPalette::Base, look::button_face());
+    w->setPalette(p);
+    w->setFont(look::font(QString::fromUtf8("宋体"), 9));
+}
+
+} // namespace
+
+w_vorden_tool::w_vorden_tool() : library_window(window_class)
+{
+    set_title(QString::fromUtf8("VORDEN:管理工具"));
+    set_design_geometry(832, 356, 2848, 1580);
+    set_opens_maximised(true);
+    setWindowIcon(resources::picture(u"Window!"_s));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, look::color(window_colour));
+    setPalette(p);
+    create_controls();
+}
+
+w_vorden_tool::~w_vorden_tool() = default;
+
+void w_vorden_tool::create_controls()
+{
+    dw_2 = add<dw_control>(u"dw_2"_s);
+    dw_2->move(0, 4);
+    dw_2->resize(1664, 488);
+    dw_2->set_tab_order(20);
+    dw_2->set_dataobject(&d_vorden_tree());
+    dw_2->set_visible(false);
+    lower_border(dw_2->table());
+
+    mle_1 = add<mle_control>(u"mle_1"_s);
+    mle_1->move(1856, 0);
+    mle_1->resize(489, 612);
+    mle_1->set_tab_order(10);
+    mle_1->set_font(look::font(QString::fromUtf8("宋体"), 9));
+    mle_1->set_colors(look::color(text_colour), look::button_face());
+    mle_1->edit()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mle_1->edit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mle_1->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lower_border(mle_1->edit());
+
+    st_splitx = host().host().create_uo_splitx(*this, u"st_splitx"_s);
+    st_splitx->move(1847, 0);
+    st_splitx->resize(18, 248);
+    st_splitx->widget()->setCursor(Qt::SizeHorCursor);
+
+    dw_1 = add<dw_control>(u"dw_1"_s);
+    dw_1->move(0, 720);
+    dw_1->resize(1513, 540);
+    dw_1->set_tab_order(40);
+    dw_1->set_visible(false);
+    lower_border(dw_1->table());
+
+    tv_1 = add<tree_control>(u"tv_1"_s);
+    tv_1->resize(1847, 612);
+    tv_1->set_tab_order(30);
+    paint(tv_1->view());
+    lower_border(tv_1->view());
+    tv_1->set_pictures({u"Library!"_s, u"Window!"_s, u"Custom039!"_s, u"Graph!"_s, u"Custom087!"_s, u"Custom070!"_s,
+                        u"Custom070!"_s, u"Custom071!"_s, u"Custom071!"_s});
+    tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
+    tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
+
+    // A command that changes the grid's names or parents without a rebuild leaves the lookups to be redone.
+    connect(&dw_1->data(), &grid::cell_changed, this, [this](long, int column) {
+        if (column == col::sql_id)
+            names_valid_ = false;
+        if (column == col::parenid)
+            parents_valid_ = false;
+    });
+    connect(&dw_1->data(), &grid::rows_reset, this, [this] { names_valid_ = parents_valid_ = false; });
+}
+
+w_vorden_tool* w_vorden_tool::open_instance()
+{
+    const host_context& h = host();
+    if (!h.windows)
+        return nullptr;
+    return qobject_cast<w_vorden_tool*>(h.windows->find(window_class));
+}
+
+void w_vorden_tool::on_open()
+{
+    wait_start();
+    if (!connect_step())
+        return;
+    wf_type(root_sql_id());
+    disconnect_step();
+    wait_end();
+}
+
+void w_vorden_tool::on_resize()
+{
+    const int height = workspace_height();
+    st_splitx->set_height(height);
+    st_splitx->set_width(15);
+    tv_1->set_height(height - tv_1->y());
+    mle_1->set_height(height - mle_1->y());
+    mle_1->set_width(workspace_width() - mle_1->x());
+}
+
+void w_vorden_tool::ue_splitmovex()
+{
+    set_redraw(false);
+    st_splitx->set_y(0);
+    tv_1->set_width(st_splitx->x() - tv_1->x());
+    const int right_edge = mle_1->x() + mle_1->width();
+    mle_1->set_x(st_splitx->x() + st_splitx->width());
+    mle_1->set_width(right_edge - mle_1->x());
+    set_redraw(true);
+}
+
+QJsonValue w_vorden_tool::instance_var(const QString& name) const
+{
+    if (name == u"copy_name")
+        return copy_name;
+    if (name == u"copy_parent")
+        return copy_parent;
+    return library_window::instance_var(name);
+}
+
+// ---- rebuilding -------------------------------------------------------------------------------------------------
+
+void w_vorden_tool::show_progress(long step)
+{
+    wait_->set_text(progress_prefix_ + QString::number(step));
+}
+
+int w_vorden_tool::wf_type(const QString& id)
+{
+    wait_ = &host().host().w_wait();
+    wait_->show_text();
+    grid& g = dw_1->data();
+    catalogue_columns c;
+    name_index names;
+    {
+        // The grid's own signals would repaint the hidden table once per cell; the rebuild resets it once at the end.
+        const QSignalBlocker quiet(&g);
+ QElapsedTimer lap; lap.start();
+        const long n = retrieve_catalogue(); LAP("retrieve");
+        read_organisation_name();
+        if (n < 1)
+            insert_root_row();
+        if (text_of(host().system_name).isEmpty())
+            host().system_name = u"VORDEN"_s;
+        progress_prefix_ = QString::number(4 * std::max(n, 0L)) + u':';
+        c = read_columns(n); LAP("read");
+        const step_report report = [this](long step) { show_progress(step); };
+        const key_parts parts = classify_key_parts(c, report); LAP("pass1");
+        names.build(c.sql_id); LAP("index");
+        const ordering_outcome outcome = write_ordering_keys(c, parts, names, report); LAP("pass2");
+        const std::vector<long> order = tree_sort(c, parts, outcome); LAP("order");
+        const std::vector<long> handle = build_tree(c, order, outcome.key_parent); LAP("tree");
+        write_working_values(c, order, handle, outcome.rehung); LAP("working");
+        put_in_tree_order(c, order, names); LAP("sort");
+        expand_task_menus(c, handle); LAP("pass4");
+        reveal(id, c, names, handle); LAP("reveal");
+    }
+    emit g.rows_reset();
+    by_name_ = std::move(names);
+    names_valid_ = true;
+    return 1;
+}
+
+long w_vorden_tool::retrieve_catalogue()
+{
+    grid& g = dw_1->data();
+    dw_1->set_dataobject(&d_vorden_tool());
+    g.set_transaction(&host().sqlca);
+    return g.retrieve();
+}
+
+void w_vorden_tool::read_organisation_name()
+{
+    const auto found =
+        host().sqlca.select_row(u"select version_text from report_version where version_number ='100' "_s);
+    if (found.ok() && found.value() && !found.value()->isEmpty()) {
+        const QVariant v = found.value()->at(0);
+        host().system_name = v.isNull() ? host_text() : host_text(v.toString());
+    }
+}
+
+void w_vorden_tool::insert_root_row()
+{
+    const QString root = root_sql_id();
+    host().sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                         {root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s});
+    host().sqlca.commit();
+}
+
+catalogue_columns w_vorden_tool::read_columns(long n) const
+{
+    const grid& g = dw_1->data();
+    catalogue_columns c;
+    const size_t rows = size_t(std::max(n, 0L));
+    c.sql_id.reserve(rows);
+    c.parenid.reserve(rows);
+    c.sql_nono.reserve(rows);
+    c.sql_qx.reserve(rows);
+    for (long i = 1; i <= n; ++i) {
+        c.sql_id.push_back(g.text(i, col::sql_id));
+        c.parenid.push_back(g.text(i, col::parenid));
+        c.sql_nono.push_back(g.text(i, col::sql_nono));
+        c.sql_qx.push_back(g.text(i, col::sql_qx));
+    }
+    return c;
+}
+
+// Pass 3. Returns the item handle of each sorted row (index = sorted row).
+std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
+                                            const std::vector<long>& order,
+                                            const std::vector<long>& key_parent)
+{
+    const long n = c.rows();
+    tv_1->set_redraw(false);
+    if (const long first = tv_1->first_item())
+        tv_1->delete_item(first);
+    std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
+    handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
+    const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
+    for (long k = 2; k <= n; ++k) {
+        const planned_item& p = plan[size_t(k)];
+        const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
+        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
+        show_progress(2 * n + k);
+    }
+    tv_1->set_redraw(true);
+    tv_1->expand(handle[1]);
+    return handle;
+}
+
+// Columns 7 and 8 and the re-hung parents, written while the grid is still in retrieval order, where its rows lie
+// one after the other in memory.
+void w_vorden_tool::write_working_values(const catalogue_columns& c,
+                                         const std::vector<long>& order,
+                                         const std::vector<long>& handle,
+                                         const std::vector<long>& rehung)
+{
+    grid& g = dw_1->data();
+    const long n = c.rows();
+    std::vector<long> handle_of_row(size_t(n) + 1, 0);
+    for (long k = 1; k <= n; ++k)
+        handle_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
+    for (long r = 1; r <= n; ++r) {
+        g.set_item(r, col::order_key, c.key[size_t(r - 1)]);
+        g.set_item(r, col::item_handle, qlonglong(handle_of_row[size_t(r)]));
+    }
+    for (long r : rehung)
+        g.set_item(r, col::parenid, root_sql_id());
+}
+
+namespace {
+
+template<typename T>
+void permute(std::vector<T>& values, const std::vector<long>& order)
+{
+    std::vector<T> out;
+    out.reserve(values.size());
+    for (long r : order)
+        out.push_back(std::move(values[size_t(r - 1)]));
+    values = std::move(out);
+}
+
+} // namespace
+
+// The sort of the grid, and the organisation name into the root row's column 1; c and names follow the grid.
+void w_vorden_tool::put_in_tree_order(catalogue_columns& c, const std::vector<long>& order, name_index& names)
+{
+    grid& g = dw_1->data();
+    g.reorder(order);
+    permute(c.sql_id, order);
+    permute(c.parenid, order);
+    permute(c.key, order);
+    permute(c.sql_nono, order);
+    permute(c.sql_qx, order);
+    if (c.rows() < 1)
+        return;
+    const QString first_name = c.sql_id[0];
+    c.sql_id[0] = text_of(host().system_name);
+    g.set_item(1, col::sql_id, c.sql_id[0]);
+    // Without repeated names the first row of a name is its only row, wherever the sort moved it.
+    if (names.has_repeats()) {
+        names.build(c.sql_id);
+        return;
+    }
+    std::vector<long> new_row(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        new_row[size_t(order[k] - 1)] = long(k) + 1;
+    names.renumber(new_row);
+    names.rename_row(1, first_name, c.sql_id[0]);
+}
+
+// Pass 4.
+void w_vorden_tool::expand_task_menus(const catalogue_columns& sorted, const std::vector<long>& handle)
+{
+    const long n = sorted.rows();
+    const std::vector<bool> expand = task_menus_to_expand(sorted);
+    for (long i = 2; i <= n; ++i) {
+        if (expand[size_t(i)])
+            tv_1->expand(handle[size_t(i)]);
+        show_progress(3 * n + i);
+    }
+}
+
+void w_vorden_tool::reveal(const QString& id,
+                           const catalogue_columns& sorted,
+                           const name_index& by_name,
+                           const std::vector<long>& handle)
+{
+    for (long r : reveal_chain(id, sorted, by_name))
+        tv_1->expand(handle[size_t(r)]);
+}
+
+// ---- lookups ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<QString> column_cells(const grid& g, int column)
+{
+    std::vector<QString> cells;
+    cells.reserve(size_t(g.row_count()));
+    for (long i = 1; i <= g.row_count(); ++i)
+        cells.push_back(g.text(i, column));
+    return cells;
+}
+
+} // namespace
+
+long w_vorden_tool::row_of(const QString& name) const
+{
+    if (!names_valid_) {
+        by_name_.build(column_cells(dw_1->data(), col::sql_id));
+        names_valid_ = true;
+    }
+    return by_name_.first_row(name);
+}
+
+long w_vorden_tool::first_child_row(const QString& name) const
+{
+    // Built on the first right click after a rebuild: the rebuild itself never asks for children.
+    if (!parents_valid_) {
+        by_parent_.build(column_cells(dw_1->data(), col::parenid));
+        parents_valid_ = true;
+    }
+    return by_parent_.first_row(name);
+}
+
+// ---- selection and popup ----------------------------------------------------------------------------------------
+
+namespace {
+
+entry_details details_of(const grid& g, long r)
+{
+    return entry_details{g.text(r, col::sql_qx_nr), g.text(r, col::sql_user), g.text(r, col::sql_branch),
+                         g.text(r, col::sql_date), g.text(r, col::sql_no)};
+}
+
+} // namespace
+
+void w_vorden_tool::tv_1_clicked(long handle)
+{
+    const QString label = tv_1->label(handle);
+    const long r = row_of(label);
+    mle_1->set_text(details_text(label, r > 0 ? std::optional(details_of(dw_1->data(), r)) : std::nullopt));
+}
+
+w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) const
+{
+    const grid& g = dw_1->data();
+    QString x = label;
+    // The rebuild broke every loop of parents; the bound only guards a grid changed since.
+    for (long steps = 0; steps <= g.row_count(); ++steps) {
+        if (x.isNull() || x == root_sql_id())
+            return ancestry::in_catalogue;
+        if (x == reserved_system_id())
+            return ancestry::under_system;
+        const long r = row_of(x);
+        if (r == 0) {
+            app_messages().show(QString::fromUtf8(information_title),
+                                QString::fromUtf8("知识库可能没有初始化！") + u"sql_id='"_s + x + u'\'');
+            return ancestry::broken;
+        }
+        x = g.text(r, col::parenid);
+    }
+    return ancestry::broken;
+}
+
+void w_vorden_tool::tv_1_rclicked(long handle)
+{
+    const QString label = tv_1->label(handle);
+    if (check_ancestry(label) != ancestry::in_catalogue)
+        return;
+    const long r = row_of(label);
+    if (r < 1)
+        return;
+    mle_1->set_text(details_text(label, details_of(dw_1->data(), r)));
+    const bool is_root_item = handle == tv_1->first_item();
+    popup_facts facts;
+    const grid& g = dw_1->data();
+    const QString designer = g.text(r, col::sql_user);
+    facts.user_is_designer = designer == text_of(host().cadre_code);
+    facts.has_child = first_child_row(label) > 0;
+    facts.rights_granted =
+        host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;
+    facts.cut_pending = !copy_name.isEmpty();
+    facts.is_folder = is_folder(g.text(r, col::sql_qx));
+    facts.administrator = is_administrator(text_of(host().dg_right1));
+    facts.is_root_item = is_root_item;
+    facts.is_task_menu = is_task_menu_code(g.text(r, col::sql_nono));
+
+    auto menu = std::make_unique<m_vorden_tool>();
+    menu->id = label;
+    menu->qx = g.text(r, col::sql_qx_nr);
+    menu->lx = g.text(r, col::sql_qx);
+    menu->pid = g.text(r, col::parenid);
+    menu->i = r;
+    for (const QString& item : popup_states(facts).enabled())
+        menu->set_enabled(item, true);
+    const QPoint at = pointer();
+    menu->popup(*this, at.x(), at.y() + 200);
+}
+
+} // namespace zr

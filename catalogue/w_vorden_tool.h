@@ -1,0 +1,90 @@
+#pragma once
+
+#include "catalogue/name_index.h"
+#include "catalogue/tree_order.h"
+#include "platform/library_window.h"
+
+#include <QString>
+
+namespace zr {
+
+class dw_control;
+class mle_control;
+class tree_control;
+class uo_splitx;
+class wait_window;
+
+// The designers' catalogue window: the whole catalogue in the hidden grid dw_1, shown as the tree tv_1 under a root
+// item labelled with the organisation name, with the selected entry's details in mle_1. A right click pops up the
+// command menu; every command that changes the catalogue ends in wf_type.
+class w_vorden_tool final : public library_window
+{
+    Q_OBJECT
+
+public:
+    w_vorden_tool();
+    ~w_vorden_tool() override;
+
+    // The one open catalogue window, found by its class name; null when none is open.
+    static w_vorden_tool* open_instance();
+
+    // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
+    // reveals the entry named id with its ancestors. Returns 1.
+    int wf_type(const QString& id);
+
+    // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
+    long row_of(const QString& name) const;
+    long first_child_row(const QString& name) const;
+
+    // Handlers of tv_1.
+    void tv_1_clicked(long handle);
+    void tv_1_rclicked(long handle);
+
+    void on_open() override;
+    void on_resize() override;
+    void ue_splitmovex() override;
+    QJsonValue instance_var(const QString& name) const override;
+
+    // Controls, in creation order.
+    dw_control* dw_2 = nullptr;
+    mle_control* mle_1 = nullptr;
+    uo_splitx* st_splitx = nullptr;
+    dw_control* dw_1 = nullptr;
+    tree_control* tv_1 = nullptr;
+
+    // The cut record: the entry most recently cut and its parent at that time.
+    QString copy_name;
+    QString copy_parent;
+
+private:
+    void create_controls();
+    long retrieve_catalogue();
+    void read_organisation_name();
+    void insert_root_row();
+    catalogue_columns read_columns(long n) const;
+    std::vector<long> build_tree(const catalogue_columns& c,
+                                 const std::vector<long>& order,
+                                 const std::vector<long>& key_parent);
+    void write_working_values(const catalogue_columns& c,
+                              const std::vector<long>& order,
+                              const std::vector<long>& handle,
+                              const std::vector<long>& rehung);
+    void put_in_tree_order(catalogue_columns& c, const std::vector<long>& order, name_index& names);
+    void expand_task_menus(const catalogue_columns& sorted, const std::vector<long>& handle);
+    void reveal(const QString& id,
+                const catalogue_columns& sorted,
+                const name_index& by_name,
+                const std::vector<long>& handle);
+    void show_progress(long step);
+    enum class ancestry { in_catalogue, under_system, broken };
+    ancestry check_ancestry(const QString& label) const;
+
+    wait_window* wait_ = nullptr;
+    QString progress_prefix_; // "4n:"
+    mutable name_index by_name_;
+    mutable bool names_valid_ = false;
+    mutable name_index by_parent_;
+    mutable bool parents_valid_ = false;
+};
+
+} // namespace zr

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/library_window.h"
+
+#include <QDateTime>
+
+namespace zr {
+
+class dw_control;
+class tree_control;
+class uo_splitx;
+
+// The network monitor: the organisation's sites as a tree; a double-clicked site and its direct children are
+// pinged by a separate batch process and graded into the result grid.
+class w_help_meshwork final : public library_window
+{
+    Q_OBJECT
+
+public:
+    w_help_meshwork();
+
+    void on_open() override;
+    void on_resize() override;
+    void ue_splitmovex() override;
+    void on_timer() override;
+    QJsonValue instance_var(const QString& name) const override;
+
+    // 1 when the batch was written and started, 0 when not.
+    int wf_ping();
+    // 1 when the result file yields no handle at all, 0 after all rows were graded.
+    int wf_get_ping();
+
+private:
+    void load_tree();
+    void tv_1_doubleclicked(long handle);
+    bool retrieve_run_rows(const QString& site_name);
+    // A run that cannot go on: the marker back to idle, the wait window closed, the user told why.
+    void abandon_run(const QString& text);
+
+    dw_control* dw_1 = nullptr;
+    dw_control* dw_tool = nullptr;
+    uo_splitx* st_splitx = nullptr;
+    tree_control* tv_1 = nullptr;
+
+    long ping_row = 0;
+    long wz = 1;
+    QDateTime now_begin;
+    qint64 runner_pid_ = 0;
+};
+
+} // namespace zr

@@ -1,0 +1,69 @@
+#include "network/network_settings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+TEST(network_settings, defaults_without_a_section)
+{
+    const network_settings s = network_settings_from(u"[TThisdata]\nPingCount=9\n"_s, u"/etc"_s);
+    EXPECT_EQ(s.ping.count, 4);
+    EXPECT_EQ(s.ping.interval_ms, 1000);
+    EXPECT_EQ(s.ping.timeout_ms, 1000);
+    EXPECT_EQ(s.ping.payload_bytes, 32);
+    EXPECT_EQ(s.concurrency, 64);
+    EXPECT_TRUE(s.ping_program.isEmpty());
+}
+
+TEST(network_settings, names_match_whatever_their_case)
+{
+    const network_settings s = network_settings_from(u"; comment\r\n[network]\r\npingcount = 2\r\n# PingCount=3\r\n"
+                                                     u"PINGINTERVAL=50\r\n[Other]\r\nPingTimeout=7\r\n"
+                                                     u"[ NETWORK ]\r\nPingTimeout=300\r\nPingConcurrency=8\r\n"_s,
+                                                     u"/etc"_s);
+    EXPECT_EQ(s.ping.count, 2);
+    EXPECT_EQ(s.ping.interval_ms, 50);
+    EXPECT_EQ(s.ping.timeout_ms, 300);
+    EXPECT_EQ(s.concurrency, 8);
+}
+
+TEST(network_settings, values_out_of_range_keep_their_defaults)
+{
+    const network_settings s = network_settings_from(
+        u"[Network]\nPingCount=0\nPingInterval=1\nPingTimeout=abc\nPingConcurrency=100000\n"_s, u"/etc"_s);
+    EXPECT_EQ(s.ping.count, 4);
+    EXPECT_EQ(s.ping.interval_ms, 1000);
+    EXPECT_EQ(s.ping.timeout_ms, 1000);
+    EXPECT_EQ(s.concurrency, 64);
+}
+
+TEST(network_settings, a_relative_prober_path_is_taken_from_the_settings_folder)
+{
+    EXPECT_EQ(network_settings_from(u"[Network]\nPingProgram=tools/probe\n"_s, u"/etc/vorden"_s).ping_program,
+              u"/etc/vorden/tools/probe"_s);
+    EXPECT_EQ(network_settings_from(u"[Network]\nPingProgram=fping\n"_s, u"/etc/vorden"_s).ping_program, u"fping"_s);
+    EXPECT_EQ(network_settings_from(u"[Network]\nPingProgram=/bin/p\n"_s, u"/etc/vorden"_s).ping_program, u"/bin/p"_s);
+}
+
+TEST(network_settings, reading_the_file)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"vorden.ini"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Network]\nPingCount=3\n");
+    f.close();
+    const auto s = read_network_settings(path);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->ping.count, 3);
+    EXPECT_FALSE(read_network_settings(dir.filePath(u"missing.ini"_s)).ok());
+    EXPECT_TRUE(read_network_settings(QString()).ok());
+}
+
+} // namespace
+} // namespace zr
