@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 
@@ -110,11 +111,25 @@ int run_headless_command(const QString& command, const QCommandLineParser& p, co
     return zr::run_ping_command(context, args.at(1), p.isSet(QStringLiteral("json")));
 }
 
+// Qt wants a private runtime directory; headless runs (tests, cron) often have none.
+void ensure_runtime_dir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString dir = QDir::temp().filePath(QStringLiteral("vorden-runtime-%1").arg(qEnvironmentVariable("USER")));
+    if (QDir().mkpath(dir)) {
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool headless = headless_mode(argc, argv);
+    if (headless)
+        ensure_runtime_dir();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

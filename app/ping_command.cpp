@@ -44,7 +44,7 @@ long retrieve_sites(app_context& app, const QString& site, grid& g)
     }
     g.set_dataobject(&d_help_mashwork_run());
     g.set_transaction(&h.sqlca);
-    const long n = g.retrieve({QString::fromUtf8(organisation_network), site, text_of(h.dg_right2)});
+    const long n = g.retrieve({ QString::fromUtf8(organisation_network), site, text_of(h.dg_right2) });
     if (n < 0)
         say(u"cannot read the sites: "_s + g.last_error());
     h.sqlca.disconnect();
@@ -59,13 +59,17 @@ QString padded(const QString& text, long long width)
 
 void print_table(const grid& g, const std::vector<ping_grade>& grades)
 {
-    const QStringList headings = {u"地址名称"_s, u"联接方式"_s, u"IP地址"_s, u"通讯状态"_s, u"通讯质量"_s,
-                                  u"通讯指标"_s};
-    std::vector<QStringList> rows = {headings};
+    const QStringList headings = { u"地址名称"_s, u"联接方式"_s, u"IP地址"_s,
+                                   u"通讯状态"_s, u"通讯质量"_s, u"通讯指标"_s };
+    std::vector<QStringList> rows = { headings };
     for (long r = 1; r <= g.row_count(); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
-        rows.push_back({g.text(r, run_id_name), g.text(r, run_join_typ), g.text(r, run_id), grade.status,
-                        grade.quality, grade.score});
+        rows.push_back({ g.text(r, run_id_name),
+                         g.text(r, run_join_typ),
+                         g.text(r, run_id),
+                         grade.status,
+                         grade.quality,
+                         grade.score });
     }
     std::vector<long long> widths(size_t(headings.size()), 0);
     for (const QStringList& row : rows)
@@ -84,14 +88,14 @@ void print_json(const QString& site, const grid& g, const std::vector<ping_grade
     QJsonArray rows;
     for (long r = 1; r <= g.row_count(); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
-        rows.append(QJsonObject{{u"id_name"_s, g.text(r, run_id_name)},
-                                {u"join_typ"_s, g.text(r, run_join_typ)},
-                                {u"id"_s, g.text(r, run_id)},
-                                {u"status"_s, grade.status},
-                                {u"quality"_s, grade.quality},
-                                {u"score"_s, grade.score}});
+        rows.append(QJsonObject{ { u"id_name"_s, g.text(r, run_id_name) },
+                                 { u"join_typ"_s, g.text(r, run_join_typ) },
+                                 { u"id"_s, g.text(r, run_id) },
+                                 { u"status"_s, grade.status },
+                                 { u"quality"_s, grade.quality },
+                                 { u"score"_s, grade.score } });
     }
-    out(QJsonDocument(QJsonObject{{u"site"_s, site}, {u"rows"_s, rows}}).toJson(QJsonDocument::Compact) + '\n');
+    out(QJsonDocument(QJsonObject{ { u"site"_s, site }, { u"rows"_s, rows } }).toJson(QJsonDocument::Compact) + '\n');
 }
 
 } // namespace

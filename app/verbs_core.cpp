@@ -296,6 +296,12 @@ const bool registered = [] {
             d.fail(QStringLiteral("window %1 has no variable %2").arg(a.at(0), a.at(1)));
         d.print(QJsonObject{{QStringLiteral("value"), v}});
     });
+    add_verb(QStringLiteral("snapshot"), 2, [](scenario_driver& d, const QStringList& a) {
+        // A picture of the window as it is drawn, for a person to look at.
+        library_window& w = d.window(a.at(0));
+        if (!w.grab().save(d.resolve_path(a.at(1)), "PNG"))
+            d.fail(QStringLiteral("cannot write ") + a.at(1));
+    });
     add_verb(QStringLiteral("messages"), 0, [](scenario_driver& d, const QStringList&) {
         d.print(QJsonObject{{QStringLiteral("messages"), static_cast<scripted_messages&>(app_messages()).take()}});
     });

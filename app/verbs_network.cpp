@@ -49,7 +49,7 @@ void wait_idle(scenario_driver& d, const QStringList& a)
         d.advance_ms(now - passed);
         passed = now;
     }
-    d.print(QJsonObject{{u"idle"_s, monitor_idle(d, a.at(0))}});
+    d.print(QJsonObject{ { u"idle"_s, monitor_idle(d, a.at(0)) } });
 }
 
 // ping-program PATH: the prober the batch runner calls, PATH taken from the folder the scenarios run in.
@@ -72,12 +72,12 @@ void cat_run_file(scenario_driver& d, const QStringList& a)
     const QString dirname = text_of(d.app().values.dirname);
     QFile f(join_path(dirname, a.at(0)));
     if (!f.open(QIODevice::ReadOnly)) {
-        d.print(QJsonObject{{u"text"_s, QJsonValue(QJsonValue::Null)}, {u"exists"_s, false}});
+        d.print(QJsonObject{ { u"text"_s, QJsonValue(QJsonValue::Null) }, { u"exists"_s, false } });
         return;
     }
     QString text = gbk::decode(f.readAll());
     text.replace(QDir::toNativeSeparators(dirname), u"%dirname%"_s);
-    d.print(QJsonObject{{u"text"_s, text}, {u"exists"_s, true}});
+    d.print(QJsonObject{ { u"text"_s, text }, { u"exists"_s, true } });
 }
 
 // need-icmp: ends the scenario as skipped (exit 77) when this user cannot send ICMP echoes.
@@ -86,7 +86,7 @@ void need_icmp(scenario_driver& d, const QStringList&)
     const status can = app_icmp_prober().available();
     if (can)
         return;
-    d.print(QJsonObject{{u"skipped"_s, u"no ICMP socket: "_s + can.error()}});
+    d.print(QJsonObject{ { u"skipped"_s, u"no ICMP socket: "_s + can.error() } });
     std::fflush(stdout);
     std::exit(77);
 }

@@ -7,14 +7,15 @@ void name_index::build(const std::vector<QString>& cells)
     first_.clear();
     first_.reserve(qsizetype(cells.size()));
     repeats_ = false;
-    long present = 0;
-    // From the last row up, so that an earlier row overwrites a later one holding the same name.
-    for (size_t i = cells.size(); i-- > 0;)
-        if (!cells[i].isNull()) {
-            first_.insert(cells[i], long(i) + 1);
-            ++present;
-        }
-    repeats_ = present != first_.size();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].isNull())
+            continue;
+        long& row = first_[cells[i]];
+        if (row == 0)
+            row = long(i) + 1;
+        else
+            repeats_ = true;
+    }
 }
 
 long name_index::first_row(const QString& name) const

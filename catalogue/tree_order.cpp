@@ -215,9 +215,9 @@ int key_level(const QString& key)
     return int(key.count(u'\\')) - 1;
 }
 
-int item_picture(const QString& sql_qx, const QString& sql_nono)
+int item_picture(bool folder, const QString& sql_nono)
 {
-    if (!is_folder(sql_qx))
+    if (!folder)
         return 4;
     return is_task_menu_code(sql_nono) ? 2 : 3;
 }
@@ -230,7 +230,7 @@ std::vector<planned_item> plan_tree(const std::vector<long>& order,
     // Pictures and new positions in retrieval order, where the rows lie one after the other in memory.
     std::vector<char> picture(n);
     for (size_t r = 0; r < n; ++r)
-        picture[r] = char(item_picture(retrieved.sql_qx[r], retrieved.sql_nono[r]));
+        picture[r] = char(item_picture(retrieved.folder[r] != 0, retrieved.sql_nono[r]));
     std::vector<long> position(n);
     for (size_t k = 0; k < n; ++k)
         position[size_t(order[k] - 1)] = long(k) + 1;
@@ -243,37 +243,49 @@ std::vector<planned_item> plan_tree(const std::vector<long>& order,
     return plan;
 }
 
-std::vector<bool> task_menus_to_expand(const catalogue_columns& sorted)
+std::vector<bool> task_menus_to_expand(const std::vector<long>& order, const catalogue_columns& retrieved)
 {
-    const long n = sorted.rows();
-    // The last task-menu row naming each parent: row i has a task-menu child among rows i .. n when that is >= i.
+    const size_t n = order.size();
+    std::vector<long> position(n);
+    for (size_t k = 0; k < n; ++k)
+        position[size_t(order[k] - 1)] = long(k) + 1;
+    // The last sorted position of a task-menu row naming each parent: sorted row i has a task-menu child among rows
+    // i .. n when that is >= i.
     QHash<QString, long> last_task_child;
-    for (long j = 1; j <= n; ++j) {
-        const QString& parent = sorted.parenid[size_t(j - 1)];
-        if (!parent.isNull() && is_task_menu_code(sorted.sql_nono[size_t(j - 1)]))
-            last_task_child.insert(parent, j);
-    }
-    std::vector<bool> expand(size_t(n) + 1, false);
-    for (long i = 2; i <= n; ++i) {
-        const QString& name = sorted.sql_id[size_t(i - 1)];
-        if (name.isNull() || !is_task_menu_code(sorted.sql_nono[size_t(i - 1)]))
+    std::vector<size_t> task_rows;
+    for (size_t r = 0; r < n; ++r) {
+        if (!is_task_menu_code(retrieved.sql_nono[r]))
             continue;
-        expand[size_t(i)] = last_task_child.value(name, 0) >= i;
+        task_rows.push_back(r);
+        const QString& parent = retrieved.parenid[r];
+        if (!parent.isNull()) {
+            long& last = last_task_child[parent];
+            last = std::max(last, position[r]);
+        }
+    }
+    std::vector<bool> expand(n + 1, false);
+    for (size_t r : task_rows) {
+        const long i = position[r];
+        if (i >= 2 && !retrieved.sql_id[r].isNull())
+            expand[size_t(i)] = last_task_child.value(retrieved.sql_id[r], 0) >= i;
     }
     return expand;
 }
 
-std::vector<long> reveal_chain(const QString& id, const catalogue_columns& sorted, const name_index& by_name)
+std::vector<long> reveal_chain(const QString& id,
+                               const std::vector<long>& order,
+                               const catalogue_columns& retrieved,
+                               const name_index& by_name)
 {
     std::vector<long> rows;
     QString x = id;
-    const long n = sorted.rows();
-    while (!x.isNull() && x != root_sql_id() && long(rows.size()) < n) {
+    const size_t n = order.size();
+    while (!x.isNull() && x != root_sql_id() && rows.size() < n) {
         const long r = by_name.first_row(x);
         if (r == 0)
             break;
         rows.push_back(r);
-        x = sorted.parenid[size_t(r - 1)];
+        x = retrieved.parenid[size_t(order[size_t(r - 1)] - 1)];
     }
     return rows;
 }

@@ -19,7 +19,7 @@ struct catalogue_columns
     std::vector<QString> parenid;  // column 2
     std::vector<QString> key;      // column 7
     std::vector<QString> sql_nono; // column 9
-    std::vector<QString> sql_qx;   // column 11
+    std::vector<char> folder;      // column 11 is the folder kind
 
     long rows() const { return long(sql_id.size()); }
 };
@@ -73,7 +73,7 @@ ordering_outcome write_ordering_keys(catalogue_columns& c,
 int key_level(const QString& key);
 
 // Picture of an item: 1 the root, 2 a task-menu folder, 3 any other folder, 4 a query entry.
-int item_picture(const QString& sql_qx, const QString& sql_nono);
+int item_picture(bool folder, const QString& sql_nono);
 
 struct planned_item
 {
@@ -90,11 +90,16 @@ std::vector<planned_item> plan_tree(const std::vector<long>& order,
                                     const std::vector<long>& key_parent,
                                     const catalogue_columns& retrieved);
 
-// Pass 4: whether row i (2 .. n) is a task-menu folder with a task-menu child among rows i .. n.
-std::vector<bool> task_menus_to_expand(const catalogue_columns& sorted);
+// Pass 4, over the sorted rows (order as for plan_tree; the columns in retrieval order): whether sorted row i
+// (2 .. n) is a task-menu folder with a task-menu child among sorted rows i .. n.
+std::vector<bool> task_menus_to_expand(const std::vector<long>& order, const catalogue_columns& retrieved);
 
-// The rows to expand to reveal id: its row, then each ancestor's, up to but not including "\root". Stops at a
-// missing name, and after n steps should the grid hold a loop after all.
-std::vector<long> reveal_chain(const QString& id, const catalogue_columns& sorted, const name_index& by_name);
+// The sorted rows to expand to reveal id: its row, then each ancestor's, up to but not including "\root". by_name
+// indexes the sorted grid's column 1. Stops at a missing name, and after n steps should the grid hold a loop after
+// all.
+std::vector<long> reveal_chain(const QString& id,
+                               const std::vector<long>& order,
+                               const catalogue_columns& retrieved,
+                               const name_index& by_name);
 
 } // namespace zr

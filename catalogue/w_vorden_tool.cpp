@@ -180,7 +180,17 @@ QJsonValue w_vorden_tool::instance_var(const QString& name) const
 
 void w_vorden_tool::show_progress(long step)
 {
-    wait_->set_text(progress_prefix_ + QString::number(step));
+    // Four times a row: one text made per step, without a separate text for the number.
+    char16_t digits[24];
+    int d = 0;
+    for (unsigned long v = (unsigned long)step; v != 0 || d == 0; v /= 10)
+        digits[d++] = char16_t(u'0' + v % 10);
+    QString text;
+    text.reserve(progress_prefix_.size() + d);
+    text += progress_prefix_;
+    while (d > 0)
+        text += QChar(digits[--d]);
+    wait_->set_text(text);
 }
 
 int w_vorden_tool::wf_type(const QString& id)
@@ -210,12 +220,14 @@ int w_vorden_tool::wf_type(const QString& id)
         const std::vector<long> handle = build_tree(c, order, outcome.key_parent); LAP("tree");
         write_working_values(c, order, handle, outcome.rehung); LAP("working");
         put_in_tree_order(c, order, names); LAP("sort");
-        expand_task_menus(c, handle); LAP("pass4");
-        reveal(id, c, names, handle); LAP("reveal");
+        expand_task_menus(c, order, handle); LAP("pass4");
+        reveal(id, c, order, names, handle); LAP("reveal");
     }
+    QElapsedTimer lap; lap.start();
     emit g.rows_reset();
     by_name_ = std::move(names);
     names_valid_ = true;
+ LAP("end");
     return 1;
 }
 
@@ -254,12 +266,12 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
     c.sql_id.reserve(rows);
     c.parenid.reserve(rows);
     c.sql_nono.reserve(rows);
-    c.sql_qx.reserve(rows);
+    c.folder.reserve(rows);
     for (long i = 1; i <= n; ++i) {
         c.sql_id.push_back(g.text(i, col::sql_id));
         c.parenid.push_back(g.text(i, col::parenid));
         c.sql_nono.push_back(g.text(i, col::sql_nono));
-        c.sql_qx.push_back(g.text(i, col::sql_qx));
+        c.folder.push_back(is_folder(g.text(i, col::sql_qx)) ? 1 : 0);
     }
     return c;
 }
@@ -307,52 +319,40 @@ void w_vorden_tool::write_working_values(const catalogue_columns& c,
         g.set_item(r, col::parenid, root_sql_id());
 }
 
-namespace {
-
-template<typename T>
-void permute(std::vector<T>& values, const std::vector<long>& order)
-{
-    std::vector<T> out;
-    out.reserve(values.size());
-    for (long r : order)
-        out.push_back(std::move(values[size_t(r - 1)]));
-    values = std::move(out);
-}
-
-} // namespace
-
-// The sort of the grid, and the organisation name into the root row's column 1; c and names follow the grid.
-void w_vorden_tool::put_in_tree_order(catalogue_columns& c, const std::vector<long>& order, name_index& names)
+// The sort of the grid, and the organisation name into the root row's column 1; names follows the grid.
+void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names)
 {
     grid& g = dw_1->data();
     g.reorder(order);
-    permute(c.sql_id, order);
-    permute(c.parenid, order);
-    permute(c.key, order);
-    permute(c.sql_nono, order);
-    permute(c.sql_qx, order);
     if (c.rows() < 1)
         return;
-    const QString first_name = c.sql_id[0];
-    c.sql_id[0] = text_of(host().system_name);
-    g.set_item(1, col::sql_id, c.sql_id[0]);
+    const QString first_name = g.text(1, col::sql_id);
+    const QString system_name = text_of(host().system_name);
+    g.set_item(1, col::sql_id, system_name);
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
     if (names.has_repeats()) {
-        names.build(c.sql_id);
+        std::vector<QString> sorted;
+        sorted.reserve(order.size());
+        for (long r : order)
+            sorted.push_back(c.sql_id[size_t(r - 1)]);
+        sorted[0] = system_name;
+        names.build(sorted);
         return;
     }
     std::vector<long> new_row(order.size());
     for (size_t k = 0; k < order.size(); ++k)
         new_row[size_t(order[k] - 1)] = long(k) + 1;
     names.renumber(new_row);
-    names.rename_row(1, first_name, c.sql_id[0]);
+    names.rename_row(1, first_name, system_name);
 }
 
 // Pass 4.
-void w_vorden_tool::expand_task_menus(const catalogue_columns& sorted, const std::vector<long>& handle)
+void w_vorden_tool::expand_task_menus(const catalogue_columns& c,
+                                      const std::vector<long>& order,
+                                      const std::vector<long>& handle)
 {
-    const long n = sorted.rows();
-    const std::vector<bool> expand = task_menus_to_expand(sorted);
+    const long n = c.rows();
+    const std::vector<bool> expand = task_menus_to_expand(order, c);
     for (long i = 2; i <= n; ++i) {
         if (expand[size_t(i)])
             tv_1->expand(handle[size_t(i)]);
@@ -361,11 +361,12 @@ void w_vorden_tool::expand_task_menus(const catalogue_columns& sorted, const std
 }
 
 void w_vorden_tool::reveal(const QString& id,
-                           const catalogue_columns& sorted,
+                           const catalogue_columns& c,
+                           const std::vector<long>& order,
                            const name_index& by_name,
                            const std::vector<long>& handle)
 {
-    for (long r : reveal_chain(id, sorted, by_name))
+    for (long r : reveal_chain(id, order, c, by_name))
         tv_1->expand(handle[size_t(r)]);
 }
 

@@ -69,10 +69,11 @@ private:
                               const std::vector<long>& order,
                               const std::vector<long>& handle,
                               const std::vector<long>& rehung);
-    void put_in_tree_order(catalogue_columns& c, const std::vector<long>& order, name_index& names);
-    void expand_task_menus(const catalogue_columns& sorted, const std::vector<long>& handle);
+    void put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names);
+    void expand_task_menus(const catalogue_columns& c, const std::vector<long>& order, const std::vector<long>& handle);
     void reveal(const QString& id,
-                const catalogue_columns& sorted,
+                const catalogue_columns& c,
+                const std::vector<long>& order,
                 const name_index& by_name,
                 const std::vector<long>& handle);
     void show_progress(long step);

@@ -17,13 +17,12 @@ namespace zr {
 
 namespace {
 
-ping_line_output run_program(const QString& address, const network_settings& settings,
-                             const QString& working_directory)
+ping_line_output run_program(const QString& address, const network_settings& settings, const QString& working_directory)
 {
     ping_line_output out;
     QProcess p;
     p.setProgram(settings.ping_program);
-    p.setArguments({address});
+    p.setArguments({ address });
     p.setWorkingDirectory(working_directory);
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -48,11 +47,13 @@ QString absolute(const QString& path, const QString& working_directory)
     return working_directory.isEmpty() ? path : QDir(working_directory).absoluteFilePath(path);
 }
 
-std::vector<ping_line_output> run_lines(const batch_plan& plan, const network_settings& settings,
-                                        icmp_prober& prober, const QString& working_directory)
+std::vector<ping_line_output> run_lines(const batch_plan& plan,
+                                        const network_settings& settings,
+                                        icmp_prober& prober,
+                                        const QString& working_directory)
 {
     std::vector<ping_line_output> outputs(plan.pings.size());
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{ 0 };
     auto work = [&] {
         for (size_t i = next++; i < outputs.size(); i = next++)
             outputs[i] = run_ping_line(plan.pings[i].address, settings, prober, working_directory);
@@ -88,7 +89,9 @@ QString run_copy(const batch_copy_line& copy, const QString& working_directory)
 
 } // namespace
 
-ping_line_output run_ping_line(const QString& address, const network_settings& settings, icmp_prober& prober,
+ping_line_output run_ping_line(const QString& address,
+                               const network_settings& settings,
+                               icmp_prober& prober,
                                const QString& working_directory)
 {
     if (!settings.ping_program.isEmpty())
@@ -103,7 +106,9 @@ ping_line_output run_ping_line(const QString& address, const network_settings& s
     return out;
 }
 
-QStringList run_ping_batch(const batch_plan& plan, const network_settings& settings, icmp_prober& prober,
+QStringList run_ping_batch(const batch_plan& plan,
+                           const network_settings& settings,
+                           icmp_prober& prober,
                            const QString& working_directory)
 {
     QStringList problems;

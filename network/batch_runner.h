@@ -17,7 +17,9 @@ struct ping_line_output
     QString problem;
 };
 
-ping_line_output run_ping_line(const QString& address, const network_settings& settings, icmp_prober& prober,
+ping_line_output run_ping_line(const QString& address,
+                               const network_settings& settings,
+                               icmp_prober& prober,
                                const QString& working_directory);
 
 // Runs a batch's plan: the PING lines concurrently (at most settings.concurrency at once), their outputs then
@@ -25,7 +27,9 @@ ping_line_output run_ping_line(const QString& address, const network_settings& s
 // then the copies, each replacing its target in one step (a reader polling the target never makes it fail). As
 // the command interpreter does, a failing line does not stop the lines after it; what failed is returned, empty
 // when all went well.
-QStringList run_ping_batch(const batch_plan& plan, const network_settings& settings, icmp_prober& prober,
+QStringList run_ping_batch(const batch_plan& plan,
+                           const network_settings& settings,
+                           icmp_prober& prober,
                            const QString& working_directory);
 
 } // namespace zr

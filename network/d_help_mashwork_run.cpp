@@ -10,22 +10,22 @@ const data_object& d_help_mashwork_run()
         data_object o;
         o.name = u"d_help_mashwork_run"_s;
         o.columns = {
-            {u"id_name"_s, column_type::text, 100, u"地址名称"_s},
-            {u"join_typ"_s, column_type::text, 100, u"联接方式"_s},
-            {u"compute_0003"_s, column_type::text, 0, u"通讯质量"_s},
-            {u"compute_0004"_s, column_type::text, 0, u"通讯指标"_s},
-            {u"compute_0005"_s, column_type::text, 0, u"通讯状态"_s},
-            {u"parent_name"_s, column_type::text, 100, u"父地址名称"_s},
-            {u"id"_s, column_type::text, 20, u"IP地址"_s},
-            {u"no"_s, column_type::text, 100, u"网络备注"_s},
-            {u"sx"_s, column_type::text, 10, u"排序"_s},
+            { u"id_name"_s, column_type::text, 100, u"地址名称"_s },
+            { u"join_typ"_s, column_type::text, 100, u"联接方式"_s },
+            { u"compute_0003"_s, column_type::text, 0, u"通讯质量"_s },
+            { u"compute_0004"_s, column_type::text, 0, u"通讯指标"_s },
+            { u"compute_0005"_s, column_type::text, 0, u"通讯状态"_s },
+            { u"parent_name"_s, column_type::text, 100, u"父地址名称"_s },
+            { u"id"_s, column_type::text, 20, u"IP地址"_s },
+            { u"no"_s, column_type::text, 100, u"网络备注"_s },
+            { u"sx"_s, column_type::text, 10, u"排序"_s },
         };
         o.query = same_query(u"select id_name, join_typ, '' as compute_0003, '' as compute_0004, '' as compute_0005, "
                              u"parent_name, id, no, sx from help_meshwork where meshwork_type = :id and "
                              u"(id_name = :id_name or parent_name = :id_name) and parent_name <> '\\root' and "
                              u"no like :qx"_s);
-        o.arguments = {u"id"_s, u"id_name"_s, u"qx"_s};
-        o.sort = {{9, true}};
+        o.arguments = { u"id"_s, u"id_name"_s, u"qx"_s };
+        o.sort = { { 9, true } };
         return o;
     }();
     return object;
@@ -33,7 +33,7 @@ const data_object& d_help_mashwork_run()
 
 std::vector<int> d_help_mashwork_run_display()
 {
-    return {1, 2, 5, 3, 4, 6, 7, 8};
+    return { 1, 2, 5, 3, 4, 6, 7, 8 };
 }
 
 } // namespace zr

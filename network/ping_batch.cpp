@@ -24,15 +24,15 @@ QString in_dir(const QString& dirname, const char* name)
 bool is_address_char(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.' ||
-           u == u'-' || u == u':';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.' || u == u'-' ||
+           u == u':';
 }
 
 std::optional<batch_copy_line> split_copy(const QString& rest, const std::function<bool(const QString&)>& is_file)
 {
     const QStringList parts = rest.split(u' ');
     if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty())
-        return batch_copy_line{parts[0], parts[1]};
+        return batch_copy_line{ parts[0], parts[1] };
     std::optional<batch_copy_line> found;
     for (qsizetype at = rest.indexOf(u' '); at > 0; at = rest.indexOf(u' ', at + 1)) {
         const QString source = rest.left(at);
@@ -41,7 +41,7 @@ std::optional<batch_copy_line> split_copy(const QString& rest, const std::functi
             continue;
         if (found)
             return std::nullopt;
-        found = batch_copy_line{source, target};
+        found = batch_copy_line{ source, target };
     }
     return found;
 }
@@ -75,8 +75,7 @@ ping_batch_text ping_batch(const std::vector<QString>& addresses, const QString&
 
 result<batch_plan> parse_ping_batch(const QByteArray& bytes, const std::function<bool(const QString&)>& is_file)
 {
-    static const QRegularExpression ping_form(u"^PING ([^ ]+) (>>?)(.+)$"_s,
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ping_form(u"^PING ([^ ]+) (>>?)(.+)$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression copy_form(u"^copy (.+)$"_s, QRegularExpression::CaseInsensitiveOption);
     batch_plan plan;
     const QList<QByteArray> lines = bytes.split('\n');
@@ -95,7 +94,7 @@ result<batch_plan> parse_ping_batch(const QByteArray& bytes, const std::function
                 return refuse(u"comes after the copy"_s);
             if (!is_plain_address(m.captured(1)))
                 return refuse(u"does not ping a plain host name or address"_s);
-            plan.pings.push_back({m.captured(1), m.captured(3), m.captured(2) == u">>"_s});
+            plan.pings.push_back({ m.captured(1), m.captured(3), m.captured(2) == u">>"_s });
         } else if (const auto c = copy_form.match(line); c.hasMatch()) {
             const auto copy = split_copy(c.captured(1), is_file);
             if (!copy)

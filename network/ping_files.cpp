@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +55,8 @@ result<QString> write_ping_batch(const QString& dirname, const std::vector<QStri
     auto f = text_file::open_write(path, file_mode::stream);
     if (!f)
         return result<QString>::failure(u"%1: %2"_s.arg(path, f.error()));
-    const status written = f.value()->write_bytes(ping_batch(addresses, dirname).bytes);
+    // The runner resolves names from its own working directory: the batch names every file by its full path.
+    const status written = f.value()->write_bytes(ping_batch(addresses, QDir(dirname).absolutePath()).bytes);
     f.value()->close();
     if (!written)
         return result<QString>::failure(u"%1: %2"_s.arg(path, written.error()));
@@ -82,7 +84,7 @@ QStringList batch_runner_arguments(const std::optional<QString>& inifile, const 
 {
     QStringList args;
     if (inifile && !inifile->isEmpty())
-        args << u"--settings"_s << *inifile;
+        args << u"--settings"_s << QFileInfo(*inifile).absoluteFilePath();
     return args << batch_path;
 }
 

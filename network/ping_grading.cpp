@@ -43,7 +43,7 @@ std::optional<size_t> find_block(const std::vector<QString>& lines, size_t from,
 
 ping_grade untested_grade()
 {
-    return {QString::fromUtf8(status_untested), QString(), QString()};
+    return { QString::fromUtf8(status_untested), QString(), QString() };
 }
 
 std::optional<long long> reply_time(const std::optional<QString>& line)
@@ -74,13 +74,14 @@ ping_grade grade_replies(const std::vector<std::optional<QString>>& replies)
         jj += t.value_or(0);
     }
     if (jg == u"oooo"_s)
-        return {QString::fromUtf8(status_reachable), quality_of(jj), QString::number(jj)};
+        return { QString::fromUtf8(status_reachable), quality_of(jj), QString::number(jj) };
     if (jg == u"xxxx"_s)
-        return {QString::fromUtf8(status_unreachable), QString(), QString()};
-    return {QString::fromUtf8(status_partly), QString::fromUtf8("极差"), QString()};
+        return { QString::fromUtf8(status_unreachable), QString(), QString() };
+    return { QString::fromUtf8(status_partly), QString::fromUtf8("极差"), QString() };
 }
 
-std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines, const std::vector<QString>& addresses,
+std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines,
+                                         const std::vector<QString>& addresses,
                                          const std::function<void(long)>& before_row)
 {
     std::vector<ping_grade> grades;

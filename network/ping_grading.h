@@ -37,7 +37,8 @@ ping_grade grade_replies(const std::vector<std::optional<QString>>& replies);
 // and a space; reads 4, 6, 8 and 10 after that line are the replies. The file position moves forward from block
 // to block; an address whose block is not found stays "未测" and the next address is looked for from where that
 // search began. before_row(i) runs before row i (1-based) is graded.
-std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines, const std::vector<QString>& addresses,
+std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines,
+                                         const std::vector<QString>& addresses,
                                          const std::function<void(long)>& before_row = {});
 
 // The status column's text colour.

@@ -61,14 +61,14 @@ QByteArray round_trip_text(long long rtt_us)
 QByteArray ping_output(const ping_report& report, int payload_bytes)
 {
     if (!report.resolved) {
-        return "Ping request could not find host " + report.target.toUtf8() +
-               ". Please check the name and try again." + crlf;
+        return "Ping request could not find host " + report.target.toUtf8() + ". Please check the name and try again." +
+               crlf;
     }
     QByteArray shown = report.address.toLatin1();
     if (report.by_name)
         shown = report.target.toUtf8() + " [" + shown + "]";
-    QByteArray text = crlf + "Pinging " + shown + " with " + QByteArray::number(payload_bytes) +
-                      " bytes of data:" + crlf + crlf;
+    QByteArray text =
+      crlf + "Pinging " + shown + " with " + QByteArray::number(payload_bytes) + " bytes of data:" + crlf + crlf;
     for (const echo_reply& e : report.echoes)
         text += reply_line(report, e, payload_bytes);
     return text + crlf + statistics(report);

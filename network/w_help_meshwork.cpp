@@ -21,6 +21,7 @@
 #include "platform/tree_control.h"
 #include "resources/resources.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QPalette>
@@ -47,7 +48,7 @@ QString information()
 
 pane pane_of(const control& c)
 {
-    return {c.x(), c.y(), c.width(), c.height()};
+    return { c.x(), c.y(), c.width(), c.height() };
 }
 
 void place(control& c, const pane& p)
@@ -66,7 +67,8 @@ std::vector<QString> addresses_of(const grid& g)
 
 } // namespace
 
-w_help_meshwork::w_help_meshwork() : library_window(u"w_help_meshwork"_s)
+w_help_meshwork::w_help_meshwork()
+  : library_window(u"w_help_meshwork"_s)
 {
     set_title(u"网络管理系统"_s);
     set_design_geometry(18, 220, 2322, 1404);
@@ -76,41 +78,54 @@ w_help_meshwork::w_help_meshwork() : library_window(u"w_help_meshwork"_s)
     face.setColor(QPalette::Window, look::button_face());
     setPalette(face);
     setAutoFillBackground(true);
-    const QFont song = look::font(u"宋体"_s, 9);
 
     dw_1 = add<dw_control>(u"dw_1"_s);
     dw_1->move(805, 468);
     dw_1->resize(494, 360);
     dw_1->set_tab_order(30);
     dw_1->set_visible(false);
+    create_dw_tool();
+    st_splitx = host().host().create_uo_splitx(*this, u"st_splitx"_s);
+    st_splitx->move(965, 0);
+    st_splitx->resize(41, 248);
+    st_splitx->widget()->setCursor(Qt::SizeHorCursor);
+    create_tv_1();
+}
 
+void w_help_meshwork::create_dw_tool()
+{
     dw_tool = add<dw_control>(u"dw_tool"_s);
     dw_tool->move(992, 0);
     dw_tool->resize(494, 360);
     dw_tool->set_tab_order(20);
     dw_tool->set_dataobject(&d_help_mashwork_run());
     dw_tool->table_model().set_display_columns(d_help_mashwork_run_display());
-    dw_tool->table_model().set_text_color_rule(run_status, [](const QVariant& v) { return status_color(v.toString()); });
-    dw_tool->table()->setFont(song);
+    dw_tool->table_model().set_text_color_rule(run_status,
+                                               [](const QVariant& v) { return status_color(v.toString()); });
+    dw_tool->table()->setFont(look::font(u"宋体"_s, 9));
     dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     dw_tool->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dw_tool->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
-    st_splitx = host().host().create_uo_splitx(*this, u"st_splitx"_s);
-    st_splitx->move(965, 0);
-    st_splitx->resize(41, 248);
-    st_splitx->widget()->setCursor(Qt::SizeHorCursor);
-
+void w_help_meshwork::create_tv_1()
+{
     tv_1 = add<tree_control>(u"tv_1"_s);
     tv_1->resize(960, 1288);
     tv_1->set_tab_order(10);
-    tv_1->view()->setFont(song);
+    tv_1->view()->setFont(look::font(u"宋体"_s, 9));
     QPalette tree_face = tv_1->view()->palette();
     tree_face.setColor(QPalette::Base, look::button_face());
     tv_1->view()->setPalette(tree_face);
     tv_1->view()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    tv_1->set_pictures({u"NotFound!"_s, u"SetDefaultClass!"_s, u"Regenerate!"_s, u"UnionReturn!"_s, u"Join!"_s,
-                        u"SpaceHorizontal!"_s, u"Continue!"_s, u"Custom086!"_s});
+    tv_1->set_pictures({ u"NotFound!"_s,
+                         u"SetDefaultClass!"_s,
+                         u"Regenerate!"_s,
+                         u"UnionReturn!"_s,
+                         u"Join!"_s,
+                         u"SpaceHorizontal!"_s,
+                         u"Continue!"_s,
+                         u"Custom086!"_s });
     tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
 }
 
@@ -125,7 +140,7 @@ void w_help_meshwork::on_open()
     }
     dw_1->data().set_transaction(&h.sqlca);
     // A site list that could not be read is said so, not shown as a network without sites.
-    if (dw_1->data().retrieve({QString::fromUtf8(organisation_network), text_of(h.dg_right2)}) < 0)
+    if (dw_1->data().retrieve({ QString::fromUtf8(organisation_network), text_of(h.dg_right2) }) < 0)
         app_messages().show(information(), dw_1->data().last_error());
     h.sqlca.disconnect();
     load_tree();
@@ -151,7 +166,7 @@ void w_help_meshwork::load_tree()
         const long parent_row = parents[size_t(r - 1)];
         const QString label = site_label(g.text(r, col_id_name), g.text(r, col_id), r == 1);
         handle_of_row[size_t(r)] =
-            tv_1->insert_item_last(handle_of_row[size_t(parent_row)], label, site_picture(g.text(r, col_join_typ)));
+          tv_1->insert_item_last(handle_of_row[size_t(parent_row)], label, site_picture(g.text(r, col_join_typ)));
     }
     tv_1->set_redraw(true);
 }
@@ -166,8 +181,9 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile));
     if (settings && settings->ping_program.isEmpty()) {
         if (const status can = app_icmp_prober().available(); !can) {
-            app_messages().show(information(), u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s +
-                                                   icmp_refusal_text(can.error()));
+            app_messages().show(information(),
+                                u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s +
+                                  icmp_refusal_text(can.error()));
             return;
         }
     }
@@ -194,7 +210,7 @@ bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
         return false;
     grid& g = dw_tool->data();
     g.set_transaction(&h.sqlca);
-    const long n = g.retrieve({QString::fromUtf8(organisation_network), site_name, text_of(h.dg_right2)});
+    const long n = g.retrieve({ QString::fromUtf8(organisation_network), site_name, text_of(h.dg_right2) });
     if (n < 0) {
         const QString error = g.last_error();
         h.sqlca.disconnect();
@@ -217,8 +233,8 @@ int w_help_meshwork::wf_ping()
         abandon_run(u"没能写出网络测试的批处理文件，本次测试没有进行！"_s);
         return 0;
     }
-    const zr::result<qint64> pid =
-        app_program_starter().start(batch_runner_program(), batch_runner_arguments(h.inifile, *batch), *h.dirname);
+    const zr::result<qint64> pid = app_program_starter().start(
+      batch_runner_program(), batch_runner_arguments(h.inifile, *batch), QDir(*h.dirname).absolutePath());
     if (!pid) {
         abandon_run(u"没能启动网络测试的批处理，本次测试没有进行！"_s);
         return 0;
@@ -275,8 +291,9 @@ int w_help_meshwork::wf_get_ping()
     grid& g = dw_tool->data();
     const long total = 2 * ping_row;
     const std::vector<ping_grade> grades =
-        grade_ping_lines(read_result_lines(*h.dirname), addresses_of(g),
-                         [&](long i) { h.host().w_wait().set_text(progress_text(total, ping_row + i)); });
+      grade_ping_lines(read_result_lines(*h.dirname), addresses_of(g), [&](long i) {
+          h.host().w_wait().set_text(progress_text(total, ping_row + i));
+      });
     for (long r = 1; r <= long(grades.size()); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
         g.set_item(r, run_status, grade.status);
@@ -291,8 +308,8 @@ void w_help_meshwork::on_resize()
 {
     if (!tv_1)
         return; // still being built
-    const meshwork_panes p = meshwork_resized({pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool)},
-                                              workspace_width(), workspace_height());
+    const meshwork_panes p = meshwork_resized(
+      { pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool) }, workspace_width(), workspace_height());
     place(*tv_1, p.tv_1);
     place(*st_splitx, p.st_splitx);
     place(*dw_tool, p.dw_tool);
@@ -302,7 +319,7 @@ void w_help_meshwork::ue_splitmovex()
 {
     set_redraw(false);
     const meshwork_panes p =
-        meshwork_split_moved({pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool)}, workspace_width());
+      meshwork_split_moved({ pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool) }, workspace_width());
     place(*tv_1, p.tv_1);
     place(*dw_tool, p.dw_tool);
     set_redraw(true);

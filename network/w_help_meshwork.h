@@ -31,6 +31,8 @@ public:
     int wf_get_ping();
 
 private:
+    void create_dw_tool();
+    void create_tv_1();
     void load_tree();
     void tv_1_doubleclicked(long handle);
     bool retrieve_run_rows(const QString& site_name);

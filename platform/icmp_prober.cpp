@@ -31,7 +31,7 @@ constexpr unsigned char echo_reply_v6 = 129;
 constexpr int icmp_header_bytes = 8;
 
 // Every raw socket sees every echo reply the host receives, so each session needs its own identifier.
-std::atomic<unsigned> next_identifier{0};
+std::atomic<unsigned> next_identifier{ 0 };
 
 struct resolved_target
 {
@@ -102,7 +102,7 @@ QString not_allowed_text()
                           "and the process may not open raw sockets. Either widen net.ipv4.ping_group_range%1 "
                           "to include the user's group, e.g. sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", "
                           "or give the programs that send the echoes the raw-socket capability CAP_NET_RAW.")
-        .arg(range);
+      .arg(range);
 }
 
 bool refused(int error)
@@ -172,7 +172,11 @@ struct received
 
 // Whether the datagram is the reply to (id, seq). A datagram socket's identifier is the kernel's, which also
 // delivers only this socket's replies; a raw socket's must be checked.
-received match_reply(const icmp_socket& s, const unsigned char* data, ssize_t length, quint16 id, quint16 seq,
+received match_reply(const icmp_socket& s,
+                     const unsigned char* data,
+                     ssize_t length,
+                     quint16 id,
+                     quint16 seq,
                      int cmsg_ttl)
 {
     received r;
@@ -209,7 +213,10 @@ int ttl_of(msghdr& message)
 }
 
 // Waits for the reply to (id, seq) until the deadline; other datagrams are read and dropped.
-echo_reply await_reply(const icmp_socket& s, quint16 id, quint16 seq, steady::time_point sent,
+echo_reply await_reply(const icmp_socket& s,
+                       quint16 id,
+                       quint16 seq,
+                       steady::time_point sent,
                        steady::time_point deadline)
 {
     echo_reply reply;
@@ -219,13 +226,13 @@ echo_reply await_reply(const icmp_socket& s, quint16 id, quint16 seq, steady::ti
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
         if (left < 0)
             return reply;
-        pollfd p{s.fd, POLLIN, 0};
+        pollfd p{ s.fd, POLLIN, 0 };
         const int ready = ::poll(&p, 1, int(left) + 1);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return reply;
-        iovec io{buffer, sizeof buffer};
+        iovec io{ buffer, sizeof buffer };
         msghdr message{};
         message.msg_iov = &io;
         message.msg_iovlen = 1;
@@ -257,8 +264,8 @@ void send_echoes(const icmp_socket& s, const resolved_target& t, const ping_sett
         const quint16 seq = quint16(i + 1);
         const QByteArray packet = echo_request(s, id, seq, settings.payload_bytes);
         const auto sent = steady::now();
-        const ssize_t n = ::sendto(s.fd, packet.constData(), size_t(packet.size()), 0,
-                                   reinterpret_cast<const sockaddr*>(&t.address), t.length);
+        const ssize_t n = ::sendto(
+          s.fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&t.address), t.length);
         echo_reply reply;
         if (n != packet.size())
             reply.send_failed = true;
@@ -299,7 +306,7 @@ result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_s
         return result<ping_report>::failure(not_allowed_text());
     if (error != 0) {
         // No socket of this family (IPv6 switched off, say): every echo fails to go out, as a send would.
-        report.echoes.assign(size_t(std::max(0, settings.count)), echo_reply{false, 0, -1, true});
+        report.echoes.assign(size_t(std::max(0, settings.count)), echo_reply{ false, 0, -1, true });
         return report;
     }
     ::connect(s.fd, reinterpret_cast<const sockaddr*>(&t.address), t.length);

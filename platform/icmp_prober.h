@@ -22,7 +22,7 @@ struct echo_reply
 {
     bool received = false;
     long long rtt_us = 0;
-    int ttl = -1;        // -1 when the reply did not say
+    int ttl = -1; // -1 when the reply did not say
     bool send_failed = false;
 };
 

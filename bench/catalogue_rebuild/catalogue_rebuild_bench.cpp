@@ -130,20 +130,29 @@ int measure(long n, const QString& dir)
         retrieve_ms = retrieve_ms < 0 ? ms : std::min(retrieve_ms, ms);
     }
     const long retrieve_peak_kb = peak_memory_kb();
-    w_vorden_tool window;
     components.wait.open();
-    qint64 rebuild_ms = -1;
+    // A rebuild into a fresh window, and a refresh of one that holds the catalogue already (as after a command),
+    // which also frees the previous grid and tree.
+    qint64 rebuild_ms = -1, refresh_ms = -1;
+    long items = 0;
     for (int run = 0; run < 2; ++run) {
+        w_vorden_tool window;
         components.wait.texts = 0;
         QElapsedTimer clock;
         clock.start();
         window.wf_type(root_sql_id());
         const qint64 ms = clock.elapsed();
         rebuild_ms = rebuild_ms < 0 ? ms : std::min(rebuild_ms, ms);
+        if (run == 1) {
+            clock.restart();
+            window.wf_type(root_sql_id());
+            refresh_ms = clock.elapsed();
+        }
+        items = window.tv_1->item_count();
     }
     context.sqlca.disconnect();
-    std::printf("%ld %lld %lld %ld %ld %ld %ld\n", n, retrieve_ms, rebuild_ms, peak_memory_kb(), components.wait.texts,
-                window.tv_1->item_count(), retrieve_peak_kb);
+    std::printf("%ld %lld %lld %ld %ld %ld %ld %lld\n", n, retrieve_ms, rebuild_ms, peak_memory_kb(),
+                components.wait.texts, items, retrieve_peak_kb, refresh_ms);
     set_host(nullptr);
     return 0;
 }
@@ -153,6 +162,7 @@ struct figures
     long n = 0;
     double retrieve_ms = 0, rebuild_ms = 0, peak_mb = 0, retrieve_peak_mb = 0;
     long texts = 0, items = 0;
+    double refresh_ms = 0;
 };
 
 bool run_child(const QString& self, long n, const QString& dir, figures* out)
@@ -163,7 +173,7 @@ bool run_child(const QString& self, long n, const QString& dir, figures* out)
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-    if (words.size() < 7)
+    if (words.size() < 8)
         return false;
     *out = figures{n,
                    words[1].toDouble(),
@@ -171,7 +181,8 @@ bool run_child(const QString& self, long n, const QString& dir, figures* out)
                    words[3].toDouble() / 1024.0,
                    words[6].toDouble() / 1024.0,
                    words[4].toLong(),
-                   words[5].toLong()};
+                   words[5].toLong(),
+                   words[7].toDouble()};
     return true;
 }
 
@@ -179,16 +190,17 @@ int compare_sizes(const QString& self, const QList<long>& sizes)
 {
     QTemporaryDir dir;
     std::vector<figures> all;
-    std::printf("%10s %12s %12s %8s %10s %16s %12s %10s\n", "entries", "retrieve ms", "wf_type ms", "ratio", "peak MB",
-                "retrieve peak MB", "wait texts", "items");
+    std::printf("%10s %12s %12s %8s %12s %10s %16s %12s %10s\n", "entries", "retrieve ms", "wf_type ms", "ratio",
+                "refresh ms", "peak MB", "retrieve peak MB", "wait texts", "items");
     for (long n : sizes) {
         figures f;
         if (!run_child(self, n, dir.path(), &f)) {
             std::printf("%10ld failed\n", n);
             return 1;
         }
-        std::printf("%10ld %12.0f %12.0f %8.2f %10.0f %16.0f %12ld %10ld\n", n, f.retrieve_ms, f.rebuild_ms,
-                    f.rebuild_ms / std::max(1.0, f.retrieve_ms), f.peak_mb, f.retrieve_peak_mb, f.texts, f.items);
+        std::printf("%10ld %12.0f %12.0f %8.2f %12.0f %10.0f %16.0f %12ld %10ld\n", n, f.retrieve_ms, f.rebuild_ms,
+                    f.rebuild_ms / std::max(1.0, f.retrieve_ms), f.refresh_ms, f.peak_mb, f.retrieve_peak_mb, f.texts,
+                    f.items);
         std::fflush(stdout);
         all.push_back(f);
     }

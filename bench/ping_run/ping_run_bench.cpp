@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -44,7 +44,7 @@ std::optional<std::pair<double, int>> time_run(const std::vector<QString>& sites
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    p.start(zr::batch_runner_program(), {zr::join_path(dir.path(), QString::fromLatin1(zr::ping_batch_name))});
+    p.start(zr::batch_runner_program(), { zr::join_path(dir.path(), QString::fromLatin1(zr::ping_batch_name)) });
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return std::nullopt;
     const double seconds = double(t.nsecsElapsed()) / 1e9;
@@ -59,7 +59,7 @@ std::optional<double> time_fping(const std::vector<QString>& sites)
     const QString fping = QStandardPaths::findExecutable(u"fping"_s);
     if (fping.isEmpty())
         return std::nullopt;
-    QStringList args = {u"-q"_s, u"-c"_s, u"4"_s};
+    QStringList args = { u"-q"_s, u"-c"_s, u"4"_s };
     for (const QString& s : sites)
         args << s;
     QProcess p;
@@ -77,6 +77,21 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The median seconds of runs over n sites; nothing when a run failed.
+std::optional<double> median_run(int n, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto r = time_run(loopback_sites(n));
+        if (!r)
+            return std::nullopt;
+        times.push_back(r->first);
+        if (r->second != n)
+            std::fprintf(stderr, "warning: %d of %d sites graded reachable\n", r->second, n);
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -84,7 +99,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption repeat(u"repeat"_s, u"Runs per figure; the median is shown (default 3)."_s, u"N"_s, u"3"_s);
+    const QCommandLineOption repeat(
+      u"repeat"_s, u"Runs per figure; the median is shown (default 3)."_s, u"N"_s, u"3"_s);
     parser.addOption(repeat);
     parser.process(app);
     const int runs = std::max(1, parser.value(repeat).toInt());
@@ -93,19 +109,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::map<int, double> seconds;
-    for (int n : {1, 10, 50}) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            const auto r = time_run(loopback_sites(n));
-            if (!r) {
-                std::fprintf(stderr, "the run over %d sites failed\n", n);
-                return 1;
-            }
-            times.push_back(r->first);
-            if (r->second != n)
-                std::fprintf(stderr, "warning: %d of %d sites graded reachable\n", r->second, n);
+    for (int n : { 1, 10, 50 }) {
+        const std::optional<double> t = median_run(n, runs);
+        if (!t) {
+            std::fprintf(stderr, "the run over %d sites failed\n", n);
+            return 1;
         }
-        seconds[n] = median(times);
+        seconds[n] = *t;
         std::printf("batch runner, %2d sites: %.3f s\n", n, seconds[n]);
     }
     std::vector<double> fping_times;

@@ -35,7 +35,7 @@ catalogue_columns columns_of(const std::vector<row>& rows)
         c.sql_id.push_back(r.id);
         c.parenid.push_back(r.parent);
         c.sql_nono.push_back(r.code);
-        c.sql_qx.push_back(r.kind);
+        c.folder.push_back(r.kind == folder ? 1 : 0);
     }
     return c;
 }
@@ -59,7 +59,7 @@ catalogue_columns in_order(const catalogue_columns& c, const std::vector<long>& 
         s.parenid.push_back(c.parenid[size_t(r - 1)]);
         s.key.push_back(c.key[size_t(r - 1)]);
         s.sql_nono.push_back(c.sql_nono[size_t(r - 1)]);
-        s.sql_qx.push_back(c.sql_qx[size_t(r - 1)]);
+        s.folder.push_back(c.folder[size_t(r - 1)]);
     }
     return s;
 }
@@ -220,7 +220,7 @@ TEST(task_menus_to_expand, open_only_task_menus_with_task_menu_children)
                                {u"T1"_s, u"T"_s, u"LWM003"_s, folder},
                                {u"U1"_s, u"U"_s, {}, folder},
                                {u"U2"_s, u"U"_s, {}, query}});
-    const std::vector<bool> expand = task_menus_to_expand(r.sorted);
+    const std::vector<bool> expand = task_menus_to_expand(r.order, r.keyed);
     QStringList opened;
     for (long i = 2; i <= r.sorted.rows(); ++i)
         if (expand[size_t(i)])
@@ -236,7 +236,7 @@ TEST(reveal_chain, expands_the_entry_and_its_ancestors_below_the_root)
                                {u"q.x"_s, u"B"_s, {}, query}});
     auto labels = [&](const QString& id) {
         QStringList out;
-        for (long row : reveal_chain(id, r.sorted, r.by_name))
+        for (long row : reveal_chain(id, r.order, r.keyed, r.by_name))
             out << r.sorted.sql_id[size_t(row - 1)];
         return out;
     };

@@ -41,10 +41,10 @@ TEST_F(icmp_prober_test, loopback_addresses_and_names_answer)
         bool ipv6;
     };
     const target_case cases[] = {
-        {u"127.0.0.1"_s, false, false},
-        {u"127.0.0.2"_s, false, false},
-        {u"::1"_s, false, true},
-        {u"localhost"_s, true, false},
+        { u"127.0.0.1"_s, false, false },
+        { u"127.0.0.2"_s, false, false },
+        { u"::1"_s, false, true },
+        { u"localhost"_s, true, false },
     };
     for (const target_case& c : cases) {
         const auto r = prober.ping(c.target, quick(3));

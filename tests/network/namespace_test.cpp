@@ -28,7 +28,7 @@ struct run_output
 run_output run_in_namespace(const QString& prepare, const QStringList& as_user, const QString& scenario)
 {
     QProcess p;
-    QStringList args = {u"-n"_s, u"sh"_s, u"-ec"_s, u"ip link set lo up\n"_s + prepare + u"\nexec \"$@\""_s, u"sh"_s};
+    QStringList args = { u"-n"_s, u"sh"_s, u"-ec"_s, u"ip link set lo up\n"_s + prepare + u"\nexec \"$@\""_s, u"sh"_s };
     args << as_user << QStringLiteral(ZR_VORDEN) << u"--script"_s << scenario;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setProcessEnvironment([] {
@@ -51,7 +51,7 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root: the test makes its own network namespace (unshare -n) with nftables rules";
-        for (const QString& tool : {u"unshare"_s, u"ip"_s, u"nft"_s, u"sysctl"_s, u"setpriv"_s}) {
+        for (const QString& tool : { u"unshare"_s, u"ip"_s, u"nft"_s, u"sysctl"_s, u"setpriv"_s }) {
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 GTEST_SKIP() << tool.toStdString() << " is not installed";
         }
@@ -62,7 +62,7 @@ TEST_F(network_namespace_test, a_site_whose_echoes_are_dropped_is_graded_not_rea
 {
     // The widened range lets the prober use its unprivileged datagram socket inside the namespace.
     const QString prepare = u"sysctl -qw net.ipv4.ping_group_range='0 2147483647'\nnft -f '%1'"_s.arg(
-        fixture("drop_echoes_to_127.0.0.2.nft"));
+      fixture("drop_echoes_to_127.0.0.2.nft"));
     const run_output r = run_in_namespace(prepare, {}, fixture("dropped_echoes.scenario"));
     EXPECT_EQ(r.exit_code, 0) << r.out.constData();
 }
@@ -70,7 +70,7 @@ TEST_F(network_namespace_test, a_site_whose_echoes_are_dropped_is_graded_not_rea
 TEST_F(network_namespace_test, without_an_icmp_socket_the_user_is_told_what_to_change)
 {
     const QString prepare = u"sysctl -qw net.ipv4.ping_group_range='1 0'"_s;
-    const QStringList nobody = {u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s};
+    const QStringList nobody = { u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s };
     const run_output r = run_in_namespace(prepare, nobody, fixture("no_icmp_socket.scenario"));
     EXPECT_EQ(r.exit_code, 0) << r.out.constData();
     const QString out = QString::fromUtf8(r.out);

@@ -35,7 +35,7 @@ TEST(network_settings, names_match_whatever_their_case)
 TEST(network_settings, values_out_of_range_keep_their_defaults)
 {
     const network_settings s = network_settings_from(
-        u"[Network]\nPingCount=0\nPingInterval=1\nPingTimeout=abc\nPingConcurrency=100000\n"_s, u"/etc"_s);
+      u"[Network]\nPingCount=0\nPingInterval=1\nPingTimeout=abc\nPingConcurrency=100000\n"_s, u"/etc"_s);
     EXPECT_EQ(s.ping.count, 4);
     EXPECT_EQ(s.ping.interval_ms, 1000);
     EXPECT_EQ(s.ping.timeout_ms, 1000);

@@ -16,21 +16,23 @@ bool no_file(const QString&)
 
 TEST(wf_ping, batch_lines_exactly)
 {
-    const ping_batch_text b = ping_batch({u"127.0.0.1"_s, u"::1"_s, u"localhost"_s}, u"/var/lib/vorden"_s);
-    EXPECT_EQ(b.bytes, QByteArray("PING 127.0.0.1 >/var/lib/vorden/PING_JG.TXT\r\n"
-                                  "PING ::1 >>/var/lib/vorden/PING_JG.TXT\r\n"
-                                  "PING localhost >>/var/lib/vorden/PING_JG.TXT\r\n"
-                                  "copy /var/lib/vorden/WAIT1.TXT /var/lib/vorden/WAIT.TXT"));
-    EXPECT_EQ(b.written, (std::vector<bool>{true, true, true}));
+    const ping_batch_text b = ping_batch({ u"127.0.0.1"_s, u"::1"_s, u"localhost"_s }, u"/var/lib/vorden"_s);
+    EXPECT_EQ(b.bytes,
+              QByteArray("PING 127.0.0.1 >/var/lib/vorden/PING_JG.TXT\r\n"
+                         "PING ::1 >>/var/lib/vorden/PING_JG.TXT\r\n"
+                         "PING localhost >>/var/lib/vorden/PING_JG.TXT\r\n"
+                         "copy /var/lib/vorden/WAIT1.TXT /var/lib/vorden/WAIT.TXT"));
+    EXPECT_EQ(b.written, (std::vector<bool>{ true, true, true }));
 }
 
 TEST(wf_ping, addresses_that_are_not_plain_stay_out_and_the_first_written_starts_a_fresh_file)
 {
-    const ping_batch_text b = ping_batch({u"-t"_s, u"a b"_s, u"10.0.0.1"_s, u"x;rm"_s, u"10.0.0.2"_s}, u"/d"_s);
-    EXPECT_EQ(b.bytes, QByteArray("PING 10.0.0.1 >/d/PING_JG.TXT\r\n"
-                                  "PING 10.0.0.2 >>/d/PING_JG.TXT\r\n"
-                                  "copy /d/WAIT1.TXT /d/WAIT.TXT"));
-    EXPECT_EQ(b.written, (std::vector<bool>{false, false, true, false, true}));
+    const ping_batch_text b = ping_batch({ u"-t"_s, u"a b"_s, u"10.0.0.1"_s, u"x;rm"_s, u"10.0.0.2"_s }, u"/d"_s);
+    EXPECT_EQ(b.bytes,
+              QByteArray("PING 10.0.0.1 >/d/PING_JG.TXT\r\n"
+                         "PING 10.0.0.2 >>/d/PING_JG.TXT\r\n"
+                         "copy /d/WAIT1.TXT /d/WAIT.TXT"));
+    EXPECT_EQ(b.written, (std::vector<bool>{ false, false, true, false, true }));
 }
 
 TEST(wf_ping, no_rows_gives_only_the_copy_line)
@@ -40,16 +42,28 @@ TEST(wf_ping, no_rows_gives_only_the_copy_line)
 
 TEST(wf_ping, plain_addresses)
 {
-    for (const QString& a : {u"127.0.0.1"_s, u"::1"_s, u"fe80::1"_s, u"host-1.example.org"_s, u"A1"_s})
+    for (const QString& a : { u"127.0.0.1"_s, u"::1"_s, u"fe80::1"_s, u"host-1.example.org"_s, u"A1"_s })
         EXPECT_TRUE(is_plain_address(a)) << a.toStdString();
-    for (const QString& a : {u""_s, u"-t"_s, u"-n"_s, u"a b"_s, u"a>b"_s, u"a&b"_s, u"a|b"_s, u"a;b"_s,
-                             u"a/b"_s, u"a\\b"_s, u"fe80::1%eth0"_s, u"主机"_s, u"a\r\nb"_s, u"$(id)"_s})
+    for (const QString& a : { u""_s,
+                              u"-t"_s,
+                              u"-n"_s,
+                              u"a b"_s,
+                              u"a>b"_s,
+                              u"a&b"_s,
+                              u"a|b"_s,
+                              u"a;b"_s,
+                              u"a/b"_s,
+                              u"a\\b"_s,
+                              u"fe80::1%eth0"_s,
+                              u"主机"_s,
+                              u"a\r\nb"_s,
+                              u"$(id)"_s })
         EXPECT_FALSE(is_plain_address(a)) << a.toStdString();
 }
 
 TEST(vorden_batch, reads_back_the_batch_a_run_writes)
 {
-    const ping_batch_text b = ping_batch({u"127.0.0.1"_s, u"::1"_s}, QString::fromUtf8("/数据/网络"));
+    const ping_batch_text b = ping_batch({ u"127.0.0.1"_s, u"::1"_s }, QString::fromUtf8("/数据/网络"));
     const auto plan = parse_ping_batch(b.bytes, no_file);
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
     ASSERT_EQ(plan->pings.size(), 2u);
@@ -87,7 +101,7 @@ TEST(vorden_batch, refuses_any_other_line)
 
 TEST(vorden_batch, a_copy_between_paths_with_spaces_splits_where_the_source_exists)
 {
-    const std::set<QString> files = {u"/my data/WAIT1.TXT"_s};
+    const std::set<QString> files = { u"/my data/WAIT1.TXT"_s };
     const auto exists = [&](const QString& p) { return files.count(p) > 0; };
     const auto plan = parse_ping_batch("copy /my data/WAIT1.TXT /my data/WAIT.TXT", exists);
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();

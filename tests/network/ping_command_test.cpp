@@ -31,7 +31,7 @@ protected:
         if (const status can = socket_icmp_prober().available(); !can)
             GTEST_SKIP() << can.error().toStdString();
         settings = dir.filePath(u"vorden.ini"_s);
-        const command_output init = vorden({u"init-db"_s, u"--demo"_s});
+        const command_output init = vorden({ u"init-db"_s, u"--demo"_s });
         ASSERT_EQ(init.exit_code, 0) << init.err.constData();
         QFile f(settings);
         ASSERT_TRUE(f.open(QIODevice::Append));
@@ -45,8 +45,9 @@ protected:
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(ZR_VORDEN), args);
         p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
+        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                 p.readAllStandardOutput(),
+                 p.readAllStandardError() };
     }
 
     QTemporaryDir dir;
@@ -55,13 +56,14 @@ protected:
 
 TEST_F(ping_command_test, grades_a_site_and_its_children)
 {
-    const command_output r = vorden({u"ping"_s, QString::fromUtf8("郊县分局"), u"--json"_s, u"--site-pattern"_s, u"%"_s});
+    const command_output r =
+      vorden({ u"ping"_s, QString::fromUtf8("郊县分局"), u"--json"_s, u"--site-pattern"_s, u"%"_s });
     ASSERT_EQ(r.exit_code, 0) << r.err.constData();
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(o.value(u"site"_s).toString(), QString::fromUtf8("郊县分局"));
     const QJsonArray rows = o.value(u"rows"_s).toArray();
     ASSERT_EQ(rows.size(), 3) << r.out.constData();
-    const QStringList ids = {u"127.0.0.5"_s, u"::1"_s, u"localhost"_s};
+    const QStringList ids = { u"127.0.0.5"_s, u"::1"_s, u"localhost"_s };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QJsonObject row = rows.at(i).toObject();
         EXPECT_EQ(row.value(u"id"_s).toString(), ids.at(i));
@@ -72,25 +74,25 @@ TEST_F(ping_command_test, grades_a_site_and_its_children)
 
 TEST_F(ping_command_test, prints_a_table)
 {
-    const command_output r = vorden({u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"%"_s});
+    const command_output r = vorden({ u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"%"_s });
     ASSERT_EQ(r.exit_code, 0) << r.err.constData();
     const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.constData();
     EXPECT_TRUE(lines.at(0).startsWith(QString::fromUtf8("地址名称"))) << r.out.constData();
     EXPECT_TRUE(lines.at(2).contains(u"127.0.0.3"_s) && lines.at(2).contains(QString::fromUtf8("通")))
-        << r.out.constData();
+      << r.out.constData();
 }
 
 TEST_F(ping_command_test, a_run_that_cannot_be_made_exits_non_zero)
 {
-    EXPECT_EQ(vorden({u"ping"_s, QString::fromUtf8("无此站点"), u"--site-pattern"_s, u"%"_s}).exit_code, 1);
+    EXPECT_EQ(vorden({ u"ping"_s, QString::fromUtf8("无此站点"), u"--site-pattern"_s, u"%"_s }).exit_code, 1);
     // A site pattern that allows nothing.
-    EXPECT_EQ(vorden({u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"稽查%"_s}).exit_code, 1);
+    EXPECT_EQ(vorden({ u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"稽查%"_s }).exit_code, 1);
     QFile f(settings);
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("PingProgram=/nonexistent/probe\n");
     f.close();
-    const command_output r = vorden({u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"%"_s});
+    const command_output r = vorden({ u"ping"_s, QString::fromUtf8("城区分局"), u"--site-pattern"_s, u"%"_s });
     EXPECT_EQ(r.exit_code, 1) << r.out.constData();
 }
 

@@ -18,12 +18,12 @@ TEST(tv_1, site_labels)
         QString expected_suffix;
     };
     const label_case cases[] = {
-        {"临澜市地方税务局", u"127.0.0.1"_s, true, u""_s},
-        {"城区分局", u"10.0.0.1"_s, false, QString(20, u' ') + u"[10.0.0.1]"_s},
-        {"城区分局", u"::1"_s, false, QString(25, u' ') + u"[::1]"_s},
-        {"城区分局", u""_s, false, QString(28, u' ') + u"[]"_s},
-        {"城区分局", QString(28, u'a'), false, u"["_s + QString(28, u'a') + u"]"_s},
-        {"城区分局", QString(29, u'a'), false, u"["_s + QString(29, u'a') + u"]"_s}, // no negative count of spaces
+        { "临澜市地方税务局", u"127.0.0.1"_s, true, u""_s },
+        { "城区分局", u"10.0.0.1"_s, false, QString(20, u' ') + u"[10.0.0.1]"_s },
+        { "城区分局", u"::1"_s, false, QString(25, u' ') + u"[::1]"_s },
+        { "城区分局", u""_s, false, QString(28, u' ') + u"[]"_s },
+        { "城区分局", QString(28, u'a'), false, u"["_s + QString(28, u'a') + u"]"_s },
+        { "城区分局", QString(29, u'a'), false, u"["_s + QString(29, u'a') + u"]"_s }, // no negative count of spaces
     };
     for (const label_case& c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -33,7 +33,7 @@ TEST(tv_1, site_labels)
 
 TEST(tv_1, a_later_label_gives_back_its_site_name)
 {
-    for (const QString& address : {u"10.0.0.1"_s, u"::1"_s, u"a-very-long-host.example"_s, u""_s}) {
+    for (const QString& address : { u"10.0.0.1"_s, u"::1"_s, u"a-very-long-host.example"_s, u""_s }) {
         const QString name = QString::fromUtf8("南湖税务所");
         const QString label = site_label(name, address, false);
         EXPECT_EQ(gbk::length(label) - gbk::length(name), 30) << address.toStdString();
@@ -47,7 +47,8 @@ TEST(tv_1, a_later_label_gives_back_its_site_name)
 TEST(tv_1, pictures_from_the_first_digit_of_join_typ)
 {
     const std::pair<const char*, int> cases[] = {
-        {"0主干光纤", 1}, {"3帧中继", 4}, {"7VPN", 8}, {"9x", 10}, {"帧中继", 1}, {"ADSL", 1}, {"", 1}, {" 3", 1},
+        { "0主干光纤", 1 }, { "3帧中继", 4 }, { "7VPN", 8 }, { "9x", 10 },
+        { "帧中继", 1 },    { "ADSL", 1 },    { "", 1 },     { " 3", 1 },
     };
     for (const auto& [join_typ, picture] : cases)
         EXPECT_EQ(site_picture(QString::fromUtf8(join_typ)), picture) << join_typ;
@@ -56,15 +57,15 @@ TEST(tv_1, pictures_from_the_first_digit_of_join_typ)
 TEST(tv_1, rows_hang_under_the_last_row_one_level_up)
 {
     // 0, 0\1, 0\1\1, 0\1\2, 0\2, 0\2\1: the usual tree.
-    EXPECT_EQ(site_parents({u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"0\\1\\2"_s, u"0\\2"_s, u"0\\2\\1"_s}),
-              (std::vector<long>{0, 1, 2, 2, 1, 5}));
+    EXPECT_EQ(site_parents({ u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"0\\1\\2"_s, u"0\\2"_s, u"0\\2\\1"_s }),
+              (std::vector<long>{ 0, 1, 2, 2, 1, 5 }));
     // Two backslashes go under the last row with exactly one before it, even when a shallower row came since.
-    EXPECT_EQ(site_parents({u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"1"_s, u"0\\1\\2"_s}),
-              (std::vector<long>{0, 1, 2, 0, 2}));
+    EXPECT_EQ(site_parents({ u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"1"_s, u"0\\1\\2"_s }),
+              (std::vector<long>{ 0, 1, 2, 0, 2 }));
     // A level with no row yet puts the row at the top level; a skipped level attaches one level up.
-    EXPECT_EQ(site_parents({u"0\\1"_s, u"0"_s, u"0\\1\\1\\1"_s}), (std::vector<long>{0, 0, 0}));
-    EXPECT_EQ(site_parents({u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"0\\2"_s, u"0\\2\\1\\1"_s}),
-              (std::vector<long>{0, 1, 2, 1, 3}));
+    EXPECT_EQ(site_parents({ u"0\\1"_s, u"0"_s, u"0\\1\\1\\1"_s }), (std::vector<long>{ 0, 0, 0 }));
+    EXPECT_EQ(site_parents({ u"0"_s, u"0\\1"_s, u"0\\1\\1"_s, u"0\\2"_s, u"0\\2\\1\\1"_s }),
+              (std::vector<long>{ 0, 1, 2, 1, 3 }));
     EXPECT_TRUE(site_parents({}).empty());
 }
 

@@ -71,13 +71,14 @@ protected:
     // many probers were running at once.
     void write_stand_in_prober()
     {
-        write(path("probe.sh"), "#!/bin/sh\n"
-                                "d=$(dirname \"$0\")\n"
-                                "touch \"$d/running.$1\"\n"
-                                "case $1 in 10.0.0.1) sleep 0.6;; 10.0.0.2) sleep 0.4;; *) sleep 0.2;; esac\n"
-                                "ls \"$d\" | grep -c '^running\\.' >> \"$d/at_once\"\n"
-                                "rm \"$d/running.$1\"\n"
-                                "printf 'probed %s\\r\\n' \"$1\"\n");
+        write(path("probe.sh"),
+              "#!/bin/sh\n"
+              "d=$(dirname \"$0\")\n"
+              "touch \"$d/running.$1\"\n"
+              "case $1 in 10.0.0.1) sleep 0.6;; 10.0.0.2) sleep 0.4;; *) sleep 0.2;; esac\n"
+              "ls \"$d\" | grep -c '^running\\.' >> \"$d/at_once\"\n"
+              "rm \"$d/running.$1\"\n"
+              "printf 'probed %s\\r\\n' \"$1\"\n");
         QFile::setPermissions(path("probe.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
@@ -95,12 +96,13 @@ protected:
 TEST_F(vorden_batch_test, outputs_land_in_line_order_and_the_marker_is_rewritten_last)
 {
     write_stand_in_prober();
-    prepare({u"10.0.0.1"_s, u"10.0.0.2"_s, u"10.0.0.3"_s, u"10.0.0.4"_s, u"10.0.0.5"_s},
+    prepare({ u"10.0.0.1"_s, u"10.0.0.2"_s, u"10.0.0.3"_s, u"10.0.0.4"_s, u"10.0.0.5"_s },
             "[Network]\nPingProgram=./probe.sh\nPingConcurrency=2\n");
     write(path(ping_result_name), "left over from the last run\r\n");
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(read(path(ping_result_name)), QByteArray("probed 10.0.0.1\r\nprobed 10.0.0.2\r\nprobed 10.0.0.3\r\n"
-                                                       "probed 10.0.0.4\r\nprobed 10.0.0.5\r\n"));
+    EXPECT_EQ(read(path(ping_result_name)),
+              QByteArray("probed 10.0.0.1\r\nprobed 10.0.0.2\r\nprobed 10.0.0.3\r\n"
+                         "probed 10.0.0.4\r\nprobed 10.0.0.5\r\n"));
     EXPECT_EQ(read(path(marker_name)), QByteArray("0"));
     EXPECT_EQ(most_at_once(), 2);
 }
@@ -108,7 +110,7 @@ TEST_F(vorden_batch_test, outputs_land_in_line_order_and_the_marker_is_rewritten
 TEST_F(vorden_batch_test, lines_run_one_at_a_time_when_so_set)
 {
     write_stand_in_prober();
-    prepare({u"10.0.0.1"_s, u"10.0.0.2"_s, u"10.0.0.3"_s}, "[Network]\nPingProgram=./probe.sh\nPingConcurrency=1\n");
+    prepare({ u"10.0.0.1"_s, u"10.0.0.2"_s, u"10.0.0.3"_s }, "[Network]\nPingProgram=./probe.sh\nPingConcurrency=1\n");
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(most_at_once(), 1);
     EXPECT_EQ(read(path(marker_name)), QByteArray("0"));
@@ -117,7 +119,7 @@ TEST_F(vorden_batch_test, lines_run_one_at_a_time_when_so_set)
 TEST_F(vorden_batch_test, a_batch_with_any_other_line_is_refused_without_running_a_line)
 {
     write_stand_in_prober();
-    prepare({u"10.0.0.1"_s}, "[Network]\nPingProgram=./probe.sh\n");
+    prepare({ u"10.0.0.1"_s }, "[Network]\nPingProgram=./probe.sh\n");
     write(path(ping_batch_name), read(path(ping_batch_name)).replace("copy ", "del /q x\r\ncopy "));
     EXPECT_EQ(run(), 2);
     EXPECT_FALSE(QFile::exists(path(ping_result_name)));
@@ -127,7 +129,7 @@ TEST_F(vorden_batch_test, a_batch_with_any_other_line_is_refused_without_running
 
 TEST_F(vorden_batch_test, a_prober_that_cannot_start_still_lets_the_run_end)
 {
-    prepare({u"10.0.0.1"_s}, "[Network]\nPingProgram=/nonexistent/probe\n");
+    prepare({ u"10.0.0.1"_s }, "[Network]\nPingProgram=/nonexistent/probe\n");
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(read(path(ping_result_name)), QByteArray());
     EXPECT_EQ(read(path(marker_name)), QByteArray("0"));
@@ -137,7 +139,7 @@ TEST_F(vorden_batch_test, our_ping_over_loopback_grades_reachable)
 {
     if (const status can = socket_icmp_prober().available(); !can)
         GTEST_SKIP() << can.error().toStdString();
-    const std::vector<QString> sites = {u"127.0.0.1"_s, u"127.0.0.2"_s, u"::1"_s, u"localhost"_s};
+    const std::vector<QString> sites = { u"127.0.0.1"_s, u"127.0.0.2"_s, u"::1"_s, u"localhost"_s };
     prepare(sites, "[Network]\nPingInterval=20\n");
     EXPECT_EQ(run(), 0);
     const auto grades = grade_ping_lines(lines_of(path(ping_result_name)), sites);

@@ -34,6 +34,18 @@ catalogue_db::catalogue_db()
     exec(QString::fromUtf8(schema.readAll()));
 }
 
+catalogue_db::catalogue_db(catalogue_db& original)
+{
+    path_ = dir_.filePath(u"vorden.db"_s);
+    sqlite3* copy = nullptr;
+    EXPECT_EQ(sqlite3_open(path_.toUtf8().constData(), &copy), SQLITE_OK);
+    sqlite3_backup* b = sqlite3_backup_init(copy, "main", original.db_, "main");
+    EXPECT_NE(b, nullptr);
+    EXPECT_EQ(sqlite3_backup_step(b, -1), SQLITE_DONE);
+    sqlite3_backup_finish(b);
+    db_ = copy;
+}
+
 catalogue_db::~catalogue_db()
 {
     sqlite3_close(db_);

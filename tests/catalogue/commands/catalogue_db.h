@@ -23,6 +23,8 @@ class catalogue_db
 {
 public:
     catalogue_db();
+    // A copy of another database's file, rows and all.
+    explicit catalogue_db(catalogue_db& original);
     ~catalogue_db();
     catalogue_db(const catalogue_db&) = delete;
     catalogue_db& operator=(const catalogue_db&) = delete;

@@ -250,10 +250,11 @@ TEST(catalogue_writes_moving, a_task_menu_folder_exchanges_its_code_with_the_nei
         { u"E"_s, u"A"_s, up, write_end::done, unchanged },
         { u"A"_s, u"nobody"_s, down, write_end::nothing, unchanged },
     };
+    catalogue_db seeded;
+    seed(seeded);
     for (const move& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + (c.direction == up ? " up" : " down"));
-        catalogue_db db;
-        seed(db);
+        catalogue_db db(seeded);
         transaction t;
         t.params = db.params();
         ASSERT_EQ(t.connect(), 0);
@@ -279,7 +280,7 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
         { "paste", [](transaction& t) { return move_entry(t, u"F1"_s, u"\\root"_s); } },
         { "create folder",
           [](transaction& t) {
-              return create_folder(t, { u"B"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} });
+              return create_folder(t, { u"N"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} });
           } },
         { "create task menu",
           [](transaction& t) {
@@ -293,13 +294,16 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
               return move_task_menu(t, worker, d_vorden_tree_parent(), u"F"_s, u"B"_s, move_direction::up);
           } },
     };
+    catalogue_db seeded;
+    seed(seeded);
     for (const auto& [what, run] : commands) {
         int failures = 0;
-        for (int nth = 1;; ++nth) {
+        bool succeeded = false;
+        // Each command has a handful of statements; a run that never gets through means it never succeeds.
+        for (int nth = 1; nth < 50; ++nth) {
             SCOPED_TRACE(std::string(what) + " statement " + std::to_string(nth));
             seams::reset();
-            catalogue_db db;
-            seed(db);
+            catalogue_db db(seeded);
             const QStringList before = db.everything();
             transaction t;
             t.params = db.params();
@@ -308,13 +312,16 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
             seams::fail_statement(nth, injected);
             const write_outcome o = run(t);
             t.disconnect();
-            if (o.end == write_end::done)
+            if (o.end == write_end::done) {
+                succeeded = true;
                 break;
+            }
             ++failures;
             EXPECT_EQ(o.end, write_end::failed);
             EXPECT_EQ(o.error, injected);
             EXPECT_EQ(db.everything(), before);
         }
+        EXPECT_TRUE(succeeded) << what;
         EXPECT_GE(failures, 1) << what;
     }
     seams::reset();
