@@ -123,12 +123,19 @@ status write_default_settings(const QString& path)
     s.set(db, QStringLiteral("Database"), QStringLiteral("vorden.db"));
     s.set(db, QStringLiteral("Report"), QStringLiteral("report.db"));
     const QString user = QStringLiteral("User");
-    s.set(user, QStringLiteral("Code"), QStringLiteral("admin"));
-    s.set(user, QStringLiteral("Inspector"), QString::fromUtf8("信息中心：系统管理员"));
+    s.set(user, QStringLiteral("Code"), QStringLiteral("A001"));
+    s.set(user, QStringLiteral("Inspector"), QString::fromUtf8("信息中心:张明"));
     s.set(user, QStringLiteral("Rights"), QStringLiteral("TTTTTTTTTTTTTTT"));
     s.set(user, QStringLiteral("SitePattern"), QStringLiteral("%"));
     s.set(user, QStringLiteral("VersionRight"), QStringLiteral("T"));
     s.set(user, QStringLiteral("TypeId"), QString::fromUtf8("V3.2版"));
+    const QString network = QStringLiteral("Network");
+    s.set(network, QStringLiteral("PingCount"), QStringLiteral("4"));
+    s.set(network, QStringLiteral("PingInterval"), QStringLiteral("1000"));
+    s.set(network, QStringLiteral("PingTimeout"), QStringLiteral("1000"));
+    s.set(network, QStringLiteral("PingConcurrency"), QStringLiteral("64"));
+    s.set(network, QStringLiteral("PingProgram"), QString());
+    s.set(QStringLiteral("Sessions"), QStringLiteral("QueryLogin"), QStringLiteral("zjs3955"));
     QDir().mkpath(QFileInfo(path).absolutePath());
     return s.save();
 }

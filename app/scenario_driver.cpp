@@ -364,6 +364,8 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
                 fail(error);
             if (words.first() == u"expect" || words.first() == u"expect-part")
                 words = QStringList{words.first(), line.mid(words.first().size()).trimmed()};
+            else if (words.first() == u"sql" && words.size() > 2)
+                words = QStringList{words.first(), line.mid(words.first().size()).trimmed()}; // SQL as written
             execute(words);
         }
     } catch (const script_error& e) {

@@ -1,45 +1,103 @@
 #include "catalogue/name_index.h"
 
+#include <QHashFunctions>
+
 namespace zr {
+
+std::uint32_t name_index::hash_of(const QString& name)
+{
+    // 0 marks nothing; every name hashes to something else.
+    const std::uint32_t h = std::uint32_t(qHash(name, size_t(0x9e3779b9)));
+    return h == 0 ? 1 : h;
+}
 
 void name_index::build(const std::vector<QString>& cells)
 {
-    first_.clear();
-    first_.reserve(qsizetype(cells.size()));
+    cells_ = &cells;
     repeats_ = false;
+    size_t size = 16;
+    while (size < cells.size() * 2)
+        size *= 2;
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].isNull())
+        const QString& name = cells[i];
+        if (name.isNull())
             continue;
-        long& row = first_[cells[i]];
-        if (row == 0)
-            row = long(i) + 1;
-        else
+        const std::uint32_t h = hash_of(name);
+        const size_t at = find_slot(name, h);
+        if (slots_[at].row != 0)
             repeats_ = true;
+        else
+            slots_[at] = slot{h, std::int32_t(i + 1)};
+    }
+}
+
+// The slot holding name, or the empty slot where it would go.
+size_t name_index::find_slot(const QString& name, std::uint32_t hash) const
+{
+    size_t at = hash & mask_;
+    for (;;) {
+        const slot& s = slots_[at];
+        if (s.row == 0 || (s.hash == hash && (*cells_)[size_t(s.row - 1)] == name))
+            return at;
+        at = (at + 1) & mask_;
     }
 }
 
 long name_index::first_row(const QString& name) const
 {
-    if (name.isNull())
+    if (name.isNull() || slots_.empty())
         return 0;
-    return first_.value(name, 0);
+    return slots_[find_slot(name, hash_of(name))].row;
 }
 
-void name_index::renumber(const std::vector<long>& new_row)
+void name_index::insert(std::uint32_t hash, std::int32_t row)
 {
-    for (auto it = first_.begin(); it != first_.end(); ++it)
-        it.value() = new_row[size_t(it.value() - 1)];
+    size_t at = hash & mask_;
+    while (slots_[at].row != 0)
+        at = (at + 1) & mask_;
+    slots_[at] = slot{hash, row};
 }
 
-void name_index::rename_row(long row, const QString& old_name, const QString& name)
+// Removes the slot and moves later slots of the same run back, so that every lookup still finds its name.
+void name_index::erase_at(size_t at)
 {
-    if (old_name == name)
+    slots_[at] = slot{};
+    for (size_t next = (at + 1) & mask_; slots_[next].row != 0; next = (next + 1) & mask_) {
+        const size_t home = slots_[next].hash & mask_;
+        // The entry may move into the hole when its home is not between the hole and its place.
+        const bool movable = at <= next ? (home <= at || home > next) : (home <= at && home > next);
+        if (movable) {
+            slots_[at] = slots_[next];
+            slots_[next] = slot{};
+            at = next;
+        }
+    }
+}
+
+void name_index::renumber(const std::vector<long>& new_row, const std::vector<QString>& cells, const QString& old_first)
+{
+    // Without repeats the old first row is the only row of its name.
+    const size_t first_at = old_first.isNull() ? slots_.size() : find_slot(old_first, hash_of(old_first));
+    for (slot& s : slots_)
+        if (s.row != 0)
+            s.row = std::int32_t(new_row[size_t(s.row - 1)]);
+    cells_ = &cells;
+    if (cells.empty() || cells[0] == old_first)
         return;
-    const auto it = first_.constFind(old_name);
-    if (it != first_.constEnd() && it.value() == row)
-        first_.erase(it);
-    if (!name.isNull())
-        first_.insert(name, row);
+    if (first_at < slots_.size() && slots_[first_at].row == 1)
+        erase_at(first_at);
+    const QString& name = cells[0];
+    if (name.isNull())
+        return;
+    const std::uint32_t h = hash_of(name);
+    const size_t at = find_slot(name, h);
+    // Row 1 comes before any other row holding the name.
+    if (slots_[at].row != 0)
+        slots_[at].row = 1;
+    else
+        insert(h, 1);
 }
 
 } // namespace zr

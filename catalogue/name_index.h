@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace zr {
 
 // The first row (1-based, in the order given) holding each name: what a search from the first row to the last for
 // an equal cell finds, answered without the search. Missing (null) names are never found.
+//
+// The index refers to the cells it was built over, which must stay as they are while it is used. It keeps only a
+// hash and a row number per name, so that building it over a million rows touches no text twice.
 class name_index
 {
 public:
@@ -21,14 +24,25 @@ public:
     // Whether some name is held by more than one row.
     bool has_repeats() const { return repeats_; }
 
-    // After the rows were put into another order (new_row[old row] = its new number): valid only when no name
-    // repeats, since a repeated name's first row may change with the order.
-    void renumber(const std::vector<long>& new_row);
-    // Row `row` now holds name instead of old_name, and no earlier row holds name.
-    void rename_row(long row, const QString& old_name, const QString& name);
+    // The cells were put into another order, now in `cells` (new_row[old row - 1] = its new number), and row 1 may
+    // hold another name than before. Valid only without repeated names, since a repeated name's first row may
+    // change with the order.
+    void renumber(const std::vector<long>& new_row, const std::vector<QString>& cells, const QString& old_first);
 
 private:
-    QHash<QString, long> first_;
+    struct slot
+    {
+        std::uint32_t hash = 0;
+        std::int32_t row = 0; // 0: empty
+    };
+    static std::uint32_t hash_of(const QString& name);
+    size_t find_slot(const QString& name, std::uint32_t hash) const;
+    void insert(std::uint32_t hash, std::int32_t row);
+    void erase_at(size_t at);
+
+    const std::vector<QString>* cells_ = nullptr;
+    std::vector<slot> slots_;
+    size_t mask_ = 0;
     bool repeats_ = false;
 };
 

@@ -329,21 +329,20 @@ void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vec
     const QString first_name = g.text(1, col::sql_id);
     const QString system_name = text_of(host().system_name);
     g.set_item(1, col::sql_id, system_name);
+    sorted_names_.clear();
+    sorted_names_.reserve(order.size());
+    for (long r : order)
+        sorted_names_.push_back(c.sql_id[size_t(r - 1)]);
+    sorted_names_[0] = system_name;
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
     if (names.has_repeats()) {
-        std::vector<QString> sorted;
-        sorted.reserve(order.size());
-        for (long r : order)
-            sorted.push_back(c.sql_id[size_t(r - 1)]);
-        sorted[0] = system_name;
-        names.build(sorted);
+        names.build(sorted_names_);
         return;
     }
     std::vector<long> new_row(order.size());
     for (size_t k = 0; k < order.size(); ++k)
         new_row[size_t(order[k] - 1)] = long(k) + 1;
-    names.renumber(new_row);
-    names.rename_row(1, first_name, system_name);
+    names.renumber(new_row, sorted_names_, first_name);
 }
 
 // Pass 4.
@@ -388,7 +387,8 @@ std::vector<QString> column_cells(const grid& g, int column)
 long w_vorden_tool::row_of(const QString& name) const
 {
     if (!names_valid_) {
-        by_name_.build(column_cells(dw_1->data(), col::sql_id));
+        sorted_names_ = column_cells(dw_1->data(), col::sql_id);
+        by_name_.build(sorted_names_);
         names_valid_ = true;
     }
     return by_name_.first_row(name);
@@ -398,7 +398,8 @@ long w_vorden_tool::first_child_row(const QString& name) const
 {
     // Built on the first right click after a rebuild: the rebuild itself never asks for children.
     if (!parents_valid_) {
-        by_parent_.build(column_cells(dw_1->data(), col::parenid));
+        parent_cells_ = column_cells(dw_1->data(), col::parenid);
+        by_parent_.build(parent_cells_);
         parents_valid_ = true;
     }
     return by_parent_.first_row(name);
