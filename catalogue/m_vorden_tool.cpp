@@ -30,7 +30,8 @@ m_vorden_tool::m_vorden_tool()
         item it;
         it.name = QString::fromUtf16(name);
         it.text = QString::fromUtf8(text);
-        it.enabled = false;
+        // The commands start disabled; a separator has nothing to choose.
+        it.enabled = it.separator();
         if (!it.separator()) {
             const QString item_name = it.name;
             it.on_clicked = [this, item_name] { run_command(*this, item_name); };

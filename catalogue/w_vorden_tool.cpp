@@ -21,9 +21,6 @@
 
 #include <QFrame>
 #include <QSignalBlocker>
-#include <QElapsedTimer>
-#include <cstdio>
-#define LAP(x) std::fprintf(stderr, "%s %lld\n", x, (long long)lap.restart())
 
 #include <algorithm>
 #include <cstring>
@@ -180,14 +177,16 @@ QJsonValue w_vorden_tool::instance_var(const QString& name) const
 
 void w_vorden_tool::show_progress(long step)
 {
-    // Four times a row: one text made per step, without a separate text for the number.
+    // Four times a row. Two texts take turns, so that a wait window keeping only the latest text leaves the other
+    // one free to be rewritten in place, without making a new text each time.
+    QString& text = progress_[progress_turn_ ^= 1];
+    if (!text.startsWith(progress_prefix_))
+        text = progress_prefix_;
+    text.resize(progress_prefix_.size());
     char16_t digits[24];
     int d = 0;
     for (unsigned long v = (unsigned long)step; v != 0 || d == 0; v /= 10)
         digits[d++] = char16_t(u'0' + v % 10);
-    QString text;
-    text.reserve(progress_prefix_.size() + d);
-    text += progress_prefix_;
     while (d > 0)
         text += QChar(digits[--d]);
     wait_->set_text(text);
@@ -203,31 +202,28 @@ int w_vorden_tool::wf_type(const QString& id)
     {
         // The grid's own signals would repaint the hidden table once per cell; the rebuild resets it once at the end.
         const QSignalBlocker quiet(&g);
- QElapsedTimer lap; lap.start();
-        const long n = retrieve_catalogue(); LAP("retrieve");
+        const long n = retrieve_catalogue();
         read_organisation_name();
         if (n < 1)
             insert_root_row();
         if (text_of(host().system_name).isEmpty())
             host().system_name = u"VORDEN"_s;
         progress_prefix_ = QString::number(4 * std::max(n, 0L)) + u':';
-        c = read_columns(n); LAP("read");
+        c = read_columns(n);
         const step_report report = [this](long step) { show_progress(step); };
-        const key_parts parts = classify_key_parts(c, report); LAP("pass1");
-        names.build(c.sql_id); LAP("index");
-        const ordering_outcome outcome = write_ordering_keys(c, parts, names, report); LAP("pass2");
-        const std::vector<long> order = tree_sort(c, parts, outcome); LAP("order");
-        const std::vector<long> handle = build_tree(c, order, outcome.key_parent); LAP("tree");
-        write_working_values(c, order, handle, outcome.rehung); LAP("working");
-        put_in_tree_order(c, order, names); LAP("sort");
-        expand_task_menus(c, order, handle); LAP("pass4");
-        reveal(id, c, order, names, handle); LAP("reveal");
+        const key_parts parts = classify_key_parts(c, report);
+        names.build(c.sql_id);
+        const ordering_outcome outcome = write_ordering_keys(c, parts, names, report);
+        const std::vector<long> order = tree_sort(c, parts, outcome);
+        const std::vector<long> handle = build_tree(c, order, outcome.key_parent);
+        write_working_values(c, order, handle, outcome.rehung);
+        put_in_tree_order(c, order, names);
+        expand_task_menus(c, order, handle);
+        reveal(id, c, order, names, handle);
     }
-    QElapsedTimer lap; lap.start();
     emit g.rows_reset();
     by_name_ = std::move(names);
     names_valid_ = true;
- LAP("end");
     return 1;
 }
 
@@ -458,7 +454,8 @@ void w_vorden_tool::tv_1_rclicked(long handle)
     popup_facts facts;
     const grid& g = dw_1->data();
     const QString designer = g.text(r, col::sql_user);
-    facts.user_is_designer = designer == text_of(host().cadre_code);
+    // An empty user code names nobody: it makes no one the designer of entries whose creator is not recorded.
+    facts.user_is_designer = !text_of(host().cadre_code).isEmpty() && designer == text_of(host().cadre_code);
     facts.has_child = first_child_row(label) > 0;
     facts.rights_granted =
         host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;

@@ -82,6 +82,8 @@ private:
 
     wait_window* wait_ = nullptr;
     QString progress_prefix_; // "4n:"
+    QString progress_[2];
+    int progress_turn_ = 0;
     // Lookups on dw_1: the cells they index and the indexes, remade when a cell of their column changes.
     mutable std::vector<QString> sorted_names_;
     mutable name_index by_name_;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +85,38 @@ public:
     counting_wait wait;
 };
 
+// Wall time, and the CPU time of this thread: on a busy machine the second shows the work itself.
+struct stopwatch
+{
+    QElapsedTimer wall;
+    double cpu_start = 0;
+
+    static double cpu_ms()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+    }
+    void start()
+    {
+        wall.start();
+        cpu_start = cpu_ms();
+    }
+    double wall_ms() const { return double(wall.nsecsElapsed()) / 1e6; }
+    double cpu_elapsed_ms() const { return cpu_ms() - cpu_start; }
+};
+
+struct timing
+{
+    double wall = -1, cpu = -1;
+    void keep_best(const stopwatch& w)
+    {
+        const double ms = w.wall_ms(), c = w.cpu_elapsed_ms();
+        wall = wall < 0 ? ms : std::min(wall, ms);
+        cpu = cpu < 0 ? c : std::min(cpu, c);
+    }
+};
+
 long peak_memory_kb()
 {
     QFile status(u"/proc/self/status"_s);
@@ -95,14 +128,25 @@ long peak_memory_kb()
     return -1;
 }
 
-// One size, in this process: prints "n retrieve_ms rebuild_ms peak_kb texts items".
-int measure(long n, const QString& dir)
+QString catalogue_path(const QString& dir, long n)
 {
-    const QString path = QDir(dir).filePath(u"catalogue_%1.db"_s.arg(n));
-    if (auto made = write_synthetic_catalogue(path, n); !made) {
+    return QDir(dir).filePath(u"catalogue_%1.db"_s.arg(n));
+}
+
+// Writing the catalogue happens in a process of its own, so that the measuring one starts with a fresh heap.
+int make_catalogue(long n, const QString& dir)
+{
+    if (auto made = write_synthetic_catalogue(catalogue_path(dir, n), n); !made) {
         std::fprintf(stderr, "%s\n", qPrintable(made.error()));
         return 1;
     }
+    return 0;
+}
+
+// One size, in this process: prints "n retrieve_ms rebuild_ms peak_kb texts items".
+int measure(long n, const QString& dir)
+{
+    const QString path = catalogue_path(dir, n);
     bench_host components;
     host_context context;
     context.components = &components;
@@ -114,45 +158,46 @@ int measure(long n, const QString& dir)
     }
     // Each figure is the best of a few runs, all with the file in the page cache: the first retrieve of a fresh
     // file would count the disk as well.
-    qint64 retrieve_ms = -1;
+    timing retrieve;
     for (int run = 0; run < 3; ++run) {
         grid g;
         g.set_dataobject(&d_vorden_tool());
         g.set_transaction(&context.sqlca);
-        QElapsedTimer clock;
-        clock.start();
+        stopwatch w;
+        w.start();
         const long rows = g.retrieve();
-        const qint64 ms = clock.elapsed();
+        retrieve.keep_best(w);
         if (rows != n) {
             std::fprintf(stderr, "retrieved %ld of %ld rows\n", rows, n);
             return 1;
         }
-        retrieve_ms = retrieve_ms < 0 ? ms : std::min(retrieve_ms, ms);
     }
     const long retrieve_peak_kb = peak_memory_kb();
     components.wait.open();
     // A rebuild into a fresh window, and a refresh of one that holds the catalogue already (as after a command),
     // which also frees the previous grid and tree.
-    qint64 rebuild_ms = -1, refresh_ms = -1;
-    long items = 0;
-    for (int run = 0; run < 2; ++run) {
+    timing rebuild, refresh;
+    long items = 0, texts = 0, rebuild_peak_kb = 0;
+    for (int run = 0; run < 3; ++run) {
         w_vorden_tool window;
         components.wait.texts = 0;
-        QElapsedTimer clock;
-        clock.start();
+        stopwatch w;
+        w.start();
         window.wf_type(root_sql_id());
-        const qint64 ms = clock.elapsed();
-        rebuild_ms = rebuild_ms < 0 ? ms : std::min(rebuild_ms, ms);
-        if (run == 1) {
-            clock.restart();
-            window.wf_type(root_sql_id());
-            refresh_ms = clock.elapsed();
-        }
+        rebuild.keep_best(w);
+        texts = components.wait.texts;
         items = window.tv_1->item_count();
+        rebuild_peak_kb = peak_memory_kb();
+        if (run == 2) {
+            w.start();
+            window.wf_type(root_sql_id());
+            refresh.keep_best(w);
+        }
     }
     context.sqlca.disconnect();
-    std::printf("%ld %lld %lld %ld %ld %ld %ld %lld\n", n, retrieve_ms, rebuild_ms, peak_memory_kb(),
-                components.wait.texts, items, retrieve_peak_kb, refresh_ms);
+    std::printf("%ld %.0f %.0f %.0f %.0f %.0f %.0f %ld %ld %ld %ld %ld\n", n, retrieve.wall, retrieve.cpu, rebuild.wall,
+                rebuild.cpu, refresh.wall, refresh.cpu, retrieve_peak_kb, rebuild_peak_kb, peak_memory_kb(), texts,
+                items);
     set_host(nullptr);
     return 0;
 }
@@ -160,62 +205,80 @@ int measure(long n, const QString& dir)
 struct figures
 {
     long n = 0;
-    double retrieve_ms = 0, rebuild_ms = 0, peak_mb = 0, retrieve_peak_mb = 0;
+    double retrieve_ms = 0, retrieve_cpu = 0, rebuild_ms = 0, rebuild_cpu = 0, refresh_ms = 0, refresh_cpu = 0;
+    double retrieve_peak_mb = 0, rebuild_peak_mb = 0, peak_mb = 0;
     long texts = 0, items = 0;
-    double refresh_ms = 0;
 };
 
 bool run_child(const QString& self, long n, const QString& dir, figures* out)
 {
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.start(self, {u"--make"_s, QString::number(n), u"--dir"_s, dir});
+    if (!maker.waitForFinished(-1) || maker.exitCode() != 0)
+        return false;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(self, {u"--size"_s, QString::number(n), u"--dir"_s, dir});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return false;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-    if (words.size() < 8)
+    const QList<QByteArray> w = child.readAllStandardOutput().trimmed().split(' ');
+    if (w.size() < 12)
         return false;
     *out = figures{n,
-                   words[1].toDouble(),
-                   words[2].toDouble(),
-                   words[3].toDouble() / 1024.0,
-                   words[6].toDouble() / 1024.0,
-                   words[4].toLong(),
-                   words[5].toLong(),
-                   words[7].toDouble()};
+                   w[1].toDouble(),
+                   w[2].toDouble(),
+                   w[3].toDouble(),
+                   w[4].toDouble(),
+                   w[5].toDouble(),
+                   w[6].toDouble(),
+                   w[7].toDouble() / 1024.0,
+                   w[8].toDouble() / 1024.0,
+                   w[9].toDouble() / 1024.0,
+                   w[10].toLong(),
+                   w[11].toLong()};
     return true;
+}
+
+void print_goals(const std::vector<figures>& all)
+{
+    const figures* hundred_k = nullptr;
+    for (const figures& f : all)
+        if (f.n == 100000)
+            hundred_k = &f;
+    for (const figures& f : all) {
+        if (f.n == 100000)
+            std::printf("goal: 100,000 entries, wf_type <= 2 x retrieve: %.2f (cpu %.2f)\n",
+                        f.rebuild_ms / f.retrieve_ms, f.rebuild_cpu / f.retrieve_cpu);
+        if (f.n == 1000000 && hundred_k)
+            std::printf("goal: 1,000,000 entries, wf_type <= 12 x the 100,000 one: %.1f (cpu %.1f)\n",
+                        f.rebuild_ms / hundred_k->rebuild_ms, f.rebuild_cpu / hundred_k->rebuild_cpu);
+        if (f.n == 1000000)
+            std::printf("goal: 1,000,000 entries, peak memory < 1536 MB: %.0f MB (after a refresh too: %.0f MB)\n",
+                        f.rebuild_peak_mb, f.peak_mb);
+    }
 }
 
 int compare_sizes(const QString& self, const QList<long>& sizes)
 {
     QTemporaryDir dir;
     std::vector<figures> all;
-    std::printf("%10s %12s %12s %8s %12s %10s %16s %12s %10s\n", "entries", "retrieve ms", "wf_type ms", "ratio",
-                "refresh ms", "peak MB", "retrieve peak MB", "wait texts", "items");
+    std::printf("times in ms (wall / cpu of the thread), memory in MB\n");
+    std::printf("%9s %15s %15s %6s %15s %9s %9s %9s %9s %9s\n", "entries", "retrieve", "wf_type", "ratio", "refresh",
+                "peak ret", "peak wf", "peak all", "texts", "items");
     for (long n : sizes) {
         figures f;
         if (!run_child(self, n, dir.path(), &f)) {
-            std::printf("%10ld failed\n", n);
+            std::printf("%9ld failed\n", n);
             return 1;
         }
-        std::printf("%10ld %12.0f %12.0f %8.2f %12.0f %10.0f %16.0f %12ld %10ld\n", n, f.retrieve_ms, f.rebuild_ms,
-                    f.rebuild_ms / std::max(1.0, f.retrieve_ms), f.refresh_ms, f.peak_mb, f.retrieve_peak_mb, f.texts,
-                    f.items);
+        std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n", n,
+                    f.retrieve_ms, f.retrieve_cpu, f.rebuild_ms, f.rebuild_cpu, f.rebuild_ms / f.retrieve_ms,
+                    f.refresh_ms, f.refresh_cpu, f.retrieve_peak_mb, f.rebuild_peak_mb, f.peak_mb, f.texts, f.items);
         std::fflush(stdout);
         all.push_back(f);
     }
-    for (const figures& f : all) {
-        if (f.n == 100000)
-            std::printf("goal: 100,000 entries rebuild <= 2 x retrieve: %s\n",
-                        f.rebuild_ms <= 2 * f.retrieve_ms ? "met" : "missed");
-        if (f.n == 1000000) {
-            for (const figures& g : all)
-                if (g.n == 100000)
-                    std::printf("goal: 1,000,000 entries <= 12 x the 100,000 rebuild: %s\n",
-                                f.rebuild_ms <= 12 * g.rebuild_ms ? "met" : "missed");
-            std::printf("goal: peak memory at 1,000,000 entries < 1.5 GB: %s\n", f.peak_mb < 1536 ? "met" : "missed");
-        }
-    }
+    print_goals(all);
     return 0;
 }
 
@@ -229,9 +292,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype size_at = args.indexOf(u"--size"_s);
+    const qsizetype make_at = args.indexOf(u"--make"_s);
     const qsizetype dir_at = args.indexOf(u"--dir"_s);
-    if (size_at > 0 && size_at + 1 < args.size() && dir_at > 0 && dir_at + 1 < args.size())
-        return zr::bench::measure(args.at(size_at + 1).toLong(), args.at(dir_at + 1));
+    if (dir_at > 0 && dir_at + 1 < args.size()) {
+        if (make_at > 0 && make_at + 1 < args.size())
+            return zr::bench::make_catalogue(args.at(make_at + 1).toLong(), args.at(dir_at + 1));
+        if (size_at > 0 && size_at + 1 < args.size())
+            return zr::bench::measure(args.at(size_at + 1).toLong(), args.at(dir_at + 1));
+    }
     QList<long> sizes;
     for (qsizetype i = 1; i < args.size(); ++i)
         if (const long n = args.at(i).toLong(); n > 0)

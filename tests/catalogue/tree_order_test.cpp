@@ -4,6 +4,7 @@
 #include "platform/gbk.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
