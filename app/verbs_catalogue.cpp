@@ -35,7 +35,7 @@ void run_wf_type(scenario_driver& d, const QStringList& a)
     const int result = w.wf_type(a.at(0));
     disconnect_step();
     wait_end();
-    d.print(QJsonObject{{QStringLiteral("result"), result}});
+    d.print(QJsonObject{ { QStringLiteral("result"), result } });
 }
 
 // `catalogue-rows`: dw_1 in grid order as [sql_id, parenid, ordering key].
@@ -44,9 +44,10 @@ void print_catalogue_rows(scenario_driver& d, const QStringList&)
     const grid& g = catalogue_window(d).dw_1->data();
     QJsonArray rows;
     for (long r = 1; r <= g.row_count(); ++r)
-        rows.append(QJsonArray{cell(g, r, vorden_tool_col::sql_id), cell(g, r, vorden_tool_col::parenid),
-                               cell(g, r, vorden_tool_col::order_key)});
-    d.print(QJsonObject{{QStringLiteral("rows"), rows}});
+        rows.append(QJsonArray{ cell(g, r, vorden_tool_col::sql_id),
+                                cell(g, r, vorden_tool_col::parenid),
+                                cell(g, r, vorden_tool_col::order_key) });
+    d.print(QJsonObject{ { QStringLiteral("rows"), rows } });
 }
 
 const bool registered = [] {

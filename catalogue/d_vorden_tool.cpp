@@ -10,20 +10,21 @@ const data_object& d_vorden_tool()
         data_object d;
         d.name = u"d_vorden_tool"_s;
         d.columns = {
-    {u"sql_id"_s, column_type::text, 100, QString::fromUtf8("查询名称")},
-    {u"parenid"_s, column_type::text, 100, QString::fromUtf8("父查询名")},
-    {u"sql_qx_nr"_s, column_type::text, 20, QString::fromUtf8("使用权限")},
-    {u"sql_user"_s, column_type::text, 20, QString::fromUtf8("查询设计者")},
-    {u"sql_branch"_s, column_type::text, 100, QString::fromUtf8("使用部门")},
-    {u"sql_date"_s, column_type::text, 20, QString::fromUtf8("设计时间")},
-    {u"compute_0007"_s, column_type::text, 1, QString()},
-    {u"compute_0008"_s, column_type::integer, 0, QString()},
-    {u"sql_nono"_s, column_type::text, 100, QString::fromUtf8("备注")},
-    {u"sql_no"_s, column_type::long_text, 0, QString::fromUtf8("查询说明")},
-    {u"sql_qx"_s, column_type::text, 10, u"Sql Qx"_s},
+            { u"sql_id"_s, column_type::text, 100, QString::fromUtf8("查询名称") },
+            { u"parenid"_s, column_type::text, 100, QString::fromUtf8("父查询名") },
+            { u"sql_qx_nr"_s, column_type::text, 20, QString::fromUtf8("使用权限") },
+            { u"sql_user"_s, column_type::text, 20, QString::fromUtf8("查询设计者") },
+            { u"sql_branch"_s, column_type::text, 100, QString::fromUtf8("使用部门") },
+            { u"sql_date"_s, column_type::text, 20, QString::fromUtf8("设计时间") },
+            { u"compute_0007"_s, column_type::text, 1, QString() },
+            { u"compute_0008"_s, column_type::integer, 0, QString() },
+            { u"sql_nono"_s, column_type::text, 100, QString::fromUtf8("备注") },
+            { u"sql_no"_s, column_type::long_text, 0, QString::fromUtf8("查询说明") },
+            { u"sql_qx"_s, column_type::text, 10, u"Sql Qx"_s },
         };
-        d.query = same_query(u"SELECT sql_id, parenid, sql_qx_nr, sql_user, sql_branch, sql_date, '\\' AS compute_0007, "
-                   "0 AS compute_0008, sql_nono, sql_no, sql_qx FROM sql_type"_s);
+        d.query =
+          same_query(u"SELECT sql_id, parenid, sql_qx_nr, sql_user, sql_branch, sql_date, '\\' AS compute_0007, "
+                     "0 AS compute_0008, sql_nono, sql_no, sql_qx FROM sql_type"_s);
         return d;
     }();
     return o;

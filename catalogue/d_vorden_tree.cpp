@@ -14,7 +14,7 @@ const data_object& d_vorden_tree()
         d.columns = task_menu_columns();
         d.query = same_query(task_menu_query());
         d.update_table = u"sql_type"_s;
-        d.key_columns = {u"sql_id"_s};
+        d.key_columns = { u"sql_id"_s };
         return d;
     }();
     return o;

@@ -29,7 +29,7 @@ void name_index::build(const std::vector<QString>& cells)
         if (slots_[at].row != 0)
             repeats_ = true;
         else
-            slots_[at] = slot{h, std::int32_t(i + 1)};
+            slots_[at] = slot{ h, std::int32_t(i + 1) };
     }
 }
 
@@ -57,7 +57,7 @@ void name_index::insert(std::uint32_t hash, std::int32_t row)
     size_t at = hash & mask_;
     while (slots_[at].row != 0)
         at = (at + 1) & mask_;
-    slots_[at] = slot{hash, row};
+    slots_[at] = slot{ hash, row };
 }
 
 // Removes the slot and moves later slots of the same run back, so that every lookup still finds its name.

@@ -18,15 +18,9 @@ QString details_text(const QString& label, const std::optional<entry_details>& r
 
 QStringList command_states::enabled() const
 {
-    const std::pair<bool, const char16_t*> items[] = {{m_m, u"m_m"},
-                                                      {m_r, u"m_r"},
-                                                      {m_d, u"m_d"},
-                                                      {m_t, u"m_t"},
-                                                      {m_p, u"m_p"},
-                                                      {m_f, u"m_f"},
-                                                      {m_c, u"m_c"},
-                                                      {m_u, u"m_u"},
-                                                      {m_o, u"m_o"}};
+    const std::pair<bool, const char16_t*> items[] = { { m_m, u"m_m" }, { m_r, u"m_r" }, { m_d, u"m_d" },
+                                                       { m_t, u"m_t" }, { m_p, u"m_p" }, { m_f, u"m_f" },
+                                                       { m_c, u"m_c" }, { m_u, u"m_u" }, { m_o, u"m_o" } };
     QStringList names;
     for (const auto& [on, name] : items)
         if (on)

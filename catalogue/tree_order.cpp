@@ -1,6 +1,7 @@
 #include "catalogue/tree_order.h"
 
 #include "catalogue/catalogue_names.h"
+#include "catalogue/decimal_text.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -44,36 +45,28 @@ part_kind kind_of(const QString& sql_id, const QString& sql_nono)
 void append_part(QString& text, long row, int width, part_kind kind, const QString& sql_nono)
 {
     switch (kind) {
-    case part_kind::root:
-        text += root_key();
-        return;
-    case part_kind::task_menu:
-        text += u' ';
-        text += sql_nono;
-        return;
-    case part_kind::number: {
-        char16_t digits[24];
-        int d = 0;
-        for (unsigned long v = (unsigned long)row; v != 0 || d == 0; v /= 10)
-            digits[d++] = char16_t(u'0' + v % 10);
-        for (int pad = width - d; pad > 0; --pad)
-            text += u'0';
-        while (d > 0)
-            text += QChar(digits[--d]);
-        return;
-    }
+        case part_kind::root:
+            text += root_key();
+            return;
+        case part_kind::task_menu:
+            text += u' ';
+            text += sql_nono;
+            return;
+        case part_kind::number:
+            append_decimal(text, (unsigned long)row, width);
+            return;
     }
 }
 
 qsizetype part_length(int width, part_kind kind, const QString& sql_nono)
 {
     switch (kind) {
-    case part_kind::root:
-        return 8;
-    case part_kind::task_menu:
-        return 1 + sql_nono.size();
-    case part_kind::number:
-        return width + 2;
+        case part_kind::root:
+            return 8;
+        case part_kind::task_menu:
+            return 1 + sql_nono.size();
+        case part_kind::number:
+            return width;
     }
     return 0;
 }
@@ -238,7 +231,7 @@ std::vector<planned_item> plan_tree(const std::vector<long>& order,
     for (size_t k = 1; k < n; ++k) {
         const size_t r = size_t(order[k] - 1);
         const long parent = key_parent[r];
-        plan[k + 1] = planned_item{parent == 0 ? 1 : position[size_t(parent - 1)], picture[r]};
+        plan[k + 1] = planned_item{ parent == 0 ? 1 : position[size_t(parent - 1)], picture[r] };
     }
     return plan;
 }

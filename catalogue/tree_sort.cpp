@@ -128,7 +128,8 @@ std::vector<long> tree_sort(const catalogue_columns& c, const key_parts& parts, 
         siblings.clear();
         for (long t : tops) {
             order.push_back(t);
-            siblings.insert(siblings.end(), tree.child.begin() + tree.first[size_t(t)],
+            siblings.insert(siblings.end(),
+                            tree.child.begin() + tree.first[size_t(t)],
                             tree.child.begin() + tree.first[size_t(t) + 1]);
         }
         if (!order_siblings(siblings, c, parts))

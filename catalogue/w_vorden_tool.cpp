@@ -4,6 +4,7 @@
 #include "catalogue/command_steps.h"
 #include "catalogue/d_vorden_tool.h"
 #include "catalogue/d_vorden_tree.h"
+#include "catalogue/decimal_text.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/selection_rules.h"
 #include "catalogue/tree_sort.h"
@@ -13,7 +14,6 @@
 #include "host/window_manager.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
-#include "platform/gbk.h"
 #include "platform/look.h"
 #include "platform/services.h"
 #include "platform/tree_control.h"
@@ -23,9 +23,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
-#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +56,8 @@ void paint(QWidget* w)
 
 } // namespace
 
-w_vorden_tool::w_vorden_tool() : library_window(window_class)
+w_vorden_tool::w_vorden_tool()
+  : library_window(window_class)
 {
     set_title(QString::fromUtf8("VORDEN:管理工具"));
     set_design_geometry(832, 356, 2848, 1580);
@@ -110,8 +109,15 @@ void w_vorden_tool::create_controls()
     tv_1->set_tab_order(30);
     paint(tv_1->view());
     lower_border(tv_1->view());
-    tv_1->set_pictures({u"Library!"_s, u"Window!"_s, u"Custom039!"_s, u"Graph!"_s, u"Custom087!"_s, u"Custom070!"_s,
-                        u"Custom070!"_s, u"Custom071!"_s, u"Custom071!"_s});
+    tv_1->set_pictures({ u"Library!"_s,
+                         u"Window!"_s,
+                         u"Custom039!"_s,
+                         u"Graph!"_s,
+                         u"Custom087!"_s,
+                         u"Custom070!"_s,
+                         u"Custom070!"_s,
+                         u"Custom071!"_s,
+                         u"Custom071!"_s });
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
 
@@ -183,12 +189,7 @@ void w_vorden_tool::show_progress(long step)
     if (!text.startsWith(progress_prefix_))
         text = progress_prefix_;
     text.resize(progress_prefix_.size());
-    char16_t digits[24];
-    int d = 0;
-    for (unsigned long v = (unsigned long)step; v != 0 || d == 0; v /= 10)
-        digits[d++] = char16_t(u'0' + v % 10);
-    while (d > 0)
-        text += QChar(digits[--d]);
+    append_decimal(text, (unsigned long)step);
     wait_->set_text(text);
 }
 
@@ -238,7 +239,7 @@ long w_vorden_tool::retrieve_catalogue()
 void w_vorden_tool::read_organisation_name()
 {
     const auto found =
-        host().sqlca.select_row(u"select version_text from report_version where version_number ='100' "_s);
+      host().sqlca.select_row(u"select version_text from report_version where version_number ='100' "_s);
     if (found.ok() && found.value() && !found.value()->isEmpty()) {
         const QVariant v = found.value()->at(0);
         host().system_name = v.isNull() ? host_text() : host_text(v.toString());
@@ -250,7 +251,7 @@ void w_vorden_tool::insert_root_row()
     const QString root = root_sql_id();
     host().sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                         {root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s});
+                         { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
     host().sqlca.commit();
 }
 
@@ -320,16 +321,17 @@ void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vec
 {
     grid& g = dw_1->data();
     g.reorder(order);
-    if (c.rows() < 1)
-        return;
-    const QString first_name = g.text(1, col::sql_id);
-    const QString system_name = text_of(host().system_name);
-    g.set_item(1, col::sql_id, system_name);
     sorted_names_.clear();
     sorted_names_.reserve(order.size());
     for (long r : order)
         sorted_names_.push_back(c.sql_id[size_t(r - 1)]);
-    sorted_names_[0] = system_name;
+    if (sorted_names_.empty()) {
+        names.build(sorted_names_);
+        return;
+    }
+    const QString first_name = sorted_names_[0];
+    sorted_names_[0] = text_of(host().system_name);
+    g.set_item(1, col::sql_id, sorted_names_[0]);
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
     if (names.has_repeats()) {
         names.build(sorted_names_);
@@ -407,8 +409,11 @@ namespace {
 
 entry_details details_of(const grid& g, long r)
 {
-    return entry_details{g.text(r, col::sql_qx_nr), g.text(r, col::sql_user), g.text(r, col::sql_branch),
-                         g.text(r, col::sql_date), g.text(r, col::sql_no)};
+    return entry_details{ g.text(r, col::sql_qx_nr),
+                          g.text(r, col::sql_user),
+                          g.text(r, col::sql_branch),
+                          g.text(r, col::sql_date),
+                          g.text(r, col::sql_no) };
 }
 
 } // namespace
@@ -441,6 +446,25 @@ w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) cons
     return ancestry::broken;
 }
 
+popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) const
+{
+    const grid& g = dw_1->data();
+    const QString designer = g.text(r, col::sql_user);
+    const QString user = text_of(host().cadre_code);
+    popup_facts facts;
+    // An empty user code names nobody: it makes no one the designer of entries whose creator is not recorded.
+    facts.user_is_designer = !user.isEmpty() && designer == user;
+    facts.has_child = first_child_row(label) > 0;
+    facts.rights_granted =
+      host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;
+    facts.cut_pending = !copy_name.isEmpty();
+    facts.is_folder = is_folder(g.text(r, col::sql_qx));
+    facts.administrator = is_administrator(text_of(host().dg_right1));
+    facts.is_root_item = handle == tv_1->first_item();
+    facts.is_task_menu = is_task_menu_code(g.text(r, col::sql_nono));
+    return facts;
+}
+
 void w_vorden_tool::tv_1_rclicked(long handle)
 {
     const QString label = tv_1->label(handle);
@@ -449,22 +473,11 @@ void w_vorden_tool::tv_1_rclicked(long handle)
     const long r = row_of(label);
     if (r < 1)
         return;
-    mle_1->set_text(details_text(label, details_of(dw_1->data(), r)));
-    const bool is_root_item = handle == tv_1->first_item();
-    popup_facts facts;
     const grid& g = dw_1->data();
-    const QString designer = g.text(r, col::sql_user);
-    // An empty user code names nobody: it makes no one the designer of entries whose creator is not recorded.
-    facts.user_is_designer = !text_of(host().cadre_code).isEmpty() && designer == text_of(host().cadre_code);
-    facts.has_child = first_child_row(label) > 0;
-    facts.rights_granted =
-        host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;
-    facts.cut_pending = !copy_name.isEmpty();
-    facts.is_folder = is_folder(g.text(r, col::sql_qx));
-    facts.administrator = is_administrator(text_of(host().dg_right1));
-    facts.is_root_item = is_root_item;
-    facts.is_task_menu = is_task_menu_code(g.text(r, col::sql_nono));
+    mle_1->set_text(details_text(label, details_of(g, r)));
+    const popup_facts facts = facts_of(r, label, handle);
 
+    // The menu lives for this pop-up only; the chosen command runs inside popup().
     auto menu = std::make_unique<m_vorden_tool>();
     menu->id = label;
     menu->qx = g.text(r, col::sql_qx_nr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/name_index.h"
+#include "catalogue/selection_rules.h"
 #include "catalogue/tree_order.h"
 #include "platform/library_window.h"
 
@@ -79,6 +80,7 @@ private:
     void show_progress(long step);
     enum class ancestry { in_catalogue, under_system, broken };
     ancestry check_ancestry(const QString& label) const;
+    popup_facts facts_of(long row, const QString& label, long handle) const;
 
     wait_window* wait_ = nullptr;
     QString progress_prefix_; // "4n:"

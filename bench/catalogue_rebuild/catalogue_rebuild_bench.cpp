@@ -53,7 +53,10 @@ private:
 class plain_splitter final : public uo_splitx
 {
 public:
-    plain_splitter(library_window& owner, const QString& name) : uo_splitx(owner, name, new QFrame) {}
+    plain_splitter(library_window& owner, const QString& name)
+      : uo_splitx(owner, name, new QFrame)
+    {
+    }
     void drag_to(int x) override
     {
         set_x(x);
@@ -75,10 +78,7 @@ public:
     bool host_window_open(const QString&) const override { return false; }
     void close_host_window(const QString&) override {}
     void open_sheet(const QString&) override {}
-    uo_splitx* create_uo_splitx(library_window& w, const QString& name) override
-    {
-        return w.add<plain_splitter>(name);
-    }
+    uo_splitx* create_uo_splitx(library_window& w, const QString& name) override { return w.add<plain_splitter>(name); }
     uo_right* create_uo_right(library_window&, const QString&) override { return nullptr; }
     uo_dw_four* create_uo_dw_four(library_window&, const QString&) override { return nullptr; }
     QString setting(const QString&, const QString&, const QString& fallback) const override { return fallback; }
@@ -195,8 +195,18 @@ int measure(long n, const QString& dir)
         }
     }
     context.sqlca.disconnect();
-    std::printf("%ld %.0f %.0f %.0f %.0f %.0f %.0f %ld %ld %ld %ld %ld\n", n, retrieve.wall, retrieve.cpu, rebuild.wall,
-                rebuild.cpu, refresh.wall, refresh.cpu, retrieve_peak_kb, rebuild_peak_kb, peak_memory_kb(), texts,
+    std::printf("%ld %.0f %.0f %.0f %.0f %.0f %.0f %ld %ld %ld %ld %ld\n",
+                n,
+                retrieve.wall,
+                retrieve.cpu,
+                rebuild.wall,
+                rebuild.cpu,
+                refresh.wall,
+                refresh.cpu,
+                retrieve_peak_kb,
+                rebuild_peak_kb,
+                peak_memory_kb(),
+                texts,
                 items);
     set_host(nullptr);
     return 0;
@@ -214,29 +224,29 @@ bool run_child(const QString& self, long n, const QString& dir, figures* out)
 {
     QProcess maker;
     maker.setProcessChannelMode(QProcess::ForwardedChannels);
-    maker.start(self, {u"--make"_s, QString::number(n), u"--dir"_s, dir});
+    maker.start(self, { u"--make"_s, QString::number(n), u"--dir"_s, dir });
     if (!maker.waitForFinished(-1) || maker.exitCode() != 0)
         return false;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {u"--size"_s, QString::number(n), u"--dir"_s, dir});
+    child.start(self, { u"--size"_s, QString::number(n), u"--dir"_s, dir });
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> w = child.readAllStandardOutput().trimmed().split(' ');
     if (w.size() < 12)
         return false;
-    *out = figures{n,
-                   w[1].toDouble(),
-                   w[2].toDouble(),
-                   w[3].toDouble(),
-                   w[4].toDouble(),
-                   w[5].toDouble(),
-                   w[6].toDouble(),
-                   w[7].toDouble() / 1024.0,
-                   w[8].toDouble() / 1024.0,
-                   w[9].toDouble() / 1024.0,
-                   w[10].toLong(),
-                   w[11].toLong()};
+    *out = figures{ n,
+                    w[1].toDouble(),
+                    w[2].toDouble(),
+                    w[3].toDouble(),
+                    w[4].toDouble(),
+                    w[5].toDouble(),
+                    w[6].toDouble(),
+                    w[7].toDouble() / 1024.0,
+                    w[8].toDouble() / 1024.0,
+                    w[9].toDouble() / 1024.0,
+                    w[10].toLong(),
+                    w[11].toLong() };
     return true;
 }
 
@@ -249,13 +259,16 @@ void print_goals(const std::vector<figures>& all)
     for (const figures& f : all) {
         if (f.n == 100000)
             std::printf("goal: 100,000 entries, wf_type <= 2 x retrieve: %.2f (cpu %.2f)\n",
-                        f.rebuild_ms / f.retrieve_ms, f.rebuild_cpu / f.retrieve_cpu);
+                        f.rebuild_ms / f.retrieve_ms,
+                        f.rebuild_cpu / f.retrieve_cpu);
         if (f.n == 1000000 && hundred_k)
             std::printf("goal: 1,000,000 entries, wf_type <= 12 x the 100,000 one: %.1f (cpu %.1f)\n",
-                        f.rebuild_ms / hundred_k->rebuild_ms, f.rebuild_cpu / hundred_k->rebuild_cpu);
+                        f.rebuild_ms / hundred_k->rebuild_ms,
+                        f.rebuild_cpu / hundred_k->rebuild_cpu);
         if (f.n == 1000000)
             std::printf("goal: 1,000,000 entries, peak memory < 1536 MB: %.0f MB (after a refresh too: %.0f MB)\n",
-                        f.rebuild_peak_mb, f.peak_mb);
+                        f.rebuild_peak_mb,
+                        f.peak_mb);
     }
 }
 
@@ -264,17 +277,37 @@ int compare_sizes(const QString& self, const QList<long>& sizes)
     QTemporaryDir dir;
     std::vector<figures> all;
     std::printf("times in ms (wall / cpu of the thread), memory in MB\n");
-    std::printf("%9s %15s %15s %6s %15s %9s %9s %9s %9s %9s\n", "entries", "retrieve", "wf_type", "ratio", "refresh",
-                "peak ret", "peak wf", "peak all", "texts", "items");
+    std::printf("%9s %15s %15s %6s %15s %9s %9s %9s %9s %9s\n",
+                "entries",
+                "retrieve",
+                "wf_type",
+                "ratio",
+                "refresh",
+                "peak ret",
+                "peak wf",
+                "peak all",
+                "texts",
+                "items");
     for (long n : sizes) {
         figures f;
         if (!run_child(self, n, dir.path(), &f)) {
             std::printf("%9ld failed\n", n);
             return 1;
         }
-        std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n", n,
-                    f.retrieve_ms, f.retrieve_cpu, f.rebuild_ms, f.rebuild_cpu, f.rebuild_ms / f.retrieve_ms,
-                    f.refresh_ms, f.refresh_cpu, f.retrieve_peak_mb, f.rebuild_peak_mb, f.peak_mb, f.texts, f.items);
+        std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
+                    n,
+                    f.retrieve_ms,
+                    f.retrieve_cpu,
+                    f.rebuild_ms,
+                    f.rebuild_cpu,
+                    f.rebuild_ms / f.retrieve_ms,
+                    f.refresh_ms,
+                    f.refresh_cpu,
+                    f.retrieve_peak_mb,
+                    f.rebuild_peak_mb,
+                    f.peak_mb,
+                    f.texts,
+                    f.items);
         std::fflush(stdout);
         all.push_back(f);
     }
@@ -305,6 +338,6 @@ int main(int argc, char** argv)
         if (const long n = args.at(i).toLong(); n > 0)
             sizes << n;
     if (sizes.isEmpty())
-        sizes = {10000, 100000, 1000000};
+        sizes = { 10000, 100000, 1000000 };
     return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes);
 }

@@ -26,14 +26,13 @@ std::vector<entry> grow_tree(long n, QRandomGenerator& random)
 {
     std::vector<entry> rows;
     rows.reserve(size_t(n));
-    rows.push_back({u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s});
-    std::vector<std::pair<size_t, int>> folders{{0, 1}}; // row, level
+    rows.push_back({ u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s });
+    std::vector<std::pair<size_t, int>> folders{ { 0, 1 } }; // row, level
     long task_menus = 0;
     for (long k = 2; k <= n; ++k) {
         // Recent folders are chosen more often, so that chains grow deep.
-        const size_t pick = random.bounded(2) == 0 && folders.size() > 64
-                                ? folders.size() - 1 - random.bounded(64)
-                                : random.bounded(quint32(folders.size()));
+        const size_t pick = random.bounded(2) == 0 && folders.size() > 64 ? folders.size() - 1 - random.bounded(64)
+                                                                          : random.bounded(quint32(folders.size()));
         const auto [parent_row, level] = folders[pick];
         entry e;
         e.parent = rows[parent_row].id;
@@ -79,7 +78,7 @@ std::vector<size_t> storage_order(size_t n, QRandomGenerator& random)
     late.push_back(0);
     for (size_t i = 1; i < n; ++i)
         (random.bounded(10) == 0 ? early : late).push_back(i);
-    std::vector<size_t> order{0};
+    std::vector<size_t> order{ 0 };
     order.insert(order.end(), early.begin(), early.end());
     order.insert(order.end(), late.begin() + 1, late.end());
     return order;
@@ -94,7 +93,7 @@ status write_synthetic_catalogue(const QString& path, long n)
     if (!file.open(QIODevice::WriteOnly))
         return fail(u"cannot create "_s + path);
     file.close();
-    QRandomGenerator rng{quint32(n)};
+    QRandomGenerator rng{ quint32(n) };
     std::vector<entry> rows = grow_tree(n, rng);
     break_some_chains(rows, rng);
     transaction t;
@@ -108,15 +107,23 @@ status write_synthetic_catalogue(const QString& path, long n)
     if (!made)
         return fail(made.error());
     t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
-    t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, {QString::fromUtf8("基准单位")});
+    t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { QString::fromUtf8("基准单位") });
     const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     const QString branch = QString::fromUtf8("张三：信息科");
     const QString date = QString::fromUtf8("2011年06月21日");
     for (size_t i : storage_order(rows.size(), rng)) {
         const entry& e = rows[i];
-        auto done = t.execute(insert, {e.id, e.parent, e.kind, u"TTTTTFFFFF"_s, u"U%1"_s.arg(i % 50), branch, date,
-                                       u"description of "_s + e.id, e.code.isEmpty() ? QVariant() : QVariant(e.code)});
+        auto done = t.execute(insert,
+                              { e.id,
+                                e.parent,
+                                e.kind,
+                                u"TTTTTFFFFF"_s,
+                                u"U%1"_s.arg(i % 50),
+                                branch,
+                                date,
+                                u"description of "_s + e.id,
+                                e.code.isEmpty() ? QVariant() : QVariant(e.code) });
         if (!done)
             return fail(done.error());
     }

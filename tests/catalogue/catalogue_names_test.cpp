@@ -25,9 +25,9 @@ TEST(task_menu_code, is_told_by_the_first_three_bytes)
         QString code;
         bool task_menu;
     } cases[] = {
-        {u"LWM00"_s, true},  {u"LWM"_s, true},       {u"LWMZZ"_s, true}, {u"lwm001"_s, false},
-        {u"LW"_s, false},    {QString(), false},     {u""_s, false},     {u" LWM001"_s, false},
-        {u8("LW中"), false}, {u8("LWM中文"), true},
+        { u"LWM00"_s, true },  { u"LWM"_s, true },      { u"LWMZZ"_s, true }, { u"lwm001"_s, false },
+        { u"LW"_s, false },    { QString(), false },    { u""_s, false },     { u" LWM001"_s, false },
+        { u8("LW中"), false }, { u8("LWM中文"), true },
     };
     for (const auto& c : cases)
         EXPECT_EQ(is_task_menu_code(c.code), c.task_menu) << c.code.toStdString();
@@ -54,18 +54,18 @@ TEST(satellite_pattern, matches_the_name_a_full_stop_and_exactly_three_character
     QFile(t.params.database).open(QIODevice::WriteOnly);
     ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
     ASSERT_TRUE(t.execute(u"create table sql_stru (sql_id text)"_s).ok());
-    const QStringList stored = {u"a_b%'c"_s,      u"a_b%'c.xyz"_s, u8("a_b%'c.中文字"), u"a_b%'c.xy"_s,
-                                u"a_b%'c.wxyz"_s, u"aXbY'c.xyz"_s, u"a_b%'cQxyz"_s,     u"Za_b%'c.xyz"_s};
+    const QStringList stored = { u"a_b%'c"_s,      u"a_b%'c.xyz"_s, u8("a_b%'c.中文字"), u"a_b%'c.xy"_s,
+                                 u"a_b%'c.wxyz"_s, u"aXbY'c.xyz"_s, u"a_b%'cQxyz"_s,     u"Za_b%'c.xyz"_s };
     for (const QString& name : stored)
-        ASSERT_TRUE(t.execute(u"insert into sql_stru values (?)"_s, {name}).ok());
-    const auto found = t.select(u"select sql_id from sql_stru where sql_id like ?"_s + like_escape_clause()
-                                    + u" order by sql_id"_s,
-                                {satellite_pattern(dialect::sqlite, u"a_b%'c"_s)});
+        ASSERT_TRUE(t.execute(u"insert into sql_stru values (?)"_s, { name }).ok());
+    const auto found =
+      t.select(u"select sql_id from sql_stru where sql_id like ?"_s + like_escape_clause() + u" order by sql_id"_s,
+               { satellite_pattern(dialect::sqlite, u"a_b%'c"_s) });
     ASSERT_TRUE(found.ok()) << found.error().toStdString();
     QStringList names;
     for (const auto& row : found.value())
         names << row.at(0).toString();
-    EXPECT_EQ(names, (QStringList{u"a_b%'c.xyz"_s, u8("a_b%'c.中文字")}));
+    EXPECT_EQ(names, (QStringList{ u"a_b%'c.xyz"_s, u8("a_b%'c.中文字") }));
     t.disconnect();
 }
 
@@ -76,13 +76,13 @@ TEST(designer_key, runs_to_the_first_colon_with_the_full_width_one_first)
         QString text;
         QString key;
     } cases[] = {
-        {u8("张三：信息科"), u8("张三：")},
-        {u"abc:def"_s, u"abc:"_s},
-        {u8("a:b：c"), u8("a:b：")},
-        {u8("x：y:z"), u8("x：")},
-        {u"nocolon"_s, u"nocolon"_s},
-        {QString(), QString()},
-        {u"a:b:c"_s, u"a:"_s},
+        { u8("张三：信息科"), u8("张三：") },
+        { u"abc:def"_s, u"abc:"_s },
+        { u8("a:b：c"), u8("a:b：") },
+        { u8("x：y:z"), u8("x：") },
+        { u"nocolon"_s, u"nocolon"_s },
+        { QString(), QString() },
+        { u"a:b:c"_s, u"a:"_s },
     };
     for (const auto& c : cases)
         EXPECT_EQ(designer_key(c.text), c.key) << c.text.toStdString();
@@ -100,7 +100,7 @@ TEST(administrator, needs_a_t_at_position_ten)
 
 TEST(details_text, lists_designer_rights_date_and_description)
 {
-    const entry_details row{u"TTF"_s, u"u01"_s, u8("张三：科"), u8("2003年05月07日"), u"line1\r\nline2"_s};
+    const entry_details row{ u"TTF"_s, u"u01"_s, u8("张三：科"), u8("2003年05月07日"), u"line1\r\nline2"_s };
     EXPECT_EQ(details_text(u"A"_s, row),
               u8("A\r\n设计者:张三：科\tu01\r\n使用权限:TTF\r\n设计时间:2003年05月07日\r\n说明：\r\nline1\r\nline2"));
     EXPECT_EQ(details_text(u"A"_s, entry_details{}), u8("A\r\n设计者:\t\r\n使用权限:\r\n设计时间:\r\n说明：\r\n"));
@@ -142,17 +142,20 @@ TEST(popup_states, follow_the_six_rules_in_order)
     nobody_folder.is_folder = true;
 
     const facts_case cases[] = {
-        {"designer, no child", designer_leaf, {u"m_m"_s, u"m_r"_s, u"m_d"_s}},
-        {"designer's folder with children", designer_folder_with_children, {u"m_f"_s}},
-        {"rights granted on a folder, cut pending", granted_folder_cut, {u"m_t"_s, u"m_p"_s, u"m_f"_s}},
-        {"rights granted on a query, cut pending", granted_query_cut, {u"m_t"_s}},
-        {"administrator, folder with children", admin_folder_children, {u"m_m"_s, u"m_r"_s, u"m_t"_s, u"m_p"_s, u"m_f"_s}},
-        {"administrator, task-menu folder", admin_task_menu,
-         {u"m_m"_s, u"m_d"_s, u"m_p"_s, u"m_f"_s, u"m_c"_s, u"m_u"_s, u"m_o"_s}},
-        {"administrator, root", admin_root, {u"m_p"_s, u"m_f"_s, u"m_c"_s, u"m_u"_s, u"m_o"_s}},
-        {"administrator, query entry", admin_query, {u"m_m"_s, u"m_r"_s, u"m_d"_s, u"m_t"_s}},
-        {"nobody, folder", nobody_folder, {u"m_f"_s}},
-        {"nobody, query", popup_facts{}, {}},
+        { "designer, no child", designer_leaf, { u"m_m"_s, u"m_r"_s, u"m_d"_s } },
+        { "designer's folder with children", designer_folder_with_children, { u"m_f"_s } },
+        { "rights granted on a folder, cut pending", granted_folder_cut, { u"m_t"_s, u"m_p"_s, u"m_f"_s } },
+        { "rights granted on a query, cut pending", granted_query_cut, { u"m_t"_s } },
+        { "administrator, folder with children",
+          admin_folder_children,
+          { u"m_m"_s, u"m_r"_s, u"m_t"_s, u"m_p"_s, u"m_f"_s } },
+        { "administrator, task-menu folder",
+          admin_task_menu,
+          { u"m_m"_s, u"m_d"_s, u"m_p"_s, u"m_f"_s, u"m_c"_s, u"m_u"_s, u"m_o"_s } },
+        { "administrator, root", admin_root, { u"m_p"_s, u"m_f"_s, u"m_c"_s, u"m_u"_s, u"m_o"_s } },
+        { "administrator, query entry", admin_query, { u"m_m"_s, u"m_r"_s, u"m_d"_s, u"m_t"_s } },
+        { "nobody, folder", nobody_folder, { u"m_f"_s } },
+        { "nobody, query", popup_facts{}, {} },
     };
     for (const auto& c : cases)
         EXPECT_EQ(popup_states(c.facts).enabled(), c.enabled) << c.situation;

@@ -91,24 +91,25 @@ QStringList sorted_ids(const rebuilt& r)
 // The label of the item each sorted row goes under ("" for the root row).
 QStringList tree_parents(const rebuilt& r)
 {
-    QStringList parents{QString()};
+    QStringList parents{ QString() };
     for (long i = 2; i <= r.sorted.rows(); ++i)
         parents << r.sorted.sql_id[size_t(r.plan[size_t(i)].parent_row - 1)];
     return parents;
 }
 
-const row root_row{u"\\root"_s, u"\\root"_s, u"LWM00"_s, folder};
+const row root_row{ u"\\root"_s, u"\\root"_s, u"LWM00"_s, folder };
 
 TEST(ordering_keys, of_the_four_row_example_put_the_task_menu_before_the_folder)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"A"_s, u"\\root"_s, QString(), folder},
-                               {u"B"_s, u"\\root"_s, u"LWM001"_s, folder},
-                               {u8("C.查询设计"), u"A"_s, QString(), query}});
-    EXPECT_EQ(r.keyed.key, (std::vector<QString>{u"\\ LWM00\\"_s, u"\\ LWM00\\00002\\"_s, u"\\ LWM00\\ LWM001\\"_s,
-                                                 u"\\ LWM00\\00002\\00004\\"_s}));
-    EXPECT_EQ(sorted_ids(r), (QStringList{u"ORG"_s, u"B"_s, u"A"_s, u8("C.查询设计")}));
-    EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"ORG"_s, u"A"_s}));
+    const rebuilt r = rebuild({ root_row,
+                                { u"A"_s, u"\\root"_s, QString(), folder },
+                                { u"B"_s, u"\\root"_s, u"LWM001"_s, folder },
+                                { u8("C.查询设计"), u"A"_s, QString(), query } });
+    EXPECT_EQ(r.keyed.key,
+              (std::vector<QString>{
+                u"\\ LWM00\\"_s, u"\\ LWM00\\00002\\"_s, u"\\ LWM00\\ LWM001\\"_s, u"\\ LWM00\\00002\\00004\\"_s }));
+    EXPECT_EQ(sorted_ids(r), (QStringList{ u"ORG"_s, u"B"_s, u"A"_s, u8("C.查询设计") }));
+    EXPECT_EQ(tree_parents(r), (QStringList{ QString(), u"ORG"_s, u"ORG"_s, u"A"_s }));
     EXPECT_EQ(r.plan[2].picture, 2);
     EXPECT_EQ(r.plan[3].picture, 3);
     EXPECT_EQ(r.plan[4].picture, 4);
@@ -117,38 +118,38 @@ TEST(ordering_keys, of_the_four_row_example_put_the_task_menu_before_the_folder)
 
 TEST(ordering_keys, break_a_two_row_loop_at_the_earlier_row)
 {
-    const rebuilt r = rebuild({root_row, {u"A"_s, u"B"_s, {}, folder}, {u"B"_s, u"A"_s, {}, folder}});
+    const rebuilt r = rebuild({ root_row, { u"A"_s, u"B"_s, {}, folder }, { u"B"_s, u"A"_s, {}, folder } });
     EXPECT_EQ(r.keyed.key[1], loop_key());
     EXPECT_EQ(r.keyed.key[2], loop_key() + u"00003\\"_s);
     EXPECT_EQ(r.keyed.parenid[1], u"\\root"_s);
     EXPECT_EQ(r.keyed.parenid[2], u"A"_s);
-    EXPECT_EQ(r.outcome.rehung, std::vector<long>{2});
-    EXPECT_EQ(sorted_ids(r), (QStringList{u"ORG"_s, u"A"_s, u"B"_s}));
-    EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"A"_s}));
+    EXPECT_EQ(r.outcome.rehung, std::vector<long>{ 2 });
+    EXPECT_EQ(sorted_ids(r), (QStringList{ u"ORG"_s, u"A"_s, u"B"_s }));
+    EXPECT_EQ(tree_parents(r), (QStringList{ QString(), u"ORG"_s, u"A"_s }));
 }
 
 TEST(ordering_keys, put_a_row_whose_parent_is_missing_last_below_the_root)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"lost"_s, u"nowhere"_s, {}, folder},
-                               {u"A"_s, u"\\root"_s, {}, folder},
-                               {u"self"_s, u"self"_s, {}, folder}});
+    const rebuilt r = rebuild({ root_row,
+                                { u"lost"_s, u"nowhere"_s, {}, folder },
+                                { u"A"_s, u"\\root"_s, {}, folder },
+                                { u"self"_s, u"self"_s, {}, folder } });
     EXPECT_EQ(r.keyed.key[1], orphan_key());
     EXPECT_EQ(r.keyed.key[3], loop_key());
-    EXPECT_EQ(sorted_ids(r), (QStringList{u"ORG"_s, u"A"_s, u"self"_s, u"lost"_s}));
-    EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"ORG"_s, u"ORG"_s}));
+    EXPECT_EQ(sorted_ids(r), (QStringList{ u"ORG"_s, u"A"_s, u"self"_s, u"lost"_s }));
+    EXPECT_EQ(tree_parents(r), (QStringList{ QString(), u"ORG"_s, u"ORG"_s, u"ORG"_s }));
 }
 
 // Two orphans share one sentinel key; each one's children stay below it rather than below the last orphan.
 TEST(tree_plan, keeps_the_children_of_rows_that_share_a_sentinel_key_below_their_own_parent)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"O1"_s, u"gone1"_s, {}, folder},
-                               {u"O2"_s, u"gone2"_s, {}, folder},
-                               {u"c1"_s, u"O1"_s, {}, query},
-                               {u"c2"_s, u"O2"_s, {}, query}});
-    EXPECT_EQ(sorted_ids(r), (QStringList{u"ORG"_s, u"O1"_s, u"O2"_s, u"c1"_s, u"c2"_s}));
-    EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"ORG"_s, u"O1"_s, u"O2"_s}));
+    const rebuilt r = rebuild({ root_row,
+                                { u"O1"_s, u"gone1"_s, {}, folder },
+                                { u"O2"_s, u"gone2"_s, {}, folder },
+                                { u"c1"_s, u"O1"_s, {}, query },
+                                { u"c2"_s, u"O2"_s, {}, query } });
+    EXPECT_EQ(sorted_ids(r), (QStringList{ u"ORG"_s, u"O1"_s, u"O2"_s, u"c1"_s, u"c2"_s }));
+    EXPECT_EQ(tree_parents(r), (QStringList{ QString(), u"ORG"_s, u"ORG"_s, u"O1"_s, u"O2"_s }));
 }
 
 TEST(key_parts, are_padded_to_the_width_of_the_row_count)
@@ -157,7 +158,7 @@ TEST(key_parts, are_padded_to_the_width_of_the_row_count)
     {
         long n;
         int width;
-    } cases[] = {{0, 5}, {1, 5}, {99999, 5}, {100000, 6}, {999999, 6}, {1000000, 7}};
+    } cases[] = { { 0, 5 }, { 1, 5 }, { 99999, 5 }, { 100000, 6 }, { 999999, 6 }, { 1000000, 7 } };
     for (const auto& c : cases)
         EXPECT_EQ(key_part_width(c.n), c.width) << c.n;
     EXPECT_EQ(key_part(7, 5, u"x"_s, {}), u"00007"_s);
@@ -170,9 +171,9 @@ TEST(key_parts, are_padded_to_the_width_of_the_row_count)
 // Past 99,999 rows a plain child's six-digit part must still sort after the five-digit parts of earlier siblings.
 TEST(ordering_keys, keep_retrieval_order_of_plain_children_past_99999_rows)
 {
-    std::vector<row> rows{root_row};
+    std::vector<row> rows{ root_row };
     for (int i = 2; i <= 100001; ++i)
-        rows.push_back({u"e%1"_s.arg(i), u"\\root"_s, {}, query});
+        rows.push_back({ u"e%1"_s.arg(i), u"\\root"_s, {}, query });
     const rebuilt r = rebuild(rows);
     EXPECT_EQ(r.sorted.sql_id[99998], u"e99999"_s);
     EXPECT_EQ(r.sorted.sql_id[99999], u"e100000"_s);
@@ -182,10 +183,10 @@ TEST(ordering_keys, keep_retrieval_order_of_plain_children_past_99999_rows)
 
 TEST(tree_plan, gives_every_level_of_a_catalogue_deeper_than_twenty)
 {
-    std::vector<row> rows{root_row};
+    std::vector<row> rows{ root_row };
     QString parent = u"\\root"_s;
     for (int level = 2; level <= 30; ++level) {
-        rows.push_back({u"d%1"_s.arg(level), parent, {}, folder});
+        rows.push_back({ u"d%1"_s.arg(level), parent, {}, folder });
         parent = rows.back().id;
     }
     const rebuilt r = rebuild(rows);
@@ -196,52 +197,52 @@ TEST(tree_plan, gives_every_level_of_a_catalogue_deeper_than_twenty)
 
 TEST(tree_plan, shows_a_second_row_with_the_root_key_below_the_root)
 {
-    const rebuilt r = rebuild({root_row, {u"A"_s, u"\\root"_s, {}, folder}, root_row});
+    const rebuilt r = rebuild({ root_row, { u"A"_s, u"\\root"_s, {}, folder }, root_row });
     EXPECT_EQ(r.keyed.key[2], root_key());
-    EXPECT_EQ(tree_parents(r), (QStringList{QString(), u"ORG"_s, u"ORG"_s}));
+    EXPECT_EQ(tree_parents(r), (QStringList{ QString(), u"ORG"_s, u"ORG"_s }));
 }
 
 // A code that begins with another's, or a code repeated down a chain, is no loop: only coming back to a row is.
 TEST(ordering_keys, do_not_take_like_codes_on_a_chain_for_a_loop)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"T1"_s, u"\\root"_s, u"LWM100"_s, folder},
-                               {u"T2"_s, u"T1"_s, u"LWM1000"_s, folder},
-                               {u"T3"_s, u"T2"_s, u"LWM1000"_s, folder},
-                               {u"q"_s, u"T3"_s, {}, query}});
+    const rebuilt r = rebuild({ root_row,
+                                { u"T1"_s, u"\\root"_s, u"LWM100"_s, folder },
+                                { u"T2"_s, u"T1"_s, u"LWM1000"_s, folder },
+                                { u"T3"_s, u"T2"_s, u"LWM1000"_s, folder },
+                                { u"q"_s, u"T3"_s, {}, query } });
     EXPECT_TRUE(r.outcome.rehung.empty());
     EXPECT_EQ(r.keyed.key[4], u"\\ LWM00\\ LWM100\\ LWM1000\\ LWM1000\\00005\\"_s);
 }
 
 TEST(task_menus_to_expand, open_only_task_menus_with_task_menu_children)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"T"_s, u"\\root"_s, u"LWM001"_s, folder},
-                               {u"U"_s, u"\\root"_s, u"LWM002"_s, folder},
-                               {u"T1"_s, u"T"_s, u"LWM003"_s, folder},
-                               {u"U1"_s, u"U"_s, {}, folder},
-                               {u"U2"_s, u"U"_s, {}, query}});
+    const rebuilt r = rebuild({ root_row,
+                                { u"T"_s, u"\\root"_s, u"LWM001"_s, folder },
+                                { u"U"_s, u"\\root"_s, u"LWM002"_s, folder },
+                                { u"T1"_s, u"T"_s, u"LWM003"_s, folder },
+                                { u"U1"_s, u"U"_s, {}, folder },
+                                { u"U2"_s, u"U"_s, {}, query } });
     const std::vector<bool> expand = task_menus_to_expand(r.order, r.keyed);
     QStringList opened;
     for (long i = 2; i <= r.sorted.rows(); ++i)
         if (expand[size_t(i)])
             opened << r.sorted.sql_id[size_t(i - 1)];
-    EXPECT_EQ(opened, QStringList{u"T"_s});
+    EXPECT_EQ(opened, QStringList{ u"T"_s });
 }
 
 TEST(reveal_chain, expands_the_entry_and_its_ancestors_below_the_root)
 {
-    const rebuilt r = rebuild({root_row,
-                               {u"A"_s, u"\\root"_s, {}, folder},
-                               {u"B"_s, u"A"_s, {}, folder},
-                               {u"q.x"_s, u"B"_s, {}, query}});
+    const rebuilt r = rebuild({ root_row,
+                                { u"A"_s, u"\\root"_s, {}, folder },
+                                { u"B"_s, u"A"_s, {}, folder },
+                                { u"q.x"_s, u"B"_s, {}, query } });
     auto labels = [&](const QString& id) {
         QStringList out;
         for (long row : reveal_chain(id, r.order, r.keyed, r.by_name))
             out << r.sorted.sql_id[size_t(row - 1)];
         return out;
     };
-    EXPECT_EQ(labels(u"q.x"_s), (QStringList{u"q.x"_s, u"B"_s, u"A"_s}));
+    EXPECT_EQ(labels(u"q.x"_s), (QStringList{ u"q.x"_s, u"B"_s, u"A"_s }));
     EXPECT_EQ(labels(u"nobody"_s), QStringList{});
     EXPECT_EQ(labels(u"\\root"_s), QStringList{});
     EXPECT_EQ(labels(QString()), QStringList{});
@@ -298,9 +299,9 @@ TEST(ordering_keys, equal_those_of_a_search_of_every_row_for_each_step)
     QRandomGenerator random(20240601);
     for (int round = 0; round < 40; ++round) {
         const int n = 2 + int(random.bounded(60));
-        std::vector<row> rows{root_row};
+        std::vector<row> rows{ root_row };
         for (int i = 2; i <= n; ++i) {
-            row r{u"n%1"_s.arg(random.bounded(n + 5)), QString(), QString(), folder};
+            row r{ u"n%1"_s.arg(random.bounded(n + 5)), QString(), QString(), folder };
             const quint32 what = random.bounded(20);
             if (what == 0)
                 r.parent = u"missing"_s;
@@ -330,13 +331,13 @@ TEST(ordering_keys, equal_those_of_a_search_of_every_row_for_each_step)
 TEST(tree_sort, equals_the_byte_order_of_the_keys_whatever_the_codes)
 {
     QRandomGenerator random(77);
-    const QStringList codes = {u"LWM1"_s, u"LWM10"_s, u"LWM100"_s, u"LWM2"_s, u"LWM2"_s, u"LWM\\9"_s,
-                               u8("LWM中"),  u"LWMZZ"_s, u"LWM"_s,    u"LWM1 "_s};
+    const QStringList codes = { u"LWM1"_s,   u"LWM10"_s,  u"LWM100"_s, u"LWM2"_s, u"LWM2"_s,
+                                u"LWM\\9"_s, u8("LWM中"), u"LWMZZ"_s,  u"LWM"_s,  u"LWM1 "_s };
     for (int round = 0; round < 60; ++round) {
         const int n = 2 + int(random.bounded(80));
-        std::vector<row> rows{root_row};
+        std::vector<row> rows{ root_row };
         for (int i = 2; i <= n; ++i) {
-            row r{u"n%1"_s.arg(i), u"n%1"_s.arg(random.bounded(n + 3)), QString(), folder};
+            row r{ u"n%1"_s.arg(i), u"n%1"_s.arg(random.bounded(n + 3)), QString(), folder };
             if (random.bounded(5) == 0)
                 r.parent = u"\\root"_s;
             if (random.bounded(3) == 0)
@@ -352,12 +353,12 @@ TEST(tree_sort, equals_the_byte_order_of_the_keys_whatever_the_codes)
 
 TEST(passes, report_each_row_with_the_step_reached)
 {
-    catalogue_columns c = columns_of({root_row, {u"A"_s, u"\\root"_s, {}, folder}, {u"B"_s, u"A"_s, {}, folder}});
+    catalogue_columns c = columns_of({ root_row, { u"A"_s, u"\\root"_s, {}, folder }, { u"B"_s, u"A"_s, {}, folder } });
     std::vector<long> steps;
     const step_report report = [&](long s) { steps.push_back(s); };
     const key_parts parts = classify_key_parts(c, report);
     write_ordering_keys(c, parts, name_index(c.sql_id), report);
-    EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(steps, (std::vector<long>{ 1, 2, 3, 4, 5, 6 }));
 }
 
 } // namespace

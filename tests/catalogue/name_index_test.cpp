@@ -1,0 +1,68 @@
+#include "catalogue/name_index.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+long linear_first_row(const std::vector<QString>& cells, const QString& name)
+{
+    if (name.isNull())
+        return 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (!cells[i].isNull() && cells[i] == name)
+            return long(i) + 1;
+    return 0;
+}
+
+TEST(name_index, finds_the_first_row_as_a_search_from_the_top_does)
+{
+    const std::vector<QString> cells = { u"a"_s, u"b"_s, QString(), u"a"_s, u""_s, u"O'Brien"_s, u"b"_s };
+    const name_index index(cells);
+    EXPECT_TRUE(index.has_repeats());
+    for (const QString& name : { u"a"_s, u"b"_s, u""_s, u"O'Brien"_s, u"c"_s, QString() })
+        EXPECT_EQ(index.first_row(name), linear_first_row(cells, name)) << name.toStdString();
+    EXPECT_FALSE(name_index(std::vector<QString>{ u"x"_s, u"y"_s }).has_repeats());
+    EXPECT_EQ(name_index().first_row(u"x"_s), 0);
+}
+
+// After the rebuild's sort and the organisation name written into row 1, the index must still answer every name
+// as a search of the sorted cells would, whatever collisions the table holds.
+TEST(name_index, follows_the_rows_into_their_new_order)
+{
+    QRandomGenerator random(5);
+    for (int round = 0; round < 30; ++round) {
+        const size_t n = 1 + random.bounded(1500);
+        std::vector<QString> cells;
+        for (size_t i = 0; i < n; ++i)
+            cells.push_back(u"name%1"_s.arg(i * 7919 % 100003));
+        name_index index(cells);
+        ASSERT_FALSE(index.has_repeats());
+        std::vector<long> order(n);
+        std::iota(order.begin(), order.end(), 1L);
+        std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+        std::vector<long> new_row(n);
+        std::vector<QString> sorted;
+        for (size_t k = 0; k < n; ++k) {
+            new_row[size_t(order[k] - 1)] = long(k) + 1;
+            sorted.push_back(cells[size_t(order[k] - 1)]);
+        }
+        const QString old_first = sorted[0];
+        // Row 1 takes the organisation name: sometimes a new one, sometimes one a later row holds too.
+        sorted[0] = round % 3 == 0 ? sorted[n / 2] : (round % 3 == 1 ? u"ORG"_s : old_first);
+        index.renumber(new_row, sorted, old_first);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(index.first_row(cells[i]), linear_first_row(sorted, cells[i])) << round << " " << i;
+        ASSERT_EQ(index.first_row(u"ORG"_s), linear_first_row(sorted, u"ORG"_s));
+    }
+}
+
+} // namespace
+} // namespace zr
