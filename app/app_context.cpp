@@ -9,7 +9,8 @@
 
 namespace zr {
 
-app_context::app_context(std::unique_ptr<host_ui> host_ui) : ui(std::move(host_ui))
+app_context::app_context(std::unique_ptr<host_ui> host_ui)
+  : ui(std::move(host_ui))
 {
     register_library_windows(registry);
     registry.add(QStringLiteral("w_sql_type"), QString(), [] { return std::make_unique<w_sql_type>(); });

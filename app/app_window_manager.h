@@ -15,7 +15,10 @@ namespace zr {
 class app_window_manager final : public window_manager
 {
 public:
-    explicit app_window_manager(const window_registry& registry) : registry_(registry) {}
+    explicit app_window_manager(const window_registry& registry)
+      : registry_(registry)
+    {
+    }
 
     void set_mdi_area(QMdiArea* area) { area_ = area; }
     // Scenario runs: what the next opening of a response window does before it returns.

@@ -84,15 +84,15 @@ status set_up_sqlite(const QString& database, const QString& report, bool demo)
 {
     if (!touch(database) || !touch(report))
         return fail(QStringLiteral("cannot create the database files %1 and %2").arg(database, report));
-    if (auto done = run_on_sqlite(report, QString(), {QStringLiteral("sqlite/report.sql")}); !done)
+    if (auto done = run_on_sqlite(report, QString(), { QStringLiteral("sqlite/report.sql") }); !done)
         return done;
-    if (auto done = run_on_sqlite(database, QString(), {QStringLiteral("sqlite/schema.sql")}); !done)
+    if (auto done = run_on_sqlite(database, QString(), { QStringLiteral("sqlite/schema.sql") }); !done)
         return done;
     if (!demo || !catalogue_empty(database))
         return ok_status();
-    if (auto done = run_on_sqlite(report, QString(), {QStringLiteral("demo_report.sql")}); !done)
+    if (auto done = run_on_sqlite(report, QString(), { QStringLiteral("demo_report.sql") }); !done)
         return done;
-    return run_on_sqlite(database, QString(), {QStringLiteral("demo.sql")});
+    return run_on_sqlite(database, QString(), { QStringLiteral("demo.sql") });
 }
 
 status set_up_postgresql(transaction& t, const QString& report_schema, bool demo)
@@ -108,8 +108,7 @@ status set_up_postgresql(transaction& t, const QString& report_schema, bool demo
     if (demo) {
         if (auto done = run_script(t, carried_script(QStringLiteral("demo.sql"))); !done)
             return done;
-        if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/demo_report.sql"))));
-            !done)
+        if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/demo_report.sql")))); !done)
             return done;
     }
     return t.commit();

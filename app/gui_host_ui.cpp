@@ -67,8 +67,8 @@ void gui_wait_window::focus()
 std::optional<QString> gui_host_ui::read_information(const QString& prompt)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromUtf8("输入"), prompt,
-                                               QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(
+      QApplication::activeWindow(), QString::fromUtf8("输入"), prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;

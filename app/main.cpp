@@ -24,8 +24,8 @@ bool headless_mode(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "sessions") || !std::strcmp(a, "ping")
-            || !std::strcmp(a, "--script") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "sessions") || !std::strcmp(a, "ping") ||
+            !std::strcmp(a, "--script") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
             return true;
     }
     return false;
@@ -69,8 +69,8 @@ int init_db(const QString& settings_path, bool demo)
         return 1;
     }
     const QString db = s->path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-    const QString report = s->path_value(section, QStringLiteral("Report"),
-                                         QFileInfo(db).absoluteDir().filePath(QStringLiteral("report.db")));
+    const QString report = s->path_value(
+      section, QStringLiteral("Report"), QFileInfo(db).absoluteDir().filePath(QStringLiteral("report.db")));
     if (auto done = zr::set_up_sqlite(db, report, demo); !done) {
         std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
         return 1;
@@ -132,8 +132,8 @@ int main(int argc, char** argv)
         ensure_runtime_dir();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "vorden needs a display; run it under a desktop session or with xvfb-run -a.\n");
         return 1;
     }
@@ -142,27 +142,34 @@ int main(int argc, char** argv)
     zr::look::install_font_substitutes();
 
     QCommandLineParser p;
-    p.setApplicationDescription(QString::fromUtf8("VORDEN决策支持系统 — the host application of the zura_riri library"));
+    p.setApplicationDescription(
+      QString::fromUtf8("VORDEN决策支持系统 — the host application of the zura_riri library"));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init-db, sessions or ping SITE; none: the GUI"));
-    p.addOption({QStringLiteral("settings"), QStringLiteral("The settings file (default: vorden.ini here)."),
-                 QStringLiteral("file")});
-    p.addOption({QStringLiteral("open"), QStringLiteral("A window class to open at start."), QStringLiteral("class")});
-    p.addOption({QStringLiteral("script"), QStringLiteral("Run a scenario file headless."), QStringLiteral("file")});
-    p.addOption({QStringLiteral("demo"), QStringLiteral("init-db: also load the demo data.")});
-    p.addOption({QStringLiteral("json"), QStringLiteral("ping: print JSON.")});
-    p.addOption({QStringLiteral("user-code"), QStringLiteral("The signed-in user's code."), QStringLiteral("code")});
-    p.addOption({QStringLiteral("inspector"), QStringLiteral("The user's designer text."), QStringLiteral("text")});
-    p.addOption({QStringLiteral("rights"), QStringLiteral("The user's rights flags."), QStringLiteral("flags")});
-    p.addOption({QStringLiteral("site-pattern"), QStringLiteral("The user's site pattern."), QStringLiteral("pattern")});
-    p.addOption({QStringLiteral("version-right"), QStringLiteral("The version window right."), QStringLiteral("flag")});
-    p.addOption({QStringLiteral("type-id"), QStringLiteral("The running version's identifier."), QStringLiteral("id")});
-    p.addOption({QStringLiteral("data-dir"), QStringLiteral("The network monitor's directory."), QStringLiteral("dir")});
+    p.addOption({ QStringLiteral("settings"),
+                  QStringLiteral("The settings file (default: vorden.ini here)."),
+                  QStringLiteral("file") });
+    p.addOption(
+      { QStringLiteral("open"), QStringLiteral("A window class to open at start."), QStringLiteral("class") });
+    p.addOption({ QStringLiteral("script"), QStringLiteral("Run a scenario file headless."), QStringLiteral("file") });
+    p.addOption({ QStringLiteral("demo"), QStringLiteral("init-db: also load the demo data.") });
+    p.addOption({ QStringLiteral("json"), QStringLiteral("ping: print JSON.") });
+    p.addOption({ QStringLiteral("user-code"), QStringLiteral("The signed-in user's code."), QStringLiteral("code") });
+    p.addOption({ QStringLiteral("inspector"), QStringLiteral("The user's designer text."), QStringLiteral("text") });
+    p.addOption({ QStringLiteral("rights"), QStringLiteral("The user's rights flags."), QStringLiteral("flags") });
+    p.addOption(
+      { QStringLiteral("site-pattern"), QStringLiteral("The user's site pattern."), QStringLiteral("pattern") });
+    p.addOption(
+      { QStringLiteral("version-right"), QStringLiteral("The version window right."), QStringLiteral("flag") });
+    p.addOption(
+      { QStringLiteral("type-id"), QStringLiteral("The running version's identifier."), QStringLiteral("id") });
+    p.addOption(
+      { QStringLiteral("data-dir"), QStringLiteral("The network monitor's directory."), QStringLiteral("dir") });
     p.process(app);
 
     const QString settings_path =
-        QFileInfo(p.isSet(QStringLiteral("settings")) ? p.value(QStringLiteral("settings")) : default_settings_path())
-            .absoluteFilePath();
+      QFileInfo(p.isSet(QStringLiteral("settings")) ? p.value(QStringLiteral("settings")) : default_settings_path())
+        .absoluteFilePath();
     if (p.isSet(QStringLiteral("script"))) {
         zr::scenario_driver driver;
         return driver.run(p.value(QStringLiteral("script")),

@@ -59,7 +59,7 @@ bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
 
 bool add_verb(const QString& name, int min_args, verb_fn fn)
 {
-    verbs()[name] = verb_entry{min_args, std::move(fn)};
+    verbs()[name] = verb_entry{ min_args, std::move(fn) };
     return true;
 }
 
@@ -97,7 +97,7 @@ void scenario_driver::print(const QJsonObject& object)
 
 void scenario_driver::fail(const QString& message)
 {
-    throw script_error{message};
+    throw script_error{ message };
 }
 
 QString scenario_driver::resolve_path(const QString& path) const
@@ -172,10 +172,18 @@ QStringList scenario_driver::split_words(const QString& line, QString* error)
             } else if (c == u'\\' && i + 1 < line.size()) {
                 const QChar n = line.at(++i);
                 switch (n.unicode()) {
-                case 'r': word += u'\r'; break;
-                case 'n': word += u'\n'; break;
-                case 't': word += u'\t'; break;
-                default: word += n; break;
+                    case 'r':
+                        word += u'\r';
+                        break;
+                    case 'n':
+                        word += u'\n';
+                        break;
+                    case 't':
+                        word += u'\t';
+                        break;
+                    default:
+                        word += n;
+                        break;
                 }
             } else {
                 word += c;
@@ -214,8 +222,8 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
         s.set(QStringLiteral("TThisdata"), QStringLiteral("Report"), QStringLiteral("report.db"));
         s.save();
         const QDir d(dir_->path());
-        if (auto done = set_up_sqlite(d.filePath(QStringLiteral("vorden.db")), d.filePath(QStringLiteral("report.db")),
-                                      false);
+        if (auto done =
+              set_up_sqlite(d.filePath(QStringLiteral("vorden.db")), d.filePath(QStringLiteral("report.db")), false);
             !done)
             fail(QStringLiteral("cannot create the scenario database: ") + done.error());
     } else {
@@ -249,10 +257,13 @@ bool scenario_driver::use_postgresql(bool odbc)
     s.set(db, QStringLiteral("Options"), QStringLiteral("options=-csearch_path=") + schema);
     if (odbc) {
         s.set(db, QStringLiteral("Driver"), QStringLiteral("QODBC"));
-        s.set(db, QStringLiteral("Odbc"),
+        s.set(db,
+              QStringLiteral("Odbc"),
               QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
-                  .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"),
-                       qEnvironmentVariable("ZR_PG_DB")));
+                .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"),
+                     host,
+                     qEnvironmentVariable("ZR_PG_PORT"),
+                     qEnvironmentVariable("ZR_PG_DB")));
     } else {
         s.set(db, QStringLiteral("Host"), host);
         s.set(db, QStringLiteral("Port"), qEnvironmentVariable("ZR_PG_PORT"));
@@ -283,7 +294,10 @@ void scenario_driver::expect(const QString& json, bool partial)
     const bool ok = partial ? matches_part(doc.object(), last_) : doc.object() == last_;
     if (!ok) {
         failed_expectation_ = true;
-        std::fprintf(stderr, "line %d: expected %s\n          observed %s\n", line_number_, json.toUtf8().constData(),
+        std::fprintf(stderr,
+                     "line %d: expected %s\n          observed %s\n",
+                     line_number_,
+                     json.toUtf8().constData(),
                      QJsonDocument(last_).toJson(QJsonDocument::Compact).constData());
     }
 }
@@ -302,7 +316,7 @@ void scenario_driver::run_dialog_actions(library_window& w)
     {
         std::vector<library_window*>& stack;
         ~pop_on_exit() { stack.pop_back(); }
-    } pop{dialogs_open_};
+    } pop{ dialogs_open_ };
     for (const QStringList& a : actions) {
         if (w.is_closing())
             break;
@@ -314,7 +328,7 @@ void scenario_driver::run_dialog_actions(library_window& w)
         const auto it = verbs().find(a.at(0));
         if (it == verbs().end() || (a.at(0) != u"type" && a.at(0) != u"check" && a.at(0) != u"press"))
             fail(QStringLiteral("unknown dialog action ") + a.at(0));
-        QStringList verb_args{w.class_name()};
+        QStringList verb_args{ w.class_name() };
         verb_args += a.mid(1);
         it->second.fn(*this, verb_args);
     }
@@ -363,13 +377,14 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
             if (!error.isEmpty())
                 fail(error);
             if (words.first() == u"expect" || words.first() == u"expect-part")
-                words = QStringList{words.first(), line.mid(words.first().size()).trimmed()};
+                words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() };
             else if (words.first() == u"sql" && words.size() > 2)
-                words = QStringList{words.first(), line.mid(words.first().size()).trimmed()}; // SQL as written
+                words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() }; // SQL as written
             execute(words);
         }
     } catch (const script_error& e) {
-        print(QJsonObject{{QStringLiteral("error"), QStringLiteral("line %1: %2").arg(line_number_).arg(e.message)}});
+        print(
+          QJsonObject{ { QStringLiteral("error"), QStringLiteral("line %1: %2").arg(line_number_).arg(e.message) } });
         return 2;
     }
     return failed_expectation_ ? 1 : 0;

@@ -10,7 +10,7 @@ namespace zr {
 
 void scripted_messages::show(const QString& title, const QString& text)
 {
-    shown_.append(QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}});
+    shown_.append(QJsonObject{ { QStringLiteral("title"), title }, { QStringLiteral("text"), text } });
 }
 
 QJsonArray scripted_messages::take()
@@ -24,15 +24,15 @@ void scripted_popups::popup(library_window& owner, popup_menu& menu, int x, int 
 {
     QJsonArray items;
     for (const popup_menu::item& i : menu.items)
-        items.append(QJsonObject{{QStringLiteral("name"), i.name},
-                                 {QStringLiteral("text"), i.text},
-                                 {QStringLiteral("enabled"), i.enabled}});
+        items.append(QJsonObject{ { QStringLiteral("name"), i.name },
+                                  { QStringLiteral("text"), i.text },
+                                  { QStringLiteral("enabled"), i.enabled } });
     const std::optional<QString> chosen = std::exchange(next_, std::nullopt);
-    print_(QJsonObject{{QStringLiteral("popup"), owner.class_name()},
-                       {QStringLiteral("x"), x},
-                       {QStringLiteral("y"), y},
-                       {QStringLiteral("items"), items},
-                       {QStringLiteral("chosen"), chosen ? QJsonValue(*chosen) : QJsonValue(QJsonValue::Null)}});
+    print_(QJsonObject{ { QStringLiteral("popup"), owner.class_name() },
+                        { QStringLiteral("x"), x },
+                        { QStringLiteral("y"), y },
+                        { QStringLiteral("items"), items },
+                        { QStringLiteral("chosen"), chosen ? QJsonValue(*chosen) : QJsonValue(QJsonValue::Null) } });
     if (chosen)
         menu.choose(*chosen);
 }
@@ -111,9 +111,9 @@ void scripted_wait::set_text(const QString& text)
 
 QJsonObject scripted_wait::take()
 {
-    QJsonObject out{{QStringLiteral("wait"), texts_},
-                    {QStringLiteral("opened"), opened_},
-                    {QStringLiteral("closed"), closed_}};
+    QJsonObject out{ { QStringLiteral("wait"), texts_ },
+                     { QStringLiteral("opened"), opened_ },
+                     { QStringLiteral("closed"), closed_ } };
     texts_ = QJsonArray();
     opened_ = closed_ = 0;
     return out;
@@ -136,7 +136,7 @@ std::optional<QString> scripted_host_ui::next_answer(const QString& dialog_class
 
 void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter)
 {
-    dialogs_.append(QJsonObject{{QStringLiteral("class"), dialog_class}, {QStringLiteral("param"), parameter}});
+    dialogs_.append(QJsonObject{ { QStringLiteral("class"), dialog_class }, { QStringLiteral("param"), parameter } });
 }
 
 std::optional<QString> scripted_host_ui::read_information(const QString& prompt)

@@ -30,7 +30,10 @@ private:
 class scripted_popups final : public popup_service
 {
 public:
-    explicit scripted_popups(std::function<void(const QJsonObject&)> print) : print_(std::move(print)) {}
+    explicit scripted_popups(std::function<void(const QJsonObject&)> print)
+      : print_(std::move(print))
+    {
+    }
     void popup(library_window& owner, popup_menu& menu, int x, int y) override;
     // The item to choose at the next pop-up; nothing: dismiss it.
     void choose_next(std::optional<QString> item) { next_ = std::move(item); }

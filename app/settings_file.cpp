@@ -26,7 +26,8 @@ result<settings_file> settings_file::load(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return result<settings_file>::failure(QStringLiteral("cannot read settings file %1: %2").arg(path, f.errorString()));
+        return result<settings_file>::failure(
+          QStringLiteral("cannot read settings file %1: %2").arg(path, f.errorString()));
     settings_file s;
     s.path_ = path;
     QString section;
@@ -37,7 +38,7 @@ result<settings_file> settings_file::load(const QString& path)
             text.chop(1);
         if (i == raw.size() - 1 && text.isEmpty())
             break;
-        line l{text, section, {}, {}};
+        line l{ text, section, {}, {} };
         const QString t = text.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']')) {
             section = t.mid(1, t.size() - 2).trimmed();
@@ -89,9 +90,9 @@ void settings_file::set(const QString& section, const QString& key, const QStrin
     for (size_t i = 0; i < lines_.size(); ++i)
         if (same(lines_[i].section, section))
             insert_at = qsizetype(i) + 1;
-    line l{key + u'=' + value, section, key, value};
+    line l{ key + u'=' + value, section, key, value };
     if (insert_at < 0) {
-        lines_.push_back(line{u'[' + section + u']', section, {}, {}});
+        lines_.push_back(line{ u'[' + section + u']', section, {}, {} });
         lines_.push_back(l);
     } else {
         lines_.insert(lines_.begin() + insert_at, l);

@@ -35,8 +35,8 @@ connection_params params_from(const settings_file& s, const QString& section)
     p.password_env = s.value(section, QStringLiteral("PasswordEnv"), QStringLiteral("ZR_DB_PASSWORD"));
     if (p.sql_dialect == dialect::sqlite && p.effective_driver() == u"QSQLITE") {
         p.database = s.path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-        p.report = s.path_value(section, QStringLiteral("Report"),
-                                QFileInfo(p.database).absoluteDir().filePath(QStringLiteral("report.db")));
+        p.report = s.path_value(
+          section, QStringLiteral("Report"), QFileInfo(p.database).absoluteDir().filePath(QStringLiteral("report.db")));
     } else {
         p.database = s.value(section, QStringLiteral("Database"));
         p.report = s.value(section, QStringLiteral("Report"));
@@ -96,7 +96,8 @@ int stand_in_host::f_right_pd(const QString& user_code, const QString& designer_
     return 0;
 }
 
-std::vector<long> tree_order(const std::vector<QString>& ids, const std::vector<QString>& parents,
+std::vector<long> tree_order(const std::vector<QString>& ids,
+                             const std::vector<QString>& parents,
                              const std::vector<QString>& order_keys)
 {
     const size_t n = ids.size();
@@ -125,7 +126,7 @@ std::vector<long> tree_order(const std::vector<QString>& ids, const std::vector<
     std::vector<long> out;
     out.reserve(n);
     auto walk = [&](size_t start) {
-        std::vector<size_t> stack{start};
+        std::vector<size_t> stack{ start };
         while (!stack.empty()) {
             const size_t r = stack.back();
             stack.pop_back();
@@ -152,7 +153,9 @@ std::vector<long> tree_order(const std::vector<QString>& ids, const std::vector<
     return out;
 }
 
-long stand_in_host::f_tree_sort(grid& g, const QString& id_column, const QString& parent_column,
+long stand_in_host::f_tree_sort(grid& g,
+                                const QString& id_column,
+                                const QString& parent_column,
                                 const QString& order_column)
 {
     const long n = g.row_count();

@@ -9,13 +9,18 @@ namespace zr {
 class stand_in_host final : public host_components
 {
 public:
-    explicit stand_in_host(host_ui& ui) : ui_(ui) {}
+    explicit stand_in_host(host_ui& ui)
+      : ui_(ui)
+    {
+    }
 
     int f_main_getdatabase(const std::optional<QString>& inifile, const QString& section) override;
     void centerwindowx(library_window& window) override;
     void centerwindow(library_window& dialog) override;
     int f_right_pd(const QString& user_code, const QString& designer_key, const QString& rights) override;
-    long f_tree_sort(grid& g, const QString& id_column, const QString& parent_column,
+    long f_tree_sort(grid& g,
+                     const QString& id_column,
+                     const QString& parent_column,
                      const QString& order_column) override;
     wait_window& w_wait() override { return ui_.wait(); }
     std::optional<QString> w_tool_read_information(const QString& prompt) override;
@@ -38,7 +43,8 @@ QString designer_key_of(const QString& designer_text);
 // Tree order of rows given as (id, parent, order key): the new order as old row numbers (1-based). Parents come
 // before children and siblings ascend by order key; a row that is its own parent is a top row; rows whose parent
 // is missing, then rows caught in a loop, stand at the top level after the others.
-std::vector<long> tree_order(const std::vector<QString>& ids, const std::vector<QString>& parents,
+std::vector<long> tree_order(const std::vector<QString>& ids,
+                             const std::vector<QString>& parents,
                              const std::vector<QString>& order_keys);
 
 } // namespace zr

@@ -10,7 +10,8 @@
 
 namespace zr {
 
-splitter_bar::splitter_bar(library_window& owner, const QString& name) : uo_splitx(owner, name, new QFrame)
+splitter_bar::splitter_bar(library_window& owner, const QString& name)
+  : uo_splitx(owner, name, new QFrame)
 {
     widget()->setCursor(Qt::SizeHorCursor);
     static_cast<QFrame*>(widget())->setFrameShape(QFrame::VLine);
@@ -28,28 +29,29 @@ bool splitter_bar::eventFilter(QObject* watched, QEvent* event)
     if (watched != widget())
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        dragging_ = true;
-        press_offset_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-        return true;
-    case QEvent::MouseMove:
-        if (dragging_) {
-            const int px = widget()->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint()).x();
-            set_x(units::from_px_x(px - press_offset_));
-        }
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (dragging_) {
-            dragging_ = false;
-            owner().ue_splitmovex();
-        }
-        return true;
-    default:
-        return false;
+        case QEvent::MouseButtonPress:
+            dragging_ = true;
+            press_offset_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+            return true;
+        case QEvent::MouseMove:
+            if (dragging_) {
+                const int px = widget()->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint()).x();
+                set_x(units::from_px_x(px - press_offset_));
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (dragging_) {
+                dragging_ = false;
+                owner().ue_splitmovex();
+            }
+            return true;
+        default:
+            return false;
     }
 }
 
-rights_box::rights_box(library_window& owner, const QString& name) : uo_right(owner, name, new QWidget)
+rights_box::rights_box(library_window& owner, const QString& name)
+  : uo_right(owner, name, new QWidget)
 {
     auto* layout = new QHBoxLayout(widget());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,12 +95,13 @@ QJsonObject rights_box::dump() const
         checked.append(b->isChecked());
         enabled.append(b->isEnabled());
     }
-    return QJsonObject{{QStringLiteral("rights"), uf_get_right()},
-                       {QStringLiteral("checked"), checked},
-                       {QStringLiteral("enabled"), enabled}};
+    return QJsonObject{ { QStringLiteral("rights"), uf_get_right() },
+                        { QStringLiteral("checked"), checked },
+                        { QStringLiteral("enabled"), enabled } };
 }
 
-four_grid_panel::four_grid_panel(library_window& owner, const QString& name) : uo_dw_four(owner, name, new QWidget)
+four_grid_panel::four_grid_panel(library_window& owner, const QString& name)
+  : uo_dw_four(owner, name, new QWidget)
 {
     set_visible(false);
 }

@@ -25,16 +25,16 @@ namespace {
 host_text* host_value(host_context& h, const QString& name)
 {
     static const std::map<QString, host_text host_context::*> values = {
-        {QStringLiteral("inifile"), &host_context::inifile},
-        {QStringLiteral("cadre_code"), &host_context::cadre_code},
-        {QStringLiteral("cadre_inspector"), &host_context::cadre_inspector},
-        {QStringLiteral("system_name"), &host_context::system_name},
-        {QStringLiteral("dg_right1"), &host_context::dg_right1},
-        {QStringLiteral("dg_right2"), &host_context::dg_right2},
-        {QStringLiteral("dg_right_00"), &host_context::dg_right_00},
-        {QStringLiteral("dg_maininformation"), &host_context::dg_maininformation},
-        {QStringLiteral("typeid"), &host_context::typeid_},
-        {QStringLiteral("dirname"), &host_context::dirname},
+        { QStringLiteral("inifile"), &host_context::inifile },
+        { QStringLiteral("cadre_code"), &host_context::cadre_code },
+        { QStringLiteral("cadre_inspector"), &host_context::cadre_inspector },
+        { QStringLiteral("system_name"), &host_context::system_name },
+        { QStringLiteral("dg_right1"), &host_context::dg_right1 },
+        { QStringLiteral("dg_right2"), &host_context::dg_right2 },
+        { QStringLiteral("dg_right_00"), &host_context::dg_right_00 },
+        { QStringLiteral("dg_maininformation"), &host_context::dg_maininformation },
+        { QStringLiteral("typeid"), &host_context::typeid_ },
+        { QStringLiteral("dirname"), &host_context::dirname },
     };
     const auto it = values.find(name);
     return it == values.end() ? nullptr : &(h.*(it->second));
@@ -137,7 +137,7 @@ void run_sql(scenario_driver& d, const QString& statement)
             rows.append(row);
         }
         query.finish();
-        d.print(QJsonObject{{QStringLiteral("rows"), rows}});
+        d.print(QJsonObject{ { QStringLiteral("rows"), rows } });
     }
     t.disconnect();
 }
@@ -148,7 +148,8 @@ const bool registered = [] {
     });
     add_verb(QStringLiteral("setting"), 3, [](scenario_driver& d, const QStringList& a) {
         const QString path = text_of(d.app().values.inifile);
-        auto s = QFileInfo::exists(path) ? settings_file::load(path) : result<settings_file>(settings_file::empty(path));
+        auto s =
+          QFileInfo::exists(path) ? settings_file::load(path) : result<settings_file>(settings_file::empty(path));
         if (!s)
             d.fail(s.error());
         s.value().set(a.at(0), a.at(1), a.at(2));
@@ -162,7 +163,7 @@ const bool registered = [] {
         checked_host_value(d, a.at(0)).reset();
     });
     add_verb(QStringLiteral("host"), 1, [](scenario_driver& d, const QStringList& a) {
-        d.print(QJsonObject{{QStringLiteral("value"), optional_json(checked_host_value(d, a.at(0)))}});
+        d.print(QJsonObject{ { QStringLiteral("value"), optional_json(checked_host_value(d, a.at(0))) } });
     });
     add_verb(QStringLiteral("clock"), 1, [](scenario_driver& d, const QStringList& a) {
         const QDateTime at = QDateTime::fromString(a.at(0), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -184,7 +185,7 @@ const bool registered = [] {
             return;
         if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
             d.fail(QStringLiteral("no PostgreSQL test server is configured (ZR_PG_HOST)"));
-        d.print(QJsonObject{{QStringLiteral("skipped"), QStringLiteral("no PostgreSQL test server")}});
+        d.print(QJsonObject{ { QStringLiteral("skipped"), QStringLiteral("no PostgreSQL test server") } });
         std::fflush(stdout);
         std::exit(77);
     });
@@ -210,8 +211,9 @@ const bool registered = [] {
     add_verb(QStringLiteral("windows"), 0, [](scenario_driver& d, const QStringList&) {
         QJsonArray list;
         for (library_window* w : d.app().windows->open_windows())
-            list.append(QJsonObject{{QStringLiteral("class"), w->class_name()}, {QStringLiteral("title"), w->title()}});
-        d.print(QJsonObject{{QStringLiteral("windows"), list}});
+            list.append(
+              QJsonObject{ { QStringLiteral("class"), w->class_name() }, { QStringLiteral("title"), w->title() } });
+        d.print(QJsonObject{ { QStringLiteral("windows"), list } });
     });
     add_verb(QStringLiteral("click"), 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 0); });
     add_verb(QStringLiteral("rclick"), 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 1); });
@@ -238,7 +240,7 @@ const bool registered = [] {
             r = d.app().components->w_tool_right(a.at(1));
         else
             d.fail(QStringLiteral("unknown host dialog ") + a.at(0));
-        d.print(QJsonObject{{QStringLiteral("result"), r ? QJsonValue(*r) : QJsonValue(QJsonValue::Null)}});
+        d.print(QJsonObject{ { QStringLiteral("result"), r ? QJsonValue(*r) : QJsonValue(QJsonValue::Null) } });
     });
     add_verb(QStringLiteral("type"), 3, [](scenario_driver& d, const QStringList& a) {
         control& c = d.control_of(a.at(0), a.at(1));
@@ -285,16 +287,16 @@ const bool registered = [] {
     });
     add_verb(QStringLiteral("geometry"), 2, [](scenario_driver& d, const QStringList& a) {
         const control& c = d.control_of(a.at(0), a.at(1));
-        d.print(QJsonObject{{QStringLiteral("x"), c.x()},
-                            {QStringLiteral("y"), c.y()},
-                            {QStringLiteral("width"), c.width()},
-                            {QStringLiteral("height"), c.height()}});
+        d.print(QJsonObject{ { QStringLiteral("x"), c.x() },
+                             { QStringLiteral("y"), c.y() },
+                             { QStringLiteral("width"), c.width() },
+                             { QStringLiteral("height"), c.height() } });
     });
     add_verb(QStringLiteral("var"), 2, [](scenario_driver& d, const QStringList& a) {
         const QJsonValue v = d.window(a.at(0)).instance_var(a.at(1));
         if (v.isUndefined())
             d.fail(QStringLiteral("window %1 has no variable %2").arg(a.at(0), a.at(1)));
-        d.print(QJsonObject{{QStringLiteral("value"), v}});
+        d.print(QJsonObject{ { QStringLiteral("value"), v } });
     });
     add_verb(QStringLiteral("snapshot"), 2, [](scenario_driver& d, const QStringList& a) {
         // A picture of the window as it is drawn, for a person to look at.
@@ -303,13 +305,13 @@ const bool registered = [] {
             d.fail(QStringLiteral("cannot write ") + a.at(1));
     });
     add_verb(QStringLiteral("messages"), 0, [](scenario_driver& d, const QStringList&) {
-        d.print(QJsonObject{{QStringLiteral("messages"), static_cast<scripted_messages&>(app_messages()).take()}});
+        d.print(QJsonObject{ { QStringLiteral("messages"), static_cast<scripted_messages&>(app_messages()).take() } });
     });
     add_verb(QStringLiteral("waittexts"), 0, [](scenario_driver& d, const QStringList&) {
         d.print(d.ui().scripted_wait_window().take());
     });
     add_verb(QStringLiteral("dialogs"), 0, [](scenario_driver& d, const QStringList&) {
-        d.print(QJsonObject{{QStringLiteral("dialogs"), d.ui().take_dialogs()}});
+        d.print(QJsonObject{ { QStringLiteral("dialogs"), d.ui().take_dialogs() } });
     });
     add_verb(QStringLiteral("write"), 2, [](scenario_driver& d, const QStringList& a) {
         if (auto done = write_file_atomic(d.resolve_path(a.at(0)), gbk::encode(a.at(1))); !done)
@@ -318,11 +320,12 @@ const bool registered = [] {
     add_verb(QStringLiteral("cat"), 1, [](scenario_driver& d, const QStringList& a) {
         QFile f(d.resolve_path(a.at(0)));
         if (!f.open(QIODevice::ReadOnly)) {
-            d.print(QJsonObject{{QStringLiteral("text"), QJsonValue(QJsonValue::Null)},
-                                {QStringLiteral("exists"), false}});
+            d.print(QJsonObject{ { QStringLiteral("text"), QJsonValue(QJsonValue::Null) },
+                                 { QStringLiteral("exists"), false } });
             return;
         }
-        d.print(QJsonObject{{QStringLiteral("text"), gbk::decode(f.readAll())}, {QStringLiteral("exists"), true}});
+        d.print(
+          QJsonObject{ { QStringLiteral("text"), gbk::decode(f.readAll()) }, { QStringLiteral("exists"), true } });
     });
     return true;
 }();

@@ -7,7 +7,9 @@
 
 namespace zr {
 
-w_main::w_main(app_context& app) : app_(app), area_(new QMdiArea)
+w_main::w_main(app_context& app)
+  : app_(app)
+  , area_(new QMdiArea)
 {
     setWindowTitle(QString::fromUtf8("VORDEN决策支持系统"));
     setCentralWidget(area_);

@@ -12,21 +12,23 @@ const data_object& d_sql_type_entries()
 {
     static const data_object o{
         QStringLiteral("d_sql_type_entries"),
-        {{QStringLiteral("sql_id"), column_type::text, 100, QString::fromUtf8("查询名称")},
-         {QStringLiteral("sql_qx"), column_type::text, 10, QString::fromUtf8("类别")},
-         {QStringLiteral("sql_user"), column_type::text, 20, QString::fromUtf8("查询设计者")},
-         {QStringLiteral("sql_date"), column_type::text, 20, QString::fromUtf8("设计时间")}},
+        { { QStringLiteral("sql_id"), column_type::text, 100, QString::fromUtf8("查询名称") },
+          { QStringLiteral("sql_qx"), column_type::text, 10, QString::fromUtf8("类别") },
+          { QStringLiteral("sql_user"), column_type::text, 20, QString::fromUtf8("查询设计者") },
+          { QStringLiteral("sql_date"), column_type::text, 20, QString::fromUtf8("设计时间") } },
         same_query(QStringLiteral("select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder "
                                   "order by sql_id")),
-        {QStringLiteral("folder")},
+        { QStringLiteral("folder") },
         {},
         {},
-        {}};
+        {}
+    };
     return o;
 }
 } // namespace
 
-w_sql_type::w_sql_type() : library_window(QStringLiteral("w_sql_type"))
+w_sql_type::w_sql_type()
+  : library_window(QStringLiteral("w_sql_type"))
 {
     set_title(QString::fromUtf8("决策查询"));
     set_design_geometry(0, 0, 2400, 1400);
@@ -45,7 +47,7 @@ void w_sql_type::on_open()
     if (!connect_sqlca(QStringLiteral("TThisdata"), QString::fromUtf8("没能与数据库联接上！"), false))
         return;
     dw_1_->data().set_transaction(&host().sqlca);
-    dw_1_->data().retrieve({folder_});
+    dw_1_->data().retrieve({ folder_ });
     host().sqlca.disconnect();
 }
 
@@ -61,7 +63,8 @@ QJsonValue w_sql_type::instance_var(const QString& name) const
     return library_window::instance_var(name);
 }
 
-w_sql_creat::w_sql_creat() : library_window(QStringLiteral("w_sql_creat"))
+w_sql_creat::w_sql_creat()
+  : library_window(QStringLiteral("w_sql_creat"))
 {
     set_title(QString::fromUtf8("决策查询设计"));
     set_design_geometry(0, 0, 2400, 1400);

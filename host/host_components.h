@@ -79,7 +79,9 @@ public:
     // 1 when the user may cut the entry and paste into it.
     virtual int f_right_pd(const QString& user_code, const QString& designer_key, const QString& rights) = 0;
     // Puts the grid's rows into tree order; the row count.
-    virtual long f_tree_sort(grid& g, const QString& id_column, const QString& parent_column,
+    virtual long f_tree_sort(grid& g,
+                             const QString& id_column,
+                             const QString& parent_column,
                              const QString& order_column) = 0;
 
     virtual wait_window& w_wait() = 0;

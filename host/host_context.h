@@ -22,7 +22,7 @@ struct host_context
     host_text inifile;
     host_text cadre_code;
     host_text cadre_inspector;
-    host_text system_name;        // written by the catalogue window and the navigator
+    host_text system_name; // written by the catalogue window and the navigator
     host_text dg_right1;
     host_text dg_right2;
     host_text dg_right_00;

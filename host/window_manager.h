@@ -23,8 +23,7 @@ public:
     // Runs the close handler and destroys the window.
     virtual void close(library_window* window) = 0;
     // Opens a response window of the library modally with one text parameter; its result (null when cancelled).
-    virtual std::optional<QString> open_response(std::unique_ptr<library_window> window,
-                                                 const QString& parameter) = 0;
+    virtual std::optional<QString> open_response(std::unique_ptr<library_window> window, const QString& parameter) = 0;
     virtual std::vector<library_window*> open_windows() const = 0;
 };
 

@@ -6,7 +6,7 @@ namespace zr {
 
 void window_registry::add(const QString& class_name, const QString& menu_text, factory make)
 {
-    entries_[class_name] = entry{menu_text, std::move(make)};
+    entries_[class_name] = entry{ menu_text, std::move(make) };
 }
 
 std::unique_ptr<library_window> window_registry::make(const QString& class_name) const

@@ -23,7 +23,10 @@ public:
 class fixed_clock final : public clock
 {
 public:
-    explicit fixed_clock(QDateTime at) : at_(std::move(at)) {}
+    explicit fixed_clock(QDateTime at)
+      : at_(std::move(at))
+    {
+    }
     QDateTime now() const override { return at_; }
     void set(const QDateTime& at) { at_ = at; }
     void advance_ms(qint64 ms) { at_ = at_.addMSecs(ms); }

@@ -6,7 +6,10 @@
 namespace zr {
 
 control::control(library_window& owner, QString name, QWidget* widget)
-    : QObject(&owner), owner_(owner), name_(std::move(name)), widget_(widget)
+  : QObject(&owner)
+  , owner_(owner)
+  , name_(std::move(name))
+  , widget_(widget)
 {
     if (widget_) {
         widget_->setParent(owner.workspace());
@@ -71,7 +74,7 @@ void control::set_visible(bool v)
 
 QJsonObject control::dump() const
 {
-    return QJsonObject{{QStringLiteral("kind"), kind()}};
+    return QJsonObject{ { QStringLiteral("kind"), kind() } };
 }
 
 } // namespace zr

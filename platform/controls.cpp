@@ -6,7 +6,8 @@
 namespace zr {
 
 mle_control::mle_control(library_window& owner, const QString& name)
-    : control(owner, name, new QPlainTextEdit), edit_(static_cast<QPlainTextEdit*>(widget()))
+  : control(owner, name, new QPlainTextEdit)
+  , edit_(static_cast<QPlainTextEdit*>(widget()))
 {
     edit_->setFrameShadow(QFrame::Sunken);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
@@ -49,20 +50,23 @@ void mle_control::set_font(const QFont& f)
 
 QJsonObject mle_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), text_}};
+    return QJsonObject{ { QStringLiteral("text"), text_ } };
 }
 
 sle_control::sle_control(library_window& owner, const QString& name)
-    : control(owner, name, new QLineEdit), edit_(static_cast<QLineEdit*>(widget()))
-{}
+  : control(owner, name, new QLineEdit)
+  , edit_(static_cast<QLineEdit*>(widget()))
+{
+}
 
 QJsonObject sle_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), edit_->text()}};
+    return QJsonObject{ { QStringLiteral("text"), edit_->text() } };
 }
 
 ddlb_control::ddlb_control(library_window& owner, const QString& name, bool editable)
-    : control(owner, name, new QComboBox), box_(static_cast<QComboBox*>(widget()))
+  : control(owner, name, new QComboBox)
+  , box_(static_cast<QComboBox*>(widget()))
 {
     box_->setEditable(editable);
     box_->setInsertPolicy(QComboBox::NoInsert);
@@ -112,20 +116,24 @@ QStringList ddlb_control::items() const
 
 QJsonObject ddlb_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), text()}, {QStringLiteral("items"), QJsonArray::fromStringList(items())}};
+    return QJsonObject{ { QStringLiteral("text"), text() },
+                        { QStringLiteral("items"), QJsonArray::fromStringList(items()) } };
 }
 
 st_control::st_control(library_window& owner, const QString& name)
-    : control(owner, name, new QLabel), label_(static_cast<QLabel*>(widget()))
-{}
+  : control(owner, name, new QLabel)
+  , label_(static_cast<QLabel*>(widget()))
+{
+}
 
 QJsonObject st_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), label_->text()}};
+    return QJsonObject{ { QStringLiteral("text"), label_->text() } };
 }
 
 cb_control::cb_control(library_window& owner, const QString& name, const QString& text)
-    : control(owner, name, new QPushButton(text)), button_(static_cast<QPushButton*>(widget()))
+  : control(owner, name, new QPushButton(text))
+  , button_(static_cast<QPushButton*>(widget()))
 {
     connect(button_, &QPushButton::clicked, this, [this] { press(); });
 }
@@ -138,11 +146,12 @@ void cb_control::press()
 
 QJsonObject cb_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), button_->text()}};
+    return QJsonObject{ { QStringLiteral("text"), button_->text() } };
 }
 
 p_control::p_control(library_window& owner, const QString& name)
-    : control(owner, name, new QLabel), label_(static_cast<QLabel*>(widget()))
+  : control(owner, name, new QLabel)
+  , label_(static_cast<QLabel*>(widget()))
 {
     label_->setScaledContents(true);
     label_->setFocusPolicy(Qt::NoFocus);
@@ -157,20 +166,22 @@ void p_control::set_picture(const QImage& image, const QString& picture_name)
 
 QJsonObject p_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("picture"), picture_name_},
-                       {QStringLiteral("width"), size_.width()},
-                       {QStringLiteral("height"), size_.height()}};
+    return QJsonObject{ { QStringLiteral("picture"), picture_name_ },
+                        { QStringLiteral("width"), size_.width() },
+                        { QStringLiteral("height"), size_.height() } };
 }
 
 cbx_control::cbx_control(library_window& owner, const QString& name, const QString& text)
-    : control(owner, name, new QCheckBox(text)), box_(static_cast<QCheckBox*>(widget()))
-{}
+  : control(owner, name, new QCheckBox(text))
+  , box_(static_cast<QCheckBox*>(widget()))
+{
+}
 
 QJsonObject cbx_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("text"), box_->text()},
-                       {QStringLiteral("checked"), box_->isChecked()},
-                       {QStringLiteral("enabled"), box_->isEnabled()}};
+    return QJsonObject{ { QStringLiteral("text"), box_->text() },
+                        { QStringLiteral("checked"), box_->isChecked() },
+                        { QStringLiteral("enabled"), box_->isEnabled() } };
 }
 
 } // namespace zr

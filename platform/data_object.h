@@ -14,7 +14,7 @@ enum class column_type { text, long_text, integer, decimal, datetime };
 
 struct column_def
 {
-    QString name;           // the column's name in the grid
+    QString name; // the column's name in the grid
     column_type type = column_type::text;
     int width = 0;          // text columns: bytes
     QString header;         // header text; empty: none
@@ -36,10 +36,10 @@ struct data_object
     std::vector<column_def> columns;
     // The retrieval query for a dialect.
     std::function<QString(zr::dialect)> query;
-    QStringList arguments;         // argument names, in the order retrieve() receives them
-    std::vector<sort_key> sort;    // applied after each retrieval
-    QString update_table;          // empty: read-only
-    QStringList key_columns;       // grid column names that identify a row in update_table
+    QStringList arguments;      // argument names, in the order retrieve() receives them
+    std::vector<sort_key> sort; // applied after each retrieval
+    QString update_table;       // empty: read-only
+    QStringList key_columns;    // grid column names that identify a row in update_table
 
     // 1-based column number of a grid column name; 0 when there is none.
     int column(const QString& column_name) const;

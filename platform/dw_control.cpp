@@ -6,7 +6,9 @@
 
 namespace zr {
 
-grid_table_model::grid_table_model(grid& g, QObject* parent) : QAbstractTableModel(parent), grid_(g)
+grid_table_model::grid_table_model(grid& g, QObject* parent)
+  : QAbstractTableModel(parent)
+  , grid_(g)
 {
     connect(&grid_, &grid::rows_reset, this, [this] {
         beginResetModel();
@@ -103,13 +105,14 @@ void grid_table_model::set_editable_columns(std::set<int> columns)
 }
 
 dw_control::dw_control(library_window& owner, const QString& name)
-    : control(owner, name, new QStackedWidget), stack_(static_cast<QStackedWidget*>(widget()))
+  : control(owner, name, new QStackedWidget)
+  , stack_(static_cast<QStackedWidget*>(widget()))
 {
     table_ = new QTableView;
     model_ = new grid_table_model(grid_, this);
     table_->setModel(model_);
-    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     stack_->addWidget(table_);
     connect(table_, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (on_clicked)
@@ -142,19 +145,19 @@ QJsonValue json_cell(const QVariant& v)
     if (v.isNull())
         return QJsonValue(QJsonValue::Null);
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QJsonValue(v.toLongLong());
-    case QMetaType::Double:
-        return QJsonValue(v.toDouble());
-    case QMetaType::Bool:
-        return QJsonValue(v.toBool());
-    case QMetaType::QDateTime:
-        return QJsonValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    default:
-        return QJsonValue(v.toString());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QJsonValue(v.toLongLong());
+        case QMetaType::Double:
+            return QJsonValue(v.toDouble());
+        case QMetaType::Bool:
+            return QJsonValue(v.toBool());
+        case QMetaType::QDateTime:
+            return QJsonValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        default:
+            return QJsonValue(v.toString());
     }
 }
 
@@ -171,9 +174,9 @@ QJsonObject dw_control::dump() const
             row.append(json_cell(grid_.item(r, c)));
         rows.append(row);
     }
-    return QJsonObject{{QStringLiteral("dataobject"), o ? o->name : QString()},
-                       {QStringLiteral("columns"), columns},
-                       {QStringLiteral("rows"), rows}};
+    return QJsonObject{ { QStringLiteral("dataobject"), o ? o->name : QString() },
+                        { QStringLiteral("columns"), columns },
+                        { QStringLiteral("rows"), rows } };
 }
 
 } // namespace zr

@@ -11,7 +11,6 @@
 
 namespace zr {
 
-
 namespace {
 
 // Rewrites ":name" placeholders (outside quoted text) to "?" and lists the bound values in order.
@@ -45,16 +44,16 @@ QString bind_named(const QString& sql, const QStringList& names, const QVariantL
 bool is_number(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -86,7 +85,10 @@ bool equal_values(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-grid::grid(QObject* parent) : QObject(parent) {}
+grid::grid(QObject* parent)
+  : QObject(parent)
+{
+}
 grid::~grid() = default;
 
 void grid::set_dataobject(const data_object* object)
@@ -112,22 +114,22 @@ QVariant grid::convert_retrieved(const QVariant& v, int column) const
     if (v.isNull())
         return QVariant();
     switch (object_->columns[size_t(column)].type) {
-    case column_type::text:
-    case column_type::long_text:
-        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
-    case column_type::integer:
-        return QVariant(qlonglong(v.toDouble()));
-    case column_type::decimal:
-        return QVariant(v.toDouble());
-    case column_type::datetime: {
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v;
-        const QString s = v.toString();
-        QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!t.isValid())
-            t = QDateTime::fromString(s, Qt::ISODateWithMs);
-        return t.isValid() ? QVariant(t) : QVariant(s);
-    }
+        case column_type::text:
+        case column_type::long_text:
+            return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+        case column_type::integer:
+            return QVariant(qlonglong(v.toDouble()));
+        case column_type::decimal:
+            return QVariant(v.toDouble());
+        case column_type::datetime: {
+            if (v.metaType().id() == QMetaType::QDateTime)
+                return v;
+            const QString s = v.toString();
+            QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!t.isValid())
+                t = QDateTime::fromString(s, Qt::ISODateWithMs);
+            return t.isValid() ? QVariant(t) : QVariant(s);
+        }
     }
     return v;
 }
@@ -240,9 +242,9 @@ void grid::sort(const std::vector<sort_key>& keys)
     // Text keys are encoded once, so that comparing is a byte comparison.
     const sort_key first = keys.front();
     std::vector<QByteArray> encoded;
-    const bool first_is_text = first.column >= 1 && first.column <= column_count()
-                               && (object_->columns[size_t(first.column - 1)].type == column_type::text
-                                   || object_->columns[size_t(first.column - 1)].type == column_type::long_text);
+    const bool first_is_text = first.column >= 1 && first.column <= column_count() &&
+                               (object_->columns[size_t(first.column - 1)].type == column_type::text ||
+                                object_->columns[size_t(first.column - 1)].type == column_type::long_text);
     if (first_is_text) {
         encoded.reserve(rows_.size());
         for (const row& r : rows_) {
@@ -399,7 +401,7 @@ QString grid::statement_for(const row& r, QVariantList* binds) const
             binds->push_back(r.values[c]);
         }
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(o.update_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+          .arg(o.update_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     const std::vector<QVariant>& before = r.original ? *r.original : r.values;
     QStringList sets;
@@ -412,7 +414,7 @@ QString grid::statement_for(const row& r, QVariantList* binds) const
     if (sets.isEmpty())
         return QString();
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(o.update_table, sets.join(QStringLiteral(", ")), key_condition(o, before, binds));
+      .arg(o.update_table, sets.join(QStringLiteral(", ")), key_condition(o, before, binds));
 }
 
 status grid::store()
@@ -425,8 +427,8 @@ status grid::store()
     for (const row& r : deleted_) {
         QVariantList binds;
         const std::vector<QVariant>& before = r.original ? *r.original : r.values;
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
-                                .arg(object_->update_table, key_condition(*object_, before, &binds));
+        const QString sql =
+          QStringLiteral("DELETE FROM %1 WHERE %2").arg(object_->update_table, key_condition(*object_, before, &binds));
         if (auto done = transaction_->run(sql, binds); !done)
             return fail(last_error_ = done.error());
     }

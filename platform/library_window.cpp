@@ -11,7 +11,8 @@
 namespace zr {
 
 library_window::library_window(QString class_name, QWidget* parent)
-    : QWidget(parent), class_name_(std::move(class_name))
+  : QWidget(parent)
+  , class_name_(std::move(class_name))
 {
     setObjectName(class_name_);
     setAutoFillBackground(true);

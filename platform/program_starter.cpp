@@ -10,7 +10,8 @@
 
 namespace zr {
 
-result<qint64> detached_program_starter::start(const QString& program, const QStringList& arguments,
+result<qint64> detached_program_starter::start(const QString& program,
+                                               const QStringList& arguments,
                                                const QString& working_directory)
 {
     QProcess p;

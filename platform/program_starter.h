@@ -13,7 +13,8 @@ class program_starter
 public:
     virtual ~program_starter() = default;
     // The started process's id.
-    virtual result<qint64> start(const QString& program, const QStringList& arguments,
+    virtual result<qint64> start(const QString& program,
+                                 const QStringList& arguments,
                                  const QString& working_directory) = 0;
     virtual bool is_running(qint64 pid) const = 0;
 };
@@ -21,7 +22,8 @@ public:
 class detached_program_starter final : public program_starter
 {
 public:
-    result<qint64> start(const QString& program, const QStringList& arguments,
+    result<qint64> start(const QString& program,
+                         const QStringList& arguments,
                          const QString& working_directory) override;
     bool is_running(qint64 pid) const override;
 };

@@ -12,7 +12,10 @@ template<typename T>
 class result
 {
 public:
-    result(T value) : value_(std::move(value)) {}
+    result(T value)
+      : value_(std::move(value))
+    {
+    }
     static result failure(QString error) { return result(std::move(error), 0); }
 
     bool ok() const { return value_.has_value(); }
@@ -24,17 +27,27 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    result(QString error, int) : error_(std::move(error)) {}
+    result(QString error, int)
+      : error_(std::move(error))
+    {
+    }
     std::optional<T> value_;
     QString error_;
 };
 
 struct done
-{};
+{
+};
 
 // A result that carries no value.
 using status = result<done>;
-inline status ok_status() { return status(done{}); }
-inline status fail(QString error) { return status::failure(std::move(error)); }
+inline status ok_status()
+{
+    return status(done{});
+}
+inline status fail(QString error)
+{
+    return status::failure(std::move(error));
+}
 
 } // namespace zr

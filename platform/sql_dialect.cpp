@@ -21,12 +21,12 @@ dialect dialect_from_name(const QString& name, bool* ok)
 QString dialect_name(dialect d)
 {
     switch (d) {
-    case dialect::sqlite:
-        return QStringLiteral("sqlite");
-    case dialect::postgresql:
-        return QStringLiteral("postgresql");
-    case dialect::tsql:
-        return QStringLiteral("tsql");
+        case dialect::sqlite:
+            return QStringLiteral("sqlite");
+        case dialect::postgresql:
+            return QStringLiteral("postgresql");
+        case dialect::tsql:
+            return QStringLiteral("tsql");
     }
     return {};
 }
@@ -34,13 +34,13 @@ QString dialect_name(dialect d)
 QString server_time_query(dialect d)
 {
     switch (d) {
-    case dialect::sqlite:
-        // getdate() is registered on every SQLite connection and reads the application clock.
-        return QStringLiteral("select getdate()");
-    case dialect::postgresql:
-        return QStringLiteral("select localtimestamp(0)");
-    case dialect::tsql:
-        return QStringLiteral("select max ( getdate ( ) ) from sysusers");
+        case dialect::sqlite:
+            // getdate() is registered on every SQLite connection and reads the application clock.
+            return QStringLiteral("select getdate()");
+        case dialect::postgresql:
+            return QStringLiteral("select localtimestamp(0)");
+        case dialect::tsql:
+            return QStringLiteral("select max ( getdate ( ) ) from sysusers");
     }
     return {};
 }
@@ -48,11 +48,11 @@ QString server_time_query(dialect d)
 QString report_table(dialect d, const QString& report, const QString& table)
 {
     switch (d) {
-    case dialect::sqlite:
-    case dialect::postgresql:
-        return report + u'.' + table;
-    case dialect::tsql:
-        return report + QStringLiteral(" ..") + table;
+        case dialect::sqlite:
+        case dialect::postgresql:
+            return report + u'.' + table;
+        case dialect::tsql:
+            return report + QStringLiteral(" ..") + table;
     }
     return table;
 }

@@ -53,12 +53,12 @@ QString connection_params::effective_driver() const
     if (!driver.isEmpty())
         return driver;
     switch (sql_dialect) {
-    case dialect::sqlite:
-        return QStringLiteral("QSQLITE");
-    case dialect::postgresql:
-        return QStringLiteral("QPSQL");
-    case dialect::tsql:
-        return QStringLiteral("QODBC");
+        case dialect::sqlite:
+            return QStringLiteral("QSQLITE");
+        case dialect::postgresql:
+            return QStringLiteral("QPSQL");
+        case dialect::tsql:
+            return QStringLiteral("QODBC");
     }
     return QStringLiteral("QSQLITE");
 }

@@ -17,15 +17,15 @@ namespace zr {
 struct connection_params
 {
     zr::dialect sql_dialect = zr::dialect::sqlite;
-    QString driver;       // QSQLITE, QPSQL or QODBC; empty: the dialect's usual driver
-    QString database;     // SQLite file, or the server's database name
-    QString report;       // SQLite file of the "Report" database; schema (PostgreSQL) or database (Transact-SQL)
+    QString driver;   // QSQLITE, QPSQL or QODBC; empty: the dialect's usual driver
+    QString database; // SQLite file, or the server's database name
+    QString report;   // SQLite file of the "Report" database; schema (PostgreSQL) or database (Transact-SQL)
     QString host;
     int port = 0;
     QString user;
-    QString odbc;         // ODBC connection string, without password
-    QString password_env; // name of the environment variable holding the password
-    QString options;      // driver connect options
+    QString odbc;             // ODBC connection string, without password
+    QString password_env;     // name of the environment variable holding the password
+    QString options;          // driver connect options
     QString application_name; // shown by the server for the session: the signed-in user's code
 
     QString effective_driver() const;

@@ -84,7 +84,9 @@ public:
 };
 
 tree_control::tree_control(library_window& owner, const QString& name)
-    : control(owner, name, new QTreeView), view_(static_cast<QTreeView*>(widget())), model_(new tree_model)
+  : control(owner, name, new QTreeView)
+  , view_(static_cast<QTreeView*>(widget()))
+  , model_(new tree_model)
 {
     model_->setParent(this);
     view_->setModel(model_);
@@ -180,7 +182,7 @@ bool tree_control::delete_item(long handle)
     const int row = model_->node(handle).row;
     if (model_->redraw)
         model_->beginRemoveRows(model_->index_of(parent), row, row);
-    std::vector<long> pending{handle};
+    std::vector<long> pending{ handle };
     while (!pending.empty()) {
         const long h = pending.back();
         pending.pop_back();
@@ -221,7 +223,7 @@ void tree_control::expand(long handle)
 
 void tree_control::expand_all(long handle)
 {
-    std::vector<long> pending{handle};
+    std::vector<long> pending{ handle };
     while (!pending.empty()) {
         const long h = pending.back();
         pending.pop_back();
@@ -290,17 +292,17 @@ QJsonArray tree_control::dump_children(long handle) const
     QJsonArray out;
     for (long c : model_->kids(handle)) {
         const tree_node& n = model_->node(c);
-        out.append(QJsonObject{{QStringLiteral("label"), n.label},
-                               {QStringLiteral("picture"), n.picture},
-                               {QStringLiteral("expanded"), n.expanded},
-                               {QStringLiteral("children"), dump_children(c)}});
+        out.append(QJsonObject{ { QStringLiteral("label"), n.label },
+                                { QStringLiteral("picture"), n.picture },
+                                { QStringLiteral("expanded"), n.expanded },
+                                { QStringLiteral("children"), dump_children(c) } });
     }
     return out;
 }
 
 QJsonObject tree_control::dump() const
 {
-    return QJsonObject{{QStringLiteral("tree"), dump_children(0)}};
+    return QJsonObject{ { QStringLiteral("tree"), dump_children(0) } };
 }
 
 } // namespace zr

@@ -18,7 +18,8 @@ TEST(settings, sections_match_without_case_and_rewrites_keep_other_lines)
     auto s = settings_file::load(path);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->value(QStringLiteral("Tthisdata"), QStringLiteral("dialect")), QStringLiteral("sqlite"));
-    EXPECT_EQ(s->path_value(QStringLiteral("TThisdata"), QStringLiteral("Database")), dir.filePath(QStringLiteral("data/v.db")));
+    EXPECT_EQ(s->path_value(QStringLiteral("TThisdata"), QStringLiteral("Database")),
+              dir.filePath(QStringLiteral("data/v.db")));
     EXPECT_FALSE(s->has(QStringLiteral("User"), QStringLiteral("Rights")));
     s.value().set(QStringLiteral("user"), QStringLiteral("Rights"), QStringLiteral("TTTT"));
     s.value().set(QStringLiteral("Network"), QStringLiteral("PingCount"), QStringLiteral("2"));

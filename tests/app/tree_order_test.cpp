@@ -20,21 +20,21 @@ QString s(const char* t)
 TEST(host_tree_sort, parents_before_children_siblings_by_order_key)
 {
     const tree_case cases[] = {
-        {"children before parents in the input",
-         {s("C"), s("A"), s("\\root"), s("B")},
-         {s("A"), s("\\root"), s("\\root"), s("\\root")},
-         {s("LWM003"), s("LWM002"), s("LWM00"), s("LWM001")},
-         {3, 4, 2, 1}},
-        {"a missing parent stands at the top after the others",
-         {s("\\root"), s("X"), s("A")},
-         {s("\\root"), s("gone"), s("\\root")},
-         {s("LWM00"), s("LWM001"), s("LWM002")},
-         {1, 3, 2}},
-        {"a loop of parents stands at the top after the orphans",
-         {s("P"), s("Q"), s("\\root"), s("O")},
-         {s("Q"), s("P"), s("\\root"), s("gone")},
-         {s("LWM002"), s("LWM001"), s("LWM00"), s("LWM009")},
-         {3, 4, 2, 1}},
+        { "children before parents in the input",
+          { s("C"), s("A"), s("\\root"), s("B") },
+          { s("A"), s("\\root"), s("\\root"), s("\\root") },
+          { s("LWM003"), s("LWM002"), s("LWM00"), s("LWM001") },
+          { 3, 4, 2, 1 } },
+        { "a missing parent stands at the top after the others",
+          { s("\\root"), s("X"), s("A") },
+          { s("\\root"), s("gone"), s("\\root") },
+          { s("LWM00"), s("LWM001"), s("LWM002") },
+          { 1, 3, 2 } },
+        { "a loop of parents stands at the top after the orphans",
+          { s("P"), s("Q"), s("\\root"), s("O") },
+          { s("Q"), s("P"), s("\\root"), s("gone") },
+          { s("LWM002"), s("LWM001"), s("LWM00"), s("LWM009") },
+          { 3, 4, 2, 1 } },
     };
     for (const tree_case& c : cases)
         EXPECT_EQ(tree_order(c.ids, c.parents, c.keys), c.order) << c.what;

@@ -31,12 +31,12 @@ TEST(gbk_text, cuts_never_split_a_character)
         const char* right;
     };
     const cut_case cases[] = {
-        {"A.查询设计", 9, "A.查询设", ".查询设计"},
-        {"A.查询设计", 4, "A.查", "设计"},
-        {"A.查询设计", 3, "A.", "计"}, // a cut that would end inside a character stops before it
-        {"查询", 1, "", ""},
-        {"查询", 0, "", ""},
-        {"abc", 10, "abc", "abc"},
+        { "A.查询设计", 9, "A.查询设", ".查询设计" },
+        { "A.查询设计", 4, "A.查", "设计" },
+        { "A.查询设计", 3, "A.", "计" }, // a cut that would end inside a character stops before it
+        { "查询", 1, "", "" },
+        { "查询", 0, "", "" },
+        { "abc", 10, "abc", "abc" },
     };
     for (const cut_case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -43,8 +43,9 @@ std::unique_ptr<test_database> postgresql_database(bool odbc)
     p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
     if (odbc) {
         p.driver = QStringLiteral("QODBC");
-        p.odbc = QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
-                     .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"), p.database);
+        p.odbc =
+          QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
+            .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"), p.database);
     }
     transaction t;
     t.params = p;

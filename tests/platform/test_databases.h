@@ -23,9 +23,9 @@ std::unique_ptr<test_database> postgresql_database(bool odbc = false);
 
 } // namespace zr::test_db
 
-#define ZR_NEED_DATABASE(db)                                                                                         \
-    if (!(db)) {                                                                                                     \
-        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))                                                              \
-            FAIL() << "the PostgreSQL test server is required";                                                      \
-        GTEST_SKIP() << "no PostgreSQL test server";                                                                 \
+#define ZR_NEED_DATABASE(db)                                                                                           \
+    if (!(db)) {                                                                                                       \
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))                                                                \
+            FAIL() << "the PostgreSQL test server is required";                                                        \
+        GTEST_SKIP() << "no PostgreSQL test server";                                                                   \
     }

@@ -22,8 +22,14 @@ TEST(text_files, line_mode_splits_at_every_carriage_return_and_line_feed)
     while (auto line = f.value()->read_line())
         lines << *line;
     // CR LF yields a line and then an empty line; a blank line in between yields two empty lines.
-    const QStringList expected = {QString(), QString(), QStringLiteral("Pinging 127.0.0.1 with 32 bytes of data:"),
-                                  QString(), QString(), QString(), QStringLiteral("Reply"), QString()};
+    const QStringList expected = { QString(),
+                                   QString(),
+                                   QStringLiteral("Pinging 127.0.0.1 with 32 bytes of data:"),
+                                   QString(),
+                                   QString(),
+                                   QString(),
+                                   QStringLiteral("Reply"),
+                                   QString() };
     EXPECT_EQ(lines, expected);
 }
 
@@ -31,7 +37,7 @@ TEST(text_files, stream_mode_writes_bytes_as_given_and_replaces_content)
 {
     QTemporaryDir dir;
     const QString path = join_path(dir.path(), QStringLiteral("WAIT.TXT"));
-    for (const char* text : {"99", "0"}) {
+    for (const char* text : { "99", "0" }) {
         auto f = text_file::open_write(path, file_mode::stream);
         ASSERT_TRUE(f);
         ASSERT_TRUE(f.value()->write(QString::fromLatin1(text)));
@@ -61,8 +67,8 @@ TEST(text_files, atomic_replacement_is_never_seen_half_written)
     const QString path = join_path(dir.path(), QStringLiteral("WAIT.TXT"));
     const QByteArray a(4096, 'a'), b(8192, 'b');
     ASSERT_TRUE(write_file_atomic(path, a));
-    std::atomic<bool> stop{false};
-    std::atomic<int> torn{0}, reads{0};
+    std::atomic<bool> stop{ false };
+    std::atomic<int> torn{ 0 }, reads{ 0 };
     std::thread reader([&] {
         while (!stop) {
             QFile f(path);

@@ -73,7 +73,7 @@ TEST_F(seams_reset, disconnect_commits_and_rollback_undoes)
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().at(0).toInt(), 2);
-    auto none = t.select_row(QStringLiteral("select a from x where a = ?"), {7});
+    auto none = t.select_row(QStringLiteral("select a from x where a = ?"), { 7 });
     ASSERT_TRUE(none);
     EXPECT_FALSE(none.value().has_value());
     EXPECT_EQ(t.sqlcode, 100);
@@ -90,13 +90,13 @@ TEST_F(seams_reset, the_statement_hook_sees_every_data_statement)
     seams::set_statement_hook([&](const QString& sql) { seen << sql; });
     t.execute(QStringLiteral("create table x (a integer)"));
     t.select(QStringLiteral("select a from x"));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("create table x (a integer)"), QStringLiteral("select a from x")}));
+    EXPECT_EQ(seen, (QStringList{ QStringLiteral("create table x (a integer)"), QStringLiteral("select a from x") }));
     t.disconnect();
 }
 
 TEST(server_sessions, the_application_name_is_the_signed_in_user)
 {
-    for (bool odbc : {false, true}) {
+    for (bool odbc : { false, true }) {
         auto db = test_db::postgresql_database(odbc);
         ZR_NEED_DATABASE(db);
         transaction t;

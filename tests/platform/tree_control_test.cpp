@@ -24,7 +24,7 @@ TEST(tree_view, items_by_handle_with_redraw_off_and_on)
     library_window w(QStringLiteral("w_test"));
     auto* tv = w.add<tree_control>(QStringLiteral("tv_1"));
     QAbstractItemModelTester tester(tv->view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    tv->set_pictures({QStringLiteral("Library!"), QStringLiteral("Window!")});
+    tv->set_pictures({ QStringLiteral("Library!"), QStringLiteral("Window!") });
 
     EXPECT_EQ(tv->first_item(), 0);
     EXPECT_FALSE(tv->delete_item(tv->first_item())); // nothing to delete in an empty tree
@@ -38,17 +38,17 @@ TEST(tree_view, items_by_handle_with_redraw_off_and_on)
     const long e = tv->insert_item_last(a, QStringLiteral("E"), 1); // inserted while shown
 
     EXPECT_EQ(tv->first_item(), root);
-    EXPECT_EQ(labels_below(*tv, root), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(labels_below(*tv, root), (QStringList{ QStringLiteral("A"), QStringLiteral("B") }));
     EXPECT_EQ(tv->parent_item(c), a);
-    EXPECT_EQ(tv->find_path({QStringLiteral("VORDEN"), QStringLiteral("A"), QStringLiteral("C/D")}), c);
-    EXPECT_EQ(tv->find_path({QStringLiteral("VORDEN"), QStringLiteral("X")}), 0);
+    EXPECT_EQ(tv->find_path({ QStringLiteral("VORDEN"), QStringLiteral("A"), QStringLiteral("C/D") }), c);
+    EXPECT_EQ(tv->find_path({ QStringLiteral("VORDEN"), QStringLiteral("X") }), 0);
     EXPECT_TRUE(tv->expanded(root));
     EXPECT_FALSE(tv->expanded(a));
 
     ASSERT_TRUE(tv->delete_item(a)); // with everything below it
     EXPECT_FALSE(tv->is_item(c));
     EXPECT_FALSE(tv->is_item(e));
-    EXPECT_EQ(labels_below(*tv, root), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(labels_below(*tv, root), QStringList{ QStringLiteral("B") });
     const QJsonObject dump = tv->dump();
     EXPECT_EQ(dump.value(QStringLiteral("tree")).toArray().size(), 1);
 
@@ -78,22 +78,21 @@ TEST(tree_view, rebuilding_with_redraw_off_keeps_the_model_consistent)
 
 TEST(data_window, table_presentation_follows_the_grid)
 {
-    static const data_object o{QStringLiteral("d_t"),
-                               {{QStringLiteral("a"), column_type::text, 10, QStringLiteral("A")},
-                                {QStringLiteral("b"), column_type::integer, 0, QStringLiteral("B")}},
-                               same_query(QStringLiteral("select 1")),
-                               {},
-                               {},
-                               {},
-                               {}};
+    static const data_object o{ QStringLiteral("d_t"),
+                                { { QStringLiteral("a"), column_type::text, 10, QStringLiteral("A") },
+                                  { QStringLiteral("b"), column_type::integer, 0, QStringLiteral("B") } },
+                                same_query(QStringLiteral("select 1")),
+                                {},
+                                {},
+                                {},
+                                {} };
     library_window w(QStringLiteral("w_test"));
     auto* dw = w.add<dw_control>(QStringLiteral("dw_1"));
     dw->set_dataobject(&o);
     QAbstractItemModelTester tester(&dw->table_model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    dw->table_model().set_display_columns({2, 1});
-    dw->table_model().set_text_color_rule(1, [](const QVariant& v) {
-        return v.toString() == u"x" ? QColor(255, 0, 0) : QColor(0, 255, 0);
-    });
+    dw->table_model().set_display_columns({ 2, 1 });
+    dw->table_model().set_text_color_rule(
+      1, [](const QVariant& v) { return v.toString() == u"x" ? QColor(255, 0, 0) : QColor(0, 255, 0); });
     const long r = dw->data().insert_row(0);
     dw->data().set_item(r, 1, QStringLiteral("x"));
     dw->data().set_item(r, 2, 7);
