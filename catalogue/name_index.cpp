@@ -1,5 +1,7 @@
 #include "catalogue/name_index.h"
 
+#include "catalogue/prefetch.h"
+
 #include <QHashFunctions>
 
 namespace zr {
@@ -50,6 +52,31 @@ long name_index::first_row(const QString& name) const
     if (name.isNull() || slots_.empty())
         return 0;
     return slots_[find_slot(name, hash_of(name))].row;
+}
+
+std::vector<long> name_index::first_rows(const std::vector<QString>& names) const
+{
+    std::vector<long> rows(names.size(), 0);
+    if (slots_.empty())
+        return rows;
+    // A lookup waits for its slot and then for the name in it. The slot of the name `ahead` places on, and the
+    // name in the slot of the one half as far, are fetched while the current one is compared.
+    constexpr size_t ahead = 16;
+    std::vector<std::uint32_t> hashes(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        hashes[i] = names[i].isNull() ? 0 : hash_of(names[i]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i + ahead < names.size())
+            prefetch(&slots_[hashes[i + ahead] & mask_]);
+        if (i + ahead / 2 < names.size()) {
+            const slot& s = slots_[hashes[i + ahead / 2] & mask_];
+            if (s.row != 0)
+                prefetch(&(*cells_)[size_t(s.row - 1)]);
+        }
+        if (hashes[i] != 0)
+            rows[i] = slots_[find_slot(names[i], hashes[i])].row;
+    }
+    return rows;
 }
 
 void name_index::insert(std::uint32_t hash, std::int32_t row)

@@ -21,6 +21,8 @@ public:
     void build(const std::vector<QString>& cells);
     // 0 when no row holds name.
     long first_row(const QString& name) const;
+    // first_row of every name, in one go: the lookups overlap their waits for memory.
+    std::vector<long> first_rows(const std::vector<QString>& names) const;
     // Whether some name is held by more than one row.
     bool has_repeats() const { return repeats_; }
 

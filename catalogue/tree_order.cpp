@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_names.h"
 #include "catalogue/decimal_text.h"
+#include "catalogue/prefetch.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -114,9 +115,7 @@ struct parent_links
 parent_links link_parents(const catalogue_columns& c, const name_index& by_name)
 {
     parent_links links;
-    links.row.reserve(c.parenid.size());
-    for (const QString& parent : c.parenid)
-        links.row.push_back(by_name.first_row(parent));
+    links.row = by_name.first_rows(c.parenid);
     links.root = by_name.first_row(root_sql_id());
     return links;
 }
@@ -181,7 +180,19 @@ ordering_outcome write_ordering_keys(catalogue_columns& c,
     ordering_outcome out;
     out.key_parent.assign(size_t(n), 0);
     c.key.assign(size_t(n), QString());
+    // Most walks stop at the parent, whose key the path then starts with: fetch it early.
+    constexpr long ahead = 16;
     for (long i = 1; i <= n; ++i) {
+        if (i + ahead <= n) {
+            if (const long p = links.row[size_t(i + ahead - 1)]; p != 0) {
+                prefetch(&c.key[size_t(p - 1)]);
+                prefetch(&visited[size_t(p)]);
+            }
+        }
+        if (i + ahead / 2 <= n) {
+            if (const long p = links.row[size_t(i + ahead / 2 - 1)]; p != 0 && p < i)
+                prefetch(c.key[size_t(p - 1)].constData());
+        }
         const walk w = walk_up(i, parts, links, visited);
         QString path;
         if (w.how == walk::end::loop) {

@@ -109,48 +109,62 @@ bool order_siblings(std::vector<long>& siblings, const catalogue_columns& c, con
 
 } // namespace
 
+namespace {
+
+// Writes the rows of `siblings` in order, each followed by its subtree; false when some children would not order as
+// their keys do.
+bool visit(std::vector<long> siblings,
+           const key_tree& tree,
+           const catalogue_columns& c,
+           const key_parts& parts,
+           std::vector<long>& order)
+{
+    if (!order_siblings(siblings, c, parts))
+        return false;
+    // Each stack entry is a list of rows to visit in turn: a row is written, then its children are visited.
+    std::vector<std::pair<std::vector<long>, size_t>> stack;
+    stack.emplace_back(std::move(siblings), 0);
+    while (!stack.empty()) {
+        auto& [rows, next] = stack.back();
+        if (next == rows.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const long r = rows[next++];
+        order.push_back(r);
+        const long from = tree.first[size_t(r)], to = tree.first[size_t(r) + 1];
+        if (from == to)
+            continue;
+        std::vector<long> kids(tree.child.begin() + from, tree.child.begin() + to);
+        if (!order_siblings(kids, c, parts))
+            return false;
+        stack.emplace_back(std::move(kids), 0);
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<long> tree_sort(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)
 {
     const size_t n = size_t(c.rows());
     const key_tree tree = children_of(outcome.key_parent);
     std::vector<long> order;
     order.reserve(n);
-    std::vector<long> siblings;
-    // Each stack entry is a list of rows to visit in turn: a row is written, then its children are visited.
-    std::vector<std::pair<std::vector<long>, size_t>> stack;
     for (int group = 0; group < 3; ++group) {
-        std::vector<long> tops;
-        for (size_t i = tree.first[0]; i < size_t(tree.first[1]); ++i)
-            if (top_group(c.key[size_t(tree.child[i] - 1)]) == group)
-                tops.push_back(tree.child[i]);
-        if (tops.empty())
-            continue;
-        siblings.clear();
-        for (long t : tops) {
-            order.push_back(t);
-            siblings.insert(siblings.end(),
-                            tree.child.begin() + tree.first[size_t(t)],
-                            tree.child.begin() + tree.first[size_t(t) + 1]);
+        // The rows sharing the group's key come first, in retrieval order, then all their children together.
+        std::vector<long> children;
+        for (long i = tree.first[0]; i < tree.first[1]; ++i) {
+            const long top = tree.child[size_t(i)];
+            if (top_group(c.key[size_t(top - 1)]) != group)
+                continue;
+            order.push_back(top);
+            children.insert(children.end(),
+                            tree.child.begin() + tree.first[size_t(top)],
+                            tree.child.begin() + tree.first[size_t(top) + 1]);
         }
-        if (!order_siblings(siblings, c, parts))
+        if (!children.empty() && !visit(std::move(children), tree, c, parts, order))
             return byte_order(c.key);
-        stack.emplace_back(siblings, 0);
-        while (!stack.empty()) {
-            auto& [rows, next] = stack.back();
-            if (next == rows.size()) {
-                stack.pop_back();
-                continue;
-            }
-            const long r = rows[next++];
-            order.push_back(r);
-            const long from = tree.first[size_t(r)], to = tree.first[size_t(r) + 1];
-            if (from == to)
-                continue;
-            std::vector<long> kids(tree.child.begin() + from, tree.child.begin() + to);
-            if (!order_siblings(kids, c, parts))
-                return byte_order(c.key);
-            stack.emplace_back(std::move(kids), 0);
-        }
     }
     return order.size() == n ? order : byte_order(c.key);
 }

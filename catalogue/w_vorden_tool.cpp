@@ -6,6 +6,7 @@
 #include "catalogue/d_vorden_tree.h"
 #include "catalogue/decimal_text.h"
 #include "catalogue/m_vorden_tool.h"
+#include "catalogue/prefetch.h"
 #include "catalogue/selection_rules.h"
 #include "catalogue/tree_sort.h"
 #include "host/connection_steps.h"
@@ -104,6 +105,11 @@ void w_vorden_tool::create_controls()
     dw_1->set_visible(false);
     lower_border(dw_1->table());
 
+    create_tree();
+}
+
+void w_vorden_tool::create_tree()
+{
     tv_1 = add<tree_control>(u"tv_1"_s);
     tv_1->resize(1847, 612);
     tv_1->set_tab_order(30);
@@ -285,7 +291,13 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
     std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
     handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
+    // The labels are read in tree order, far apart in memory: fetch them a few items early.
+    constexpr long ahead = 16;
     for (long k = 2; k <= n; ++k) {
+        if (k + ahead <= n)
+            prefetch(&c.sql_id[size_t(order[size_t(k + ahead - 1)] - 1)]);
+        if (k + ahead / 2 <= n)
+            prefetch(c.sql_id[size_t(order[size_t(k + ahead / 2 - 1)] - 1)].constData());
         const planned_item& p = plan[size_t(k)];
         const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
         handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);

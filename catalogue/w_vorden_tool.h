@@ -59,6 +59,7 @@ public:
 
 private:
     void create_controls();
+    void create_tree();
     long retrieve_catalogue();
     void read_organisation_name();
     void insert_root_row();

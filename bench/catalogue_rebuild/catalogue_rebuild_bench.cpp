@@ -143,71 +143,88 @@ int make_catalogue(long n, const QString& dir)
     return 0;
 }
 
-// One size, in this process: prints "n retrieve_ms rebuild_ms peak_kb texts items".
+// The retrieve alone, best of a few runs, all with the file in the page cache: the first retrieve of a fresh file
+// would count the disk as well. False when it does not bring back n rows.
+bool time_retrieve(transaction& sqlca, long n, timing* best)
+{
+    for (int run = 0; run < 3; ++run) {
+        grid g;
+        g.set_dataobject(&d_vorden_tool());
+        g.set_transaction(&sqlca);
+        stopwatch w;
+        w.start();
+        const long rows = g.retrieve();
+        best->keep_best(w);
+        if (rows != n) {
+            std::fprintf(stderr, "retrieved %ld of %ld rows\n", rows, n);
+            return false;
+        }
+    }
+    return true;
+}
+
+struct rebuild_figures
+{
+    timing rebuild, refresh;
+    long items = 0, texts = 0, peak_kb = 0;
+};
+
+// A rebuild into a fresh window, best of three, and a refresh of one that holds the catalogue already (as after a
+// command), which also frees the previous grid and tree.
+rebuild_figures time_rebuilds(counting_wait& wait)
+{
+    rebuild_figures f;
+    wait.open();
+    for (int run = 0; run < 3; ++run) {
+        w_vorden_tool window;
+        wait.texts = 0;
+        stopwatch w;
+        w.start();
+        window.wf_type(root_sql_id());
+        f.rebuild.keep_best(w);
+        f.texts = wait.texts;
+        f.items = window.tv_1->item_count();
+        f.peak_kb = peak_memory_kb();
+        if (run == 2) {
+            w.start();
+            window.wf_type(root_sql_id());
+            f.refresh.keep_best(w);
+        }
+    }
+    return f;
+}
+
+// One size, in this process: prints the figures on one line for the parent.
 int measure(long n, const QString& dir)
 {
-    const QString path = catalogue_path(dir, n);
     bench_host components;
     host_context context;
     context.components = &components;
-    context.sqlca.params.database = path;
+    context.sqlca.params.database = catalogue_path(dir, n);
     set_host(&context);
     if (context.sqlca.connect() != 0) {
         std::fprintf(stderr, "%s\n", qPrintable(context.sqlca.sqlerrtext));
         return 1;
     }
-    // Each figure is the best of a few runs, all with the file in the page cache: the first retrieve of a fresh
-    // file would count the disk as well.
     timing retrieve;
-    for (int run = 0; run < 3; ++run) {
-        grid g;
-        g.set_dataobject(&d_vorden_tool());
-        g.set_transaction(&context.sqlca);
-        stopwatch w;
-        w.start();
-        const long rows = g.retrieve();
-        retrieve.keep_best(w);
-        if (rows != n) {
-            std::fprintf(stderr, "retrieved %ld of %ld rows\n", rows, n);
-            return 1;
-        }
-    }
+    if (!time_retrieve(context.sqlca, n, &retrieve))
+        return 1;
     const long retrieve_peak_kb = peak_memory_kb();
-    components.wait.open();
-    // A rebuild into a fresh window, and a refresh of one that holds the catalogue already (as after a command),
-    // which also frees the previous grid and tree.
-    timing rebuild, refresh;
-    long items = 0, texts = 0, rebuild_peak_kb = 0;
-    for (int run = 0; run < 3; ++run) {
-        w_vorden_tool window;
-        components.wait.texts = 0;
-        stopwatch w;
-        w.start();
-        window.wf_type(root_sql_id());
-        rebuild.keep_best(w);
-        texts = components.wait.texts;
-        items = window.tv_1->item_count();
-        rebuild_peak_kb = peak_memory_kb();
-        if (run == 2) {
-            w.start();
-            window.wf_type(root_sql_id());
-            refresh.keep_best(w);
-        }
-    }
+    const rebuild_figures r = time_rebuilds(components.wait);
     context.sqlca.disconnect();
     std::printf("%ld %.0f %.0f %.0f %.0f %.0f %.0f %ld %ld %ld %ld %ld\n",
                 n,
                 retrieve.wall,
                 retrieve.cpu,
-                rebuild.wall,
-                rebuild.cpu,
-                refresh.wall,
-                refresh.cpu,
+                r.rebuild.wall,
+                r.rebuild.cpu,
+                r.refresh.wall,
+                r.refresh.cpu,
                 retrieve_peak_kb,
-                rebuild_peak_kb,
+                r.peak_kb,
                 peak_memory_kb(),
-                texts,
-                items);
+                r.texts,
+                r.items);
     set_host(nullptr);
     return 0;
 }
@@ -220,19 +237,24 @@ struct figures
     long texts = 0, items = 0;
 };
 
-bool run_child(const QString& self, long n, const QString& dir, figures* out)
+bool run(const QString& self, const QStringList& args, QByteArray* output = nullptr)
 {
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::ForwardedChannels);
-    maker.start(self, { u"--make"_s, QString::number(n), u"--dir"_s, dir });
-    if (!maker.waitForFinished(-1) || maker.exitCode() != 0)
-        return false;
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, { u"--size"_s, QString::number(n), u"--dir"_s, dir });
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    child.setProcessChannelMode(output ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
+    child.start(self, args);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return false;
-    const QList<QByteArray> w = child.readAllStandardOutput().trimmed().split(' ');
+    if (output)
+        *output = child.readAllStandardOutput();
+    return true;
+}
+
+bool measure_in_child(const QString& self, long n, const QString& dir, figures* out)
+{
+    QByteArray output;
+    if (!run(self, { u"--size"_s, QString::number(n), u"--dir"_s, dir }, &output))
+        return false;
+    const QList<QByteArray> w = output.trimmed().split(' ');
     if (w.size() < 12)
         return false;
     *out = figures{ n,
@@ -248,6 +270,24 @@ bool run_child(const QString& self, long n, const QString& dir, figures* out)
                     w[10].toLong(),
                     w[11].toLong() };
     return true;
+}
+
+// The better of two measurements of one size: each time its best, each peak its highest.
+void keep_best(figures& best, const figures& f)
+{
+    if (best.n == 0) {
+        best = f;
+        return;
+    }
+    best.retrieve_ms = std::min(best.retrieve_ms, f.retrieve_ms);
+    best.retrieve_cpu = std::min(best.retrieve_cpu, f.retrieve_cpu);
+    best.rebuild_ms = std::min(best.rebuild_ms, f.rebuild_ms);
+    best.rebuild_cpu = std::min(best.rebuild_cpu, f.rebuild_cpu);
+    best.refresh_ms = std::min(best.refresh_ms, f.refresh_ms);
+    best.refresh_cpu = std::min(best.refresh_cpu, f.refresh_cpu);
+    best.retrieve_peak_mb = std::max(best.retrieve_peak_mb, f.retrieve_peak_mb);
+    best.rebuild_peak_mb = std::max(best.rebuild_peak_mb, f.rebuild_peak_mb);
+    best.peak_mb = std::max(best.peak_mb, f.peak_mb);
 }
 
 void print_goals(const std::vector<figures>& all)
@@ -272,11 +312,45 @@ void print_goals(const std::vector<figures>& all)
     }
 }
 
-int compare_sizes(const QString& self, const QList<long>& sizes)
+void print_figures(const figures& f)
+{
+    std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
+                f.n,
+                f.retrieve_ms,
+                f.retrieve_cpu,
+                f.rebuild_ms,
+                f.rebuild_cpu,
+                f.rebuild_ms / f.retrieve_ms,
+                f.refresh_ms,
+                f.refresh_cpu,
+                f.retrieve_peak_mb,
+                f.rebuild_peak_mb,
+                f.peak_mb,
+                f.texts,
+                f.items);
+}
+
+// Every size is measured in `rounds` rounds over all sizes, so that a busy spell of the machine does not fall on one
+// size only; the best of the rounds counts.
+int compare_sizes(const QString& self, const QList<long>& sizes, int rounds)
 {
     QTemporaryDir dir;
-    std::vector<figures> all;
-    std::printf("times in ms (wall / cpu of the thread), memory in MB\n");
+    for (long n : sizes)
+        if (!run(self, { u"--make"_s, QString::number(n), u"--dir"_s, dir.path() })) {
+            std::printf("%9ld: the catalogue could not be written\n", n);
+            return 1;
+        }
+    std::vector<figures> all(size_t(sizes.size()));
+    for (int round = 0; round < rounds; ++round)
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            figures f;
+            if (!measure_in_child(self, sizes.at(i), dir.path(), &f)) {
+                std::printf("%9ld failed\n", sizes.at(i));
+                return 1;
+            }
+            keep_best(all[size_t(i)], f);
+        }
+    std::printf("times in ms (wall / cpu of the thread), memory in MB; best of %d rounds\n", rounds);
     std::printf("%9s %15s %15s %6s %15s %9s %9s %9s %9s %9s\n",
                 "entries",
                 "retrieve",
@@ -288,29 +362,8 @@ int compare_sizes(const QString& self, const QList<long>& sizes)
                 "peak all",
                 "texts",
                 "items");
-    for (long n : sizes) {
-        figures f;
-        if (!run_child(self, n, dir.path(), &f)) {
-            std::printf("%9ld failed\n", n);
-            return 1;
-        }
-        std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
-                    n,
-                    f.retrieve_ms,
-                    f.retrieve_cpu,
-                    f.rebuild_ms,
-                    f.rebuild_cpu,
-                    f.rebuild_ms / f.retrieve_ms,
-                    f.refresh_ms,
-                    f.refresh_cpu,
-                    f.retrieve_peak_mb,
-                    f.rebuild_peak_mb,
-                    f.peak_mb,
-                    f.texts,
-                    f.items);
-        std::fflush(stdout);
-        all.push_back(f);
-    }
+    for (const figures& f : all)
+        print_figures(f);
     print_goals(all);
     return 0;
 }
@@ -333,11 +386,16 @@ int main(int argc, char** argv)
         if (size_at > 0 && size_at + 1 < args.size())
             return zr::bench::measure(args.at(size_at + 1).toLong(), args.at(dir_at + 1));
     }
+    // Arguments: the sizes to measure, and --rounds N.
     QList<long> sizes;
-    for (qsizetype i = 1; i < args.size(); ++i)
-        if (const long n = args.at(i).toLong(); n > 0)
+    int rounds = 2;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == u"--rounds" && i + 1 < args.size())
+            rounds = std::max(1, args.at(++i).toInt());
+        else if (const long n = args.at(i).toLong(); n > 0)
             sizes << n;
+    }
     if (sizes.isEmpty())
         sizes = { 10000, 100000, 1000000 };
-    return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes);
+    return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes, rounds);
 }
