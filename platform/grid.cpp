@@ -154,6 +154,8 @@ long grid::retrieve(const QVariantList& args)
     }
     QSqlQuery& query = q.value();
     const int n = column_count();
+    // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
+    rows_.reserve(last_retrieved_);
     while (query.next()) {
         row r;
         r.values.reserve(size_t(n));
@@ -167,6 +169,7 @@ long grid::retrieve(const QVariantList& args)
         emit rows_reset();
         return -1;
     }
+    last_retrieved_ = rows_.size();
     if (!object_->sort.empty())
         sort(object_->sort);
     emit rows_reset();

@@ -85,6 +85,7 @@ private:
     std::vector<row> rows_;
     std::vector<row> deleted_;
     QString last_error_;
+    size_t last_retrieved_ = 0; // how many rows the last retrieval brought: room for the next one
 };
 
 } // namespace zr
