@@ -283,10 +283,10 @@ void grid::sort(const std::vector<sort_key>& keys)
     emit rows_reset();
 }
 
-bool grid::sort(const QString& specification)
+bool grid::sort(const QString& order)
 {
     std::vector<sort_key> keys;
-    const QStringList parts = specification.split(u',', Qt::SkipEmptyParts);
+    const QStringList parts = order.split(u',', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QStringList words = part.simplified().split(u' ');
         if (words.isEmpty() || words.size() > 2)

@@ -46,8 +46,8 @@ public:
 
     // Sorts the rows; text is compared byte by byte in its GBK form, null before everything.
     void sort(const std::vector<sort_key>& keys);
-    // "#7 A, sql_nono D" style sort specification.
-    bool sort(const QString& specification);
+    // A sort order written as text: "#7 A, sql_nono D".
+    bool sort(const QString& order);
 
     // Inserts an empty row before row (0 or beyond the end: appends); returns its number.
     long insert_row(long before = 0);

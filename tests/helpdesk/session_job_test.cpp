@@ -130,7 +130,7 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-struct session_spec
+struct session_plan
 {
     bool query_login; // the shared query login, or another one
     QString code;     // its application name
@@ -194,16 +194,16 @@ protected:
     }
 
     // Opens the sessions and waits until the server shows each in the state it was put in.
-    std::vector<long long> open_sessions(const std::vector<session_spec>& specs)
+    std::vector<long long> open_sessions(const std::vector<session_plan>& plans)
     {
         std::vector<long long> pids;
-        for (const session_spec& s : specs) {
+        for (const session_plan& s : plans) {
             auto session =
               std::make_unique<pg_session>(s.query_login ? env("ZR_PG_QUERY_LOGIN") : env("ZR_PG_OTHER_LOGIN"), s.code);
             EXPECT_TRUE(session->ok()) << session->error().toStdString();
-            if (s.kind == session_spec::busy) {
+            if (s.kind == session_plan::busy) {
                 EXPECT_TRUE(session->start_busy());
-            } else if (s.kind == session_spec::idle_in_transaction) {
+            } else if (s.kind == session_plan::idle_in_transaction) {
                 EXPECT_TRUE(session->open_transaction());
             }
             pids.push_back(session->pid());
@@ -213,11 +213,11 @@ protected:
         return pids;
     }
 
-    void wait_until_active(const std::vector<session_spec>& specs, const std::vector<long long>& pids)
+    void wait_until_active(const std::vector<session_plan>& plans, const std::vector<long long>& pids)
     {
         long long busy = 0;
-        for (const session_spec& s : specs)
-            busy += s.kind == session_spec::busy;
+        for (const session_plan& s : plans)
+            busy += s.kind == session_plan::busy;
         // A statement sent is not yet a statement running: the server shows it once the backend has started it.
         for (int attempt = 0; attempt < 600; ++attempt) {
             QStringList list;
@@ -252,13 +252,13 @@ user_states all_users(const QString& state)
 TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_login)
 {
     const std::vector<long long> pid = open_sessions({
-      { true, u"A001"_s, session_spec::busy },
-      { true, u"A001"_s, session_spec::busy },
-      { true, u"A002"_s, session_spec::idle },
-      { true, u"A003"_s, session_spec::busy },
-      { true, u"A004"_s, session_spec::idle_in_transaction },
-      { false, u"A005"_s, session_spec::busy },
-      { false, u"A006"_s, session_spec::idle },
+      { true, u"A001"_s, session_plan::busy },
+      { true, u"A001"_s, session_plan::busy },
+      { true, u"A002"_s, session_plan::idle },
+      { true, u"A003"_s, session_plan::busy },
+      { true, u"A004"_s, session_plan::idle_in_transaction },
+      { false, u"A005"_s, session_plan::busy },
+      { false, u"A006"_s, session_plan::idle },
     });
     const QString db = env("ZR_PG_DB");
     const login_run_rows expected = { { pid[0], u"A001"_s, db, u"SELECT"_s },
@@ -285,7 +285,7 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
 TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
 {
     const std::vector<long long> pid =
-      open_sessions({ { true, u"A001"_s, session_spec::busy }, { true, u"A003"_s, session_spec::busy } });
+      open_sessions({ { true, u"A001"_s, session_plan::busy }, { true, u"A003"_s, session_plan::busy } });
     // The job goes through the sessions in the order of their numbers.
     const QString first_marked = pid[0] < pid[1] ? u"A001"_s : u"A003"_s;
     struct
