@@ -209,7 +209,7 @@ protected:
             pids.push_back(session->pid());
             sessions_.push_back(std::move(session));
         }
-        wait_until_active(specs, pids);
+        wait_until_active(plans, pids);
         return pids;
     }
 
