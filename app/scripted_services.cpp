@@ -1,6 +1,7 @@
 #include "app/scripted_services.h"
 
 #include "platform/clock.h"
+#include "platform/dw_control.h"
 #include "platform/library_window.h"
 #include "platform/popup_menu.h"
 
@@ -32,7 +33,7 @@ void scripted_popups::popup(library_window& owner, popup_menu& menu, int x, int 
                         { QStringLiteral("x"), x },
                         { QStringLiteral("y"), y },
                         { QStringLiteral("items"), items },
-                        { QStringLiteral("chosen"), chosen ? QJsonValue(*chosen) : QJsonValue(QJsonValue::Null) } });
+                        { QStringLiteral("chosen"), json_text(chosen) } });
     if (chosen)
         menu.choose(*chosen);
 }

@@ -108,11 +108,6 @@ void click(scenario_driver& d, const QStringList& a, int which)
     d.fail(QStringLiteral("cannot click control ") + a.at(1));
 }
 
-QJsonValue optional_json(const host_text& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
 void run_sql(scenario_driver& d, const QString& statement)
 {
     transaction t;
@@ -163,7 +158,7 @@ const bool registered = [] {
         checked_host_value(d, a.at(0)).reset();
     });
     add_verb(QStringLiteral("host"), 1, [](scenario_driver& d, const QStringList& a) {
-        d.print(QJsonObject{ { QStringLiteral("value"), optional_json(checked_host_value(d, a.at(0))) } });
+        d.print(QJsonObject{ { QStringLiteral("value"), json_text(checked_host_value(d, a.at(0))) } });
     });
     add_verb(QStringLiteral("clock"), 1, [](scenario_driver& d, const QStringList& a) {
         const QDateTime at = QDateTime::fromString(a.at(0), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -240,7 +235,7 @@ const bool registered = [] {
             r = d.app().components->w_tool_right(a.at(1));
         else
             d.fail(QStringLiteral("unknown host dialog ") + a.at(0));
-        d.print(QJsonObject{ { QStringLiteral("result"), r ? QJsonValue(*r) : QJsonValue(QJsonValue::Null) } });
+        d.print(QJsonObject{ { QStringLiteral("result"), json_text(r) } });
     });
     add_verb(QStringLiteral("type"), 3, [](scenario_driver& d, const QStringList& a) {
         control& c = d.control_of(a.at(0), a.at(1));

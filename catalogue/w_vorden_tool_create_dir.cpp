@@ -4,6 +4,7 @@
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/controls.h"
+#include "platform/dw_control.h"
 #include "platform/gbk.h"
 #include "platform/look.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr long dark_red = 128;
 
-QJsonValue json_of(const std::optional<QString>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
 } // namespace
 
 w_vorden_tool_create_dir::w_vorden_tool_create_dir()
@@ -28,9 +24,7 @@ w_vorden_tool_create_dir::w_vorden_tool_create_dir()
     set_title(u"创建决策夹"_s);
     set_design_geometry(23, 220, 1467, 588);
     set_response(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, look::color(79741120));
-    setPalette(face);
+    set_background(look::color(79741120));
 
     const QFont song = look::font(u"宋体"_s, 9);
     st_1_ = add<st_control>(u"st_1"_s);
@@ -99,9 +93,9 @@ void w_vorden_tool_create_dir::cb_6_clicked()
 QJsonValue w_vorden_tool_create_dir::instance_var(const QString& name) const
 {
     if (name == u"right")
-        return json_of(right);
+        return json_text(right);
     if (name == u"return_right")
-        return json_of(return_right);
+        return json_text(return_right);
     return library_window::instance_var(name);
 }
 

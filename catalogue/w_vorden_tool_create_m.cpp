@@ -4,6 +4,7 @@
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/controls.h"
+#include "platform/dw_control.h"
 #include "platform/look.h"
 
 using namespace Qt::StringLiterals;
@@ -14,11 +15,6 @@ namespace {
 
 constexpr long dark_red = 128;
 
-QJsonValue json_of(const std::optional<QString>& v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
-
 } // namespace
 
 w_vorden_tool_create_m::w_vorden_tool_create_m()
@@ -27,9 +23,7 @@ w_vorden_tool_create_m::w_vorden_tool_create_m()
     set_title(u"创建决策菜单"_s);
     set_design_geometry(18, 220, 1472, 476);
     set_response(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, look::color(79741120));
-    setPalette(face);
+    set_background(look::color(79741120));
 
     st_1_ = add<st_control>(u"st_1"_s);
     st_1_->move(14, 20);
@@ -86,9 +80,9 @@ void w_vorden_tool_create_m::cb_6_clicked()
 QJsonValue w_vorden_tool_create_m::instance_var(const QString& name) const
 {
     if (name == u"right")
-        return json_of(right);
+        return json_text(right);
     if (name == u"return_right")
-        return json_of(return_right);
+        return json_text(return_right);
     return library_window::instance_var(name);
 }
 

@@ -33,9 +33,7 @@ w_help_about::w_help_about()
     set_design_geometry(0, 0, 1746, 652);
     setWindowIcon(resources::picture(u"Window!"_s));
     setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, look::button_face());
-    setPalette(face);
+    set_background(look::button_face());
 
     p_1 = add<p_control>(u"p_1"_s);
     p_1->move(0, 0);

@@ -29,9 +29,7 @@ w_help_version_new::w_help_version_new()
     set_design_geometry(0, 0, 3707, 1932);
     setWindowIcon(resources::picture(u"Window!"_s));
     setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, look::button_face());
-    setPalette(face);
+    set_background(look::button_face());
 
     mle_1 = add<mle_control>(u"mle_1"_s);
     mle_1->move(0, 0);

@@ -74,9 +74,7 @@ w_help_meshwork::w_help_meshwork()
     set_design_geometry(18, 220, 2322, 1404);
     set_opens_maximised(true);
     setWindowIcon(resources::picture(u"Window!"_s));
-    QPalette face = palette();
-    face.setColor(QPalette::Window, look::button_face());
-    setPalette(face);
+    set_background(look::button_face());
     setAutoFillBackground(true);
 
     dw_1 = add<dw_control>(u"dw_1"_s);

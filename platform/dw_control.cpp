@@ -161,6 +161,11 @@ QJsonValue json_cell(const QVariant& v)
     }
 }
 
+QJsonValue json_text(const std::optional<QString>& v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonObject dw_control::dump() const
 {
     QJsonArray columns, rows;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace zr {
@@ -75,5 +76,7 @@ private:
 
 // Grid cells as JSON values: null, numbers, text, date-times as "yyyy-MM-dd HH:mm:ss".
 QJsonValue json_cell(const QVariant& v);
+// A text that may be null, as a JSON value.
+QJsonValue json_text(const std::optional<QString>& v);
 
 } // namespace zr

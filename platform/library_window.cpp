@@ -25,6 +25,13 @@ library_window::~library_window()
     controls_.clear();
 }
 
+void library_window::set_background(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
 void library_window::set_design_geometry(int x, int y, int width, int height)
 {
     design_ = QRect(x, y, width, height);

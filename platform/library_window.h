@@ -37,6 +37,9 @@ public:
     void set_response(bool on) { response_ = on; }
     bool is_response() const { return response_; }
 
+    // The window's background colour (the system button face for most windows).
+    void set_background(const QColor& colour);
+
     QWidget* workspace() { return this; }
     int workspace_width() const;
     int workspace_height() const;
