@@ -3,6 +3,7 @@
 #include "platform/gbk.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -83,6 +84,35 @@ bool equal_values(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+// Columns such as rights, user codes and dates repeat a few values over many rows: equal texts of one retrieval share
+// one copy, which keeps a big grid small and quick to free. A column with too many distinct values is left alone.
+class repeated_texts
+{
+public:
+    QVariant shared(QVariant v)
+    {
+        if (given_up_ || v.metaType().id() != QMetaType::QString)
+            return v;
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.size() > 64)
+            return v;
+        const auto it = seen_.constFind(text);
+        if (it != seen_.constEnd())
+            return *it;
+        if (seen_.size() >= 4096) {
+            given_up_ = true;
+            seen_.clear();
+            return v;
+        }
+        seen_.insert(text, v);
+        return v;
+    }
+
+private:
+    QHash<QString, QVariant> seen_;
+    bool given_up_ = false;
+};
+
 } // namespace
 
 grid::grid(QObject* parent)
@@ -156,11 +186,12 @@ long grid::retrieve(const QVariantList& args)
     const int n = column_count();
     // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
     rows_.reserve(last_retrieved_);
+    std::vector<repeated_texts> repeats(static_cast<size_t>(n));
     while (query.next()) {
         row r;
         r.values.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            r.values.push_back(convert_retrieved(query.value(c), c));
+            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(query.value(c), c)));
         rows_.push_back(std::move(r));
     }
     if (query.lastError().isValid()) {
