@@ -13,10 +13,12 @@ app_context::app_context(std::unique_ptr<host_ui> host_ui)
   : ui(std::move(host_ui))
 {
     register_library_windows(registry);
-    registry.add(QStringLiteral("w_sql_type"), QString(), [] { return std::make_unique<w_sql_type>(); });
-    registry.add(QStringLiteral("w_sql_creat"), QString(), [] { return std::make_unique<w_sql_creat>(); });
+    registry.add(
+      QStringLiteral("w_sql_type"), QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
+    registry.add(
+      QStringLiteral("w_sql_creat"), QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
     components = std::make_unique<stand_in_host>(*ui);
-    windows = std::make_unique<app_window_manager>(registry);
+    windows = std::make_unique<app_window_manager>(registry, values);
     values.components = components.get();
     values.windows = windows.get();
     set_host(&values);

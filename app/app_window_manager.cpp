@@ -49,7 +49,7 @@ library_window* app_window_manager::open(const QString& class_name)
         existing->raise();
         return existing;
     }
-    std::unique_ptr<library_window> made = registry_.make(class_name);
+    std::unique_ptr<library_window> made = registry_.make(class_name, host_);
     if (!made)
         return nullptr;
     if (made->is_response() && area_) {

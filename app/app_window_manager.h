@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/host_context.h"
 #include "host/window_manager.h"
 #include "host/window_registry.h"
 
@@ -15,8 +16,9 @@ namespace zr {
 class app_window_manager final : public window_manager
 {
 public:
-    explicit app_window_manager(const window_registry& registry)
+    app_window_manager(const window_registry& registry, host_context& host)
       : registry_(registry)
+      , host_(host)
     {
     }
 
@@ -35,6 +37,7 @@ private:
     void forget(library_window* window);
 
     const window_registry& registry_;
+    host_context& host_;
     QPointer<QMdiArea> area_;
     std::vector<QPointer<library_window>> open_;
 };

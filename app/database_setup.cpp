@@ -52,7 +52,7 @@ status run_on_sqlite(const QString& file, const QString& report, const QStringLi
         return fail(t.sqlerrtext);
     for (const QString& s : scripts)
         if (auto done = run_script(t, carried_script(s)); !done) {
-            t.rollback();
+            (void)t.rollback();
             return done;
         }
     return t.disconnect();
@@ -74,7 +74,7 @@ bool catalogue_empty(const QString& file)
     if (t.connect() != 0)
         return false;
     const auto row = t.select_row(QStringLiteral("select count(*) from sql_type"));
-    t.disconnect();
+    (void)t.disconnect();
     return row && row.value() && row.value()->at(0).toLongLong() == 0;
 }
 

@@ -1,11 +1,11 @@
 #include "app/app_context.h"
-#include "app/commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
 #include "app/scripted_services.h"
 #include "app/settings_file.h"
 #include "app/w_main.h"
+#include "host/host_commands.h"
 #include "platform/look.h"
 
 #include <QApplication>
@@ -24,8 +24,8 @@ bool headless_mode(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "sessions") || !std::strcmp(a, "ping") ||
-            !std::strcmp(a, "--script") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "--script") || !std::strcmp(a, "--help") ||
+            !std::strcmp(a, "-h") || zr::find_host_command(QString::fromLocal8Bit(a)))
             return true;
     }
     return false;
@@ -94,21 +94,23 @@ int run_gui(QApplication& app, const QCommandLineParser& p, const QString& setti
     return app.exec();
 }
 
-int run_headless_command(const QString& command, const QCommandLineParser& p, const QString& settings_path)
+int run_headless_command(const zr::host_command& command, const QCommandLineParser& p, const QString& settings_path)
 {
+    const QStringList arguments = p.positionalArguments().mid(1);
+    if (arguments.size() < command.min_arguments || arguments.size() > command.max_arguments) {
+        std::fprintf(stderr, "usage: %s\n", command.usage.toUtf8().constData());
+        return 2;
+    }
     zr::app_context context(std::make_unique<zr::scripted_host_ui>());
     context.values.inifile = settings_path;
     if (const auto s = zr::settings_file::load(settings_path))
         zr::load_user_values(context.values, s.value());
     apply_overrides(context.values, p);
-    if (command == u"sessions")
-        return zr::run_sessions_command(context);
-    const QStringList args = p.positionalArguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: vorden ping SITE [--json]\n");
-        return 2;
-    }
-    return zr::run_ping_command(context, args.at(1), p.isSet(QStringLiteral("json")));
+    QStringList flags;
+    for (const QString& flag : command.flags)
+        if (p.isSet(flag))
+            flags << flag;
+    return command.run(context.values, arguments, flags);
 }
 
 // Qt wants a private runtime directory; headless runs (tests, cron) often have none.
@@ -178,8 +180,8 @@ int main(int argc, char** argv)
     const QString command = p.positionalArguments().value(0);
     if (command == u"init-db")
         return init_db(settings_path, p.isSet(QStringLiteral("demo")));
-    if (command == u"sessions" || command == u"ping")
-        return run_headless_command(command, p, settings_path);
+    if (const zr::host_command* c = zr::find_host_command(command))
+        return run_headless_command(*c, p, settings_path);
     if (!command.isEmpty()) {
         std::fprintf(stderr, "unknown command %s (see --help)\n", command.toUtf8().constData());
         return 2;

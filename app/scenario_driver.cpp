@@ -75,8 +75,8 @@ scenario_driver::~scenario_driver()
         app_->components->f_main_getdatabase(app_->values.inifile, QStringLiteral("TThisdata"));
         if (t.connect() == 0) {
             for (const QString& s : pg_schemas_)
-                t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
-            t.disconnect();
+                (void)t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+            (void)t.disconnect();
         }
     }
     app_.reset();
@@ -105,6 +105,11 @@ QString scenario_driver::resolve_path(const QString& path) const
     if (QDir::isAbsolutePath(path))
         return path;
     return QDir(dir_->path()).filePath(path);
+}
+
+host_context& scenario_driver::context()
+{
+    return app_->values;
 }
 
 library_window& scenario_driver::window(const QString& class_name)
@@ -220,7 +225,7 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
         s.set(QStringLiteral("TThisdata"), QStringLiteral("Dialect"), QStringLiteral("sqlite"));
         s.set(QStringLiteral("TThisdata"), QStringLiteral("Database"), QStringLiteral("vorden.db"));
         s.set(QStringLiteral("TThisdata"), QStringLiteral("Report"), QStringLiteral("report.db"));
-        s.save();
+        (void)s.save();
         const QDir d(dir_->path());
         if (auto done =
               set_up_sqlite(d.filePath(QStringLiteral("vorden.db")), d.filePath(QStringLiteral("report.db")), false);
@@ -269,7 +274,7 @@ bool scenario_driver::use_postgresql(bool odbc)
         s.set(db, QStringLiteral("Port"), qEnvironmentVariable("ZR_PG_PORT"));
         s.set(db, QStringLiteral("Database"), qEnvironmentVariable("ZR_PG_DB"));
     }
-    s.save();
+    (void)s.save();
     settings_path_ = s.path();
     app_->values.inifile = settings_path_;
     transaction& t = app_->values.sqlca;
@@ -281,7 +286,7 @@ bool scenario_driver::use_postgresql(bool odbc)
     pg_schemas_ << report << schema;
     if (auto done = set_up_postgresql(t, report, false); !done)
         fail(QStringLiteral("cannot create the schema: ") + done.error());
-    t.disconnect();
+    (void)t.disconnect();
     return true;
 }
 
@@ -351,11 +356,17 @@ void scenario_driver::execute(const QStringList& words)
         return;
     }
     const auto it = verbs().find(verb);
-    if (it == verbs().end())
+    if (it != verbs().end()) {
+        if (args.size() < it->second.min_args)
+            fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(it->second.min_args));
+        it->second.fn(*this, args);
+    } else if (const scenario_verb* feature_verb = find_scenario_verb(verb)) {
+        if (args.size() < feature_verb->min_args)
+            fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(feature_verb->min_args));
+        feature_verb->run(*this, args);
+    } else {
         fail(QStringLiteral("unknown verb ") + verb);
-    if (args.size() < it->second.min_args)
-        fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(it->second.min_args));
-    it->second.fn(*this, args);
+    }
     pump();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scripted_services.h"
+#include "host/scenario_verbs.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -26,7 +27,7 @@ struct script_error
 
 // Runs the host headless with the scripted services, one action a line, printing one JSON object on one line for
 // each verb that observes.
-class scenario_driver
+class scenario_driver final : public scenario_host
 {
 public:
     scenario_driver();
@@ -36,28 +37,21 @@ public:
     int run(const QString& script_path, const QString& settings_path);
 
     // For verbs.
-    library_window& window(const QString& class_name);
-    control& control_of(const QString& class_name, const QString& control_name);
-    template<typename C>
-    C& control_as(const QString& class_name, const QString& control_name)
-    {
-        auto* c = dynamic_cast<C*>(&control_of(class_name, control_name));
-        if (!c)
-            fail(QStringLiteral("control %1 of %2 is not of the kind this verb needs").arg(control_name, class_name));
-        return *c;
-    }
-    void print(const QJsonObject& object);
-    [[noreturn]] void fail(const QString& message);
-    QString resolve_path(const QString& path) const;
-    QString settings_path() const { return settings_path_; }
+    host_context& context() override;
+    library_window& window(const QString& class_name) override;
+    control& control_of(const QString& class_name, const QString& control_name) override;
+    void print(const QJsonObject& object) override;
+    [[noreturn]] void fail(const QString& message) override;
+    QString resolve_path(const QString& path) const override;
+    QString settings_path() const override { return settings_path_; }
     QString work_dir() const { return dir_->path(); }
     app_context& app() { return *app_; }
     scripted_host_ui& ui() { return *ui_; }
     scripted_timers& timers() { return timers_; }
     // Lets events run and destroys the windows that closed.
-    void pump();
+    void pump() override;
     // Moves the fixed clock forward, firing the timers that fall due on the way.
-    void advance_ms(qint64 ms);
+    void advance_ms(qint64 ms) override;
     fixed_clock& fix_clock();
     // Switches the configured database to a fresh PostgreSQL schema of the test server; false when no server is
     // configured.

@@ -50,7 +50,7 @@ result<settings_file> settings_file::load(const QString& path)
         }
         s.lines_.push_back(l);
     }
-    return s;
+    return success(s);
 }
 
 bool settings_file::has(const QString& section, const QString& key) const

@@ -134,7 +134,7 @@ void run_sql(scenario_driver& d, const QString& statement)
         query.finish();
         d.print(QJsonObject{ { QStringLiteral("rows"), rows } });
     }
-    t.disconnect();
+    (void)t.disconnect();
 }
 
 const bool registered = [] {

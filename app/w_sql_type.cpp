@@ -27,8 +27,8 @@ const data_object& d_sql_type_entries()
 }
 } // namespace
 
-w_sql_type::w_sql_type()
-  : library_window(QStringLiteral("w_sql_type"))
+w_sql_type::w_sql_type(host_context& context)
+  : host_window(QStringLiteral("w_sql_type"), context)
 {
     set_title(QString::fromUtf8("决策查询"));
     set_design_geometry(0, 0, 2400, 1400);
@@ -44,11 +44,11 @@ void w_sql_type::on_open()
 {
     folder_ = text_of(host().dg_maininformation);
     st_folder_->set_text(QString::fromUtf8("决策夹：") + folder_);
-    if (!connect_sqlca(QStringLiteral("TThisdata"), QString::fromUtf8("没能与数据库联接上！"), false))
+    if (!connect_sqlca(host(), QStringLiteral("TThisdata"), QString::fromUtf8("没能与数据库联接上！"), false))
         return;
     dw_1_->data().set_transaction(&host().sqlca);
     dw_1_->data().retrieve({ folder_ });
-    host().sqlca.disconnect();
+    (void)host().sqlca.disconnect();
 }
 
 void w_sql_type::on_resize()
@@ -63,8 +63,8 @@ QJsonValue w_sql_type::instance_var(const QString& name) const
     return library_window::instance_var(name);
 }
 
-w_sql_creat::w_sql_creat()
-  : library_window(QStringLiteral("w_sql_creat"))
+w_sql_creat::w_sql_creat(host_context& context)
+  : host_window(QStringLiteral("w_sql_creat"), context)
 {
     set_title(QString::fromUtf8("决策查询设计"));
     set_design_geometry(0, 0, 2400, 1400);

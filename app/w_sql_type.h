@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/library_window.h"
+#include "host/host_window.h"
 
 namespace zr {
 
@@ -8,12 +8,12 @@ class dw_control;
 class st_control;
 
 // The host's query window: the folder named by dg_maininformation and the entries below it.
-class w_sql_type final : public library_window
+class w_sql_type final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_sql_type();
+    explicit w_sql_type(host_context& context);
     void on_open() override;
     void on_resize() override;
     QJsonValue instance_var(const QString& name) const override;
@@ -25,12 +25,12 @@ private:
 };
 
 // The host's query designer sheet; the navigator only closes it.
-class w_sql_creat final : public library_window
+class w_sql_creat final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_sql_creat();
+    explicit w_sql_creat(host_context& context);
 };
 
 } // namespace zr

@@ -16,7 +16,7 @@ void wait_start()
 
 bool connect_step()
 {
-    return connect_sqlca(u"TThisdata"_s, QString::fromUtf8("没能与数据库联接上！"), true);
+    return connect_sqlca(host(), u"TThisdata"_s, QString::fromUtf8("没能与数据库联接上！"), true);
 }
 
 status commit_step()
@@ -26,7 +26,7 @@ status commit_step()
 
 void refresh_step(const QString& id)
 {
-    if (w_vorden_tool* w = w_vorden_tool::open_instance())
+    if (w_vorden_tool* w = w_vorden_tool::open_instance(host()))
         w->wf_type(id);
 }
 

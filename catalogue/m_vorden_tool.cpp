@@ -42,7 +42,7 @@ m_vorden_tool::m_vorden_tool()
 
 w_vorden_tool* m_vorden_tool::window()
 {
-    return w_vorden_tool::open_instance();
+    return w_vorden_tool::open_instance(host());
 }
 
 } // namespace zr

@@ -57,8 +57,8 @@ void paint(QWidget* w)
 
 } // namespace
 
-w_vorden_tool::w_vorden_tool()
-  : library_window(window_class)
+w_vorden_tool::w_vorden_tool(host_context& context)
+  : host_window(window_class, context)
 {
     set_title(QString::fromUtf8("VORDEN:管理工具"));
     set_design_geometry(832, 356, 2848, 1580);
@@ -137,9 +137,8 @@ void w_vorden_tool::create_tree()
     connect(&dw_1->data(), &grid::rows_reset, this, [this] { names_valid_ = parents_valid_ = false; });
 }
 
-w_vorden_tool* w_vorden_tool::open_instance()
+w_vorden_tool* w_vorden_tool::open_instance(const host_context& h)
 {
-    const host_context& h = host();
     if (!h.windows)
         return nullptr;
     return qobject_cast<w_vorden_tool*>(h.windows->find(window_class));
@@ -151,7 +150,7 @@ void w_vorden_tool::on_open()
     if (!connect_step())
         return;
     wf_type(root_sql_id());
-    disconnect_step();
+    (void)disconnect_step();
     wait_end();
 }
 
@@ -255,10 +254,11 @@ void w_vorden_tool::read_organisation_name()
 void w_vorden_tool::insert_root_row()
 {
     const QString root = root_sql_id();
-    host().sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                         { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
-    host().sqlca.commit();
+    (void)host().sqlca.execute(
+      u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+      { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
+    (void)host().sqlca.commit();
 }
 
 catalogue_columns w_vorden_tool::read_columns(long n) const

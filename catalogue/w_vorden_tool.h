@@ -3,7 +3,7 @@
 #include "catalogue/name_index.h"
 #include "catalogue/selection_rules.h"
 #include "catalogue/tree_order.h"
-#include "platform/library_window.h"
+#include "host/host_window.h"
 
 #include <QString>
 
@@ -18,16 +18,16 @@ class wait_window;
 // The designers' catalogue window: the whole catalogue in the hidden grid dw_1, shown as the tree tv_1 under a root
 // item labelled with the organisation name, with the selected entry's details in mle_1. A right click pops up the
 // command menu; every command that changes the catalogue ends in wf_type.
-class w_vorden_tool final : public library_window
+class w_vorden_tool final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_vorden_tool();
+    explicit w_vorden_tool(host_context& context);
     ~w_vorden_tool() override;
 
     // The one open catalogue window, found by its class name; null when none is open.
-    static w_vorden_tool* open_instance();
+    static w_vorden_tool* open_instance(const host_context& h);
 
     // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
     // reveals the entry named id with its ancestors. Returns 1.

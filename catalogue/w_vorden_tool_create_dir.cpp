@@ -18,8 +18,8 @@ constexpr long dark_red = 128;
 
 } // namespace
 
-w_vorden_tool_create_dir::w_vorden_tool_create_dir()
-  : library_window(u"w_vorden_tool_create_dir"_s)
+w_vorden_tool_create_dir::w_vorden_tool_create_dir(host_context& context)
+  : host_window(u"w_vorden_tool_create_dir"_s, context)
 {
     set_title(u"创建决策夹"_s);
     set_design_geometry(23, 220, 1467, 588);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/library_window.h"
+#include "host/host_window.h"
 
 #include <optional>
 
@@ -14,12 +14,12 @@ class uo_right;
 
 // The dialog of "创建决策夹": the new folder's name and, in the host's rights box, the rights the user may hand on.
 // It hands back the rights, the name as typed and ";", or null when given up or closed.
-class w_vorden_tool_create_dir final : public library_window
+class w_vorden_tool_create_dir final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_vorden_tool_create_dir();
+    explicit w_vorden_tool_create_dir(host_context& context);
 
     void on_open() override;
     QJsonValue instance_var(const QString& name) const override;

@@ -17,8 +17,8 @@ constexpr long dark_red = 128;
 
 } // namespace
 
-w_vorden_tool_create_m::w_vorden_tool_create_m()
-  : library_window(u"w_vorden_tool_create_m"_s)
+w_vorden_tool_create_m::w_vorden_tool_create_m(host_context& context)
+  : host_window(u"w_vorden_tool_create_m"_s, context)
 {
     set_title(u"创建决策菜单"_s);
     set_design_geometry(18, 220, 1472, 476);

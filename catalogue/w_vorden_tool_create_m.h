@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/library_window.h"
+#include "host/host_window.h"
 
 #include <optional>
 
@@ -13,12 +13,12 @@ class uo_dw_four;
 
 // The dialog of "创建任务菜单": the new task-menu folder's name. It hands back the task-menu rights, ";", the name as
 // typed and ";", or null when given up or closed.
-class w_vorden_tool_create_m final : public library_window
+class w_vorden_tool_create_m final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_vorden_tool_create_m();
+    explicit w_vorden_tool_create_m(host_context& context);
 
     void on_open() override;
     QJsonValue instance_var(const QString& name) const override;

@@ -28,13 +28,13 @@ result<std::optional<long long>> own_session(transaction& sqlca)
 {
     const std::optional<QString> sql = own_session_query(sqlca.sql_dialect());
     if (!sql)
-        return std::optional<long long>();
+        return success(std::optional<long long>());
     auto row = sqlca.select_row(*sql);
     if (!row)
         return result<std::optional<long long>>::failure(row.error());
     if (!row->has_value() || (*row)->isEmpty())
-        return std::optional<long long>();
-    return std::optional<long long>((*row)->front().toLongLong());
+        return success(std::optional<long long>());
+    return success(std::optional<long long>((*row)->front().toLongLong()));
 }
 
 status list_sessions(transaction& sqlca, grid& dw_1, const QString& query_login)
@@ -103,7 +103,7 @@ status run_session_job(transaction& sqlca, grid& dw_1, grid& dw_2, const QString
 {
     status s = job_steps(sqlca, dw_1, dw_2, query_login);
     if (!s && sqlca.is_connected())
-        sqlca.rollback();
+        (void)sqlca.rollback();
     return s;
 }
 

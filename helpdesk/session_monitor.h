@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/host_context.h"
 #include "platform/grid.h"
 #include "platform/result.h"
 
@@ -11,13 +12,13 @@ namespace zr {
 extern const char* const session_connection_failed_text;
 
 // The shared query login: key QueryLogin of the settings section "Sessions", "zjs3955" when it is not set.
-QString query_login_setting();
+QString query_login_setting(host_context& h);
 
 // The job on the host's connected transaction, then the disconnection; the error text when either fails.
-status run_session_job_and_disconnect(grid& dw_1, grid& dw_2);
+status run_session_job_and_disconnect(host_context& h, grid& dw_1, grid& dw_2);
 
 // The whole job without a window, for the command line: the connection sequence (without its message box),
 // the job and the disconnection. The error text when it cannot finish.
-status run_session_monitor();
+status run_session_monitor(host_context& h);
 
 } // namespace zr

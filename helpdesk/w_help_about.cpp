@@ -25,8 +25,8 @@ QString deployment_web()
 
 } // namespace
 
-w_help_about::w_help_about()
-  : library_window(u"w_help_about"_s)
+w_help_about::w_help_about(host_context& context)
+  : host_window(u"w_help_about"_s, context)
 {
     set_title(u"系统版本"_s);
     set_response(true);

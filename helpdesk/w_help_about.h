@@ -1,19 +1,19 @@
 #pragma once
 
+#include "host/host_window.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
-#include "platform/library_window.h"
 
 namespace zr {
 
 // The about box: the product banner beside four display-only lines of product, version, release date and web
 // address.
-class w_help_about final : public library_window
+class w_help_about final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_about();
+    explicit w_help_about(host_context& context);
 
     void on_open() override;
 

@@ -8,8 +8,8 @@
 
 namespace zr {
 
-w_help_run::w_help_run()
-  : library_window(QStringLiteral("w_help_run"))
+w_help_run::w_help_run(host_context& context)
+  : host_window(QStringLiteral("w_help_run"), context)
 {
     set_title(QStringLiteral("Untitled"));
     set_design_geometry(832, 360, 1998, 1200);
@@ -29,11 +29,11 @@ void w_help_run::on_open()
 {
     host_context& h = host();
     h.host().w_wait().open();
-    if (!connect_sqlca(QStringLiteral("TThisdata"), QString::fromUtf8(session_connection_failed_text), true)) {
+    if (!connect_sqlca(host(), QStringLiteral("TThisdata"), QString::fromUtf8(session_connection_failed_text), true)) {
         close_window();
         return;
     }
-    const status done = run_session_job_and_disconnect(dw_1->data(), dw_2->data());
+    const status done = run_session_job_and_disconnect(host(), dw_1->data(), dw_2->data());
     h.host().w_wait().close();
     if (!done)
         app_messages().show(QString::fromUtf8(information_title), done.error());

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "host/host_window.h"
 #include "platform/dw_control.h"
-#include "platform/library_window.h"
 
 namespace zr {
 
 // The session snapshot: runs the job when it opens and closes itself, so that the host (or a timer of the
 // host) only has to open it.
-class w_help_run final : public library_window
+class w_help_run final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_run();
+    explicit w_help_run(host_context& context);
 
     void on_open() override;
 

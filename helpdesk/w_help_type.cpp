@@ -41,8 +41,8 @@ void show_failure(const QString& error)
 
 } // namespace
 
-w_help_type::w_help_type()
-  : library_window(u"w_help_type"_s)
+w_help_type::w_help_type(host_context& context)
+  : host_window(u"w_help_type"_s, context)
 {
     set_title(u"vorden需求问答"_s);
     set_design_geometry(0, 0, 3072, 1616);
@@ -102,7 +102,7 @@ int w_help_type::wf_init()
 {
     host_context& h = host();
     h.host().w_wait().open();
-    if (!connect_sqlca(u"TThisdata"_s, connection_failure_text(), true))
+    if (!connect_sqlca(host(), u"TThisdata"_s, connection_failure_text(), true))
         return 0;
     dw_2->set_dataobject(&d_help_type_code());
     dw_2->data().set_transaction(&h.sqlca);
@@ -114,7 +114,7 @@ int w_help_type::wf_init()
         listed = dw_1->data().retrieve();
     }
     const QString error = questions < 0 ? dw_2->data().last_error() : dw_1->data().last_error();
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     if (questions < 0 || listed < 0) {
         // Connected but not read: the window stays, and the drop-down keeps its texts.
         h.host().w_wait().close();
@@ -146,14 +146,14 @@ void w_help_type::cb_1_clicked()
         return;
     host_context& h = host();
     h.host().w_wait().open();
-    if (!connect_sqlca(u"TThisdata"_s, connection_failure_text(), true))
+    if (!connect_sqlca(host(), u"TThisdata"_s, connection_failure_text(), true))
         return;
     status stored = store_entry(question, content);
     if (stored)
         stored = h.sqlca.commit();
     else
-        h.sqlca.rollback(); // nothing of a failed entry stays behind
-    h.sqlca.disconnect();
+        (void)h.sqlca.rollback(); // nothing of a failed entry stays behind
+    (void)h.sqlca.disconnect();
     h.host().w_wait().close();
     if (!stored)
         show_failure(stored.error());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/library_window.h"
+#include "host/host_window.h"
 #include "platform/result.h"
 
 namespace zr {
@@ -12,12 +12,12 @@ class help_type_list;
 class mle_control;
 
 // The requirements Q&A board: every question with its entries, and a row to raise a question or add an entry.
-class w_help_type final : public library_window
+class w_help_type final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_type();
+    explicit w_help_type(host_context& context);
 
     void on_open() override;
     void on_resize() override;

@@ -23,8 +23,8 @@ QVariant host_variant(const host_text& v)
 
 } // namespace
 
-w_help_version::w_help_version()
-  : library_window(QStringLiteral("w_help_version"))
+w_help_version::w_help_version(host_context& context)
+  : host_window(QStringLiteral("w_help_version"), context)
 {
     set_title(u"系统简介"_s);
     set_design_geometry(0, 0, 2542, 1488);
@@ -39,7 +39,7 @@ void w_help_version::on_open()
 {
     host_context& h = host();
     h.host().centerwindowx(*this);
-    if (!connect_sqlca(QStringLiteral("TThisdata"), QString::fromUtf8(connection_failed_text), false)) {
+    if (!connect_sqlca(host(), QStringLiteral("TThisdata"), QString::fromUtf8(connection_failed_text), false)) {
         close_window();
         return;
     }
@@ -49,7 +49,7 @@ void w_help_version::on_open()
     versions.set_transaction(&h.sqlca);
     const long rows = versions.retrieve({ host_variant(h.typeid_) });
     const QString error = versions.last_error();
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     if (rows < 0)
         app_messages().show(failure_title(error), QString::fromUtf8(retrieve_failed_text));
     order_newest_first(versions);
@@ -64,21 +64,21 @@ void w_help_version::on_close()
     if (!stores_on_close(host_variant(h.dg_right_00)) || !dw_1->data().dataobject())
         return;
     h.host().w_wait().open();
-    if (!connect_sqlca(QStringLiteral("TThisdata"), QString::fromUtf8(connection_failed_text), true))
+    if (!connect_sqlca(host(), QStringLiteral("TThisdata"), QString::fromUtf8(connection_failed_text), true))
         return;
     grid& versions = dw_1->data();
     versions.set_transaction(&h.sqlca);
     if (versions.has_changes()) {
         // A store that stops half way must not leave the rows it did write: disconnecting would commit them.
         if (const status stored = versions.store(); !stored) {
-            h.sqlca.rollback();
-            h.sqlca.disconnect();
+            (void)h.sqlca.rollback();
+            (void)h.sqlca.disconnect();
             h.host().w_wait().close();
             app_messages().show(failure_title(stored.error()), QString::fromUtf8(store_failed_text));
             return;
         }
     }
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     h.host().w_wait().close();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/host_window.h"
 #include "platform/dw_control.h"
-#include "platform/library_window.h"
 
 namespace zr {
 
@@ -9,12 +9,12 @@ class help_version_view;
 
 // The version records with their feature descriptions, beside the version that runs; editable for users with
 // the version right, stored when the window closes.
-class w_help_version final : public library_window
+class w_help_version final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_version();
+    explicit w_help_version(host_context& context);
 
     void on_open() override;
     void on_close() override;

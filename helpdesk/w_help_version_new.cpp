@@ -21,8 +21,8 @@ maker_info deployment_maker()
 
 } // namespace
 
-w_help_version_new::w_help_version_new()
-  : library_window(u"w_help_version_new"_s)
+w_help_version_new::w_help_version_new(host_context& context)
+  : host_window(u"w_help_version_new"_s, context)
   , maker_(deployment_maker())
 {
     set_title(u"系统简介"_s);

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "helpdesk/introduction_text.h"
+#include "host/host_window.h"
 #include "platform/controls.h"
-#include "platform/library_window.h"
 
 namespace zr {
 
 // The fixed introduction to the system, in one large text box; what is typed into it is not kept.
-class w_help_version_new final : public library_window
+class w_help_version_new final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_version_new();
+    explicit w_help_version_new(host_context& context);
 
     void on_open() override;
 

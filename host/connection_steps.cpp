@@ -12,9 +12,8 @@ QString failure_title(const QString& error_text)
     return QString::fromUtf8(information_title) + error_text;
 }
 
-bool connect_sqlca(const QString& section, const QString& failure_text, bool close_wait)
+bool connect_sqlca(host_context& h, const QString& section, const QString& failure_text, bool close_wait)
 {
-    host_context& h = host();
     h.host().f_main_getdatabase(h.inifile, section);
     if (h.sqlca.connect() == 0)
         return true;

@@ -9,7 +9,7 @@ namespace zr {
 // The connection sequence every database action uses: f_main_getdatabase with inifile and the section, then
 // connect sqlca. On failure: closes the wait window when close_wait is set, shows the box titled "提示信息" with the
 // transaction's error text appended, with the action's own text, and returns false.
-bool connect_sqlca(const QString& section, const QString& failure_text, bool close_wait);
+bool connect_sqlca(host_context& h, const QString& section, const QString& failure_text, bool close_wait);
 
 // The title of the box after a failed connection or statement: "提示信息" followed by the error text.
 QString failure_title(const QString& error_text);

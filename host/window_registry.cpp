@@ -9,10 +9,10 @@ void window_registry::add(const QString& class_name, const QString& menu_text, f
     entries_[class_name] = entry{ menu_text, std::move(make) };
 }
 
-std::unique_ptr<library_window> window_registry::make(const QString& class_name) const
+std::unique_ptr<library_window> window_registry::make(const QString& class_name, host_context& context) const
 {
     const auto it = entries_.find(class_name);
-    return it == entries_.end() ? nullptr : it->second.make();
+    return it == entries_.end() ? nullptr : it->second.make(context);
 }
 
 bool window_registry::has(const QString& class_name) const

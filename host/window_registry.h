@@ -10,15 +10,16 @@
 namespace zr {
 
 class library_window;
+struct host_context;
 
-// The library's windows by class name; the host opens them from here, without parameters.
+// The library's windows by class name; the host opens them from here, handing each the host context it works for.
 class window_registry
 {
 public:
-    using factory = std::function<std::unique_ptr<library_window>()>;
+    using factory = std::function<std::unique_ptr<library_window>(host_context&)>;
 
     void add(const QString& class_name, const QString& menu_text, factory make);
-    std::unique_ptr<library_window> make(const QString& class_name) const;
+    std::unique_ptr<library_window> make(const QString& class_name, host_context& context) const;
     bool has(const QString& class_name) const;
     QStringList class_names() const;
     QString menu_text(const QString& class_name) const;

@@ -67,8 +67,8 @@ main_tool::box box_of(const control& c)
 
 } // namespace
 
-w_main_tool::w_main_tool()
-  : library_window(u"w_main_tool"_s)
+w_main_tool::w_main_tool(host_context& context)
+  : host_window(u"w_main_tool"_s, context)
 {
     set_title(u"决策支持系统管理"_s);
     set_design_geometry(832, 356, 2848, 1204);
@@ -121,20 +121,20 @@ void w_main_tool::on_open()
 bool w_main_tool::load_folders()
 {
     host_context& h = host();
-    if (!connect_sqlca(u"TThisdata"_s, u"没能与知识库联接上！"_s, true))
+    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与知识库联接上！"_s, true))
         return false;
     dw_1->set_dataobject(&d_main_tool());
     dw_1->data().set_transaction(&h.sqlca);
     // An unreadable catalogue is said so, rather than shown as a catalogue without folders.
     if (dw_1->data().retrieve() < 0) {
         const QString error = dw_1->data().last_error();
-        h.sqlca.disconnect();
+        (void)h.sqlca.disconnect();
         h.host().w_wait().close();
         app_messages().show(QString::fromUtf8(information_title), error);
         return false;
     }
     const auto name = h.sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     // No record, a failed read and an empty text all leave the organisation unnamed.
     h.system_name = (name && name->has_value()) ? (*name)->value(0).toString() : QString();
     if (text_of(h.system_name).isEmpty())

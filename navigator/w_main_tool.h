@@ -1,7 +1,7 @@
 #pragma once
 
+#include "host/host_window.h"
 #include "navigator/main_tool_logic.h"
-#include "platform/library_window.h"
 
 namespace zr {
 
@@ -12,12 +12,12 @@ class uo_splitx;
 
 // The management navigator: the catalogue's folders as a read-only tree whose double-clicked folder the host's
 // query window opens with.
-class w_main_tool final : public library_window
+class w_main_tool final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_main_tool();
+    explicit w_main_tool(host_context& context);
 
     void on_open() override;
     void on_resize() override;

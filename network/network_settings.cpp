@@ -62,11 +62,11 @@ network_settings network_settings_from(const QString& ini_text, const QString& b
 result<network_settings> read_network_settings(const QString& path)
 {
     if (path.isEmpty())
-        return network_settings{};
+        return success(network_settings{});
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return result<network_settings>::failure(u"settings file %1: %2"_s.arg(path, f.errorString()));
-    return network_settings_from(QString::fromUtf8(f.readAll()), QFileInfo(path).absolutePath());
+    return success(network_settings_from(QString::fromUtf8(f.readAll()), QFileInfo(path).absolutePath()));
 }
 
 } // namespace zr

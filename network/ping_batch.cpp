@@ -104,7 +104,7 @@ result<batch_plan> parse_ping_batch(const QByteArray& bytes, const std::function
             return refuse(u"is neither a PING line nor a copy line"_s);
         }
     }
-    return plan;
+    return success(plan);
 }
 
 } // namespace zr

@@ -60,7 +60,7 @@ result<QString> write_ping_batch(const QString& dirname, const std::vector<QStri
     f.value()->close();
     if (!written)
         return result<QString>::failure(u"%1: %2"_s.arg(path, written.error()));
-    return path;
+    return success(path);
 }
 
 std::vector<QString> read_result_lines(const QString& dirname)

@@ -58,7 +58,7 @@ result<grades> ping_and_grade(const std::vector<QString>& addresses, const std::
         return result<grades>::failure(batch.error());
     if (const status ran = run_batch(dir.path(), inifile, *batch); !ran)
         return result<grades>::failure(ran.error());
-    return grade_ping_lines(read_result_lines(dir.path()), addresses);
+    return success(grade_ping_lines(read_result_lines(dir.path()), addresses));
 }
 
 } // namespace zr

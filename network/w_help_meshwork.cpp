@@ -67,8 +67,8 @@ std::vector<QString> addresses_of(const grid& g)
 
 } // namespace
 
-w_help_meshwork::w_help_meshwork()
-  : library_window(u"w_help_meshwork"_s)
+w_help_meshwork::w_help_meshwork(host_context& context)
+  : host_window(u"w_help_meshwork"_s, context)
 {
     set_title(u"网络管理系统"_s);
     set_design_geometry(18, 220, 2322, 1404);
@@ -132,7 +132,7 @@ void w_help_meshwork::on_open()
     host_context& h = host();
     h.host().w_wait().open();
     dw_1->set_dataobject(&d_help_mashwork());
-    if (!connect_sqlca(u"TThisdata"_s, u"没能与网络数据库联接上！"_s, true)) {
+    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s, true)) {
         close_window();
         return;
     }
@@ -140,10 +140,10 @@ void w_help_meshwork::on_open()
     // A site list that could not be read is said so, not shown as a network without sites.
     if (dw_1->data().retrieve({ QString::fromUtf8(organisation_network), text_of(h.dg_right2) }) < 0)
         app_messages().show(information(), dw_1->data().last_error());
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     load_tree();
     if (h.dirname)
-        write_marker(*h.dirname, marker_name, "0"); // a directory that is not there only skips the marker
+        (void)write_marker(*h.dirname, marker_name, "0"); // a directory that is not there only skips the marker
     if (const long first = tv_1->first_item(); first != 0)
         tv_1->expand(first);
     h.host().w_wait().close();
@@ -204,14 +204,14 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
 bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
 {
     host_context& h = host();
-    if (!connect_sqlca(u"Tthisdata"_s, u"没能与数据库联接上！"_s, true))
+    if (!connect_sqlca(host(), u"Tthisdata"_s, u"没能与数据库联接上！"_s, true))
         return false;
     grid& g = dw_tool->data();
     g.set_transaction(&h.sqlca);
     const long n = g.retrieve({ QString::fromUtf8(organisation_network), site_name, text_of(h.dg_right2) });
     if (n < 0) {
         const QString error = g.last_error();
-        h.sqlca.disconnect();
+        (void)h.sqlca.disconnect();
         h.host().w_wait().close();
         app_messages().show(information(), error);
         return false;
@@ -219,7 +219,7 @@ bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
     h.host().w_wait().set_text(progress_text(2 * n, 1));
     for (long r = 1; r <= n; ++r)
         g.set_item(r, run_status, QString::fromUtf8(status_untested));
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect();
     return true;
 }
 
@@ -245,7 +245,7 @@ void w_help_meshwork::abandon_run(const QString& text)
 {
     timer(0);
     if (host().dirname)
-        write_marker(*host().dirname, marker_name, "0");
+        (void)write_marker(*host().dirname, marker_name, "0");
     host().host().w_wait().close();
     app_messages().show(information(), text);
 }
@@ -274,7 +274,7 @@ void w_help_meshwork::on_timer()
     runner_pid_ = 0;
     wf_get_ping();
     if (*marker != 0) {
-        write_marker(*h.dirname, marker_name, "0");
+        (void)write_marker(*h.dirname, marker_name, "0");
         app_messages().show(information(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/library_window.h"
+#include "host/host_window.h"
 
 #include <QDateTime>
 
@@ -12,12 +12,12 @@ class uo_splitx;
 
 // The network monitor: the organisation's sites as a tree; a double-clicked site and its direct children are
 // pinged by a separate batch process and graded into the result grid.
-class w_help_meshwork final : public library_window
+class w_help_meshwork final : public host_window
 {
     Q_OBJECT
 
 public:
-    w_help_meshwork();
+    explicit w_help_meshwork(host_context& context);
 
     void on_open() override;
     void on_resize() override;

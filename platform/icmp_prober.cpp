@@ -295,7 +295,7 @@ result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_s
     report.target = target;
     resolved_target t;
     if (!resolve(target, t))
-        return report;
+        return success(report);
     report.resolved = true;
     report.by_name = t.by_name;
     report.address = t.text;
@@ -307,11 +307,11 @@ result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_s
     if (error != 0) {
         // No socket of this family (IPv6 switched off, say): every echo fails to go out, as a send would.
         report.echoes.assign(size_t(std::max(0, settings.count)), echo_reply{ false, 0, -1, true });
-        return report;
+        return success(report);
     }
     ::connect(s.fd, reinterpret_cast<const sockaddr*>(&t.address), t.length);
     send_echoes(s, t, settings, report);
-    return report;
+    return success(report);
 }
 
 #else

@@ -22,7 +22,7 @@ result<qint64> detached_program_starter::start(const QString& program,
     qint64 pid = 0;
     if (!p.startDetached(&pid))
         return result<qint64>::failure(QStringLiteral("could not start %1: %2").arg(program, p.errorString()));
-    return pid;
+    return success(pid);
 }
 
 bool detached_program_starter::is_running(qint64 pid) const

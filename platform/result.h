@@ -7,12 +7,14 @@
 
 namespace zr {
 
-// The outcome of a lower-layer call: a value, or the error text that the window shows to the user.
+// The outcome of a lower-layer call: a value, or the error text that the window shows to the user. Both are built
+// explicitly (success(v), result<T>::failure(text)), so an error text can never turn into a value by conversion;
+// reading the value of a failure stops the program instead of reading nothing.
 template<typename T>
-class result
+class [[nodiscard]] result
 {
 public:
-    result(T value)
+    explicit result(T value)
       : value_(std::move(value))
     {
     }
@@ -20,10 +22,10 @@ public:
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T& value() const { return *value_; }
-    T& value() { return *value_; }
-    const T& operator*() const { return *value_; }
-    const T* operator->() const { return &*value_; }
+    const T& value() const { return checked(); }
+    T& value() { return const_cast<T&>(checked()); }
+    const T& operator*() const { return checked(); }
+    const T* operator->() const { return &checked(); }
     const QString& error() const { return error_; }
 
 private:
@@ -31,9 +33,22 @@ private:
       : error_(std::move(error))
     {
     }
+    const T& checked() const
+    {
+        if (!value_)
+            qFatal("the value of a failed result was read: %s", qUtf8Printable(error_));
+        return *value_;
+    }
     std::optional<T> value_;
     QString error_;
 };
+
+// A successful result holding value.
+template<typename T>
+result<T> success(T value)
+{
+    return result<T>(std::move(value));
+}
 
 struct done
 {

@@ -24,7 +24,7 @@ result<std::shared_ptr<text_file>> text_file::open_read(const QString& path, fil
     f->file_.setFileName(path);
     if (!f->file_.open(QIODevice::ReadOnly))
         return result<std::shared_ptr<text_file>>::failure(f->file_.errorString());
-    return f;
+    return success(f);
 }
 
 result<std::shared_ptr<text_file>> text_file::open_write(const QString& path, file_mode mode, bool append)
@@ -36,7 +36,7 @@ result<std::shared_ptr<text_file>> text_file::open_write(const QString& path, fi
     how |= append ? QIODevice::Append : QIODevice::Truncate;
     if (!f->file_.open(how))
         return result<std::shared_ptr<text_file>>::failure(f->file_.errorString());
-    return f;
+    return success(f);
 }
 
 std::optional<QString> text_file::read_line()

@@ -94,11 +94,11 @@ status transaction::fail_with(const QString& text)
 long transaction::connect()
 {
     if (connected_)
-        disconnect();
+        (void)disconnect();
     sqlcode = 0;
     sqlerrtext.clear();
     if (const auto injected = seams::connection_failure()) {
-        fail_with(*injected);
+        (void)fail_with(*injected);
         return sqlcode;
     }
     if (!name_.isEmpty())
@@ -106,7 +106,7 @@ long transaction::connect()
     name_ = QStringLiteral("zr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(params.effective_driver(), name_);
     if (!db.isValid()) {
-        fail_with(QStringLiteral("database driver %1 is not available").arg(params.effective_driver()));
+        (void)fail_with(QStringLiteral("database driver %1 is not available").arg(params.effective_driver()));
         return sqlcode;
     }
     status opened = ok_status();
@@ -122,7 +122,7 @@ long transaction::connect()
         return sqlcode;
     }
     if (!db.transaction()) {
-        fail_with(driver_error_text(db.lastError()));
+        (void)fail_with(driver_error_text(db.lastError()));
         db.close();
         return sqlcode;
     }
@@ -264,11 +264,11 @@ QVariant transaction::bind_value(const QVariant& v) const
 result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds)
 {
     if (!connected_) {
-        fail_with(QStringLiteral("not connected"));
+        (void)fail_with(QStringLiteral("not connected"));
         return result<QSqlQuery>::failure(sqlerrtext);
     }
     if (const auto injected = seams::next_statement(sql)) {
-        fail_with(*injected);
+        (void)fail_with(*injected);
         return result<QSqlQuery>::failure(sqlerrtext);
     }
     QSqlQuery q(QSqlDatabase::database(name_, false));
@@ -279,7 +279,7 @@ result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds
         ran = q.exec(sql);
     } else {
         if (!q.prepare(sql)) {
-            fail_with(driver_error_text(q.lastError()));
+            (void)fail_with(driver_error_text(q.lastError()));
             return result<QSqlQuery>::failure(sqlerrtext);
         }
         for (const QVariant& v : binds)
@@ -287,12 +287,12 @@ result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds
         ran = q.exec();
     }
     if (!ran) {
-        fail_with(driver_error_text(q.lastError()));
+        (void)fail_with(driver_error_text(q.lastError()));
         return result<QSqlQuery>::failure(sqlerrtext);
     }
     sqlcode = 0;
     sqlerrtext.clear();
-    return q;
+    return success(std::move(q));
 }
 
 result<long long> transaction::execute(const QString& sql, const QVariantList& binds)
@@ -300,7 +300,7 @@ result<long long> transaction::execute(const QString& sql, const QVariantList& b
     auto q = run(sql, binds);
     if (!q)
         return result<long long>::failure(q.error());
-    return (long long)q.value().numRowsAffected();
+    return success((long long)q.value().numRowsAffected());
 }
 
 result<std::vector<row_values>> transaction::select(const QString& sql, const QVariantList& binds)
@@ -319,11 +319,11 @@ result<std::vector<row_values>> transaction::select(const QString& sql, const QV
         rows.push_back(std::move(row));
     }
     if (query.lastError().isValid()) {
-        fail_with(driver_error_text(query.lastError()));
+        (void)fail_with(driver_error_text(query.lastError()));
         return result<std::vector<row_values>>::failure(sqlerrtext);
     }
     sqlcode = rows.empty() ? 100 : 0;
-    return rows;
+    return success(rows);
 }
 
 result<std::optional<row_values>> transaction::select_row(const QString& sql, const QVariantList& binds)
@@ -332,8 +332,8 @@ result<std::optional<row_values>> transaction::select_row(const QString& sql, co
     if (!rows)
         return result<std::optional<row_values>>::failure(rows.error());
     if (rows->empty())
-        return std::optional<row_values>();
-    return std::optional<row_values>(rows->front());
+        return success(std::optional<row_values>());
+    return success(std::optional<row_values>(rows->front()));
 }
 
 } // namespace zr

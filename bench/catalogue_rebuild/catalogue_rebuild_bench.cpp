@@ -171,12 +171,12 @@ struct rebuild_figures
 
 // A rebuild into a fresh window, best of three, and a refresh of one that holds the catalogue already (as after a
 // command), which also frees the previous grid and tree.
-rebuild_figures time_rebuilds(counting_wait& wait)
+rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
 {
     rebuild_figures f;
     wait.open();
     for (int run = 0; run < 3; ++run) {
-        w_vorden_tool window;
+        w_vorden_tool window(context);
         wait.texts = 0;
         stopwatch w;
         w.start();
@@ -201,7 +201,6 @@ int measure(long n, const QString& dir)
     host_context context;
     context.components = &components;
     context.sqlca.params.database = catalogue_path(dir, n);
-    set_host(&context);
     if (context.sqlca.connect() != 0) {
         std::fprintf(stderr, "%s\n", qPrintable(context.sqlca.sqlerrtext));
         return 1;
@@ -210,8 +209,8 @@ int measure(long n, const QString& dir)
     if (!time_retrieve(context.sqlca, n, &retrieve))
         return 1;
     const long retrieve_peak_kb = peak_memory_kb();
-    const rebuild_figures r = time_rebuilds(components.wait);
-    context.sqlca.disconnect();
+    const rebuild_figures r = time_rebuilds(context, components.wait);
+    (void)context.sqlca.disconnect();
     std::printf("%ld %.0f %.0f %.0f %.0f %.0f %.0f %ld %ld %ld %ld %ld\n",
                 n,
                 retrieve.wall,
@@ -225,7 +224,6 @@ int measure(long n, const QString& dir)
                 peak_memory_kb(),
                 r.texts,
                 r.items);
-    set_host(nullptr);
     return 0;
 }
 

@@ -106,8 +106,8 @@ status write_synthetic_catalogue(const QString& path, long n)
                           "sql_datahere varchar(100), sql_datawinstru text)"_s);
     if (!made)
         return fail(made.error());
-    t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
-    t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { QString::fromUtf8("基准单位") });
+    (void)t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
+    (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { QString::fromUtf8("基准单位") });
     const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     const QString branch = QString::fromUtf8("张三：信息科");

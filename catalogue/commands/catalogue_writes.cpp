@@ -50,7 +50,7 @@ result<bool> exists(transaction& t, const QString& sql, const QVariantList& bind
     const auto r = t.select_row(sql, binds);
     if (!r)
         return result<bool>::failure(r.error());
-    return r->has_value();
+    return success(r->has_value());
 }
 
 result<bool> name_in_catalogue(transaction& t, const QString& name)
@@ -62,12 +62,12 @@ result<bool> name_in_catalogue(transaction& t, const QString& name)
 write_outcome finish(transaction& t, write_outcome outcome)
 {
     if (outcome.end != write_end::done) {
-        t.rollback();
+        (void)t.rollback();
         return outcome;
     }
     const status committed = t.commit();
     if (!committed) {
-        t.rollback();
+        (void)t.rollback();
         return failed(committed.error());
     }
     return outcome;
@@ -77,9 +77,9 @@ write_outcome finish(transaction& t, write_outcome outcome)
 // name is reported as taken, as the check before would have done a moment later.
 write_outcome name_write_failed(transaction& t, const QString& name, const QString& error)
 {
-    t.rollback();
+    (void)t.rollback();
     const auto taken = name_in_catalogue(t, name);
-    t.rollback();
+    (void)t.rollback();
     if (taken && *taken)
         return ended(write_end::name_taken);
     return failed(error);
@@ -114,7 +114,7 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
             rows.push_back({ table, from, new_name + from.mid(old_name.size()) });
         }
     }
-    return rows;
+    return success(rows);
 }
 
 write_outcome rename_checks(transaction& t, const QString& new_name)

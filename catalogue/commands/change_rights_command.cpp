@@ -28,7 +28,7 @@ void change_rights_command(m_vorden_tool& menu)
         end_command(o, menu.id);
         return;
     }
-    disconnect_step();
+    (void)disconnect_step();
     // Only a committed change reaches the grid, so the next click shows what the table holds.
     window->dw_1->data().set_item(menu.i, u"sql_qx_nr"_s, *chosen);
     wait_end();

@@ -13,7 +13,7 @@ const char* const too_long_text = "名称太长（最多100个字节），请重
 
 void close_up()
 {
-    disconnect_step();
+    (void)disconnect_step();
     wait_end();
 }
 

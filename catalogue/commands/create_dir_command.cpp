@@ -18,7 +18,7 @@ void create_dir_command(m_vorden_tool& menu)
     if (!is_folder(menu.lx))
         return;
     const std::optional<QString> r =
-      host().windows->open_response(std::make_unique<w_vorden_tool_create_dir>(), closed_rights());
+      host().windows->open_response(std::make_unique<w_vorden_tool_create_dir>(host()), closed_rights());
     if (!r)
         return;
     const creation_request request = split_create_dir_result(*r);

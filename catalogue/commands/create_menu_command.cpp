@@ -34,7 +34,7 @@ void create_menu_command(m_vorden_tool& menu)
     if (!window || !is_folder(menu.lx))
         return;
     const std::optional<QString> r =
-      host().windows->open_response(std::make_unique<w_vorden_tool_create_m>(), closed_rights());
+      host().windows->open_response(std::make_unique<w_vorden_tool_create_m>(host()), closed_rights());
     const QString parent = stored_folder_name(menu.id, text_of(host().system_name));
     if (!r)
         return;

@@ -66,7 +66,7 @@ TEST(satellite_pattern, matches_the_name_a_full_stop_and_exactly_three_character
     for (const auto& row : found.value())
         names << row.at(0).toString();
     EXPECT_EQ(names, (QStringList{ u"a_b%'c.xyz"_s, u8("a_b%'c.中文字") }));
-    t.disconnect();
+    (void)t.disconnect();
 }
 
 TEST(designer_key, runs_to_the_first_colon_with_the_full_width_one_first)

@@ -63,7 +63,7 @@ struct demo_database
         if (const auto rows = sqlca.select(u"select distinct come_stat from Report.login_id"_s))
             for (const auto& r : *rows)
                 out << r.at(0).toString();
-        sqlca.disconnect();
+        (void)sqlca.disconnect();
         return out;
     }
 };

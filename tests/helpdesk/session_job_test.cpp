@@ -170,9 +170,9 @@ protected:
         zr::seams::reset();
         sessions_.clear();
         if (admin_ && admin_->is_connected()) {
-            admin_->execute(u"drop schema if exists %1 cascade"_s.arg(schema_));
-            admin_->execute(u"drop schema if exists %1_report cascade"_s.arg(schema_));
-            admin_->disconnect();
+            (void)admin_->execute(u"drop schema if exists %1 cascade"_s.arg(schema_));
+            (void)admin_->execute(u"drop schema if exists %1_report cascade"_s.arg(schema_));
+            (void)admin_->disconnect();
         }
     }
 
@@ -225,7 +225,7 @@ protected:
                 list << QString::number(pid);
             const auto row = admin_->select_row(
               u"select count(*) from pg_stat_activity where state = 'active' and pid in (%1)"_s.arg(list.join(u',')));
-            admin_->commit();
+            (void)admin_->commit();
             if (row && *row && (**row).at(0).toLongLong() == busy)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -278,7 +278,7 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
         ASSERT_TRUE(sqlca->disconnect().ok());
         EXPECT_EQ(login_run_of(*admin_), expected);
         EXPECT_EQ(users_of(*admin_), users);
-        admin_->commit();
+        (void)admin_->commit();
     }
 }
 
@@ -313,10 +313,10 @@ TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
         zr::seams::reset();
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().contains(c.error)) << done.error().toStdString();
-        sqlca->disconnect();
+        (void)sqlca->disconnect();
         EXPECT_EQ(users_of(*admin_), c.users_after);
         EXPECT_EQ(login_run_of(*admin_), stale_login_run);
-        admin_->commit();
+        (void)admin_->commit();
     }
 }
 

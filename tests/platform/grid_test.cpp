@@ -49,7 +49,7 @@ protected:
                                { QStringLiteral("axb"), QVariant(), QStringLiteral("lwm001") }));
         ASSERT_TRUE(t_.commit());
     }
-    void TearDown() override { t_.disconnect(); }
+    void TearDown() override { (void)t_.disconnect(); }
 
     std::unique_ptr<test_db::test_database> db_;
     transaction t_;
@@ -117,7 +117,7 @@ TEST_P(grid_on, failed_store_reports_the_database_error)
     const status s = g.store();
     EXPECT_FALSE(s);
     EXPECT_FALSE(s.error().isEmpty());
-    t_.rollback();
+    (void)t_.rollback();
 }
 
 TEST_P(grid_on, like_patterns_built_from_a_name_match_only_that_name)

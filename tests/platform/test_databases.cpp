@@ -13,8 +13,8 @@ test_database::~test_database()
     t.params = params;
     t.params.options.clear();
     if (t.connect() == 0) {
-        t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-        t.disconnect();
+        (void)t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        (void)t.disconnect();
     }
 }
 
@@ -53,8 +53,8 @@ std::unique_ptr<test_database> postgresql_database(bool odbc)
         qWarning("cannot reach the PostgreSQL test server: %s", qPrintable(t.sqlerrtext));
         return nullptr;
     }
-    t.execute(QStringLiteral("CREATE SCHEMA ") + db->schema);
-    t.disconnect();
+    (void)t.execute(QStringLiteral("CREATE SCHEMA ") + db->schema);
+    (void)t.disconnect();
     p.options = QStringLiteral("options=-csearch_path=") + db->schema;
     return db;
 }

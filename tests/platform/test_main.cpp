@@ -1,4 +1,10 @@
+#ifdef ZR_TEST_WIDGETS
 #include <QApplication>
+using test_application = QApplication;
+#else
+#include <QGuiApplication>
+using test_application = QGuiApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -6,7 +12,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    test_application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

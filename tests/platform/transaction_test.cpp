@@ -25,7 +25,7 @@ TEST_F(seams_reset, a_failing_connection_reports_the_error_text)
     EXPECT_FALSE(t.is_connected());
     seams::connections_ok();
     EXPECT_EQ(t.connect(), 0);
-    t.disconnect();
+    (void)t.disconnect();
 }
 
 TEST_F(seams_reset, a_missing_database_file_fails_to_connect)
@@ -77,7 +77,7 @@ TEST_F(seams_reset, disconnect_commits_and_rollback_undoes)
     ASSERT_TRUE(none);
     EXPECT_FALSE(none.value().has_value());
     EXPECT_EQ(t.sqlcode, 100);
-    t.disconnect();
+    (void)t.disconnect();
 }
 
 TEST_F(seams_reset, the_statement_hook_sees_every_data_statement)
@@ -88,10 +88,10 @@ TEST_F(seams_reset, the_statement_hook_sees_every_data_statement)
     ASSERT_EQ(t.connect(), 0);
     QStringList seen;
     seams::set_statement_hook([&](const QString& sql) { seen << sql; });
-    t.execute(QStringLiteral("create table x (a integer)"));
-    t.select(QStringLiteral("select a from x"));
+    (void)t.execute(QStringLiteral("create table x (a integer)"));
+    (void)t.select(QStringLiteral("select a from x"));
     EXPECT_EQ(seen, (QStringList{ QStringLiteral("create table x (a integer)"), QStringLiteral("select a from x") }));
-    t.disconnect();
+    (void)t.disconnect();
 }
 
 TEST(server_sessions, the_application_name_is_the_signed_in_user)
@@ -107,6 +107,6 @@ TEST(server_sessions, the_application_name_is_the_signed_in_user)
         ASSERT_TRUE(row && row.value()) << row.error().toStdString();
         EXPECT_EQ(row.value()->at(0).toString(), QStringLiteral("A001")) << (odbc ? "odbc" : "psql");
         EXPECT_EQ(row.value()->at(1).toString(), db->schema);
-        t.disconnect();
+        (void)t.disconnect();
     }
 }

@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        t.disconnect();
+        (void)t.disconnect();
         seams::reset();
     }
     QStringList names(const QString& table) { return db->rows(u"SELECT sql_id FROM %1 ORDER BY sql_id"_s.arg(table)); }
@@ -260,7 +260,7 @@ TEST(catalogue_writes_moving, a_task_menu_folder_exchanges_its_code_with_the_nei
         ASSERT_EQ(t.connect(), 0);
         grid worker;
         EXPECT_EQ(move_task_menu(t, worker, d_vorden_tree_parent(), c.parent, c.name, c.direction).end, c.end);
-        t.disconnect();
+        (void)t.disconnect();
         EXPECT_EQ(db.rows(u"SELECT sql_nono FROM sql_type WHERE sql_id IN ('\\root', 'T', 'A', 'B', 'C', 'D', 'E') "
                           u"ORDER BY sql_id = '\\root' DESC, sql_id = 'T' DESC, sql_id"_s),
                   c.codes);
@@ -311,7 +311,7 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
             const QString injected = u"injected failure %1"_s.arg(nth);
             seams::fail_statement(nth, injected);
             const write_outcome o = run(t);
-            t.disconnect();
+            (void)t.disconnect();
             if (o.end == write_end::done) {
                 succeeded = true;
                 break;

@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         seams::reset();
-        t.disconnect();
+        (void)t.disconnect();
         if (other_.isValid())
             other_.close();
         if (admin_.isValid()) {

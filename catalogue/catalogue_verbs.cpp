@@ -1,8 +1,8 @@
 // Scenario verbs of the catalogue browser.
-#include "app/scenario_driver.h"
 #include "catalogue/command_steps.h"
 #include "catalogue/d_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
+#include "host/scenario_verbs.h"
 #include "platform/dw_control.h"
 
 #include <QJsonArray>
@@ -11,12 +11,9 @@ namespace zr {
 
 namespace {
 
-w_vorden_tool& catalogue_window(scenario_driver& d)
+w_vorden_tool& catalogue_window(scenario_host& d)
 {
-    auto* w = dynamic_cast<w_vorden_tool*>(&d.window(QStringLiteral("w_vorden_tool")));
-    if (!w)
-        d.fail(QStringLiteral("w_vorden_tool is not the catalogue window"));
-    return *w;
+    return d.window_as<w_vorden_tool>(QStringLiteral("w_vorden_tool"));
 }
 
 QJsonValue cell(const grid& g, long row, int column)
@@ -26,20 +23,20 @@ QJsonValue cell(const grid& g, long row, int column)
 }
 
 // `wf_type ID`: a rebuild as a command runs it, inside the wait window and a connection of its own.
-void run_wf_type(scenario_driver& d, const QStringList& a)
+void run_wf_type(scenario_host& d, const QStringList& a)
 {
     w_vorden_tool& w = catalogue_window(d);
     wait_start();
     if (!connect_step())
         return;
     const int result = w.wf_type(a.at(0));
-    disconnect_step();
+    (void)disconnect_step();
     wait_end();
     d.print(QJsonObject{ { QStringLiteral("result"), result } });
 }
 
 // `catalogue-rows`: dw_1 in grid order as [sql_id, parenid, ordering key].
-void print_catalogue_rows(scenario_driver& d, const QStringList&)
+void print_catalogue_rows(scenario_host& d, const QStringList&)
 {
     const grid& g = catalogue_window(d).dw_1->data();
     QJsonArray rows;
@@ -51,8 +48,8 @@ void print_catalogue_rows(scenario_driver& d, const QStringList&)
 }
 
 const bool registered = [] {
-    add_verb(QStringLiteral("wf_type"), 1, run_wf_type);
-    add_verb(QStringLiteral("catalogue-rows"), 0, print_catalogue_rows);
+    add_scenario_verb(QStringLiteral("wf_type"), 1, run_wf_type);
+    add_scenario_verb(QStringLiteral("catalogue-rows"), 0, print_catalogue_rows);
     return true;
 }();
 

@@ -1,6 +1,6 @@
 // `vorden ping SITE [--json]`: the monitor's ping run from the command line.
-#include "app/app_context.h"
-#include "app/commands.h"
+#include "host/host_commands.h"
+#include "host/host_components.h"
 #include "network/d_help_mashwork.h"
 #include "network/d_help_mashwork_run.h"
 #include "network/ping_run.h"
@@ -34,9 +34,8 @@ void out(const QByteArray& bytes)
 }
 
 // The site and its children as the window's result grid holds them; -1 when they could not be read.
-long retrieve_sites(app_context& app, const QString& site, grid& g)
+long retrieve_sites(host_context& h, const QString& site, grid& g)
 {
-    host_context& h = app.values;
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
     if (h.sqlca.connect() != 0) {
         say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
@@ -47,7 +46,7 @@ long retrieve_sites(app_context& app, const QString& site, grid& g)
     const long n = g.retrieve({ QString::fromUtf8(organisation_network), site, text_of(h.dg_right2) });
     if (n < 0)
         say(u"cannot read the sites: "_s + g.last_error());
-    h.sqlca.disconnect();
+    (void)h.sqlca.disconnect(); // a read: nothing to commit
     return n;
 }
 
@@ -98,12 +97,10 @@ void print_json(const QString& site, const grid& g, const std::vector<ping_grade
     out(QJsonDocument(QJsonObject{ { u"site"_s, site }, { u"rows"_s, rows } }).toJson(QJsonDocument::Compact) + '\n');
 }
 
-} // namespace
-
-int run_ping_command(app_context& app, const QString& site, bool json)
+int run_ping_command(host_context& h, const QString& site, bool json)
 {
     grid g;
-    const long n = retrieve_sites(app, site, g);
+    const long n = retrieve_sites(h, site, g);
     if (n < 0)
         return 1;
     if (n == 0) {
@@ -113,7 +110,7 @@ int run_ping_command(app_context& app, const QString& site, bool json)
     std::vector<QString> addresses;
     for (long r = 1; r <= n; ++r)
         addresses.push_back(g.text(r, run_id));
-    const result<std::vector<ping_grade>> grades = ping_and_grade(addresses, app.values.inifile);
+    const result<std::vector<ping_grade>> grades = ping_and_grade(addresses, h.inifile);
     if (!grades) {
         say(grades.error());
         return 1;
@@ -124,5 +121,17 @@ int run_ping_command(app_context& app, const QString& site, bool json)
         print_table(g, *grades);
     return 0;
 }
+
+const bool registered =
+  add_host_command(host_command{ u"ping"_s,
+                                 u"vorden ping SITE [--json]"_s,
+                                 1,
+                                 1,
+                                 { u"json"_s },
+                                 [](host_context& h, const QStringList& arguments, const QStringList& flags) {
+                                     return run_ping_command(h, arguments.at(0), flags.contains(u"json"_s));
+                                 } });
+
+} // namespace
 
 } // namespace zr

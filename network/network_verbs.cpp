@@ -1,7 +1,6 @@
 // Scenario verbs of the network monitor.
-#include "app/app_context.h"
-#include "app/scenario_driver.h"
-#include "app/settings_file.h"
+#include "host/scenario_verbs.h"
+#include "host/window_manager.h"
 #include "network/ping_files.h"
 #include "platform/gbk.h"
 #include "platform/icmp_prober.h"
@@ -24,17 +23,17 @@ namespace zr {
 namespace {
 
 // Idle: the window's timer is not running (or the window is gone) and the marker says "0".
-bool monitor_idle(scenario_driver& d, const QString& class_name)
+bool monitor_idle(scenario_host& d, const QString& class_name)
 {
-    library_window* w = d.app().windows->find(class_name);
+    library_window* w = d.context().windows->find(class_name);
     if (w && w->timer_running())
         return false;
-    return read_marker(d.app().values.dirname).value_or(0) == 0;
+    return read_marker(d.context().dirname).value_or(0) == 0;
 }
 
 // wait CLASS idle SECONDS: lets real time pass, with the clock and the timers keeping pace, while the batch process
 // runs, until the window is idle again or the seconds are up.
-void wait_idle(scenario_driver& d, const QStringList& a)
+void wait_idle(scenario_host& d, const QStringList& a)
 {
     bool ok = false;
     const double seconds = a.at(2).toDouble(&ok);
@@ -52,24 +51,11 @@ void wait_idle(scenario_driver& d, const QStringList& a)
     d.print(QJsonObject{ { u"idle"_s, monitor_idle(d, a.at(0)) } });
 }
 
-// ping-program PATH: the prober the batch runner calls, PATH taken from the folder the scenarios run in.
-void set_ping_program(scenario_driver& d, const QStringList& a)
-{
-    const QString path = text_of(d.app().values.inifile);
-    auto s = QFileInfo::exists(path) ? settings_file::load(path) : result<settings_file>(settings_file::empty(path));
-    if (!s)
-        d.fail(s.error());
-    const QString program = a.at(0).isEmpty() ? QString() : QFileInfo(a.at(0)).absoluteFilePath();
-    s.value().set(u"Network"_s, u"PingProgram"_s, program);
-    if (const status saved = s->save(); !saved)
-        d.fail(saved.error());
-}
-
 // cat-run NAME: a file of the data directory, with the directory itself shown as %dirname%, so that texts that
 // name it (the batch) read the same in every run.
-void cat_run_file(scenario_driver& d, const QStringList& a)
+void cat_run_file(scenario_host& d, const QStringList& a)
 {
-    const QString dirname = text_of(d.app().values.dirname);
+    const QString dirname = text_of(d.context().dirname);
     QFile f(join_path(dirname, a.at(0)));
     if (!f.open(QIODevice::ReadOnly)) {
         d.print(QJsonObject{ { u"text"_s, QJsonValue(QJsonValue::Null) }, { u"exists"_s, false } });
@@ -81,7 +67,7 @@ void cat_run_file(scenario_driver& d, const QStringList& a)
 }
 
 // need-icmp: ends the scenario as skipped (exit 77) when this user cannot send ICMP echoes.
-void need_icmp(scenario_driver& d, const QStringList&)
+void need_icmp(scenario_host& d, const QStringList&)
 {
     const status can = app_icmp_prober().available();
     if (can)
@@ -92,14 +78,9 @@ void need_icmp(scenario_driver& d, const QStringList&)
 }
 
 const bool registered = [] {
-    add_verb(u"wait"_s, 3, wait_idle);
-    add_verb(u"ping-program"_s, 1, set_ping_program);
-    add_verb(u"cat-run"_s, 1, cat_run_file);
-    add_verb(u"need-icmp"_s, 0, need_icmp);
-    add_verb(u"mkdir"_s, 1, [](scenario_driver& d, const QStringList& a) {
-        if (!QDir().mkpath(d.resolve_path(a.at(0))))
-            d.fail(u"cannot make the folder "_s + a.at(0));
-    });
+    add_scenario_verb(u"wait"_s, 3, wait_idle);
+    add_scenario_verb(u"cat-run"_s, 1, cat_run_file);
+    add_scenario_verb(u"need-icmp"_s, 0, need_icmp);
     return true;
 }();
 

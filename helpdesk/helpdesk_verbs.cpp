@@ -1,0 +1,62 @@
+// Scenario verbs of the Q&A board and the version window.
+#include "helpdesk/help_type_list.h"
+#include "helpdesk/help_version_view.h"
+#include "helpdesk/w_help_type.h"
+#include "helpdesk/w_help_version.h"
+#include "host/scenario_verbs.h"
+
+#include <QJsonArray>
+
+namespace zr {
+
+namespace {
+
+QJsonObject board_json(const help_type_list& list)
+{
+    QJsonArray groups;
+    for (const help_type::shown_group& g : list.shown()) {
+        QJsonArray entries;
+        for (const help_type::shown_entry& e : g.entries)
+            entries.append(QJsonObject{ { QStringLiteral("time"), e.time },
+                                        { QStringLiteral("cadre"), e.cadre },
+                                        { QStringLiteral("content"), e.content } });
+        groups.append(QJsonObject{ { QStringLiteral("time"), g.time },
+                                   { QStringLiteral("question"), g.question },
+                                   { QStringLiteral("entries"), entries } });
+    }
+    return QJsonObject{ { QStringLiteral("board"), groups } };
+}
+
+// board: the list of w_help_type as it is shown, one header line per question with its entries below it:
+// {"board": [{"time", "question", "entries": [{"time", "cadre", "content"}]}]}.
+void print_board(scenario_host& d, const QStringList&)
+{
+    d.print(board_json(*d.window_as<w_help_type>(QStringLiteral("w_help_type")).list()));
+}
+
+help_version_view& version_view(scenario_host& d)
+{
+    auto* w = dynamic_cast<w_help_version*>(&d.window(QStringLiteral("w_help_version")));
+    if (!w || !w->view())
+        d.fail(QStringLiteral("w_help_version shows no version rows"));
+    return *w->view();
+}
+
+// version-view: what the version window's presentation shows.
+// version-type ROW COLUMN TEXT: types over a field of the presentation, as the user would; a field that takes no
+// input there is a script error.
+const bool registered = [] {
+    add_scenario_verb(QStringLiteral("board"), 0, print_board);
+    add_scenario_verb(
+      QStringLiteral("version-view"), 0, [](scenario_host& d, const QStringList&) { d.print(version_view(d).dump()); });
+    add_scenario_verb(QStringLiteral("version-type"), 3, [](scenario_host& d, const QStringList& a) {
+        const int column = a.at(1) == u"version_number" ? 1 : (a.at(1) == u"version_text" ? 2 : a.at(1).toInt());
+        if (!version_view(d).type(a.at(0).toLong(), column, a.at(2)))
+            d.fail(QStringLiteral("field %1 of row %2 takes no input").arg(a.at(1), a.at(0)));
+    });
+    return true;
+}();
+
+} // namespace
+
+} // namespace zr

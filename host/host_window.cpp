@@ -1,0 +1,11 @@
+#include "host/host_window.h"
+
+namespace zr {
+
+host_window::host_window(QString class_name, host_context& context, QWidget* parent)
+  : library_window(std::move(class_name), parent)
+  , context_(context)
+{
+}
+
+} // namespace zr

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "host/host_context.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zr {
+
+class control;
+class library_window;
+
+// What a feature's scenario verb may use of the scenario driver that runs it: the host it drives, the open windows
+// and their controls, the output and the clock. The host application implements it.
+class scenario_host
+{
+public:
+    virtual ~scenario_host() = default;
+
+    virtual host_context& context() = 0;
+    virtual library_window& window(const QString& class_name) = 0;
+    virtual control& control_of(const QString& class_name, const QString& control_name) = 0;
+    template<typename C>
+    C& control_as(const QString& class_name, const QString& control_name)
+    {
+        auto* c = dynamic_cast<C*>(&control_of(class_name, control_name));
+        if (!c)
+            fail(QStringLiteral("control %1 of %2 is not of the kind this verb needs").arg(control_name, class_name));
+        return *c;
+    }
+    template<typename W>
+    W& window_as(const QString& class_name)
+    {
+        auto* w = dynamic_cast<W*>(&window(class_name));
+        if (!w)
+            fail(QStringLiteral("%1 is not the window this verb needs").arg(class_name));
+        return *w;
+    }
+    virtual void print(const QJsonObject& object) = 0;
+    // A script error: the run prints it and exits with status 2.
+    [[noreturn]] virtual void fail(const QString& message) = 0;
+    // A path of the script, relative to the folder it runs in.
+    virtual QString resolve_path(const QString& path) const = 0;
+    virtual QString settings_path() const = 0;
+    // Lets events run and destroys the windows that closed.
+    virtual void pump() = 0;
+    // Moves the scripted clock forward, firing the timers that fall due on the way.
+    virtual void advance_ms(qint64 ms) = 0;
+};
+
+using scenario_verb_fn = std::function<void(scenario_host& driver, const QStringList& args)>;
+struct scenario_verb
+{
+    int min_args = 0;
+    scenario_verb_fn run;
+};
+
+// Adds a feature's verb (call from a static initialiser in the feature's windows target); false when the name is
+// taken.
+bool add_scenario_verb(const QString& name, int min_args, scenario_verb_fn fn);
+// The feature verb of that name, or null.
+const scenario_verb* find_scenario_verb(const QString& name);
+
+} // namespace zr
