@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zr {
 
 library_window* app_window_manager::find(const QString& class_name) const
@@ -58,7 +60,6 @@ library_window* app_window_manager::open(const QString& class_name)
         return nullptr;
     }
     library_window* w = made.release();
-    w->setProperty("zr_owned_by_manager", true);
     QObject::connect(w, &library_window::close_requested, w, [this](library_window* which) { close(which); });
     open_.push_back(w);
     show(w);
@@ -68,9 +69,11 @@ library_window* app_window_manager::open(const QString& class_name)
     return w;
 }
 
-void app_window_manager::forget(library_window* window)
+bool app_window_manager::forget(library_window* window)
 {
+    const bool owned = std::find(open_.begin(), open_.end(), window) != open_.end();
     std::erase_if(open_, [window](const QPointer<library_window>& w) { return !w || w == window; });
+    return owned;
 }
 
 void app_window_manager::close(library_window* window)
@@ -79,10 +82,10 @@ void app_window_manager::close(library_window* window)
         return;
     window->mark_closing();
     window->on_close();
-    forget(window);
+    const bool owned = forget(window);
     window->hide();
-    if (window->is_response() && !window->property("zr_owned_by_manager").toBool())
-        return; // its opener destroys it
+    if (!owned)
+        return; // a response window: its opener destroys it
     QWidget* holder = window->parentWidget();
     if (qobject_cast<QMdiSubWindow*>(holder))
         holder->deleteLater();

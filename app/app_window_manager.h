@@ -34,11 +34,14 @@ public:
 
 private:
     void show(library_window* window);
-    void forget(library_window* window);
+    // Drops the window from the open ones; whether it was one, and so the manager's to destroy.
+    bool forget(library_window* window);
 
     const window_registry& registry_;
     host_context& host_;
     QPointer<QMdiArea> area_;
+    // The windows opened by class name, which the manager destroys when they close (through their MDI sheet when
+    // they have one). Response windows are never here: whoever opened one destroys it.
     std::vector<QPointer<library_window>> open_;
 };
 

@@ -21,7 +21,6 @@
 #include "resources/resources.h"
 
 #include <QFrame>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <memory>
@@ -134,7 +133,10 @@ void w_vorden_tool::create_tree()
         if (column == col::parenid)
             parents_valid_ = false;
     });
-    connect(&dw_1->data(), &grid::rows_reset, this, [this] { names_valid_ = parents_valid_ = false; });
+    const auto rows_moved = [this] { names_valid_ = parents_valid_ = false; };
+    connect(&dw_1->data(), &grid::rows_reset, this, rows_moved);
+    connect(&dw_1->data(), &grid::row_inserted, this, rows_moved);
+    connect(&dw_1->data(), &grid::row_deleted, this, rows_moved);
 }
 
 w_vorden_tool* w_vorden_tool::open_instance(const host_context& h)
@@ -206,8 +208,8 @@ int w_vorden_tool::wf_type(const QString& id)
     catalogue_columns c;
     name_index names;
     {
-        // The grid's own signals would repaint the hidden table once per cell; the rebuild resets it once at the end.
-        const QSignalBlocker quiet(&g);
+        // One reset over the whole rebuild: the hidden table is not told of every cell.
+        const grid::reset_scope rebuilding(g);
         const long n = retrieve_catalogue();
         read_organisation_name();
         if (n < 1)
@@ -227,7 +229,6 @@ int w_vorden_tool::wf_type(const QString& id)
         expand_task_menus(c, order, handle);
         reveal(id, c, order, names, handle);
     }
-    emit g.rows_reset();
     by_name_ = std::move(names);
     names_valid_ = true;
     return 1;

@@ -56,6 +56,8 @@ help_type_list::help_type_list(grid& g, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(&grid_, &grid::rows_reset, this, &help_type_list::rebuild);
+    connect(&grid_, &grid::row_inserted, this, &help_type_list::rebuild);
+    connect(&grid_, &grid::row_deleted, this, &help_type_list::rebuild);
     rebuild();
 }
 

@@ -127,6 +127,7 @@ void order_newest_first(grid& versions)
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
         return compare_versions(without_padding(rows[x][0].toString()), without_padding(rows[y][0].toString())) > 0;
     });
+    const grid::reset_scope reordering(versions);
     versions.reset();
     for (size_t i : order)
         versions.append_retrieved(std::move(rows[i]));

@@ -45,6 +45,8 @@ help_version_view::help_version_view(grid& versions, bool editing_view, QVariant
     setWidgetResizable(true);
     setFrameShadow(QFrame::Sunken);
     connect(&versions_, &grid::rows_reset, this, &help_version_view::rebuild);
+    connect(&versions_, &grid::row_inserted, this, &help_version_view::rebuild);
+    connect(&versions_, &grid::row_deleted, this, &help_version_view::rebuild);
     connect(&versions_, &grid::cell_changed, this, [this](long row, int column) {
         show_cell(row, column);
         if (row == 1 && column == version_column::version_number && hint_)

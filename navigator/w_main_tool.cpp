@@ -55,6 +55,7 @@ void reorder_rows(grid& g, const std::vector<int>& order)
             values.push_back(g.item(r + 1, c));
         rows.push_back(std::move(values));
     }
+    const grid::reset_scope reordering(g);
     g.reset();
     for (auto& values : rows)
         g.append_retrieved(std::move(values));

@@ -6,8 +6,7 @@
 namespace zr {
 
 control::control(library_window& owner, QString name, QWidget* widget)
-  : QObject(&owner)
-  , owner_(owner)
+  : owner_(owner)
   , name_(std::move(name))
   , widget_(widget)
 {

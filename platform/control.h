@@ -11,7 +11,8 @@ namespace zr {
 class library_window;
 
 // A control of a library window: a name, a kind, a widget, and its position and size in layout units, which are
-// the control's own truth (the widget follows them).
+// the control's own truth (the widget follows them). The window that made it (library_window::add) owns it and no
+// QObject parent does; its widget belongs to the window's workspace, and the control only points at it.
 class control : public QObject
 {
     Q_OBJECT

@@ -10,15 +10,32 @@ grid_table_model::grid_table_model(grid& g, QObject* parent)
   : QAbstractTableModel(parent)
   , grid_(g)
 {
-    connect(&grid_, &grid::rows_reset, this, [this] {
-        beginResetModel();
-        endResetModel();
+    connect(&grid_, &grid::about_to_reset, this, [this] { beginResetModel(); });
+    connect(&grid_, &grid::rows_reset, this, [this] { endResetModel(); });
+    connect(
+      &grid_, &grid::about_to_insert_row, this, [this](long row) { beginInsertRows({}, int(row - 1), int(row - 1)); });
+    connect(&grid_, &grid::row_inserted, this, [this](long row) {
+        endInsertRows();
+        renumber_from(row + 1);
+    });
+    connect(
+      &grid_, &grid::about_to_delete_row, this, [this](long row) { beginRemoveRows({}, int(row - 1), int(row - 1)); });
+    connect(&grid_, &grid::row_deleted, this, [this](long row) {
+        endRemoveRows();
+        renumber_from(row);
     });
     connect(&grid_, &grid::cell_changed, this, [this](long row, int column) {
         for (int v = 0; v < columnCount(); ++v)
             if (grid_column(v) == column)
                 emit dataChanged(index(int(row - 1), v), index(int(row - 1), v));
     });
+}
+
+void grid_table_model::renumber_from(long row)
+{
+    // The vertical header shows row numbers, which move below an inserted or deleted row.
+    if (row <= grid_.row_count())
+        emit headerDataChanged(Qt::Vertical, int(row - 1), int(grid_.row_count() - 1));
 }
 
 int grid_table_model::rowCount(const QModelIndex& parent) const

@@ -15,7 +15,8 @@
 
 namespace zr {
 
-// The table presentation of a grid: headers, scroll bars, per-column text colours, chosen editable columns.
+// The table presentation of a grid: headers, scroll bars, per-column text colours, chosen editable columns. It
+// passes the grid's announcements on as the model's own, so views see each change begin and end.
 class grid_table_model final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,11 +37,12 @@ public:
     int grid_column(int view_column) const;
 
 private:
+    void renumber_from(long row);
+
     grid& grid_;
     std::vector<int> display_;
     std::map<int, std::function<QColor(const QVariant&)>> colors_;
     std::set<int> editable_;
-    bool resetting_ = false;
 };
 
 // A data window control: a grid bound to a data object, shown as a table unless a feature puts its own

@@ -115,6 +115,19 @@ private:
 
 } // namespace
 
+grid::reset_scope::reset_scope(grid& g)
+  : grid_(g)
+{
+    if (grid_.open_resets_++ == 0)
+        emit grid_.about_to_reset();
+}
+
+grid::reset_scope::~reset_scope()
+{
+    if (--grid_.open_resets_ == 0)
+        emit grid_.rows_reset();
+}
+
 grid::grid(QObject* parent)
   : QObject(parent)
 {
@@ -123,10 +136,10 @@ grid::~grid() = default;
 
 void grid::set_dataobject(const data_object* object)
 {
+    const reset_scope resetting(*this);
     object_ = object;
     rows_.clear();
     deleted_.clear();
-    emit rows_reset();
 }
 
 int grid::column_count() const
@@ -166,12 +179,12 @@ QVariant grid::convert_retrieved(const QVariant& v, int column) const
 
 long grid::retrieve(const QVariantList& args)
 {
+    const reset_scope resetting(*this);
     last_error_.clear();
     rows_.clear();
     deleted_.clear();
     if (!object_ || !transaction_) {
         last_error_ = QStringLiteral("the grid has no data object or no transaction");
-        emit rows_reset();
         return -1;
     }
     QVariantList binds;
@@ -179,7 +192,6 @@ long grid::retrieve(const QVariantList& args)
     auto q = transaction_->run(sql, binds);
     if (!q) {
         last_error_ = q.error();
-        emit rows_reset();
         return -1;
     }
     QSqlQuery& query = q.value();
@@ -197,13 +209,11 @@ long grid::retrieve(const QVariantList& args)
     if (query.lastError().isValid()) {
         last_error_ = driver_error_text(query.lastError());
         rows_.clear();
-        emit rows_reset();
         return -1;
     }
     last_retrieved_ = rows_.size();
     if (!object_->sort.empty())
         sort(object_->sort);
-    emit rows_reset();
     return row_count();
 }
 
@@ -212,7 +222,17 @@ void grid::append_retrieved(std::vector<QVariant> values)
     values.resize(size_t(column_count()));
     row r;
     r.values = std::move(values);
-    rows_.push_back(std::move(r));
+    insert(row_count() + 1, std::move(r));
+}
+
+long grid::insert(long at, row r)
+{
+    if (!open_resets_)
+        emit about_to_insert_row(at);
+    rows_.insert(rows_.begin() + (at - 1), std::move(r));
+    if (!open_resets_)
+        emit row_inserted(at);
+    return at;
 }
 
 long grid::find(int column, const QVariant& value, long from, long to) const
@@ -260,7 +280,8 @@ bool grid::set_item(long row, int column, const QVariant& value)
         r.original = std::make_unique<std::vector<QVariant>>(r.values);
     r.values[size_t(column - 1)] = value;
     r.changed = true;
-    emit cell_changed(row, column);
+    if (!open_resets_)
+        emit cell_changed(row, column);
     return true;
 }
 
@@ -273,6 +294,7 @@ void grid::sort(const std::vector<sort_key>& keys)
 {
     if (keys.empty() || rows_.size() < 2)
         return;
+    const reset_scope resetting(*this);
     // Text keys are encoded once, so that comparing is a byte comparison.
     const sort_key first = keys.front();
     std::vector<QByteArray> encoded;
@@ -311,7 +333,6 @@ void grid::sort(const std::vector<sort_key>& keys)
     for (size_t i : order)
         sorted.push_back(std::move(rows_[i]));
     rows_ = std::move(sorted);
-    emit rows_reset();
 }
 
 bool grid::sort(const QString& order)
@@ -344,10 +365,7 @@ long grid::insert_row(long before)
     row r;
     r.values.resize(size_t(column_count()));
     r.is_new = true;
-    long at = (before < 1 || before > row_count()) ? row_count() + 1 : before;
-    rows_.insert(rows_.begin() + (at - 1), std::move(r));
-    emit rows_reset();
-    return at;
+    return insert((before < 1 || before > row_count()) ? row_count() + 1 : before, std::move(r));
 }
 
 bool grid::reorder(const std::vector<long>& old_rows)
@@ -360,12 +378,12 @@ bool grid::reorder(const std::vector<long>& old_rows)
             return false;
         seen[size_t(r - 1)] = 1;
     }
+    const reset_scope resetting(*this);
     std::vector<row> sorted;
     sorted.reserve(rows_.size());
     for (long r : old_rows)
         sorted.push_back(std::move(rows_[size_t(r - 1)]));
     rows_ = std::move(sorted);
-    emit rows_reset();
     return true;
 }
 
@@ -373,19 +391,22 @@ bool grid::delete_row(long row)
 {
     if (row < 1 || row > row_count())
         return false;
+    if (!open_resets_)
+        emit about_to_delete_row(row);
     grid::row& r = rows_[size_t(row - 1)];
     if (!r.is_new)
         deleted_.push_back(std::move(r));
     rows_.erase(rows_.begin() + (row - 1));
-    emit rows_reset();
+    if (!open_resets_)
+        emit row_deleted(row);
     return true;
 }
 
 void grid::reset()
 {
+    const reset_scope resetting(*this);
     rows_.clear();
     deleted_.clear();
-    emit rows_reset();
 }
 
 bool grid::has_changes() const

@@ -14,11 +14,29 @@ namespace zr {
 
 // The rows of one data object (a data window without its presentation). Rows and columns are numbered from 1.
 // Null cells are distinct from empty text. Changes are remembered so that store() can write them back.
+//
+// Every change is announced before it happens and reported after, as item models need: a change of the whole
+// (retrieval, sort, reorder, reset, another data object) between about_to_reset and rows_reset, one row between
+// about_to_insert_row and row_inserted or about_to_delete_row and row_deleted, one cell by cell_changed.
 class grid : public QObject
 {
     Q_OBJECT
 
 public:
+    // Holds one reset open over a batch of changes: about_to_reset when the outermost scope opens, rows_reset when
+    // it closes, and no news of the single rows and cells in between, which the reset covers.
+    class reset_scope
+    {
+    public:
+        explicit reset_scope(grid& g);
+        ~reset_scope();
+        reset_scope(const reset_scope&) = delete;
+        reset_scope& operator=(const reset_scope&) = delete;
+
+    private:
+        grid& grid_;
+    };
+
     explicit grid(QObject* parent = nullptr);
     ~grid() override;
 
@@ -62,11 +80,17 @@ public:
     bool has_changes() const;
     QString last_error() const { return last_error_; }
 
-    // For bulk loading by the windows that build big grids themselves: appends a retrieved (unchanged) row.
+    // For bulk loading by the windows that build big grids themselves: appends a retrieved (unchanged) row. Many
+    // rows are best appended inside a reset_scope, which tells the listeners once.
     void append_retrieved(std::vector<QVariant> values);
 
 signals:
+    void about_to_reset();
     void rows_reset();
+    void about_to_insert_row(long row);
+    void row_inserted(long row);
+    void about_to_delete_row(long row);
+    void row_deleted(long row);
     void cell_changed(long row, int column);
 
 private:
@@ -78,6 +102,7 @@ private:
         bool changed = false;
     };
     QVariant convert_retrieved(const QVariant& v, int column) const;
+    long insert(long at, row r);
     QString statement_for(const row& r, QVariantList* binds) const;
 
     const data_object* object_ = nullptr;
@@ -86,6 +111,7 @@ private:
     std::vector<row> deleted_;
     QString last_error_;
     size_t last_retrieved_ = 0; // how many rows the last retrieval brought: room for the next one
+    int open_resets_ = 0;       // reset_scopes open on this grid
 };
 
 } // namespace zr

@@ -21,7 +21,7 @@ library_window::library_window(QString class_name, QWidget* parent)
 library_window::~library_window()
 {
     app_timers().stop(this);
-    // Controls go before the widgets they own are deleted by QWidget.
+    // The controls go while the widgets they stand for are still there; QWidget deletes those afterwards.
     controls_.clear();
 }
 

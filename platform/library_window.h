@@ -46,6 +46,7 @@ public:
     // Sets the workspace size and runs the resize handler, as when the user resizes the window.
     void set_workspace_size(int width, int height);
 
+    // Makes a control of this window; the window owns it until the window goes.
     template<typename C, typename... Args>
     C* add(Args&&... args)
     {
