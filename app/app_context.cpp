@@ -7,16 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 app_context::app_context(std::unique_ptr<host_ui> host_ui)
   : ui(std::move(host_ui))
 {
     register_library_windows(registry);
-    registry.add(
-      QStringLiteral("w_sql_type"), QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
-    registry.add(
-      QStringLiteral("w_sql_creat"), QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
+    registry.add(u"w_sql_type"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
+    registry.add(u"w_sql_creat"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
     components = std::make_unique<stand_in_host>(*ui);
     windows = std::make_unique<app_window_manager>(registry, values);
     values.components = components.get();
@@ -33,7 +33,7 @@ app_context::~app_context()
 
 void load_user_values(host_context& h, const settings_file& s)
 {
-    const QString user = QStringLiteral("User");
+    const QString user = u"User"_s;
     auto read = [&](const char* key, host_text& target) {
         if (s.has(user, QString::fromLatin1(key)))
             target = s.value(user, QString::fromLatin1(key));
@@ -44,10 +44,10 @@ void load_user_values(host_context& h, const settings_file& s)
     read("SitePattern", h.dg_right2);
     read("VersionRight", h.dg_right_00);
     read("TypeId", h.typeid_);
-    if (s.has(user, QStringLiteral("DataDir")))
-        h.dirname = s.path_value(user, QStringLiteral("DataDir"));
+    if (s.has(user, u"DataDir"_s))
+        h.dirname = s.path_value(user, u"DataDir"_s);
     else
-        h.dirname = QFileInfo(s.path()).absoluteDir().filePath(QStringLiteral("net"));
+        h.dirname = QFileInfo(s.path()).absoluteDir().filePath(u"net"_s);
     QDir().mkpath(*h.dirname);
 }
 

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 QString carried_script(const QString& name)
 {
-    QFile f(QStringLiteral(":/db/") + name);
+    QFile f(u":/db/"_s + name);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
@@ -23,14 +25,14 @@ status run_script(transaction& t, const QString& text)
     const QStringList lines = text.split(u'\n');
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
-        if (line.startsWith(QStringLiteral("--")) || (line.isEmpty() && statement.isEmpty()))
+        if (line.startsWith(u"--"_s) || (line.isEmpty() && statement.isEmpty()))
             continue;
         statement += raw + u'\n';
         if (line.endsWith(u';')) {
             statement = statement.trimmed();
             statement.chop(1);
             if (auto done = t.execute(statement); !done)
-                return fail(done.error() + QStringLiteral(" (in: ") + statement.left(80) + u')');
+                return fail(done.error() + u" (in: "_s + statement.left(80) + u')');
             statement.clear();
         }
     }
@@ -73,7 +75,7 @@ bool catalogue_empty(const QString& file)
     t.params.database = file;
     if (t.connect() != 0)
         return false;
-    const auto row = t.select_row(QStringLiteral("select count(*) from sql_type"));
+    const auto row = t.select_row(u"select count(*) from sql_type"_s);
     (void)t.disconnect();
     return row && row.value() && row.value()->at(0).toLongLong() == 0;
 }
@@ -83,32 +85,32 @@ bool catalogue_empty(const QString& file)
 status set_up_sqlite(const QString& database, const QString& report, bool demo)
 {
     if (!touch(database) || !touch(report))
-        return fail(QStringLiteral("cannot create the database files %1 and %2").arg(database, report));
-    if (auto done = run_on_sqlite(report, QString(), { QStringLiteral("sqlite/report.sql") }); !done)
+        return fail(u"cannot create the database files %1 and %2"_s.arg(database, report));
+    if (auto done = run_on_sqlite(report, QString(), { u"sqlite/report.sql"_s }); !done)
         return done;
-    if (auto done = run_on_sqlite(database, QString(), { QStringLiteral("sqlite/schema.sql") }); !done)
+    if (auto done = run_on_sqlite(database, QString(), { u"sqlite/schema.sql"_s }); !done)
         return done;
     if (!demo || !catalogue_empty(database))
         return ok_status();
-    if (auto done = run_on_sqlite(report, QString(), { QStringLiteral("demo_report.sql") }); !done)
+    if (auto done = run_on_sqlite(report, QString(), { u"demo_report.sql"_s }); !done)
         return done;
-    return run_on_sqlite(database, QString(), { QStringLiteral("demo.sql") });
+    return run_on_sqlite(database, QString(), { u"demo.sql"_s });
 }
 
 status set_up_postgresql(transaction& t, const QString& report_schema, bool demo)
 {
     auto in_schema = [&](QString text) {
-        text.replace(QRegularExpression(QStringLiteral("\\breport\\.")), report_schema + u'.');
-        text.replace(QRegularExpression(QStringLiteral("SCHEMA IF NOT EXISTS report\\b")),
-                     QStringLiteral("SCHEMA IF NOT EXISTS ") + report_schema);
+        text.replace(QRegularExpression(u"\\breport\\."_s), report_schema + u'.');
+        text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s),
+                     u"SCHEMA IF NOT EXISTS "_s + report_schema);
         return text;
     };
-    if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/schema.sql")))); !done)
+    if (auto done = run_script(t, in_schema(carried_script(u"postgresql/schema.sql"_s))); !done)
         return done;
     if (demo) {
-        if (auto done = run_script(t, carried_script(QStringLiteral("demo.sql"))); !done)
+        if (auto done = run_script(t, carried_script(u"demo.sql"_s)); !done)
             return done;
-        if (auto done = run_script(t, in_schema(carried_script(QStringLiteral("postgresql/demo_report.sql")))); !done)
+        if (auto done = run_script(t, in_schema(carried_script(u"postgresql/demo_report.sql"_s))); !done)
             return done;
     }
     return t.commit();
@@ -117,24 +119,24 @@ status set_up_postgresql(transaction& t, const QString& report_schema, bool demo
 status write_default_settings(const QString& path)
 {
     settings_file s = settings_file::empty(path);
-    const QString db = QStringLiteral("TThisdata");
-    s.set(db, QStringLiteral("Dialect"), QStringLiteral("sqlite"));
-    s.set(db, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-    s.set(db, QStringLiteral("Report"), QStringLiteral("report.db"));
-    const QString user = QStringLiteral("User");
-    s.set(user, QStringLiteral("Code"), QStringLiteral("A001"));
-    s.set(user, QStringLiteral("Inspector"), QString::fromUtf8("信息中心:张明"));
-    s.set(user, QStringLiteral("Rights"), QStringLiteral("TTTTTTTTTTTTTTT"));
-    s.set(user, QStringLiteral("SitePattern"), QStringLiteral("%"));
-    s.set(user, QStringLiteral("VersionRight"), QStringLiteral("T"));
-    s.set(user, QStringLiteral("TypeId"), QString::fromUtf8("V3.2版"));
-    const QString network = QStringLiteral("Network");
-    s.set(network, QStringLiteral("PingCount"), QStringLiteral("4"));
-    s.set(network, QStringLiteral("PingInterval"), QStringLiteral("1000"));
-    s.set(network, QStringLiteral("PingTimeout"), QStringLiteral("1000"));
-    s.set(network, QStringLiteral("PingConcurrency"), QStringLiteral("64"));
-    s.set(network, QStringLiteral("PingProgram"), QString());
-    s.set(QStringLiteral("Sessions"), QStringLiteral("QueryLogin"), QStringLiteral("zjs3955"));
+    const QString db = u"TThisdata"_s;
+    s.set(db, u"Dialect"_s, u"sqlite"_s);
+    s.set(db, u"Database"_s, u"vorden.db"_s);
+    s.set(db, u"Report"_s, u"report.db"_s);
+    const QString user = u"User"_s;
+    s.set(user, u"Code"_s, u"A001"_s);
+    s.set(user, u"Inspector"_s, u"信息中心:张明"_s);
+    s.set(user, u"Rights"_s, u"TTTTTTTTTTTTTTT"_s);
+    s.set(user, u"SitePattern"_s, u"%"_s);
+    s.set(user, u"VersionRight"_s, u"T"_s);
+    s.set(user, u"TypeId"_s, u"V3.2版"_s);
+    const QString network = u"Network"_s;
+    s.set(network, u"PingCount"_s, u"4"_s);
+    s.set(network, u"PingInterval"_s, u"1000"_s);
+    s.set(network, u"PingTimeout"_s, u"1000"_s);
+    s.set(network, u"PingConcurrency"_s, u"64"_s);
+    s.set(network, u"PingProgram"_s, QString());
+    s.set(u"Sessions"_s, u"QueryLogin"_s, u"zjs3955"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return s.save();
 }

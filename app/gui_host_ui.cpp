@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 void gui_wait_window::open()
@@ -15,9 +17,9 @@ void gui_wait_window::open()
     if (!window_) {
         window_ = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setWindowTitle(QString::fromUtf8("请稍候"));
+        window_->setWindowTitle(u"请稍候"_s);
         auto* layout = new QVBoxLayout(window_);
-        auto* caption = new QLabel(QString::fromUtf8("正在处理，请稍候……"));
+        auto* caption = new QLabel(u"正在处理，请稍候……"_s);
         st_text_ = new QLabel;
         st_text_->setVisible(false);
         layout->addWidget(caption);
@@ -67,8 +69,8 @@ void gui_wait_window::focus()
 std::optional<QString> gui_host_ui::read_information(const QString& prompt)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-      QApplication::activeWindow(), QString::fromUtf8("输入"), prompt, QLineEdit::Normal, QString(), &ok);
+    const QString text =
+      QInputDialog::getText(QApplication::activeWindow(), u"输入"_s, prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -77,12 +79,12 @@ std::optional<QString> gui_host_ui::read_information(const QString& prompt)
 std::optional<QString> gui_host_ui::right(const QString& rights)
 {
     QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QString::fromUtf8("权限设置"));
+    dialog.setWindowTitle(u"权限设置"_s);
     auto* layout = new QVBoxLayout(&dialog);
     auto* grid = new QGridLayout;
     std::vector<QCheckBox*> boxes;
     for (int i = 0; i < rights.size(); ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8("第%1项").arg(i + 1));
+        auto* box = new QCheckBox(u"第%1项"_s.arg(i + 1));
         box->setChecked(rights.at(i) == u'T');
         grid->addWidget(box, i / 5, i % 5);
         boxes.push_back(box);

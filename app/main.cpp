@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool headless_mode(int argc, char** argv)
@@ -33,7 +35,7 @@ bool headless_mode(int argc, char** argv)
 
 QString default_settings_path()
 {
-    return QDir::current().filePath(QStringLiteral("vorden.ini"));
+    return QDir::current().filePath(u"vorden.ini"_s);
 }
 
 void apply_overrides(zr::host_context& h, const QCommandLineParser& p)
@@ -63,14 +65,13 @@ int init_db(const QString& settings_path, bool demo)
         std::fprintf(stderr, "%s\n", s.error().toUtf8().constData());
         return 1;
     }
-    const QString section = QStringLiteral("TThisdata");
-    if (zr::dialect_from_name(s->value(section, QStringLiteral("Dialect"))) != zr::dialect::sqlite) {
+    const QString section = u"TThisdata"_s;
+    if (zr::dialect_from_name(s->value(section, u"Dialect"_s)) != zr::dialect::sqlite) {
         std::fprintf(stderr, "init-db creates the embedded SQLite database; for a server run the scripts in db/\n");
         return 1;
     }
-    const QString db = s->path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-    const QString report = s->path_value(
-      section, QStringLiteral("Report"), QFileInfo(db).absoluteDir().filePath(QStringLiteral("report.db")));
+    const QString db = s->path_value(section, u"Database"_s, u"vorden.db"_s);
+    const QString report = s->path_value(section, u"Report"_s, QFileInfo(db).absoluteDir().filePath(u"report.db"_s));
     if (auto done = zr::set_up_sqlite(db, report, demo); !done) {
         std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
         return 1;
@@ -89,8 +90,8 @@ int run_gui(QApplication& app, const QCommandLineParser& p, const QString& setti
     zr::w_main frame(context);
     context.windows->set_mdi_area(frame.area());
     frame.show();
-    if (p.isSet(QStringLiteral("open")))
-        context.windows->open(p.value(QStringLiteral("open")));
+    if (p.isSet(u"open"_s))
+        context.windows->open(p.value(u"open"_s));
     return app.exec();
 }
 
@@ -118,7 +119,7 @@ void ensure_runtime_dir()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("vorden-runtime-%1").arg(qEnvironmentVariable("USER")));
+    const QString dir = QDir::temp().filePath(u"vorden-runtime-%1"_s.arg(qEnvironmentVariable("USER")));
     if (QDir().mkpath(dir)) {
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
@@ -140,46 +141,36 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vorden"));
+    QApplication::setApplicationName(u"vorden"_s);
     zr::look::install_font_substitutes();
 
     QCommandLineParser p;
-    p.setApplicationDescription(
-      QString::fromUtf8("VORDEN决策支持系统 — the host application of the zura_riri library"));
+    p.setApplicationDescription(u"VORDEN决策支持系统 — the host application of the zura_riri library"_s);
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init-db, sessions or ping SITE; none: the GUI"));
-    p.addOption({ QStringLiteral("settings"),
-                  QStringLiteral("The settings file (default: vorden.ini here)."),
-                  QStringLiteral("file") });
-    p.addOption(
-      { QStringLiteral("open"), QStringLiteral("A window class to open at start."), QStringLiteral("class") });
-    p.addOption({ QStringLiteral("script"), QStringLiteral("Run a scenario file headless."), QStringLiteral("file") });
-    p.addOption({ QStringLiteral("demo"), QStringLiteral("init-db: also load the demo data.") });
-    p.addOption({ QStringLiteral("json"), QStringLiteral("ping: print JSON.") });
-    p.addOption({ QStringLiteral("user-code"), QStringLiteral("The signed-in user's code."), QStringLiteral("code") });
-    p.addOption({ QStringLiteral("inspector"), QStringLiteral("The user's designer text."), QStringLiteral("text") });
-    p.addOption({ QStringLiteral("rights"), QStringLiteral("The user's rights flags."), QStringLiteral("flags") });
-    p.addOption(
-      { QStringLiteral("site-pattern"), QStringLiteral("The user's site pattern."), QStringLiteral("pattern") });
-    p.addOption(
-      { QStringLiteral("version-right"), QStringLiteral("The version window right."), QStringLiteral("flag") });
-    p.addOption(
-      { QStringLiteral("type-id"), QStringLiteral("The running version's identifier."), QStringLiteral("id") });
-    p.addOption(
-      { QStringLiteral("data-dir"), QStringLiteral("The network monitor's directory."), QStringLiteral("dir") });
+    p.addPositionalArgument(u"command"_s, u"init-db, sessions or ping SITE; none: the GUI"_s);
+    p.addOption({ u"settings"_s, u"The settings file (default: vorden.ini here)."_s, u"file"_s });
+    p.addOption({ u"open"_s, u"A window class to open at start."_s, u"class"_s });
+    p.addOption({ u"script"_s, u"Run a scenario file headless."_s, u"file"_s });
+    p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
+    p.addOption({ u"json"_s, u"ping: print JSON."_s });
+    p.addOption({ u"user-code"_s, u"The signed-in user's code."_s, u"code"_s });
+    p.addOption({ u"inspector"_s, u"The user's designer text."_s, u"text"_s });
+    p.addOption({ u"rights"_s, u"The user's rights flags."_s, u"flags"_s });
+    p.addOption({ u"site-pattern"_s, u"The user's site pattern."_s, u"pattern"_s });
+    p.addOption({ u"version-right"_s, u"The version window right."_s, u"flag"_s });
+    p.addOption({ u"type-id"_s, u"The running version's identifier."_s, u"id"_s });
+    p.addOption({ u"data-dir"_s, u"The network monitor's directory."_s, u"dir"_s });
     p.process(app);
 
     const QString settings_path =
-      QFileInfo(p.isSet(QStringLiteral("settings")) ? p.value(QStringLiteral("settings")) : default_settings_path())
-        .absoluteFilePath();
-    if (p.isSet(QStringLiteral("script"))) {
+      QFileInfo(p.isSet(u"settings"_s) ? p.value(u"settings"_s) : default_settings_path()).absoluteFilePath();
+    if (p.isSet(u"script"_s)) {
         zr::scenario_driver driver;
-        return driver.run(p.value(QStringLiteral("script")),
-                          p.isSet(QStringLiteral("settings")) ? settings_path : QString());
+        return driver.run(p.value(u"script"_s), p.isSet(u"settings"_s) ? settings_path : QString());
     }
     const QString command = p.positionalArguments().value(0);
     if (command == u"init-db")
-        return init_db(settings_path, p.isSet(QStringLiteral("demo")));
+        return init_db(settings_path, p.isSet(u"demo"_s));
     if (const zr::host_command* c = zr::find_host_command(command))
         return run_headless_command(*c, p, settings_path);
     if (!command.isEmpty()) {

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
@@ -72,10 +74,10 @@ scenario_driver::~scenario_driver()
 {
     if (app_ && !pg_schemas_.isEmpty()) {
         transaction& t = app_->values.sqlca;
-        app_->components->f_main_getdatabase(app_->values.inifile, QStringLiteral("TThisdata"));
+        app_->components->f_main_getdatabase(app_->values.inifile, u"TThisdata"_s);
         if (t.connect() == 0) {
             for (const QString& s : pg_schemas_)
-                (void)t.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(s));
+                (void)t.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(s));
             (void)t.disconnect();
         }
     }
@@ -119,7 +121,7 @@ library_window& scenario_driver::window(const QString& class_name)
             return **it;
     library_window* w = app_->windows->find(class_name);
     if (!w)
-        fail(QStringLiteral("window %1 is not open").arg(class_name));
+        fail(u"window %1 is not open"_s.arg(class_name));
     return *w;
 }
 
@@ -127,7 +129,7 @@ control& scenario_driver::control_of(const QString& class_name, const QString& c
 {
     control* c = window(class_name).find_control(control_name);
     if (!c)
-        fail(QStringLiteral("window %1 has no control %2").arg(class_name, control_name));
+        fail(u"window %1 has no control %2"_s.arg(class_name, control_name));
     return *c;
 }
 
@@ -208,7 +210,7 @@ QStringList scenario_driver::split_words(const QString& line, QString* error)
         }
     }
     if (quoted && error)
-        *error = QStringLiteral("unterminated quote");
+        *error = u"unterminated quote"_s;
     if (in_word)
         words << word;
     return words;
@@ -220,17 +222,15 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     if (qEnvironmentVariableIsSet("ZR_KEEP_SCENARIO_DIR"))
         dir_->setAutoRemove(false);
     if (settings_path.isEmpty()) {
-        settings_path_ = QDir(dir_->path()).filePath(QStringLiteral("vorden.ini"));
+        settings_path_ = QDir(dir_->path()).filePath(u"vorden.ini"_s);
         settings_file s = settings_file::empty(settings_path_);
-        s.set(QStringLiteral("TThisdata"), QStringLiteral("Dialect"), QStringLiteral("sqlite"));
-        s.set(QStringLiteral("TThisdata"), QStringLiteral("Database"), QStringLiteral("vorden.db"));
-        s.set(QStringLiteral("TThisdata"), QStringLiteral("Report"), QStringLiteral("report.db"));
+        s.set(u"TThisdata"_s, u"Dialect"_s, u"sqlite"_s);
+        s.set(u"TThisdata"_s, u"Database"_s, u"vorden.db"_s);
+        s.set(u"TThisdata"_s, u"Report"_s, u"report.db"_s);
         (void)s.save();
         const QDir d(dir_->path());
-        if (auto done =
-              set_up_sqlite(d.filePath(QStringLiteral("vorden.db")), d.filePath(QStringLiteral("report.db")), false);
-            !done)
-            fail(QStringLiteral("cannot create the scenario database: ") + done.error());
+        if (auto done = set_up_sqlite(d.filePath(u"vorden.db"_s), d.filePath(u"report.db"_s), false); !done)
+            fail(u"cannot create the scenario database: "_s + done.error());
     } else {
         settings_path_ = QFileInfo(settings_path).absoluteFilePath();
     }
@@ -238,7 +238,7 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     ui_ = ui.get();
     app_ = std::make_unique<app_context>(std::move(ui));
     app_->values.inifile = settings_path_;
-    app_->values.dirname = QDir(dir_->path()).filePath(QStringLiteral("net"));
+    app_->values.dirname = QDir(dir_->path()).filePath(u"net"_s);
     QDir().mkpath(*app_->values.dirname);
     app_->windows->run_response_actions = [this](library_window& w) { run_dialog_actions(w); };
     set_app_messages(&messages_);
@@ -251,28 +251,27 @@ bool scenario_driver::use_postgresql(bool odbc)
     const QString host = qEnvironmentVariable("ZR_PG_HOST");
     if (host.isEmpty())
         return false;
-    const QString schema = QStringLiteral("s_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    const QString report = schema + QStringLiteral("_report");
-    settings_file s = settings_file::empty(QDir(dir_->path()).filePath(QStringLiteral("postgresql.ini")));
-    const QString db = QStringLiteral("TThisdata");
-    s.set(db, QStringLiteral("Dialect"), QStringLiteral("postgresql"));
-    s.set(db, QStringLiteral("Report"), report);
-    s.set(db, QStringLiteral("User"), qEnvironmentVariable("ZR_PG_USER"));
-    s.set(db, QStringLiteral("PasswordEnv"), QString());
-    s.set(db, QStringLiteral("Options"), QStringLiteral("options=-csearch_path=") + schema);
+    const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    const QString report = schema + u"_report"_s;
+    settings_file s = settings_file::empty(QDir(dir_->path()).filePath(u"postgresql.ini"_s));
+    const QString db = u"TThisdata"_s;
+    s.set(db, u"Dialect"_s, u"postgresql"_s);
+    s.set(db, u"Report"_s, report);
+    s.set(db, u"User"_s, qEnvironmentVariable("ZR_PG_USER"));
+    s.set(db, u"PasswordEnv"_s, QString());
+    s.set(db, u"Options"_s, u"options=-csearch_path="_s + schema);
     if (odbc) {
-        s.set(db, QStringLiteral("Driver"), QStringLiteral("QODBC"));
+        s.set(db, u"Driver"_s, u"QODBC"_s);
         s.set(db,
-              QStringLiteral("Odbc"),
-              QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
-                .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"),
-                     host,
-                     qEnvironmentVariable("ZR_PG_PORT"),
-                     qEnvironmentVariable("ZR_PG_DB")));
+              u"Odbc"_s,
+              u"Driver={%1};Server=%2;Port=%3;Database=%4;"_s.arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"),
+                                                                  host,
+                                                                  qEnvironmentVariable("ZR_PG_PORT"),
+                                                                  qEnvironmentVariable("ZR_PG_DB")));
     } else {
-        s.set(db, QStringLiteral("Host"), host);
-        s.set(db, QStringLiteral("Port"), qEnvironmentVariable("ZR_PG_PORT"));
-        s.set(db, QStringLiteral("Database"), qEnvironmentVariable("ZR_PG_DB"));
+        s.set(db, u"Host"_s, host);
+        s.set(db, u"Port"_s, qEnvironmentVariable("ZR_PG_PORT"));
+        s.set(db, u"Database"_s, qEnvironmentVariable("ZR_PG_DB"));
     }
     (void)s.save();
     settings_path_ = s.path();
@@ -280,12 +279,12 @@ bool scenario_driver::use_postgresql(bool odbc)
     transaction& t = app_->values.sqlca;
     app_->components->f_main_getdatabase(app_->values.inifile, db);
     if (t.connect() != 0)
-        fail(QStringLiteral("cannot connect to the PostgreSQL test server: ") + t.sqlerrtext);
-    if (auto done = t.execute(QStringLiteral("CREATE SCHEMA ") + schema); !done)
+        fail(u"cannot connect to the PostgreSQL test server: "_s + t.sqlerrtext);
+    if (auto done = t.execute(u"CREATE SCHEMA "_s + schema); !done)
         fail(done.error());
     pg_schemas_ << report << schema;
     if (auto done = set_up_postgresql(t, report, false); !done)
-        fail(QStringLiteral("cannot create the schema: ") + done.error());
+        fail(u"cannot create the schema: "_s + done.error());
     (void)t.disconnect();
     return true;
 }
@@ -295,7 +294,7 @@ void scenario_driver::expect(const QString& json, bool partial)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        fail(QStringLiteral("expectation is not a JSON object: ") + error.errorString());
+        fail(u"expectation is not a JSON object: "_s + error.errorString());
     const bool ok = partial ? matches_part(doc.object(), last_) : doc.object() == last_;
     if (!ok) {
         failed_expectation_ = true;
@@ -332,7 +331,7 @@ void scenario_driver::run_dialog_actions(library_window& w)
         // type, check and press act on the dialog as the window verbs of the same names do.
         const auto it = verbs().find(a.at(0));
         if (it == verbs().end() || (a.at(0) != u"type" && a.at(0) != u"check" && a.at(0) != u"press"))
-            fail(QStringLiteral("unknown dialog action ") + a.at(0));
+            fail(u"unknown dialog action "_s + a.at(0));
         QStringList verb_args{ w.class_name() };
         verb_args += a.mid(1);
         it->second.fn(*this, verb_args);
@@ -345,27 +344,27 @@ void scenario_driver::execute(const QStringList& words)
     const QStringList args = words.mid(1);
     if (verb == u"expect" || verb == u"expect-part") {
         if (args.isEmpty())
-            fail(QStringLiteral("expect needs a JSON object"));
+            fail(u"expect needs a JSON object"_s);
         expect(args.join(u' '), verb == u"expect-part");
         return;
     }
     if (verb == u"dialog") {
         if (args.size() < 2)
-            fail(QStringLiteral("dialog needs CLASS ACTION"));
+            fail(u"dialog needs CLASS ACTION"_s);
         queue_dialog_action(args);
         return;
     }
     const auto it = verbs().find(verb);
     if (it != verbs().end()) {
         if (args.size() < it->second.min_args)
-            fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(it->second.min_args));
+            fail(u"%1 needs %2 arguments"_s.arg(verb).arg(it->second.min_args));
         it->second.fn(*this, args);
     } else if (const scenario_verb* feature_verb = find_scenario_verb(verb)) {
         if (args.size() < feature_verb->min_args)
-            fail(QStringLiteral("%1 needs %2 arguments").arg(verb).arg(feature_verb->min_args));
+            fail(u"%1 needs %2 arguments"_s.arg(verb).arg(feature_verb->min_args));
         feature_verb->run(*this, args);
     } else {
-        fail(QStringLiteral("unknown verb ") + verb);
+        fail(u"unknown verb "_s + verb);
     }
     pump();
 }
@@ -376,7 +375,7 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
         set_up_default_environment(settings_path);
         QFile f(script_path);
         if (!f.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot read script %1").arg(script_path));
+            fail(u"cannot read script %1"_s.arg(script_path));
         const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
         for (const QString& raw : lines) {
             ++line_number_;
@@ -394,8 +393,7 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
             execute(words);
         }
     } catch (const script_error& e) {
-        print(
-          QJsonObject{ { QStringLiteral("error"), QStringLiteral("line %1: %2").arg(line_number_).arg(e.message) } });
+        print(QJsonObject{ { u"error"_s, u"line %1: %2"_s.arg(line_number_).arg(e.message) } });
         return 2;
     }
     return failed_expectation_ ? 1 : 0;

@@ -7,11 +7,13 @@
 
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 void scripted_messages::show(const QString& title, const QString& text)
 {
-    shown_.append(QJsonObject{ { QStringLiteral("title"), title }, { QStringLiteral("text"), text } });
+    shown_.append(QJsonObject{ { u"title"_s, title }, { u"text"_s, text } });
 }
 
 QJsonArray scripted_messages::take()
@@ -25,15 +27,13 @@ void scripted_popups::popup(library_window& owner, popup_menu& menu, int x, int 
 {
     QJsonArray items;
     for (const popup_menu::item& i : menu.items)
-        items.append(QJsonObject{ { QStringLiteral("name"), i.name },
-                                  { QStringLiteral("text"), i.text },
-                                  { QStringLiteral("enabled"), i.enabled } });
+        items.append(QJsonObject{ { u"name"_s, i.name }, { u"text"_s, i.text }, { u"enabled"_s, i.enabled } });
     const std::optional<QString> chosen = std::exchange(next_, std::nullopt);
-    print_(QJsonObject{ { QStringLiteral("popup"), owner.class_name() },
-                        { QStringLiteral("x"), x },
-                        { QStringLiteral("y"), y },
-                        { QStringLiteral("items"), items },
-                        { QStringLiteral("chosen"), json_text(chosen) } });
+    print_(QJsonObject{ { u"popup"_s, owner.class_name() },
+                        { u"x"_s, x },
+                        { u"y"_s, y },
+                        { u"items"_s, items },
+                        { u"chosen"_s, json_text(chosen) } });
     if (chosen)
         menu.choose(*chosen);
 }
@@ -112,9 +112,7 @@ void scripted_wait::set_text(const QString& text)
 
 QJsonObject scripted_wait::take()
 {
-    QJsonObject out{ { QStringLiteral("wait"), texts_ },
-                     { QStringLiteral("opened"), opened_ },
-                     { QStringLiteral("closed"), closed_ } };
+    QJsonObject out{ { u"wait"_s, texts_ }, { u"opened"_s, opened_ }, { u"closed"_s, closed_ } };
     texts_ = QJsonArray();
     opened_ = closed_ = 0;
     return out;
@@ -137,19 +135,19 @@ std::optional<QString> scripted_host_ui::next_answer(const QString& dialog_class
 
 void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter)
 {
-    dialogs_.append(QJsonObject{ { QStringLiteral("class"), dialog_class }, { QStringLiteral("param"), parameter } });
+    dialogs_.append(QJsonObject{ { u"class"_s, dialog_class }, { u"param"_s, parameter } });
 }
 
 std::optional<QString> scripted_host_ui::read_information(const QString& prompt)
 {
-    record_dialog(QStringLiteral("w_tool_read_information"), prompt);
-    return next_answer(QStringLiteral("w_tool_read_information"));
+    record_dialog(u"w_tool_read_information"_s, prompt);
+    return next_answer(u"w_tool_read_information"_s);
 }
 
 std::optional<QString> scripted_host_ui::right(const QString& rights)
 {
-    record_dialog(QStringLiteral("w_tool_right"), rights);
-    return next_answer(QStringLiteral("w_tool_right"));
+    record_dialog(u"w_tool_right"_s, rights);
+    return next_answer(u"w_tool_right"_s);
 }
 
 QJsonArray scripted_host_ui::take_dialogs()

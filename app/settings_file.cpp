@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
@@ -26,8 +28,7 @@ result<settings_file> settings_file::load(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return result<settings_file>::failure(
-          QStringLiteral("cannot read settings file %1: %2").arg(path, f.errorString()));
+        return result<settings_file>::failure(u"cannot read settings file %1: %2"_s.arg(path, f.errorString()));
     settings_file s;
     s.path_ = path;
     QString section;

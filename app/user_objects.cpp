@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QMouseEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 splitter_bar::splitter_bar(library_window& owner, const QString& name)
@@ -56,7 +58,7 @@ rights_box::rights_box(library_window& owner, const QString& name)
     auto* layout = new QHBoxLayout(widget());
     layout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
-        boxes_[size_t(i)] = new QCheckBox(QString::fromUtf8("权限%1").arg(i + 1));
+        boxes_[size_t(i)] = new QCheckBox(u"权限%1"_s.arg(i + 1));
         layout->addWidget(boxes_[size_t(i)]);
     }
 }
@@ -78,7 +80,7 @@ QString rights_box::uf_get_right() const
     QString out;
     for (const QCheckBox* b : boxes_)
         out += b->isChecked() ? u'T' : u'F';
-    return out + QStringLiteral("FFFFF");
+    return out + u"FFFFF"_s;
 }
 
 void rights_box::set_box(int position, bool on)
@@ -95,9 +97,7 @@ QJsonObject rights_box::dump() const
         checked.append(b->isChecked());
         enabled.append(b->isEnabled());
     }
-    return QJsonObject{ { QStringLiteral("rights"), uf_get_right() },
-                        { QStringLiteral("checked"), checked },
-                        { QStringLiteral("enabled"), enabled } };
+    return QJsonObject{ { u"rights"_s, uf_get_right() }, { u"checked"_s, checked }, { u"enabled"_s, enabled } };
 }
 
 four_grid_panel::four_grid_panel(library_window& owner, const QString& name)

@@ -5,15 +5,17 @@
 #include <QMdiArea>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 w_main::w_main(app_context& app)
   : app_(app)
   , area_(new QMdiArea)
 {
-    setWindowTitle(QString::fromUtf8("VORDEN决策支持系统"));
+    setWindowTitle(u"VORDEN决策支持系统"_s);
     setCentralWidget(area_);
-    QMenu* windows = menuBar()->addMenu(QString::fromUtf8("系统(&S)"));
+    QMenu* windows = menuBar()->addMenu(u"系统(&S)"_s);
     for (const QString& class_name : app_.registry.class_names()) {
         const QString text = app_.registry.menu_text(class_name);
         if (text.isEmpty())
@@ -21,10 +23,10 @@ w_main::w_main(app_context& app)
         windows->addAction(text, this, [this, class_name] { app_.windows->open(class_name); });
     }
     windows->addSeparator();
-    windows->addAction(QString::fromUtf8("退出(&X)"), this, &QWidget::close);
-    QMenu* sheets = menuBar()->addMenu(QString::fromUtf8("窗口(&W)"));
-    sheets->addAction(QString::fromUtf8("层叠(&C)"), area_, &QMdiArea::cascadeSubWindows);
-    sheets->addAction(QString::fromUtf8("平铺(&T)"), area_, &QMdiArea::tileSubWindows);
+    windows->addAction(u"退出(&X)"_s, this, &QWidget::close);
+    QMenu* sheets = menuBar()->addMenu(u"窗口(&W)"_s);
+    sheets->addAction(u"层叠(&C)"_s, area_, &QMdiArea::cascadeSubWindows);
+    sheets->addAction(u"平铺(&T)"_s, area_, &QMdiArea::tileSubWindows);
     resize(1280, 800);
 }
 

@@ -34,7 +34,7 @@ class uo_splitx : public control
 
 public:
     using control::control;
-    QString kind() const override { return QStringLiteral("uo_splitx"); }
+    QString kind() const override;
     // As when the user drags it to x (layout units).
     virtual void drag_to(int x) = 0;
 };
@@ -46,7 +46,7 @@ class uo_right : public control
 
 public:
     using control::control;
-    QString kind() const override { return QStringLiteral("uo_right"); }
+    QString kind() const override;
     // Enables only the positions whose flag in rights (the five rights the user may hand on) is "T".
     virtual void uf_init(const QString& rights) = 0;
     // Shows the first five of ten flags.
@@ -63,7 +63,7 @@ class uo_dw_four : public control
 
 public:
     using control::control;
-    QString kind() const override { return QStringLiteral("uo_dw_four"); }
+    QString kind() const override;
 };
 
 // Functions, windows and user objects of the host that the library calls.

@@ -26,17 +26,19 @@ public:
     template<typename C>
     C& control_as(const QString& class_name, const QString& control_name)
     {
+        using namespace Qt::StringLiterals;
         auto* c = dynamic_cast<C*>(&control_of(class_name, control_name));
         if (!c)
-            fail(QStringLiteral("control %1 of %2 is not of the kind this verb needs").arg(control_name, class_name));
+            fail(u"control %1 of %2 is not of the kind this verb needs"_s.arg(control_name, class_name));
         return *c;
     }
     template<typename W>
     W& window_as(const QString& class_name)
     {
+        using namespace Qt::StringLiterals;
         auto* w = dynamic_cast<W*>(&window(class_name));
         if (!w)
-            fail(QStringLiteral("%1 is not the window this verb needs").arg(class_name));
+            fail(u"%1 is not the window this verb needs"_s.arg(class_name));
         return *w;
     }
     virtual void print(const QJsonObject& object) = 0;

@@ -3,6 +3,8 @@
 #include "platform/library_window.h"
 #include "platform/units.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 control::control(library_window& owner, QString name, QWidget* widget)
@@ -73,7 +75,7 @@ void control::set_visible(bool v)
 
 QJsonObject control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("kind"), kind() } };
+    return QJsonObject{ { u"kind"_s, kind() } };
 }
 
 } // namespace zr

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 mle_control::mle_control(library_window& owner, const QString& name)
@@ -14,7 +16,7 @@ mle_control::mle_control(library_window& owner, const QString& name)
         if (updating_)
             return;
         QString t = edit_->toPlainText();
-        t.replace(u'\n', QStringLiteral("\r\n"));
+        t.replace(u'\n', u"\r\n"_s);
         text_ = t;
     });
 }
@@ -23,7 +25,7 @@ void mle_control::set_text(const QString& text)
 {
     text_ = text;
     QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u"\r\n"_s, u"\n"_s);
     shown.replace(u'\r', u'\n');
     updating_ = true;
     edit_->setPlainText(shown);
@@ -50,7 +52,7 @@ void mle_control::set_font(const QFont& f)
 
 QJsonObject mle_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), text_ } };
+    return QJsonObject{ { u"text"_s, text_ } };
 }
 
 sle_control::sle_control(library_window& owner, const QString& name)
@@ -61,7 +63,7 @@ sle_control::sle_control(library_window& owner, const QString& name)
 
 QJsonObject sle_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), edit_->text() } };
+    return QJsonObject{ { u"text"_s, edit_->text() } };
 }
 
 ddlb_control::ddlb_control(library_window& owner, const QString& name, bool editable)
@@ -116,8 +118,7 @@ QStringList ddlb_control::items() const
 
 QJsonObject ddlb_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), text() },
-                        { QStringLiteral("items"), QJsonArray::fromStringList(items()) } };
+    return QJsonObject{ { u"text"_s, text() }, { u"items"_s, QJsonArray::fromStringList(items()) } };
 }
 
 st_control::st_control(library_window& owner, const QString& name)
@@ -128,7 +129,7 @@ st_control::st_control(library_window& owner, const QString& name)
 
 QJsonObject st_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), label_->text() } };
+    return QJsonObject{ { u"text"_s, label_->text() } };
 }
 
 cb_control::cb_control(library_window& owner, const QString& name, const QString& text)
@@ -146,7 +147,7 @@ void cb_control::press()
 
 QJsonObject cb_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), button_->text() } };
+    return QJsonObject{ { u"text"_s, button_->text() } };
 }
 
 p_control::p_control(library_window& owner, const QString& name)
@@ -166,9 +167,9 @@ void p_control::set_picture(const QImage& image, const QString& picture_name)
 
 QJsonObject p_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("picture"), picture_name_ },
-                        { QStringLiteral("width"), size_.width() },
-                        { QStringLiteral("height"), size_.height() } };
+    return QJsonObject{ { u"picture"_s, picture_name_ },
+                        { u"width"_s, size_.width() },
+                        { u"height"_s, size_.height() } };
 }
 
 cbx_control::cbx_control(library_window& owner, const QString& name, const QString& text)
@@ -179,9 +180,44 @@ cbx_control::cbx_control(library_window& owner, const QString& name, const QStri
 
 QJsonObject cbx_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("text"), box_->text() },
-                        { QStringLiteral("checked"), box_->isChecked() },
-                        { QStringLiteral("enabled"), box_->isEnabled() } };
+    return QJsonObject{ { u"text"_s, box_->text() },
+                        { u"checked"_s, box_->isChecked() },
+                        { u"enabled"_s, box_->isEnabled() } };
+}
+
+QString mle_control::kind() const
+{
+    return u"mle"_s;
+}
+
+QString sle_control::kind() const
+{
+    return u"sle"_s;
+}
+
+QString ddlb_control::kind() const
+{
+    return u"ddlb"_s;
+}
+
+QString st_control::kind() const
+{
+    return u"st"_s;
+}
+
+QString cb_control::kind() const
+{
+    return u"cb"_s;
+}
+
+QString p_control::kind() const
+{
+    return u"p"_s;
+}
+
+QString cbx_control::kind() const
+{
+    return u"cbx"_s;
 }
 
 } // namespace zr

@@ -21,7 +21,7 @@ class mle_control final : public control
 
 public:
     mle_control(library_window& owner, const QString& name);
-    QString kind() const override { return QStringLiteral("mle"); }
+    QString kind() const override;
     QString text() const { return text_; }
     void set_text(const QString& text);
     void set_read_only(bool ro);
@@ -42,7 +42,7 @@ class sle_control final : public control
 
 public:
     sle_control(library_window& owner, const QString& name);
-    QString kind() const override { return QStringLiteral("sle"); }
+    QString kind() const override;
     QString text() const { return edit_->text(); }
     void set_text(const QString& text) { edit_->setText(text); }
     QLineEdit* edit() const { return edit_; }
@@ -59,7 +59,7 @@ class ddlb_control final : public control
 
 public:
     ddlb_control(library_window& owner, const QString& name, bool editable);
-    QString kind() const override { return QStringLiteral("ddlb"); }
+    QString kind() const override;
     QString text() const { return box_->currentText(); }
     void set_text(const QString& text);
     int insert_item(const QString& item, int index);
@@ -81,7 +81,7 @@ class st_control final : public control
 
 public:
     st_control(library_window& owner, const QString& name);
-    QString kind() const override { return QStringLiteral("st"); }
+    QString kind() const override;
     QString text() const { return label_->text(); }
     void set_text(const QString& text) { label_->setText(text); }
     QLabel* label() const { return label_; }
@@ -97,7 +97,7 @@ class cb_control final : public control
 
 public:
     cb_control(library_window& owner, const QString& name, const QString& text);
-    QString kind() const override { return QStringLiteral("cb"); }
+    QString kind() const override;
     QString text() const { return button_->text(); }
     // The clicked handler; the scenario driver's press runs it too.
     std::function<void()> on_clicked;
@@ -115,7 +115,7 @@ class p_control final : public control
 
 public:
     p_control(library_window& owner, const QString& name);
-    QString kind() const override { return QStringLiteral("p"); }
+    QString kind() const override;
     void set_picture(const QImage& image, const QString& picture_name);
     QString picture_name() const { return picture_name_; }
     QSize picture_size() const { return size_; }
@@ -133,7 +133,7 @@ class cbx_control final : public control
 
 public:
     cbx_control(library_window& owner, const QString& name, const QString& text);
-    QString kind() const override { return QStringLiteral("cbx"); }
+    QString kind() const override;
     bool checked() const { return box_->isChecked(); }
     void set_checked(bool on) { box_->setChecked(on); }
     void set_enabled(bool on) { box_->setEnabled(on); }

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QJsonArray>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 grid_table_model::grid_table_model(grid& g, QObject* parent)
@@ -65,7 +67,7 @@ QVariant grid_table_model::data(const QModelIndex& index, int role) const
     const QVariant v = grid_.item(index.row() + 1, column);
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
         return v;
     }
     if (role == Qt::ForegroundRole) {
@@ -172,7 +174,7 @@ QJsonValue json_cell(const QVariant& v)
         case QMetaType::Bool:
             return QJsonValue(v.toBool());
         case QMetaType::QDateTime:
-            return QJsonValue(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            return QJsonValue(v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s));
         default:
             return QJsonValue(v.toString());
     }
@@ -196,9 +198,12 @@ QJsonObject dw_control::dump() const
             row.append(json_cell(grid_.item(r, c)));
         rows.append(row);
     }
-    return QJsonObject{ { QStringLiteral("dataobject"), o ? o->name : QString() },
-                        { QStringLiteral("columns"), columns },
-                        { QStringLiteral("rows"), rows } };
+    return QJsonObject{ { u"dataobject"_s, o ? o->name : QString() }, { u"columns"_s, columns }, { u"rows"_s, rows } };
+}
+
+QString dw_control::kind() const
+{
+    return u"grid"_s;
 }
 
 } // namespace zr

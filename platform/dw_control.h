@@ -53,7 +53,7 @@ class dw_control final : public control
 
 public:
     dw_control(library_window& owner, const QString& name);
-    QString kind() const override { return QStringLiteral("grid"); }
+    QString kind() const override;
 
     grid& data() { return grid_; }
     const grid& data() const { return grid_; }

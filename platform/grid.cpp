@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
@@ -168,7 +170,7 @@ QVariant grid::convert_retrieved(const QVariant& v, int column) const
             if (v.metaType().id() == QMetaType::QDateTime)
                 return v;
             const QString s = v.toString();
-            QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QDateTime t = QDateTime::fromString(s, u"yyyy-MM-dd HH:mm:ss"_s);
             if (!t.isValid())
                 t = QDateTime::fromString(s, Qt::ISODateWithMs);
             return t.isValid() ? QVariant(t) : QVariant(s);
@@ -184,7 +186,7 @@ long grid::retrieve(const QVariantList& args)
     rows_.clear();
     deleted_.clear();
     if (!object_ || !transaction_) {
-        last_error_ = QStringLiteral("the grid has no data object or no transaction");
+        last_error_ = u"the grid has no data object or no transaction"_s;
         return -1;
     }
     QVariantList binds;
@@ -432,13 +434,13 @@ QString key_condition(const data_object& o, const std::vector<QVariant>& key_val
             continue;
         const QVariant& v = key_values[size_t(c - 1)];
         if (v.isNull()) {
-            where << db_name(o.columns[size_t(c - 1)]) + QStringLiteral(" IS NULL");
+            where << db_name(o.columns[size_t(c - 1)]) + u" IS NULL"_s;
         } else {
-            where << db_name(o.columns[size_t(c - 1)]) + QStringLiteral(" = ?");
+            where << db_name(o.columns[size_t(c - 1)]) + u" = ?"_s;
             binds->push_back(v);
         }
     }
-    return where.join(QStringLiteral(" AND "));
+    return where.join(u" AND "_s);
 }
 
 } // namespace
@@ -452,38 +454,36 @@ QString grid::statement_for(const row& r, QVariantList* binds) const
             if (!o.columns[c].updatable)
                 continue;
             names << db_name(o.columns[c]);
-            marks << QStringLiteral("?");
+            marks << u"?"_s;
             binds->push_back(r.values[c]);
         }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-          .arg(o.update_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(o.update_table, names.join(u", "_s), marks.join(u", "_s));
     }
     const std::vector<QVariant>& before = r.original ? *r.original : r.values;
     QStringList sets;
     for (size_t c = 0; c < o.columns.size(); ++c) {
         if (!o.columns[c].updatable || equal_values(before[c], r.values[c]))
             continue;
-        sets << db_name(o.columns[c]) + QStringLiteral(" = ?");
+        sets << db_name(o.columns[c]) + u" = ?"_s;
         binds->push_back(r.values[c]);
     }
     if (sets.isEmpty())
         return QString();
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-      .arg(o.update_table, sets.join(QStringLiteral(", ")), key_condition(o, before, binds));
+    return u"UPDATE %1 SET %2 WHERE %3"_s.arg(o.update_table, sets.join(u", "_s), key_condition(o, before, binds));
 }
 
 status grid::store()
 {
     last_error_.clear();
     if (!object_ || !transaction_)
-        return fail(last_error_ = QStringLiteral("the grid has no data object or no transaction"));
+        return fail(last_error_ = u"the grid has no data object or no transaction"_s);
     if (!object_->updatable())
-        return fail(last_error_ = QStringLiteral("data object %1 is not updatable").arg(object_->name));
+        return fail(last_error_ = u"data object %1 is not updatable"_s.arg(object_->name));
     for (const row& r : deleted_) {
         QVariantList binds;
         const std::vector<QVariant>& before = r.original ? *r.original : r.values;
         const QString sql =
-          QStringLiteral("DELETE FROM %1 WHERE %2").arg(object_->update_table, key_condition(*object_, before, &binds));
+          u"DELETE FROM %1 WHERE %2"_s.arg(object_->update_table, key_condition(*object_, before, &binds));
         if (auto done = transaction_->run(sql, binds); !done)
             return fail(last_error_ = done.error());
     }

@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 namespace zr {
@@ -88,7 +90,7 @@ bool resolve(const QString& target, resolved_target& out)
 
 QString ping_group_range()
 {
-    QFile f(QStringLiteral("/proc/sys/net/ipv4/ping_group_range"));
+    QFile f(u"/proc/sys/net/ipv4/ping_group_range"_s);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(f.readAll()).simplified();
@@ -97,12 +99,11 @@ QString ping_group_range()
 QString not_allowed_text()
 {
     QString range = ping_group_range();
-    range = range.isEmpty() ? QString() : QStringLiteral(" (now \"%1\")").arg(range);
-    return QStringLiteral("ICMP echo requests cannot be sent: this user's groups may not open datagram ICMP sockets "
-                          "and the process may not open raw sockets. Either widen net.ipv4.ping_group_range%1 "
-                          "to include the user's group, e.g. sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", "
-                          "or give the programs that send the echoes the raw-socket capability CAP_NET_RAW.")
-      .arg(range);
+    range = range.isEmpty() ? QString() : u" (now \"%1\")"_s.arg(range);
+    return u"ICMP echo requests cannot be sent: this user's groups may not open datagram ICMP sockets "
+           "and the process may not open raw sockets. Either widen net.ipv4.ping_group_range%1 "
+           "to include the user's group, e.g. sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", "
+           "or give the programs that send the echoes the raw-socket capability CAP_NET_RAW."_s.arg(range);
 }
 
 bool refused(int error)
@@ -286,7 +287,7 @@ status socket_icmp_prober::available()
         return ok_status();
     if (refused(error))
         return fail(not_allowed_text());
-    return fail(QStringLiteral("ICMP socket: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    return fail(u"ICMP socket: %1"_s.arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_settings& settings)
@@ -318,12 +319,12 @@ result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_s
 
 status socket_icmp_prober::available()
 {
-    return fail(QStringLiteral("ICMP echo is not implemented on this system"));
+    return fail(u"ICMP echo is not implemented on this system"_s);
 }
 
 result<ping_report> socket_icmp_prober::ping(const QString&, const ping_settings&)
 {
-    return result<ping_report>::failure(QStringLiteral("ICMP echo is not implemented on this system"));
+    return result<ping_report>::failure(u"ICMP echo is not implemented on this system"_s);
 }
 
 #endif

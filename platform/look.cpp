@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+using namespace Qt::StringLiterals;
+
 namespace zr::look {
 
 QColor rgb(int r, int g, int b)
@@ -36,22 +38,19 @@ void install_font_substitutes()
     if (done)
         return;
     done = true;
-    const QStringList serif_cjk = { QStringLiteral("Noto Serif CJK SC"),
-                                    QStringLiteral("Noto Sans CJK SC"),
-                                    QStringLiteral("AR PL UMing CN"),
-                                    QStringLiteral("WenQuanYi Zen Hei") };
-    QFont::insertSubstitutions(QString::fromUtf8("宋体"), serif_cjk);
-    QFont::insertSubstitutions(QString::fromUtf8("仿宋_GB2312"), serif_cjk);
-    QFont::insertSubstitutions(
-      QStringLiteral("Arial"),
-      { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC") });
+    const QStringList serif_cjk = {
+        u"Noto Serif CJK SC"_s, u"Noto Sans CJK SC"_s, u"AR PL UMing CN"_s, u"WenQuanYi Zen Hei"_s
+    };
+    QFont::insertSubstitutions(u"宋体"_s, serif_cjk);
+    QFont::insertSubstitutions(u"仿宋_GB2312"_s, serif_cjk);
+    QFont::insertSubstitutions(u"Arial"_s, { u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s });
 }
 
 QFont font(const QString& face, int points, bool bold)
 {
     install_font_substitutes();
     QFont f(face, points, bold ? QFont::Bold : QFont::Normal);
-    f.setFamilies({ face, QStringLiteral("Noto Sans CJK SC") });
+    f.setFamilies({ face, u"Noto Sans CJK SC"_s });
     return f;
 }
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 namespace zr {
@@ -21,7 +23,7 @@ result<qint64> detached_program_starter::start(const QString& program,
     p.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!p.startDetached(&pid))
-        return result<qint64>::failure(QStringLiteral("could not start %1: %2").arg(program, p.errorString()));
+        return result<qint64>::failure(u"could not start %1: %2"_s.arg(program, p.errorString()));
     return success(pid);
 }
 

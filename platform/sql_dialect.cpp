@@ -1,5 +1,7 @@
 #include "platform/sql_dialect.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 dialect dialect_from_name(const QString& name, bool* ok)
@@ -22,11 +24,11 @@ QString dialect_name(dialect d)
 {
     switch (d) {
         case dialect::sqlite:
-            return QStringLiteral("sqlite");
+            return u"sqlite"_s;
         case dialect::postgresql:
-            return QStringLiteral("postgresql");
+            return u"postgresql"_s;
         case dialect::tsql:
-            return QStringLiteral("tsql");
+            return u"tsql"_s;
     }
     return {};
 }
@@ -36,11 +38,11 @@ QString server_time_query(dialect d)
     switch (d) {
         case dialect::sqlite:
             // getdate() is registered on every SQLite connection and reads the application clock.
-            return QStringLiteral("select getdate()");
+            return u"select getdate()"_s;
         case dialect::postgresql:
-            return QStringLiteral("select localtimestamp(0)");
+            return u"select localtimestamp(0)"_s;
         case dialect::tsql:
-            return QStringLiteral("select max ( getdate ( ) ) from sysusers");
+            return u"select max ( getdate ( ) ) from sysusers"_s;
     }
     return {};
 }
@@ -52,7 +54,7 @@ QString report_table(dialect d, const QString& report, const QString& table)
         case dialect::postgresql:
             return report + u'.' + table;
         case dialect::tsql:
-            return report + QStringLiteral(" ..") + table;
+            return report + u" .."_s + table;
     }
     return table;
 }
@@ -71,7 +73,7 @@ QString like_literal(dialect d, const QString& text)
 
 QString like_escape_clause()
 {
-    return QStringLiteral(" ESCAPE '\\'");
+    return u" ESCAPE '\\'"_s;
 }
 
 } // namespace zr

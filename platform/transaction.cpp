@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
@@ -29,8 +31,8 @@ void sqlite_getdate(sqlite3_context* context, int, sqlite3_value**)
 QString quoted_libpq_value(const QString& value)
 {
     QString v = value;
-    v.replace(u'\\', QStringLiteral("\\\\"));
-    v.replace(u'\'', QStringLiteral("\\'"));
+    v.replace(u'\\', u"\\\\"_s);
+    v.replace(u'\'', u"\\'"_s);
     return u'\'' + v + u'\'';
 }
 
@@ -38,11 +40,11 @@ QString quoted_libpq_value(const QString& value)
 // as some drivers take braces literally.
 QString odbc_value(const QString& value)
 {
-    static const QString special = QStringLiteral(";{}=[](),?*!@ ");
+    static const QString special = u";{}=[](),?*!@ "_s;
     if (std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); }))
         return value;
     QString v = value;
-    v.replace(u'}', QStringLiteral("}}"));
+    v.replace(u'}', u"}}"_s);
     return u'{' + v + u'}';
 }
 
@@ -54,13 +56,13 @@ QString connection_params::effective_driver() const
         return driver;
     switch (sql_dialect) {
         case dialect::sqlite:
-            return QStringLiteral("QSQLITE");
+            return u"QSQLITE"_s;
         case dialect::postgresql:
-            return QStringLiteral("QPSQL");
+            return u"QPSQL"_s;
         case dialect::tsql:
-            return QStringLiteral("QODBC");
+            return u"QODBC"_s;
     }
-    return QStringLiteral("QSQLITE");
+    return u"QSQLITE"_s;
 }
 
 QString driver_error_text(const QSqlError& error)
@@ -71,7 +73,7 @@ QString driver_error_text(const QSqlError& error)
         text = driver;
     else if (!driver.isEmpty() && !text.contains(driver))
         text = driver + u' ' + text;
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    return text.isEmpty() ? u"unknown database error"_s : text;
 }
 
 transaction::~transaction()
@@ -103,10 +105,10 @@ long transaction::connect()
     }
     if (!name_.isEmpty())
         QSqlDatabase::removeDatabase(name_);
-    name_ = QStringLiteral("zr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    name_ = u"zr-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(params.effective_driver(), name_);
     if (!db.isValid()) {
-        (void)fail_with(QStringLiteral("database driver %1 is not available").arg(params.effective_driver()));
+        (void)fail_with(u"database driver %1 is not available"_s.arg(params.effective_driver()));
         return sqlcode;
     }
     status opened = ok_status();
@@ -133,16 +135,16 @@ long transaction::connect()
 status transaction::open_sqlite(QSqlDatabase& db)
 {
     if (params.database.isEmpty())
-        return fail_with(QStringLiteral("no database file is configured"));
+        return fail_with(u"no database file is configured"_s);
     if (!QFileInfo::exists(params.database))
-        return fail_with(QStringLiteral("database file %1 does not exist").arg(params.database));
+        return fail_with(u"database file %1 does not exist"_s.arg(params.database));
     db.setDatabaseName(params.database);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (!db.open())
         return fail_with(driver_error_text(db.lastError()));
     // LIKE must be case-sensitive as on the servers; this pragma only takes effect before other statements run.
     QSqlQuery pragma(db);
-    if (!pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON")))
+    if (!pragma.exec(u"PRAGMA case_sensitive_like = ON"_s))
         return fail_with(driver_error_text(pragma.lastError()));
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
@@ -151,7 +153,7 @@ status transaction::open_sqlite(QSqlDatabase& db)
     }
     if (!params.report.isEmpty()) {
         QSqlQuery attach(db);
-        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS Report"));
+        attach.prepare(u"ATTACH DATABASE ? AS Report"_s);
         attach.addBindValue(QDir::cleanPath(QFileInfo(params.report).absoluteFilePath()));
         if (!attach.exec())
             return fail_with(driver_error_text(attach.lastError()));
@@ -166,19 +168,19 @@ void transaction::configure_server(QSqlDatabase& db)
         QString cs = params.odbc;
         if (!cs.isEmpty() && !cs.endsWith(u';'))
             cs += u';';
-        if (!params.user.isEmpty() && !cs.contains(QStringLiteral("UID="), Qt::CaseInsensitive))
-            cs += QStringLiteral("UID=") + odbc_value(params.user) + u';';
+        if (!params.user.isEmpty() && !cs.contains(u"UID="_s, Qt::CaseInsensitive))
+            cs += u"UID="_s + odbc_value(params.user) + u';';
         if (!password.isEmpty())
-            cs += QStringLiteral("PWD=") + odbc_value(QString::fromUtf8(password)) + u';';
+            cs += u"PWD="_s + odbc_value(QString::fromUtf8(password)) + u';';
         if (params.sql_dialect == dialect::postgresql) {
             // psqlODBC hands libpq options through pqopt.
             QString pqopt = params.options;
             if (!params.application_name.isEmpty())
-                pqopt += QStringLiteral(" application_name=") + quoted_libpq_value(params.application_name);
+                pqopt += u" application_name="_s + quoted_libpq_value(params.application_name);
             if (!pqopt.trimmed().isEmpty())
-                cs += QStringLiteral("pqopt={") + pqopt.trimmed() + QStringLiteral("};");
+                cs += u"pqopt={"_s + pqopt.trimmed() + u"};"_s;
         } else if (!params.application_name.isEmpty()) {
-            cs += QStringLiteral("WSID=") + odbc_value(params.application_name) + u';';
+            cs += u"WSID="_s + odbc_value(params.application_name) + u';';
         }
         db.setDatabaseName(cs);
     } else {
@@ -193,7 +195,7 @@ void transaction::configure_server(QSqlDatabase& db)
         if (!params.application_name.isEmpty() && params.effective_driver() == u"QPSQL") {
             if (!options.isEmpty())
                 options += u' ';
-            options += QStringLiteral("application_name=") + quoted_libpq_value(params.application_name);
+            options += u"application_name="_s + quoted_libpq_value(params.application_name);
         }
         db.setConnectOptions(options);
     }
@@ -202,7 +204,7 @@ void transaction::configure_server(QSqlDatabase& db)
 status transaction::commit()
 {
     if (!connected_)
-        return fail_with(QStringLiteral("not connected"));
+        return fail_with(u"not connected"_s);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (!db.commit()) {
         const QString text = driver_error_text(db.lastError());
@@ -219,7 +221,7 @@ status transaction::commit()
 status transaction::rollback()
 {
     if (!connected_)
-        return fail_with(QStringLiteral("not connected"));
+        return fail_with(u"not connected"_s);
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     db.rollback();
     if (!db.transaction())
@@ -248,9 +250,9 @@ QString transaction::report_table(const QString& table) const
 {
     QString report = params.report;
     if (params.sql_dialect == dialect::sqlite)
-        report = QStringLiteral("Report");
+        report = u"Report"_s;
     else if (report.isEmpty())
-        report = params.sql_dialect == dialect::postgresql ? QStringLiteral("report") : QStringLiteral("Report");
+        report = params.sql_dialect == dialect::postgresql ? u"report"_s : u"Report"_s;
     return zr::report_table(params.sql_dialect, report, table);
 }
 
@@ -264,7 +266,7 @@ QVariant transaction::bind_value(const QVariant& v) const
 result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds)
 {
     if (!connected_) {
-        (void)fail_with(QStringLiteral("not connected"));
+        (void)fail_with(u"not connected"_s);
         return result<QSqlQuery>::failure(sqlerrtext);
     }
     if (const auto injected = seams::next_statement(sql)) {

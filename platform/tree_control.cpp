@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 struct tree_node
@@ -292,17 +294,22 @@ QJsonArray tree_control::dump_children(long handle) const
     QJsonArray out;
     for (long c : model_->kids(handle)) {
         const tree_node& n = model_->node(c);
-        out.append(QJsonObject{ { QStringLiteral("label"), n.label },
-                                { QStringLiteral("picture"), n.picture },
-                                { QStringLiteral("expanded"), n.expanded },
-                                { QStringLiteral("children"), dump_children(c) } });
+        out.append(QJsonObject{ { u"label"_s, n.label },
+                                { u"picture"_s, n.picture },
+                                { u"expanded"_s, n.expanded },
+                                { u"children"_s, dump_children(c) } });
     }
     return out;
 }
 
 QJsonObject tree_control::dump() const
 {
-    return QJsonObject{ { QStringLiteral("tree"), dump_children(0) } };
+    return QJsonObject{ { u"tree"_s, dump_children(0) } };
+}
+
+QString tree_control::kind() const
+{
+    return u"tree"_s;
 }
 
 } // namespace zr

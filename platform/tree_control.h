@@ -23,7 +23,7 @@ class tree_control final : public control
 public:
     tree_control(library_window& owner, const QString& name);
     ~tree_control() override;
-    QString kind() const override { return QStringLiteral("tree"); }
+    QString kind() const override;
 
     void set_pictures(const QStringList& stock_names);
     const QStringList& picture_names() const { return picture_names_; }

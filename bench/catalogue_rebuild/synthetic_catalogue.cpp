@@ -19,7 +19,7 @@ struct entry
     QString id, parent, kind, code;
 };
 
-const QString folder = QString::fromUtf8("文件夹");
+const QString folder = u"文件夹"_s;
 
 // Entries in creation order, every parent before its children.
 std::vector<entry> grow_tree(long n, QRandomGenerator& random)
@@ -45,8 +45,8 @@ std::vector<entry> grow_tree(long n, QRandomGenerator& random)
             e.id = u"F%1"_s.arg(k);
             e.kind = folder;
         } else {
-            e.id = QString::fromUtf8("Q%1.查询设计").arg(k);
-            e.kind = QString::fromUtf8("查询");
+            e.id = u"Q%1.查询设计"_s.arg(k);
+            e.kind = u"查询"_s;
         }
         rows.push_back(e);
         if (e.kind == folder && level + 1 < 15)
@@ -107,11 +107,11 @@ status write_synthetic_catalogue(const QString& path, long n)
     if (!made)
         return fail(made.error());
     (void)t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
-    (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { QString::fromUtf8("基准单位") });
+    (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { u"基准单位"_s });
     const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-    const QString branch = QString::fromUtf8("张三：信息科");
-    const QString date = QString::fromUtf8("2011年06月21日");
+    const QString branch = u"张三：信息科"_s;
+    const QString date = u"2011年06月21日"_s;
     for (size_t i : storage_order(rows.size(), rng)) {
         const entry& e = rows[i];
         auto done = t.execute(insert,
