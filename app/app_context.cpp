@@ -17,7 +17,7 @@ app_context::app_context(std::unique_ptr<host_ui> host_ui)
     register_library_windows(registry);
     registry.add(u"w_sql_type"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
     registry.add(u"w_sql_creat"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
-    components = std::make_unique<stand_in_host>(*ui);
+    components = std::make_unique<stand_in_host>(*ui, values);
     windows = std::make_unique<app_window_manager>(registry, values);
     values.components = components.get();
     values.windows = windows.get();

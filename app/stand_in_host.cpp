@@ -48,7 +48,7 @@ connection_params params_from(const settings_file& s, const QString& section)
 
 int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
 {
-    host_context& h = host();
+    host_context& h = values_;
     const auto s = settings_file::load(text_of(inifile));
     connection_params p;
     int outcome = 1;
@@ -88,7 +88,7 @@ QString designer_key_of(const QString& designer_text)
 int stand_in_host::f_right_pd(const QString& user_code, const QString& designer_key, const QString& rights)
 {
     Q_UNUSED(rights);
-    const host_context& h = host();
+    const host_context& h = values_;
     if (h.cadre_code && !user_code.isEmpty() && *h.cadre_code == user_code)
         return 1;
     if (h.cadre_inspector && !designer_key.isEmpty() && designer_key_of(*h.cadre_inspector) == designer_key)
@@ -181,18 +181,18 @@ std::optional<QString> stand_in_host::w_tool_right(const QString& rights)
 
 bool stand_in_host::host_window_open(const QString& class_name) const
 {
-    return host().windows->find(class_name) != nullptr;
+    return values_.windows->find(class_name) != nullptr;
 }
 
 void stand_in_host::close_host_window(const QString& class_name)
 {
-    if (library_window* w = host().windows->find(class_name))
-        host().windows->close(w);
+    if (library_window* w = values_.windows->find(class_name))
+        values_.windows->close(w);
 }
 
 void stand_in_host::open_sheet(const QString& class_name)
 {
-    host().windows->open(class_name);
+    values_.windows->open(class_name);
 }
 
 uo_splitx* stand_in_host::create_uo_splitx(library_window& window, const QString& name)
@@ -212,7 +212,7 @@ uo_dw_four* stand_in_host::create_uo_dw_four(library_window& window, const QStri
 
 QString stand_in_host::setting(const QString& section, const QString& key, const QString& fallback) const
 {
-    const auto s = settings_file::load(text_of(host().inifile));
+    const auto s = settings_file::load(text_of(values_.inifile));
     return s ? s->value(section, key, fallback) : fallback;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/host_ui.h"
 #include "host/host_components.h"
+#include "host/host_context.h"
 
 namespace zr {
 
@@ -9,8 +10,10 @@ namespace zr {
 class stand_in_host final : public host_components
 {
 public:
-    explicit stand_in_host(host_ui& ui)
+    // values: the host values the components read (the settings file, the signed-in user, the window manager).
+    stand_in_host(host_ui& ui, host_context& values)
       : ui_(ui)
+      , values_(values)
     {
     }
 
@@ -35,6 +38,7 @@ public:
 
 private:
     host_ui& ui_;
+    host_context& values_;
 };
 
 // The designer key of a designer text: up to and including its first colon, a full-width one taking precedence.
