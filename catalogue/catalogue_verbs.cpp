@@ -2,10 +2,15 @@
 #include "catalogue/catalogue_action.h"
 #include "catalogue/d_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
+#include "catalogue/w_vorden_tool_create_dir.h"
+#include "catalogue/w_vorden_tool_create_m.h"
 #include "host/scenario_verbs.h"
+#include "platform/control.h"
 #include "platform/grid.h"
 
 #include <QJsonArray>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -49,9 +54,34 @@ void print_catalogue_rows(scenario_host& d, const QStringList&)
     d.print(QJsonObject{ { u"rows"_s, rows } });
 }
 
+// `creation-dialog CLASS`: a creation dialog as made, before it opens: its title, design geometry and controls in
+// creation order, each with its kind, geometry, tab order and visibility.
+void print_creation_dialog(scenario_host& d, const QStringList& a)
+{
+    std::unique_ptr<creation_dialog> dialog;
+    if (a.at(0) == u"w_vorden_tool_create_dir"_s)
+        dialog = std::make_unique<w_vorden_tool_create_dir>(d.context());
+    else if (a.at(0) == u"w_vorden_tool_create_m"_s)
+        dialog = std::make_unique<w_vorden_tool_create_m>(d.context());
+    else
+        d.fail(u"%1 is not a creation dialog"_s.arg(a.at(0)));
+    const QRect g = dialog->design_geometry();
+    QJsonArray controls;
+    for (const control* c : dialog->controls())
+        controls.append(QJsonObject{ { u"name"_s, c->name() },
+                                     { u"kind"_s, c->kind() },
+                                     { u"geometry"_s, QJsonArray{ c->x(), c->y(), c->width(), c->height() } },
+                                     { u"tab_order"_s, c->tab_order() },
+                                     { u"visible"_s, c->visible() } });
+    d.print(QJsonObject{ { u"title"_s, dialog->title() },
+                         { u"geometry"_s, QJsonArray{ g.x(), g.y(), g.width(), g.height() } },
+                         { u"controls"_s, controls } });
+}
+
 const bool registered = [] {
     add_scenario_verb(u"wf_type"_s, 1, run_wf_type);
     add_scenario_verb(u"catalogue-rows"_s, 0, print_catalogue_rows);
+    add_scenario_verb(u"creation-dialog"_s, 1, print_creation_dialog);
     return true;
 }();
 
