@@ -4,6 +4,7 @@
 #include "app/user_objects.h"
 #include "host/host_context.h"
 #include "host/window_manager.h"
+#include "platform/designer_key.h"
 #include "platform/gbk.h"
 #include "platform/grid.h"
 #include "platform/library_window.h"
@@ -77,21 +78,13 @@ void stand_in_host::centerwindow(library_window& dialog)
     centerwindowx(dialog);
 }
 
-QString designer_key_of(const QString& designer_text)
-{
-    const qsizetype wide = designer_text.indexOf(QChar(0xFF1A));
-    const qsizetype narrow = designer_text.indexOf(u':');
-    const qsizetype at = wide >= 0 ? wide : narrow;
-    return at < 0 ? designer_text : designer_text.left(at + 1);
-}
-
 int stand_in_host::f_right_pd(const QString& user_code, const QString& designer_key, const QString& rights)
 {
     Q_UNUSED(rights);
     const host_context& h = values_;
     if (h.cadre_code && !user_code.isEmpty() && *h.cadre_code == user_code)
         return 1;
-    if (h.cadre_inspector && !designer_key.isEmpty() && designer_key_of(*h.cadre_inspector) == designer_key)
+    if (h.cadre_inspector && !designer_key.isEmpty() && zr::designer_key(*h.cadre_inspector) == designer_key)
         return 1;
     return 0;
 }

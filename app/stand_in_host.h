@@ -41,9 +41,6 @@ private:
     host_context& values_;
 };
 
-// The designer key of a designer text: up to and including its first colon, a full-width one taking precedence.
-QString designer_key_of(const QString& designer_text);
-
 // Tree order of rows given as (id, parent, order key): the new order as old row numbers (1-based). Parents come
 // before children and siblings ascend by order key; a row that is its own parent is a top row; rows whose parent
 // is missing, then rows caught in a loop, stand at the top level after the others.

@@ -18,7 +18,7 @@ QString reserved_system_id()
 
 QString folder_kind_text()
 {
-    return QString::fromUtf8("文件夹");
+    return u"文件夹"_s;
 }
 
 bool is_folder(const QString& kind)
@@ -42,14 +42,6 @@ QString kind_suffix(const QString& name)
 QString satellite_pattern(dialect d, const QString& name)
 {
     return like_literal(d, name) + u".___"_s;
-}
-
-QString designer_key(const QString& designer_text)
-{
-    qsizetype colon = designer_text.indexOf(QChar(0xFF1A)); // "："
-    if (colon < 0)
-        colon = designer_text.indexOf(u':');
-    return colon < 0 ? designer_text : designer_text.left(colon + 1);
 }
 
 bool is_administrator(const QString& rights_flags)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/designer_key.h"
 #include "platform/sql_dialect.h"
 
 #include <QString>
 
-// The naming rules of catalogue entries: the root, folders, task-menu codes, kind suffixes, satellite rows, the
-// designer key and the administrator flag.
+// The naming rules of catalogue entries: the root, folders, task-menu codes, kind suffixes, satellite rows and the
+// administrator flag; the designer key is the runtime's designer_key().
 namespace zr {
 
 // `sql_id` (and `parenid`) of the root row: "\root".
@@ -25,9 +26,6 @@ QString kind_suffix(const QString& name);
 // The LIKE pattern of an entry's satellite rows named with a tail: the name, matching only itself, then ".___".
 // Use it with like_escape_clause().
 QString satellite_pattern(dialect d, const QString& name);
-
-// The designer text up to and including its first colon; a full-width colon wins over an ASCII one.
-QString designer_key(const QString& designer_text);
 
 // Position 10 of the rights flags is "T".
 bool is_administrator(const QString& rights_flags);

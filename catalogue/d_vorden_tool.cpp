@@ -10,16 +10,16 @@ const data_object& d_vorden_tool()
         data_object d;
         d.name = u"d_vorden_tool"_s;
         d.columns = {
-            { u"sql_id"_s, column_type::text, 100, QString::fromUtf8("查询名称") },
-            { u"parenid"_s, column_type::text, 100, QString::fromUtf8("父查询名") },
-            { u"sql_qx_nr"_s, column_type::text, 20, QString::fromUtf8("使用权限") },
-            { u"sql_user"_s, column_type::text, 20, QString::fromUtf8("查询设计者") },
-            { u"sql_branch"_s, column_type::text, 100, QString::fromUtf8("使用部门") },
-            { u"sql_date"_s, column_type::text, 20, QString::fromUtf8("设计时间") },
+            { u"sql_id"_s, column_type::text, 100, u"查询名称"_s },
+            { u"parenid"_s, column_type::text, 100, u"父查询名"_s },
+            { u"sql_qx_nr"_s, column_type::text, 20, u"使用权限"_s },
+            { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
+            { u"sql_branch"_s, column_type::text, 100, u"使用部门"_s },
+            { u"sql_date"_s, column_type::text, 20, u"设计时间"_s },
             { u"compute_0007"_s, column_type::text, 1, QString() },
             { u"compute_0008"_s, column_type::integer, 0, QString() },
-            { u"sql_nono"_s, column_type::text, 100, QString::fromUtf8("备注") },
-            { u"sql_no"_s, column_type::long_text, 0, QString::fromUtf8("查询说明") },
+            { u"sql_nono"_s, column_type::text, 100, u"备注"_s },
+            { u"sql_no"_s, column_type::long_text, 0, u"查询说明"_s },
             { u"sql_qx"_s, column_type::text, 10, u"Sql Qx"_s },
         };
         d.query =

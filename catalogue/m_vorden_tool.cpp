@@ -1,35 +1,35 @@
 #include "catalogue/m_vorden_tool.h"
 
 #include "catalogue/commands/commands.h"
-#include "catalogue/w_vorden_tool.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
-m_vorden_tool::m_vorden_tool()
+m_vorden_tool::m_vorden_tool(w_vorden_tool& window)
+  : window_(window)
 {
     top_name = u"m_vorden"_s;
-    top_text = QString::fromUtf8("vorden管理工具");
-    const std::pair<const char16_t*, const char*> children[] = {
-        { u"m_m", "重命名(&M)" },
-        { u"m_r", "更改权限(&R)" },
-        { u"m_d", "删除(&D)" },
-        { u"m_-1", "-" },
-        { u"m_t", "剪切(&T)" },
-        { u"m_p", "粘贴(&P)" },
-        { u"m_-2", "-" },
-        { u"m_f", "创建决策夹(&F)" },
-        { u"m_-", "-" },
-        { u"m_c", "创建任务菜单(&C)" },
-        { u"m_-3", "-" },
-        { u"m_u", "任务菜单上提(&U)" },
-        { u"m_o", "任务菜单下降(&O)" },
+    top_text = u"vorden管理工具"_s;
+    const std::pair<QString, QString> children[] = {
+        { u"m_m"_s, u"重命名(&M)"_s },
+        { u"m_r"_s, u"更改权限(&R)"_s },
+        { u"m_d"_s, u"删除(&D)"_s },
+        { u"m_-1"_s, u"-"_s },
+        { u"m_t"_s, u"剪切(&T)"_s },
+        { u"m_p"_s, u"粘贴(&P)"_s },
+        { u"m_-2"_s, u"-"_s },
+        { u"m_f"_s, u"创建决策夹(&F)"_s },
+        { u"m_-"_s, u"-"_s },
+        { u"m_c"_s, u"创建任务菜单(&C)"_s },
+        { u"m_-3"_s, u"-"_s },
+        { u"m_u"_s, u"任务菜单上提(&U)"_s },
+        { u"m_o"_s, u"任务菜单下降(&O)"_s },
     };
     for (const auto& [name, text] : children) {
         item it;
-        it.name = QString::fromUtf16(name);
-        it.text = QString::fromUtf8(text);
+        it.name = name;
+        it.text = text;
         // The commands start disabled; a separator has nothing to choose.
         it.enabled = it.separator();
         if (!it.separator()) {
@@ -38,11 +38,6 @@ m_vorden_tool::m_vorden_tool()
         }
         items.push_back(std::move(it));
     }
-}
-
-w_vorden_tool* m_vorden_tool::window()
-{
-    return w_vorden_tool::open_instance(host());
 }
 
 } // namespace zr

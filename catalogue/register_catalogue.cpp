@@ -3,14 +3,15 @@
 
 #include "catalogue/w_vorden_tool.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 // Adds this feature's windows to the registry the host opens windows from.
 void register_catalogue_windows(window_registry& registry)
 {
-    registry.add(QStringLiteral("w_vorden_tool"), QString::fromUtf8("决策查询管理工具"), [](host_context& h) {
-        return std::make_unique<w_vorden_tool>(h);
-    });
+    registry.add(
+      u"w_vorden_tool"_s, u"决策查询管理工具"_s, [](host_context& h) { return std::make_unique<w_vorden_tool>(h); });
 }
 
 } // namespace zr

@@ -9,22 +9,22 @@ QString details_text(const QString& label, const std::optional<entry_details>& r
     QString text = label + u"\r\n"_s;
     if (!row)
         return text;
-    text += QString::fromUtf8("设计者:") + row->sql_branch + u'\t' + row->sql_user;
-    text += QString::fromUtf8("\r\n使用权限:") + row->sql_qx_nr;
-    text += QString::fromUtf8("\r\n设计时间:") + row->sql_date;
-    text += QString::fromUtf8("\r\n说明：\r\n") + row->sql_no;
+    text += u"设计者:"_s + row->sql_branch + u'\t' + row->sql_user;
+    text += u"\r\n使用权限:"_s + row->sql_qx_nr;
+    text += u"\r\n设计时间:"_s + row->sql_date;
+    text += u"\r\n说明：\r\n"_s + row->sql_no;
     return text;
 }
 
 QStringList command_states::enabled() const
 {
-    const std::pair<bool, const char16_t*> items[] = { { m_m, u"m_m" }, { m_r, u"m_r" }, { m_d, u"m_d" },
-                                                       { m_t, u"m_t" }, { m_p, u"m_p" }, { m_f, u"m_f" },
-                                                       { m_c, u"m_c" }, { m_u, u"m_u" }, { m_o, u"m_o" } };
+    const std::pair<bool, QString> items[] = { { m_m, u"m_m"_s }, { m_r, u"m_r"_s }, { m_d, u"m_d"_s },
+                                               { m_t, u"m_t"_s }, { m_p, u"m_p"_s }, { m_f, u"m_f"_s },
+                                               { m_c, u"m_c"_s }, { m_u, u"m_u"_s }, { m_o, u"m_o"_s } };
     QStringList names;
     for (const auto& [on, name] : items)
         if (on)
-            names << QString::fromUtf16(name);
+            names << name;
     return names;
 }
 

@@ -15,8 +15,8 @@ std::vector<column_def> task_menu_columns()
 
 QString task_menu_query()
 {
-    return u"SELECT sql_id, parenid, sql_nono FROM sql_type WHERE sql_nono LIKE 'LWM%' AND sql_qx = '"_s +
-           QString::fromUtf8("文件夹") + u"'"_s;
+    return u"SELECT sql_id, parenid, sql_nono FROM sql_type WHERE sql_nono LIKE 'LWM%' AND sql_qx = '"_s + u"文件夹"_s +
+           u"'"_s;
 }
 
 } // namespace zr

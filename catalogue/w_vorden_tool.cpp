@@ -1,7 +1,7 @@
 #include "catalogue/w_vorden_tool.h"
 
+#include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
-#include "catalogue/command_steps.h"
 #include "catalogue/d_vorden_tool.h"
 #include "catalogue/d_vorden_tree.h"
 #include "catalogue/decimal_text.h"
@@ -12,7 +12,6 @@
 #include "host/connection_steps.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
-#include "host/window_manager.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
 #include "platform/look.h"
@@ -51,7 +50,7 @@ void paint(QWidget* w)
     p.setColor(QPalette::WindowText, look::color(text_colour));
     p.setColor(QPalette::Base, look::button_face());
     w->setPalette(p);
-    w->setFont(look::font(QString::fromUtf8("宋体"), 9));
+    w->setFont(look::font(u"宋体"_s, 9));
 }
 
 } // namespace
@@ -59,7 +58,7 @@ void paint(QWidget* w)
 w_vorden_tool::w_vorden_tool(host_context& context)
   : host_window(window_class, context)
 {
-    set_title(QString::fromUtf8("VORDEN:管理工具"));
+    set_title(u"VORDEN:管理工具"_s);
     set_design_geometry(832, 356, 2848, 1580);
     set_opens_maximised(true);
     setWindowIcon(resources::picture(u"Window!"_s));
@@ -85,7 +84,7 @@ void w_vorden_tool::create_controls()
     mle_1->move(1856, 0);
     mle_1->resize(489, 612);
     mle_1->set_tab_order(10);
-    mle_1->set_font(look::font(QString::fromUtf8("宋体"), 9));
+    mle_1->set_font(look::font(u"宋体"_s, 9));
     mle_1->set_colors(look::color(text_colour), look::button_face());
     mle_1->edit()->setLineWrapMode(QPlainTextEdit::NoWrap);
     mle_1->edit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -139,21 +138,14 @@ void w_vorden_tool::create_tree()
     connect(&dw_1->data(), &grid::row_deleted, this, rows_moved);
 }
 
-w_vorden_tool* w_vorden_tool::open_instance(const host_context& h)
-{
-    if (!h.windows)
-        return nullptr;
-    return qobject_cast<w_vorden_tool*>(h.windows->find(window_class));
-}
-
 void w_vorden_tool::on_open()
 {
-    wait_start();
-    if (!connect_step())
+    catalogue_action action(host());
+    if (!action.connected())
         return;
     wf_type(root_sql_id());
-    (void)disconnect_step();
-    wait_end();
+    // The rebuild committed the one row it may write and reported its failure; the rest was reading.
+    (void)action.finish();
 }
 
 void w_vorden_tool::on_resize()
@@ -179,10 +171,10 @@ void w_vorden_tool::ue_splitmovex()
 
 QJsonValue w_vorden_tool::instance_var(const QString& name) const
 {
-    if (name == u"copy_name")
-        return copy_name;
-    if (name == u"copy_parent")
-        return copy_parent;
+    if (name == u"copy_name"_s)
+        return cut_.copy_name;
+    if (name == u"copy_parent"_s)
+        return cut_.copy_parent;
     return library_window::instance_var(name);
 }
 
@@ -254,12 +246,27 @@ void w_vorden_tool::read_organisation_name()
 
 void w_vorden_tool::insert_root_row()
 {
+    transaction& sqlca = host().sqlca;
     const QString root = root_sql_id();
-    (void)host().sqlca.execute(
-      u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-      { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
-    (void)host().sqlca.commit();
+    const auto inserted =
+      sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                    { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
+    if (!inserted) {
+        report_root_row_failure(inserted.error());
+        return;
+    }
+    if (const status committed = sqlca.commit(); !committed)
+        report_root_row_failure(committed.error());
+}
+
+// Without its root row the catalogue stays empty: nothing half-written is kept, and the user hears why the next
+// rebuild will try again.
+void w_vorden_tool::report_root_row_failure(const QString& error)
+{
+    // The insert is what failed; a rollback that fails as well has nothing to add to its text.
+    (void)host().sqlca.rollback();
+    show_not_changed(error);
 }
 
 catalogue_columns w_vorden_tool::read_columns(long n) const
@@ -416,6 +423,43 @@ long w_vorden_tool::first_child_row(const QString& name) const
     return by_parent_.first_row(name);
 }
 
+QString w_vorden_tool::parent_of(long r) const
+{
+    return dw_1->data().text(r, col::parenid);
+}
+
+catalogue_lookup w_vorden_tool::lookup() const
+{
+    catalogue_lookup l;
+    l.rows = dw_1->data().row_count();
+    l.row_of = [this](const QString& name) { return row_of(name); };
+    l.parent_of = [this](long r) { return parent_of(r); };
+    return l;
+}
+
+// ---- what the commands change ------------------------------------------------------------------------------------
+
+void w_vorden_tool::cut(const QString& id, long r)
+{
+    cut_.copy_name = id;
+    cut_.copy_parent = parent_of(r);
+}
+
+void w_vorden_tool::set_rights(long r, const QString& rights)
+{
+    dw_1->data().set_item(r, col::sql_qx_nr, rights);
+}
+
+grid& w_vorden_tool::worker_grid()
+{
+    return dw_2->data();
+}
+
+const grid& w_vorden_tool::catalogue_grid() const
+{
+    return dw_1->data();
+}
+
 // ---- selection and popup ----------------------------------------------------------------------------------------
 
 namespace {
@@ -450,8 +494,7 @@ w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) cons
             return ancestry::under_system;
         const long r = row_of(x);
         if (r == 0) {
-            app_messages().show(QString::fromUtf8(information_title),
-                                QString::fromUtf8("知识库可能没有初始化！") + u"sql_id='"_s + x + u'\'');
+            app_messages().show(QString::fromUtf8(information_title), u"知识库可能没有初始化！sql_id='"_s + x + u'\'');
             return ancestry::broken;
         }
         x = g.text(r, col::parenid);
@@ -470,7 +513,7 @@ popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) c
     facts.has_child = first_child_row(label) > 0;
     facts.rights_granted =
       host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;
-    facts.cut_pending = !copy_name.isEmpty();
+    facts.cut_pending = !cut_.copy_name.isEmpty();
     facts.is_folder = is_folder(g.text(r, col::sql_qx));
     facts.administrator = is_administrator(text_of(host().dg_right1));
     facts.is_root_item = handle == tv_1->first_item();
@@ -491,7 +534,7 @@ void w_vorden_tool::tv_1_rclicked(long handle)
     const popup_facts facts = facts_of(r, label, handle);
 
     // The menu lives for this pop-up only; the chosen command runs inside popup().
-    auto menu = std::make_unique<m_vorden_tool>();
+    auto menu = std::make_unique<m_vorden_tool>(*this);
     menu->id = label;
     menu->qx = g.text(r, col::sql_qx_nr);
     menu->lx = g.text(r, col::sql_qx);

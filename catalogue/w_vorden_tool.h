@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/commands/command_rules.h"
 #include "catalogue/name_index.h"
 #include "catalogue/selection_rules.h"
 #include "catalogue/tree_order.h"
@@ -10,6 +11,7 @@
 namespace zr {
 
 class dw_control;
+class grid;
 class mle_control;
 class tree_control;
 class uo_splitx;
@@ -17,7 +19,8 @@ class wait_window;
 
 // The designers' catalogue window: the whole catalogue in the hidden grid dw_1, shown as the tree tv_1 under a root
 // item labelled with the organisation name, with the selected entry's details in mle_1. A right click pops up the
-// command menu; every command that changes the catalogue ends in wf_type.
+// command menu, which carries this window to the command chosen; the commands change the catalogue through what the
+// window offers here, and every command that changes it ends in wf_type.
 class w_vorden_tool final : public host_window
 {
     Q_OBJECT
@@ -26,9 +29,6 @@ public:
     explicit w_vorden_tool(host_context& context);
     ~w_vorden_tool() override;
 
-    // The one open catalogue window, found by its class name; null when none is open.
-    static w_vorden_tool* open_instance(const host_context& h);
-
     // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
     // reveals the entry named id with its ancestors. Returns 1.
     int wf_type(const QString& id);
@@ -36,6 +36,30 @@ public:
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;
     long first_child_row(const QString& name) const;
+    // The parent named in dw_1's row r.
+    QString parent_of(long r) const;
+    // The lookups a paste makes, on dw_1 as it is now.
+    catalogue_lookup lookup() const;
+
+    // The cut record: the entry most recently cut and its parent at that time; empty until something is cut.
+    struct cut_record
+    {
+        QString copy_name;
+        QString copy_parent;
+    };
+    // Cut: records the entry id standing in dw_1's row r, with the parent that row names.
+    void cut(const QString& id, long r);
+    const cut_record& cut_entry() const { return cut_; }
+
+    // Writes rights into dw_1's row r, as a committed change of rights leaves it; the tree stays as it is.
+    void set_rights(long r, const QString& rights);
+
+    // The hidden worker grid dw_2, which the task-menu commands load, change and store.
+    grid& worker_grid();
+
+    // Read-only views for scenario verbs and benchmarks.
+    const grid& catalogue_grid() const;
+    const tree_control& tree() const { return *tv_1; }
 
     // Handlers of tv_1.
     void tv_1_clicked(long handle);
@@ -46,6 +70,7 @@ public:
     void ue_splitmovex() override;
     QJsonValue instance_var(const QString& name) const override;
 
+private:
     // Controls, in creation order.
     dw_control* dw_2 = nullptr;
     mle_control* mle_1 = nullptr;
@@ -53,16 +78,14 @@ public:
     dw_control* dw_1 = nullptr;
     tree_control* tv_1 = nullptr;
 
-    // The cut record: the entry most recently cut and its parent at that time.
-    QString copy_name;
-    QString copy_parent;
+    cut_record cut_;
 
-private:
     void create_controls();
     void create_tree();
     long retrieve_catalogue();
     void read_organisation_name();
     void insert_root_row();
+    void report_root_row_failure(const QString& error);
     catalogue_columns read_columns(long n) const;
     std::vector<long> build_tree(const catalogue_columns& c,
                                  const std::vector<long>& order,

@@ -1,11 +1,7 @@
 #include "catalogue/w_vorden_tool_create_m.h"
 
 #include "catalogue/commands/command_rules.h"
-#include "host/host_components.h"
-#include "host/host_context.h"
 #include "platform/controls.h"
-#include "platform/dw_control.h"
-#include "platform/look.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,77 +9,32 @@ namespace zr {
 
 namespace {
 
-constexpr long dark_red = 128;
+creation_layout create_m_layout()
+{
+    return { .class_name = u"w_vorden_tool_create_m"_s,
+             .title = u"创建决策菜单"_s,
+             .geometry = QRect(18, 220, 1472, 476),
+             .caption = u"决策菜单"_s,
+             .name_y = 100,
+             .name_tab_order = 10,
+             .buttons_y = 248,
+             .buttons_height = 84,
+             .give_up_x = 754,
+             .host_object_width = 1733,
+             .host_object_tab_order = 20 };
+}
 
 } // namespace
 
 w_vorden_tool_create_m::w_vorden_tool_create_m(host_context& context)
-  : host_window(u"w_vorden_tool_create_m"_s, context)
+  : creation_dialog(create_m_layout(), context)
 {
-    set_title(u"创建决策菜单"_s);
-    set_design_geometry(18, 220, 1472, 476);
-    set_response(true);
-    set_background(look::color(79741120));
-
-    st_1_ = add<st_control>(u"st_1"_s);
-    st_1_->move(14, 20);
-    st_1_->resize(1408, 64);
-    st_1_->set_text(u"决策菜单"_s);
-    QPalette caption = st_1_->label()->palette();
-    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        caption.setColor(g, QPalette::WindowText, look::color(dark_red));
-    st_1_->label()->setPalette(caption);
-    st_1_->label()->setEnabled(false);
-
-    sle_1_ = add<sle_control>(u"sle_1"_s);
-    sle_1_->move(14, 100);
-    sle_1_->resize(1408, 100);
-    sle_1_->set_tab_order(10);
-
-    cb_3_ = add<cb_control>(u"cb_3"_s, u"确认(&S)"_s);
-    cb_3_->move(411, 248);
-    cb_3_->resize(288, 84);
-    cb_3_->set_tab_order(40);
-    cb_3_->on_clicked = [this] { cb_3_clicked(); };
-
-    uo_1_ = host().host().create_uo_dw_four(*this, u"uo_1"_s);
-    uo_1_->move(9, 400);
-    uo_1_->resize(1733, 940);
-    uo_1_->set_tab_order(20);
-    uo_1_->set_visible(false);
-
-    cb_6_ = add<cb_control>(u"cb_6"_s, u"放弃(&A)"_s);
-    cb_6_->move(754, 248);
-    cb_6_->resize(279, 84);
-    cb_6_->set_tab_order(30);
-    cb_6_->on_clicked = [this] { cb_6_clicked(); };
+    add_buttons();
 }
 
-void w_vorden_tool_create_m::on_open()
+QString w_vorden_tool_create_m::confirmed_result() const
 {
-    host().host().centerwindow(*this);
-    return_right.reset();
-    sle_1_->edit()->setFocus();
-}
-
-void w_vorden_tool_create_m::cb_3_clicked()
-{
-    return_right = create_m_result(sle_1_->text());
-    close_with_result(return_right);
-}
-
-void w_vorden_tool_create_m::cb_6_clicked()
-{
-    close_with_result(return_right);
-}
-
-QJsonValue w_vorden_tool_create_m::instance_var(const QString& name) const
-{
-    if (name == u"right")
-        return json_text(right);
-    if (name == u"return_right")
-        return json_text(return_right);
-    return library_window::instance_var(name);
+    return create_m_result(sle_1_->text());
 }
 
 } // namespace zr

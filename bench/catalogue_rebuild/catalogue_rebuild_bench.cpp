@@ -183,7 +183,7 @@ rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
         window.wf_type(root_sql_id());
         f.rebuild.keep_best(w);
         f.texts = wait.texts;
-        f.items = window.tv_1->item_count();
+        f.items = window.tree().item_count();
         f.peak_kb = peak_memory_kb();
         if (run == 2) {
             w.start();

@@ -58,7 +58,9 @@ result<bool> name_in_catalogue(transaction& t, const QString& name)
     return exists(t, u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, { name });
 }
 
-// Ends the unit: commits what succeeded as a whole, or rolls back everything.
+// Ends the unit: commits what succeeded as a whole, or rolls back everything. The rollbacks here and below end a unit
+// that failed, whose outcome carries the database's text, or one that wrote nothing: a rollback failing as well has
+// nothing to add.
 write_outcome finish(transaction& t, write_outcome outcome)
 {
     if (outcome.end != write_end::done) {

@@ -1,37 +1,32 @@
 #include "catalogue/commands/change_rights_command.h"
 
-#include "catalogue/command_steps.h"
+#include "catalogue/catalogue_action.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
 #include "host/host_components.h"
-#include "host/host_context.h"
-#include "platform/dw_control.h"
-
-using namespace Qt::StringLiterals;
 
 namespace zr {
 
 void change_rights_command(m_vorden_tool& menu)
 {
-    w_vorden_tool* window = m_vorden_tool::window();
-    if (!window)
-        return;
-    const std::optional<QString> chosen = host().host().w_tool_right(menu.qx);
+    w_vorden_tool& window = menu.window();
+    host_context& h = window.host();
+    const std::optional<QString> chosen = h.host().w_tool_right(menu.qx);
     if (!chosen || *chosen == menu.qx)
         return;
-    wait_start();
-    if (!connect_step())
+    catalogue_action action(h);
+    if (!action.connected())
         return;
-    const write_outcome o = change_entry_rights(host().sqlca, menu.id, *chosen);
+    const write_outcome o = change_entry_rights(action.sqlca(), menu.id, *chosen);
     if (o.end != write_end::done) {
-        end_command(o, menu.id);
+        end_command(action, window, o, menu.id);
         return;
     }
-    (void)disconnect_step();
+    // The change was committed; disconnecting has nothing of it left to commit.
+    (void)action.finish();
     // Only a committed change reaches the grid, so the next click shows what the table holds.
-    window->dw_1->data().set_item(menu.i, u"sql_qx_nr"_s, *chosen);
-    wait_end();
+    window.set_rights(menu.i, *chosen);
 }
 
 } // namespace zr

@@ -1,21 +1,15 @@
 #include "catalogue/commands/command_ending.h"
 
-#include "catalogue/command_steps.h"
+#include "catalogue/catalogue_action.h"
+#include "catalogue/w_vorden_tool.h"
 #include "host/connection_steps.h"
 #include "platform/services.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zr {
 
 namespace {
-
-const char* const not_changed_text = "数据库操作失败，目录没有作任何修改！";
-const char* const too_long_text = "名称太长（最多100个字节），请重新取名！";
-
-void close_up()
-{
-    (void)disconnect_step();
-    wait_end();
-}
 
 void tell(const write_outcome& outcome, const QString& taken_text)
 {
@@ -27,7 +21,7 @@ void tell(const write_outcome& outcome, const QString& taken_text)
             show_name_too_long();
             break;
         case write_end::failed:
-            app_messages().show(failure_title(outcome.error), QString::fromUtf8(not_changed_text));
+            show_not_changed(outcome.error);
             break;
         case write_end::done:
         case write_end::nothing:
@@ -37,17 +31,24 @@ void tell(const write_outcome& outcome, const QString& taken_text)
 
 } // namespace
 
-void end_command(const write_outcome& outcome, const QString& reveal, const QString& taken_text, bool refresh)
+void end_command(catalogue_action& action,
+                 w_vorden_tool& window,
+                 const write_outcome& outcome,
+                 const QString& reveal,
+                 const QString& taken_text,
+                 bool refresh)
 {
     if (outcome.end == write_end::done && refresh)
-        refresh_step(reveal);
-    close_up();
+        window.wf_type(reveal);
+    // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs
+    // left to commit, so its outcome cannot change what the user is told.
+    (void)action.finish();
     tell(outcome, taken_text);
 }
 
 void show_name_too_long()
 {
-    app_messages().show(QString::fromUtf8(information_title), QString::fromUtf8(too_long_text));
+    app_messages().show(QString::fromUtf8(information_title), u"名称太长（最多100个字节），请重新取名！"_s);
 }
 
 QVariant bound(const std::optional<QString>& value)

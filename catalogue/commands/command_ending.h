@@ -4,14 +4,21 @@
 
 #include <QString>
 
+#include <optional>
+
 // How a database command of the catalogue menu ends once its statements have run: the tree rebuilt with the named
 // entry revealed after a change, the connection and the wait window closed on every path, and the message that
 // tells the user why nothing changed.
 namespace zr {
 
-// reveal: the entry to reveal after a change (no rebuild when refresh is off); taken_text: the message for a name
-// in use.
-void end_command(const write_outcome& outcome,
+class catalogue_action;
+class w_vorden_tool;
+
+// Ends the command's action. reveal: the entry window reveals after a change (no rebuild when refresh is off);
+// taken_text: the message for a name in use.
+void end_command(catalogue_action& action,
+                 w_vorden_tool& window,
+                 const write_outcome& outcome,
                  const QString& reveal,
                  const QString& taken_text = QString(),
                  bool refresh = true);

@@ -1,17 +1,21 @@
 #include "catalogue/commands/rename_command.h"
 
+#include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
-#include "catalogue/command_steps.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
+#include "catalogue/w_vorden_tool.h"
 #include "host/host_components.h"
-#include "host/host_context.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zr {
 
 void rename_command(m_vorden_tool& menu)
 {
-    const std::optional<QString> typed = host().host().w_tool_read_information(QString::fromUtf8("新名称"));
+    w_vorden_tool& window = menu.window();
+    host_context& h = window.host();
+    const std::optional<QString> typed = h.host().w_tool_read_information(u"新名称"_s);
     if (!typed)
         return;
     const QString new_name = renamed_name(menu.id, is_folder(menu.lx), *typed);
@@ -19,11 +23,11 @@ void rename_command(m_vorden_tool& menu)
         show_name_too_long();
         return;
     }
-    wait_start();
-    if (!connect_step())
+    catalogue_action action(h);
+    if (!action.connected())
         return;
-    const write_outcome o = rename_entry(host().sqlca, menu.id, new_name);
-    end_command(o, new_name, QString::fromUtf8("该决策查询已存在，请重新取名！"));
+    const write_outcome o = rename_entry(action.sqlca(), menu.id, new_name);
+    end_command(action, window, o, new_name, u"该决策查询已存在，请重新取名！"_s);
 }
 
 } // namespace zr

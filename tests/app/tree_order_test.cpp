@@ -1,4 +1,5 @@
 #include "app/stand_in_host.h"
+#include "platform/designer_key.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(host_tree_sort, parents_before_children_siblings_by_order_key)
 
 TEST(host_rights, designer_key_takes_the_full_width_colon_first)
 {
-    EXPECT_EQ(designer_key_of(s("张三：信息中心")), s("张三："));
-    EXPECT_EQ(designer_key_of(s("abc:def")), s("abc:"));
-    EXPECT_EQ(designer_key_of(s("a:b：c")), s("a:b："));
-    EXPECT_EQ(designer_key_of(s("无冒号")), s("无冒号"));
+    EXPECT_EQ(designer_key(s("张三：信息中心")), s("张三："));
+    EXPECT_EQ(designer_key(s("abc:def")), s("abc:"));
+    EXPECT_EQ(designer_key(s("a:b：c")), s("a:b："));
+    EXPECT_EQ(designer_key(s("无冒号")), s("无冒号"));
 }
