@@ -32,6 +32,7 @@ result<settings_file> settings_file::load(const QString& path)
     settings_file s;
     s.path_ = path;
     QString section;
+    int block = 0;
     const QStringList raw = QString::fromUtf8(f.readAll()).split(u'\n');
     for (qsizetype i = 0; i < raw.size(); ++i) {
         QString text = raw.at(i);
@@ -39,11 +40,12 @@ result<settings_file> settings_file::load(const QString& path)
             text.chop(1);
         if (i == raw.size() - 1 && text.isEmpty())
             break;
-        line l{ text, section, {}, {} };
+        line l{ text, section, {}, {}, block };
         const QString t = text.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']')) {
             section = t.mid(1, t.size() - 2).trimmed();
             l.section = section;
+            l.block = ++block;
         } else if (!t.isEmpty() && !t.startsWith(u';') && !t.startsWith(u'#') && t.contains(u'=')) {
             const qsizetype eq = t.indexOf(u'=');
             l.key = t.left(eq).trimmed();
@@ -54,20 +56,28 @@ result<settings_file> settings_file::load(const QString& path)
     return success(s);
 }
 
+qsizetype settings_file::counting_line(const QString& section, const QString& key) const
+{
+    qsizetype found = -1;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const line& l = lines_[i];
+        if (l.key.isEmpty() || !same(l.section, section) || !same(l.key, key))
+            continue;
+        if (found < 0 || lines_[size_t(found)].block != l.block)
+            found = qsizetype(i);
+    }
+    return found;
+}
+
 bool settings_file::has(const QString& section, const QString& key) const
 {
-    for (const line& l : lines_)
-        if (!l.key.isEmpty() && same(l.section, section) && same(l.key, key))
-            return true;
-    return false;
+    return counting_line(section, key) >= 0;
 }
 
 QString settings_file::value(const QString& section, const QString& key, const QString& fallback) const
 {
-    for (const line& l : lines_)
-        if (!l.key.isEmpty() && same(l.section, section) && same(l.key, key))
-            return l.value;
-    return fallback;
+    const qsizetype at = counting_line(section, key);
+    return at < 0 ? fallback : lines_[size_t(at)].value;
 }
 
 QString settings_file::path_value(const QString& section, const QString& key, const QString& fallback) const
@@ -80,20 +90,21 @@ QString settings_file::path_value(const QString& section, const QString& key, co
 
 void settings_file::set(const QString& section, const QString& key, const QString& value)
 {
-    for (line& l : lines_)
-        if (!l.key.isEmpty() && same(l.section, section) && same(l.key, key)) {
-            l.value = value;
-            l.text = l.key + u'=' + value;
-            return;
-        }
+    if (const qsizetype at = counting_line(section, key); at >= 0) {
+        line& l = lines_[size_t(at)];
+        l.value = value;
+        l.text = l.key + u'=' + value;
+        return;
+    }
     // Append at the end of the section, or a new section at the end of the file.
     qsizetype insert_at = -1;
     for (size_t i = 0; i < lines_.size(); ++i)
         if (same(lines_[i].section, section))
             insert_at = qsizetype(i) + 1;
-    line l{ key + u'=' + value, section, key, value };
+    line l{ key + u'=' + value, section, key, value, insert_at > 0 ? lines_[size_t(insert_at - 1)].block : 0 };
     if (insert_at < 0) {
-        lines_.push_back(line{ u'[' + section + u']', section, {}, {} });
+        l.block = (lines_.empty() ? 0 : lines_.back().block) + 1;
+        lines_.push_back(line{ u'[' + section + u']', section, {}, {}, l.block });
         lines_.push_back(l);
     } else {
         lines_.insert(lines_.begin() + insert_at, l);

@@ -9,7 +9,9 @@
 namespace zr {
 
 // The host's settings file: UTF-8 INI with [Section] and Key=Value lines; ';' or '#' start comments. Section and
-// key names match case-insensitively, so "TThisdata" and "Tthisdata" are one section. Rewriting keeps every
+// key names match case-insensitively, so "TThisdata" and "Tthisdata" are one section. Within one section the first
+// of repeated keys counts; a section given again further down counts over the one above for the keys it holds (as a
+// file with lines appended to it). Rewriting keeps every
 // other line as it was.
 class settings_file
 {
@@ -32,7 +34,10 @@ private:
         QString section; // the section the line belongs to
         QString key;     // empty for non key lines
         QString value;
+        int block = 0; // which [Section] line the line comes after, counted from the top
     };
+    // The line whose value counts for the key, or -1.
+    qsizetype counting_line(const QString& section, const QString& key) const;
     QString path_;
     std::vector<line> lines_;
 };

@@ -27,6 +27,7 @@ std::optional<QString> ini_value(const QString& text, const QString& section, co
 {
     std::optional<QString> found;
     bool in_section = false;
+    bool found_in_block = false;
     const QStringList lines = text.split(QRegularExpression(u"\r\n|\n|\r"_s));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -34,11 +35,14 @@ std::optional<QString> ini_value(const QString& text, const QString& section, co
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             in_section = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            found_in_block = false;
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (in_section && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+        if (in_section && !found_in_block && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
             found = line.mid(eq + 1).trimmed();
+            found_in_block = true;
+        }
     }
     return found;
 }
@@ -53,10 +57,21 @@ network_settings network_settings_from(const QString& ini_text, const QString& b
     s.ping.interval_ms = bounded(value(u"PingInterval"_s), 10, 60000, s.ping.interval_ms);
     s.ping.timeout_ms = bounded(value(u"PingTimeout"_s), 1, 60000, s.ping.timeout_ms);
     s.concurrency = bounded(value(u"PingConcurrency"_s), 1, 256, s.concurrency);
+    s.ping.pace_us = bounded(value(u"PingPace"_s), 0, 1000000, s.ping.pace_us);
     s.ping_program = value(u"PingProgram"_s).value_or(QString());
     if (s.ping_program.contains(u'/') && QFileInfo(s.ping_program).isRelative() && !base_directory.isEmpty())
         s.ping_program = QDir(base_directory).absoluteFilePath(s.ping_program);
     return s;
+}
+
+status check_gradable(const network_settings& settings)
+{
+    if (settings.ping.count < graded_replies) {
+        return fail(u"[Network] PingCount=%1: the grading reads %2 replies per site, so PingCount must be at least %2"_s
+                      .arg(settings.ping.count)
+                      .arg(graded_replies));
+    }
+    return ok_status();
 }
 
 result<network_settings> read_network_settings(const QString& path)

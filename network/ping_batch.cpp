@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -46,13 +49,35 @@ std::optional<batch_copy_line> split_copy(const QString& rest, const std::functi
     return found;
 }
 
+bool is_link_local_v6(const QString& host)
+{
+    in6_addr a{};
+    if (::inet_pton(AF_INET6, host.toLatin1().constData(), &a) != 1)
+        return false;
+    return a.s6_addr[0] == 0xfe && (a.s6_addr[1] & 0xc0) == 0x80;
+}
+
 } // namespace
+
+QString address_refusal(const QString& address)
+{
+    if (address.isEmpty())
+        return u"地址为空"_s;
+    if (address.startsWith(u'-'))
+        return u"地址不能以“-”开头，ping 会把它当作选项"_s;
+    if (std::all_of(address.begin(), address.end(), is_address_char))
+        return {};
+    const qsizetype percent = address.indexOf(u'%');
+    if (percent > 0 && is_link_local_v6(address.left(percent))) {
+        return u"链路本地地址的区域标识“%1”不能写进批处理文件：批处理里“%”是变量的开始，ping 收不到原样的地址"_s.arg(
+          address.mid(percent));
+    }
+    return u"地址只能由字母、数字、“.”、“-”和“:”组成"_s;
+}
 
 bool is_plain_address(const QString& address)
 {
-    if (address.isEmpty() || address.startsWith(u'-'))
-        return false;
-    return std::all_of(address.begin(), address.end(), is_address_char);
+    return address_refusal(address).isEmpty();
 }
 
 ping_batch_text ping_batch(const std::vector<QString>& addresses, const QString& dirname)

@@ -20,6 +20,10 @@ extern const char* const idle_copy_name;   // "WAIT1.TXT"
 // (the ping command would take it as an option).
 bool is_plain_address(const QString& address);
 
+// Why the address is not plain, in words the user reads; empty when it is. A link-local address with a zone id
+// (fe80::1%eth0) is told apart: in a batch file "%" starts a variable, so the zone cannot be written there.
+QString address_refusal(const QString& address);
+
 struct ping_batch_text
 {
     QByteArray bytes;          // GBK, CR LF after every PING line, none after the copy line

@@ -97,6 +97,20 @@ void print_json(const QString& site, const grid& g, const std::vector<ping_grade
     out(QJsonDocument(QJsonObject{ { u"site"_s, site }, { u"rows"_s, rows } }).toJson(QJsonDocument::Compact) + '\n');
 }
 
+// Each problem of the run, with the site it is about named first.
+void say_problems(const grid& g, const QStringList& problems)
+{
+    for (const QString& problem : problems) {
+        const QString address = problem_address(problem);
+        QString sites;
+        for (long r = 1; r <= g.row_count() && !address.isEmpty(); ++r) {
+            if (g.text(r, run_id) == address)
+                sites += (sites.isEmpty() ? QString() : u", "_s) + g.text(r, run_id_name);
+        }
+        say(sites.isEmpty() ? problem : u"site %1: %2"_s.arg(sites, problem));
+    }
+}
+
 int run_ping_command(host_context& h, const QString& site, bool json)
 {
     grid g;
@@ -110,16 +124,18 @@ int run_ping_command(host_context& h, const QString& site, bool json)
     std::vector<QString> addresses;
     for (long r = 1; r <= n; ++r)
         addresses.push_back(g.text(r, run_id));
-    const result<std::vector<ping_grade>> grades = ping_and_grade(addresses, h.inifile);
-    if (!grades) {
-        say(grades.error());
+    const result<ping_run_result> run = ping_and_grade(addresses, h.inifile);
+    if (!run) {
+        say(run.error());
         return 1;
     }
     if (json)
-        print_json(site, g, *grades);
+        print_json(site, g, run->grades);
     else
-        print_table(g, *grades);
-    return 0;
+        print_table(g, run->grades);
+    say_problems(g, run->problems);
+    // Grades that a failing prober left "未测" are not a measurement: the exit status says so.
+    return run->problems.isEmpty() ? 0 : 1;
 }
 
 const bool registered =

@@ -22,21 +22,26 @@ QString file_in(const QString& dirname, const char* name)
 
 } // namespace
 
+result<int> read_marker_file(const QString& dirname)
+{
+    const result<regular_file_read> read = read_regular_file(file_in(dirname, marker_name));
+    if (!read)
+        return result<int>::failure(read.error());
+    const std::vector<QString> lines = line_mode_lines(read->bytes);
+    return success(marker_value(lines.empty() ? std::nullopt : std::optional<QString>(lines.front())));
+}
+
 std::optional<int> read_marker(const std::optional<QString>& dirname)
 {
     if (!dirname)
         return std::nullopt;
-    auto f = text_file::open_read(file_in(*dirname, marker_name), file_mode::line);
-    if (!f)
-        return 0;
-    const std::optional<QString> line = f.value()->read_line();
-    f.value()->close();
-    return marker_value(line);
+    const result<int> value = read_marker_file(*dirname);
+    return value ? *value : 0;
 }
 
 status write_marker(const QString& dirname, const char* file_name, const QByteArray& value)
 {
-    return write_file_atomic(file_in(dirname, file_name), value);
+    return replace_file_by_name(file_in(dirname, file_name), value);
 }
 
 status mark_run_started(const QString& dirname)
@@ -49,30 +54,29 @@ status mark_run_started(const QString& dirname)
 result<QString> write_ping_batch(const QString& dirname, const std::vector<QString>& addresses)
 {
     const QString result_path = file_in(dirname, ping_result_name);
-    if (QFile::exists(result_path) && !QFile::remove(result_path))
+    const QFileInfo old_result(result_path);
+    if ((old_result.exists() || old_result.isSymLink()) && !QFile::remove(result_path))
         return result<QString>::failure(u"%1 cannot be removed"_s.arg(result_path));
     const QString path = file_in(dirname, ping_batch_name);
-    auto f = text_file::open_write(path, file_mode::stream);
-    if (!f)
-        return result<QString>::failure(u"%1: %2"_s.arg(path, f.error()));
     // The runner resolves names from its own working directory: the batch names every file by its full path.
-    const status written = f.value()->write_bytes(ping_batch(addresses, QDir(dirname).absolutePath()).bytes);
-    f.value()->close();
+    const status written = replace_file_by_name(path, ping_batch(addresses, QDir(dirname).absolutePath()).bytes);
     if (!written)
-        return result<QString>::failure(u"%1: %2"_s.arg(path, written.error()));
+        return result<QString>::failure(written.error());
     return success(path);
+}
+
+result<std::vector<QString>> read_result_file(const QString& dirname)
+{
+    const result<regular_file_read> read = read_regular_file(file_in(dirname, ping_result_name));
+    if (!read)
+        return result<std::vector<QString>>::failure(read.error());
+    return success(line_mode_lines(read->bytes));
 }
 
 std::vector<QString> read_result_lines(const QString& dirname)
 {
-    std::vector<QString> lines;
-    auto f = text_file::open_read(file_in(dirname, ping_result_name), file_mode::line);
-    if (!f)
-        return lines;
-    while (auto line = f.value()->read_line())
-        lines.push_back(*line);
-    f.value()->close();
-    return lines;
+    result<std::vector<QString>> lines = read_result_file(dirname);
+    return lines ? std::move(*lines) : std::vector<QString>{};
 }
 
 QString batch_runner_program()

@@ -7,7 +7,8 @@
 namespace zr {
 
 // The output of the Windows NT family's ping command for one report, in English with CR LF line ends: the form
-// the grading's fixed read offsets expect. A round trip under a millisecond is written "time<1ms".
+// the grading's fixed read offsets expect. A round trip under a millisecond is written "time<1ms". The "Pinging"
+// line names the target as given, followed by the address pinged in brackets when that is written differently.
 QByteArray ping_output(const ping_report& report, int payload_bytes);
 
 // One reply line's time: "time<1ms" under a millisecond, else "time=Nms" in whole milliseconds.

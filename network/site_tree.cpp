@@ -30,6 +30,11 @@ QString site_name_from_label(const QString& label, bool first_top_item)
 {
     if (first_top_item)
         return label;
+    // An address longer than the field (a full IPv6 address) has no spaces before it and makes the part after the
+    // name longer than 30: the name ends where that address's "[" begins. No address holds a "[" of its own.
+    const qsizetype open = label.lastIndexOf(u'[');
+    if (open >= 0 && label.endsWith(u']') && gbk::length(label.mid(open + 1, label.size() - open - 2)) > address_field)
+        return label.left(open);
     return gbk::left(label, std::max(0LL, gbk::length(label) - suffix_bytes));
 }
 

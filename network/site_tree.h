@@ -15,7 +15,7 @@ QString site_label(const QString& name, const QString& address, bool first_row);
 int site_picture(const QString& join_typ);
 
 // The site name a label stands for: the whole label of the tree's first top-level item, else the label without
-// its last 30 bytes (the address part).
+// its last 30 bytes (the address part); for an address longer than 28 bytes, the label up to that address's "[".
 QString site_name_from_label(const QString& label, bool first_top_item);
 
 // 1 + the number of backslashes in sx.

@@ -22,9 +22,11 @@
 #include "resources/resources.h"
 
 #include <QDir>
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QPalette>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,7 @@ constexpr int col_id = 2;
 constexpr int col_id_name = 3;
 constexpr int col_join_typ = 5;
 constexpr int col_sx = 7;
+constexpr int run_id_name = 1;
 constexpr int run_quality = 3;
 constexpr int run_score = 4;
 constexpr int run_status = 5;
@@ -55,6 +58,17 @@ void place(control& c, const pane& p)
 {
     c.move(p.x, p.y);
     c.resize(p.width, p.height);
+}
+
+// The run's sites whose address cannot go into the batch, each with the reason; empty when every address can.
+QString refused_sites_text(const grid& g)
+{
+    QString text;
+    for (long r = 1; r <= g.row_count(); ++r) {
+        if (const QString why = address_refusal(g.text(r, run_id)); !why.isEmpty())
+            text += u"\n%1（%2）：%3"_s.arg(g.text(r, run_id_name), g.text(r, run_id), why);
+    }
+    return text.isEmpty() ? text : u"以下站点的地址不能测试，标为“未测”："_s + text;
 }
 
 std::vector<QString> addresses_of(const grid& g)
@@ -142,8 +156,9 @@ void w_help_meshwork::on_open()
         app_messages().show(information(), dw_1->data().last_error());
     (void)h.sqlca.disconnect();
     load_tree();
-    if (h.dirname)
-        (void)write_marker(*h.dirname, marker_name, "0"); // a directory that is not there only skips the marker
+    // A directory that is not there only skips the marker; one whose run another monitor holds keeps its marker.
+    if (h.dirname && run_lock().try_lock(*h.dirname) != run_lock::outcome::busy)
+        (void)write_marker(*h.dirname, marker_name, "0");
     if (const long first = tv_1->first_item(); first != 0)
         tv_1->expand(first);
     h.host().w_wait().close();
@@ -174,23 +189,17 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     host_context& h = host();
     if (handle < 1 || !h.dirname)
         return;
-    if (read_marker(h.dirname).value_or(0) >= 1)
-        return; // a run is in progress
-    const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile));
-    if (settings && settings->ping_program.isEmpty()) {
-        if (const status can = app_icmp_prober().available(); !can) {
-            app_messages().show(information(),
-                                u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s +
-                                  icmp_refusal_text(can.error()));
-            return;
-        }
-    }
+    if (!may_start_run())
+        return;
     h.host().w_wait().open();
     h.host().w_wait().show_text();
     const QString site_name = site_name_from_label(tv_1->label(handle), handle == tv_1->first_item());
-    if (!retrieve_run_rows(site_name))
+    if (!retrieve_run_rows(site_name)) {
+        lock_.release();
         return;
+    }
     ping_row = dw_tool->data().row_count();
+    refused_sites_ = refused_sites_text(dw_tool->data());
     if (const status started = mark_run_started(*h.dirname); !started) {
         abandon_run(u"没能写出网络测试的标记文件，本次测试没有进行！"_s);
         return;
@@ -199,6 +208,39 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     wz = 0;
     timer(0.1);
     wf_ping();
+}
+
+bool w_help_meshwork::may_start_run()
+{
+    host_context& h = host();
+    switch (lock_.try_lock(*h.dirname)) {
+        case run_lock::outcome::busy:
+            return false; // a run of another window or process is in progress
+        case run_lock::outcome::failed:
+            app_messages().show(information(), u"没能锁定网络测试的数据目录，本次测试没有进行！\n"_s + lock_.error());
+            return false;
+        case run_lock::outcome::held:
+            break;
+    }
+    QString refusal;
+    if (const zr::result<int> marker = read_marker_file(*h.dirname); !marker) {
+        (void)write_marker(*h.dirname, marker_name, "0"); // the directory's run is ours now: back to idle
+        refusal = u"网络测试的标记文件不是普通文件，本次测试没有进行！\n"_s + marker.error();
+    } else if (*marker >= 1) {
+        lock_.release();
+        return false; // a run is in progress, or one was left stuck
+    } else if (const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile)); settings) {
+        if (const status gradable = check_gradable(*settings); !gradable)
+            refusal = u"网络测试的设置不能用，本次测试没有进行！\n"_s + gradable.error();
+        else if (const status can = settings->ping_program.isEmpty() ? app_icmp_prober().available() : ok_status();
+                 !can)
+            refusal = u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s + icmp_refusal_text(can.error());
+    }
+    if (refusal.isEmpty())
+        return true;
+    lock_.release();
+    app_messages().show(information(), refusal);
+    return false;
 }
 
 bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
@@ -247,7 +289,15 @@ void w_help_meshwork::abandon_run(const QString& text)
     if (host().dirname)
         (void)write_marker(*host().dirname, marker_name, "0");
     host().host().w_wait().close();
+    lock_.release();
     app_messages().show(information(), text);
+}
+
+void w_help_meshwork::end_run()
+{
+    lock_.release();
+    if (!refused_sites_.isEmpty())
+        app_messages().show(information(), std::exchange(refused_sites_, QString()));
 }
 
 void w_help_meshwork::on_timer()
@@ -260,10 +310,17 @@ void w_help_meshwork::on_timer()
     // Whether the runner is gone is asked before the marker is read: a runner that rewrote the marker and then
     // ended must not look like one that ended without rewriting it.
     const bool runner_gone = runner_pid_ > 0 && !app_program_starter().is_running(runner_pid_);
-    const std::optional<int> marker = read_marker(h.dirname);
-    if (!marker) {
+    if (!h.dirname) {
         h.host().w_wait().close();
         timer(0);
+        lock_.release();
+        return;
+    }
+    const zr::result<int> marker = read_marker_file(*h.dirname);
+    if (!marker) {
+        // Something not ours took the marker's name: the run ends here, without grading what it cannot trust.
+        runner_pid_ = 0;
+        abandon_run(u"网络测试的标记文件不是普通文件，本次测试没有结果！\n"_s + marker.error());
         return;
     }
     if (*marker != 0 && !runner_gone) {
@@ -277,6 +334,7 @@ void w_help_meshwork::on_timer()
         (void)write_marker(*h.dirname, marker_name, "0");
         app_messages().show(information(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
     }
+    end_run();
 }
 
 int w_help_meshwork::wf_get_ping()
@@ -288,8 +346,11 @@ int w_help_meshwork::wf_get_ping()
     }
     grid& g = dw_tool->data();
     const long total = 2 * ping_row;
+    const zr::result<std::vector<QString>> lines = read_result_file(*h.dirname);
+    if (!lines)
+        app_messages().show(information(), u"网络测试的结果文件不是普通文件，站点没有得到结果！\n"_s + lines.error());
     const std::vector<ping_grade> grades =
-      grade_ping_lines(read_result_lines(*h.dirname), addresses_of(g), [&](long i) {
+      grade_ping_lines(lines ? *lines : std::vector<QString>{}, addresses_of(g), [&](long i) {
           h.host().w_wait().set_text(progress_text(total, ping_row + i));
       });
     for (long r = 1; r <= long(grades.size()); ++r) {

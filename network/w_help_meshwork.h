@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/host_window.h"
+#include "network/run_lock.h"
 
 #include <QDateTime>
 
@@ -36,8 +37,13 @@ private:
     void load_tree();
     void tv_1_doubleclicked(long handle);
     bool retrieve_run_rows(const QString& site_name);
+    // Whether a run may start: this window holds the data directory's lock, the marker says idle and the settings
+    // can be graded. Refused quietly while another run holds the lock or the marker, as the marker refuses it.
+    bool may_start_run();
     // A run that cannot go on: the marker back to idle, the wait window closed, the user told why.
     void abandon_run(const QString& text);
+    // The end of a run: the lock released, the sites the batch could not take named.
+    void end_run();
 
     dw_control* dw_1 = nullptr;
     dw_control* dw_tool = nullptr;
@@ -48,6 +54,8 @@ private:
     long wz = 1;
     QDateTime now_begin;
     qint64 runner_pid_ = 0;
+    run_lock lock_;         // held from the start of a run to the end of its grading
+    QString refused_sites_; // the run's sites whose address could not go into the batch, and why
 };
 
 } // namespace zr

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zr {
 
@@ -44,7 +45,26 @@ private:
 };
 
 // Replaces the file's content in one step (temporary file and rename), so that a reader polling it never sees a
-// half-written file and never blocks the writer.
+// half-written file and never blocks the writer. A symbolic link at the path is followed: its target is replaced.
 status write_file_atomic(const QString& path, const QByteArray& bytes);
+
+// Replaces whatever the name stands for in its folder (a file, a link, a pipe) by a new regular file with the
+// bytes, in one step: a fresh temporary file beside it, renamed over the name. Nothing is ever written through a
+// link or into a pipe, and a reader polling the name sees the old content or the new, never a mixture.
+status replace_file_by_name(const QString& path, const QByteArray& bytes);
+
+// What reading a file of a shared folder gave.
+struct regular_file_read
+{
+    bool missing = false; // nothing by that name
+    QByteArray bytes;
+};
+
+// The lines line mode reads from the bytes, in order (the same split as text_file::read_line).
+std::vector<QString> line_mode_lines(const QByteArray& bytes);
+
+// Reads the file only when its name stands for a regular file, decided without blocking and without following a
+// link: a pipe, a device, a folder or a link is refused with a text that says what it is.
+result<regular_file_read> read_regular_file(const QString& path);
 
 } // namespace zr

@@ -1,9 +1,11 @@
 // vorden-batch: runs a ping run's batch file on systems without the Windows command interpreter. It executes only
-// the two line forms such a batch holds and refuses any other batch without running a line of it.
+// the two line forms such a batch holds, on the run's own files beside the batch, and refuses any other batch
+// without running a line of it.
 
 #include "network/batch_runner.h"
 #include "network/network_settings.h"
 #include "network/ping_batch.h"
+#include "platform/text_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,27 @@ zr::network_settings settings_of(const QString& path)
     return {};
 }
 
+// The batch's plan when it may be run; nothing (and why, said) when not.
+std::optional<zr::batch_plan> plan_of(const QString& batch_path)
+{
+    const zr::result<zr::regular_file_read> batch = zr::read_regular_file(batch_path);
+    if (!batch || batch->missing) {
+        say(batch ? u"%1: no such file"_s.arg(batch_path) : batch.error());
+        return std::nullopt;
+    }
+    const QString here = QDir::currentPath();
+    const auto is_file = [&](const QString& p) { return QFileInfo(QDir(here).absoluteFilePath(p)).isFile(); };
+    zr::result<zr::batch_plan> plan = zr::parse_ping_batch(batch->bytes, is_file);
+    zr::status confined = zr::ok_status();
+    if (plan)
+        confined = zr::check_batch_files(*plan, QFileInfo(batch_path).absolutePath(), here);
+    if (!plan || !confined) {
+        say(u"%1 refused, nothing was run: %2"_s.arg(batch_path, plan ? confined.error() : plan.error()));
+        return std::nullopt;
+    }
+    return std::move(*plan);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -48,20 +72,15 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString batch_path = parser.positionalArguments().constFirst();
-    QFile batch(batch_path);
-    if (!batch.open(QIODevice::ReadOnly)) {
-        say(u"%1: %2"_s.arg(batch_path, batch.errorString()));
+    const std::optional<zr::batch_plan> plan = plan_of(batch_path);
+    if (!plan)
         return 2;
-    }
-    const QString here = QDir::currentPath();
-    const auto is_file = [&](const QString& p) { return QFileInfo(QDir(here).absoluteFilePath(p)).isFile(); };
-    const zr::result<zr::batch_plan> plan = zr::parse_ping_batch(batch.readAll(), is_file);
-    if (!plan) {
-        say(u"%1 refused, nothing was run: %2"_s.arg(batch_path, plan.error()));
-        return 2;
-    }
     const zr::network_settings settings = settings_of(parser.value(settings_option));
-    const QStringList problems = zr::run_ping_batch(*plan, settings, zr::app_icmp_prober(), here);
+    if (const zr::status gradable = zr::check_gradable(settings); !gradable) {
+        say(u"%1 not run: %2"_s.arg(batch_path, gradable.error()));
+        return 2;
+    }
+    const QStringList problems = zr::run_ping_batch(*plan, settings, zr::app_icmp_prober(), QDir::currentPath());
     for (const QString& p : problems)
         say(p);
     return problems.isEmpty() ? 0 : 1;
