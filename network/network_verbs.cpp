@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -77,7 +79,27 @@ void need_icmp(scenario_host& d, const QStringList&)
     std::exit(77);
 }
 
+// symlink PATH TARGET, mkfifo PATH: what someone else may leave in a shared data directory (relative paths in the
+// run's directory; TARGET as written).
+void make_symlink(scenario_host& d, const QStringList& a)
+{
+    const QString path = d.resolve_path(a.at(0));
+    QFile::remove(path);
+    if (!QFile::link(a.at(1), path))
+        d.fail(u"symlink %1 cannot be made"_s.arg(a.at(0)));
+}
+
+void make_fifo(scenario_host& d, const QStringList& a)
+{
+    const QString path = d.resolve_path(a.at(0));
+    QFile::remove(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
+        d.fail(u"mkfifo %1 cannot be made"_s.arg(a.at(0)));
+}
+
 const bool registered = [] {
+    add_scenario_verb(u"symlink"_s, 2, make_symlink);
+    add_scenario_verb(u"mkfifo"_s, 1, make_fifo);
     add_scenario_verb(u"wait"_s, 3, wait_idle);
     add_scenario_verb(u"cat-run"_s, 1, cat_run_file);
     add_scenario_verb(u"need-icmp"_s, 0, need_icmp);

@@ -150,6 +150,11 @@ QString kind_of(mode_t mode)
     return u"not a regular file"_s;
 }
 
+QString shown_name(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
 bool write_all(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -205,8 +210,8 @@ result<regular_file_read> read_regular_file(const QString& path)
         {
         };
         if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return read_result::failure(u"%1 is %2, not a regular file"_s.arg(path, kind_of(st.st_mode)));
-        return read_result::failure(u"%1: %2"_s.arg(path, error_text(error)));
+            return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind_of(st.st_mode)));
+        return read_result::failure(u"%1: %2"_s.arg(shown_name(path), error_text(error)));
     }
     struct stat st
     {
@@ -214,12 +219,12 @@ result<regular_file_read> read_regular_file(const QString& path)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const QString kind = kind_of(st.st_mode);
         ::close(fd);
-        return read_result::failure(u"%1 is %2, not a regular file"_s.arg(path, kind));
+        return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind));
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return read_result::failure(u"%1: %2"_s.arg(path, f.errorString()));
+        return read_result::failure(u"%1: %2"_s.arg(shown_name(path), f.errorString()));
     }
     regular_file_read out;
     out.bytes = f.readAll();

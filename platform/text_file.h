@@ -64,7 +64,8 @@ struct regular_file_read
 std::vector<QString> line_mode_lines(const QByteArray& bytes);
 
 // Reads the file only when its name stands for a regular file, decided without blocking and without following a
-// link: a pipe, a device, a folder or a link is refused with a text that says what it is.
+// link: a pipe, a device, a folder or a link is refused with a text that names the file (without its folder) and says
+// what it is.
 result<regular_file_read> read_regular_file(const QString& path);
 
 } // namespace zr
