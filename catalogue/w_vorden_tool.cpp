@@ -168,11 +168,8 @@ void w_vorden_tool::ue_splitmovex()
 {
     set_redraw(false);
     // The description box keeps its right edge.
-    const three_panes p =
-      panes_split_moved({ box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) }, workspace_width(), {});
-    place(*tv_1, p.left);
-    place(*st_splitx, p.bar);
-    place(*mle_1, p.right);
+    const three_panes p = panes_split_moved(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), {});
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
     set_redraw(true);
 }
 

@@ -103,7 +103,7 @@ status run_session_job(transaction& sqlca, grid& dw_1, grid& dw_2, const QString
 {
     status s = job_steps(sqlca, dw_1, dw_2, query_login);
     if (!s && sqlca.is_connected())
-        (void)sqlca.rollback();
+        (void)sqlca.rollback(); // the failed step is what the caller reports
     return s;
 }
 

@@ -184,29 +184,21 @@ void w_main_tool::tv_1_doubleclicked(long handle)
     components.open_sheet(u"w_sql_type"_s);
 }
 
-three_panes w_main_tool::current_panes() const
-{
-    return { box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) };
-}
-
-void w_main_tool::lay_out(const three_panes& p)
-{
-    place(*tv_1, p.left);
-    place(*st_splitx, p.bar);
-    place(*mle_1, p.right);
-}
-
 void w_main_tool::on_resize()
 {
     if (!tv_1)
         return; // still being built
-    lay_out(panes_resized(current_panes(), workspace_width(), workspace_height(), main_tool_pane_rules));
+    const three_panes p =
+      panes_resized(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), workspace_height(), main_tool_pane_rules);
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
 }
 
 void w_main_tool::ue_splitmovex()
 {
     set_redraw(false);
-    lay_out(panes_split_moved(current_panes(), workspace_width(), main_tool_pane_rules));
+    const three_panes p =
+      panes_split_moved(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), main_tool_pane_rules);
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
     set_redraw(true);
 }
 

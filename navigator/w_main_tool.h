@@ -3,7 +3,6 @@
 #include "host/host_window.h"
 #include "navigator/main_tool_logic.h"
 #include "platform/result.h"
-#include "platform/three_panes.h"
 
 namespace zr {
 
@@ -33,8 +32,6 @@ private:
     void show_description(long handle, bool double_click);
     void tv_1_clicked(long handle);
     void tv_1_doubleclicked(long handle);
-    three_panes current_panes() const;
-    void lay_out(const three_panes& p);
 
     mle_control* mle_1 = nullptr;
     uo_splitx* st_splitx = nullptr;

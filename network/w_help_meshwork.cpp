@@ -280,29 +280,21 @@ int w_help_meshwork::wf_get_ping()
     return 0;
 }
 
-three_panes w_help_meshwork::current_panes() const
-{
-    return { box_of(*tv_1), box_of(*st_splitx), box_of(*dw_tool) };
-}
-
-void w_help_meshwork::lay_out(const three_panes& p)
-{
-    place(*tv_1, p.left);
-    place(*st_splitx, p.bar);
-    place(*dw_tool, p.right);
-}
-
 void w_help_meshwork::on_resize()
 {
     if (!tv_1)
         return; // still being built
-    lay_out(panes_resized(current_panes(), workspace_width(), workspace_height(), meshwork_pane_rules));
+    const three_panes p =
+      panes_resized(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), workspace_height(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
 }
 
 void w_help_meshwork::ue_splitmovex()
 {
     set_redraw(false);
-    lay_out(panes_split_moved(current_panes(), workspace_width(), meshwork_pane_rules));
+    const three_panes p =
+      panes_split_moved(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
     set_redraw(true);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/host_window.h"
-#include "platform/three_panes.h"
 
 #include <QDateTime>
 
@@ -39,8 +38,6 @@ private:
     bool retrieve_run_rows(const QString& site_name);
     // A run that cannot go on: the marker back to idle, the wait window closed, the user told why.
     void abandon_run(const QString& text);
-    three_panes current_panes() const;
-    void lay_out(const three_panes& p);
 
     dw_control* dw_1 = nullptr;
     dw_control* dw_tool = nullptr;

@@ -40,7 +40,8 @@ three_panes panes_resized(three_panes p, int workspace_width, int workspace_heig
 // The bar was dragged to its current x: the left pane ends at it, the right pane starts right after it.
 three_panes panes_split_moved(three_panes p, int workspace_width, const three_pane_rules& rules);
 
-// The place of a control (anything with x(), y(), width() and height()), and a control moved to a place.
+// The place of a control (anything with x(), y(), width(), height(), move() and resize()), a control moved to a
+// place, and the same for the three panes at once.
 template<typename C>
 pane_box box_of(const C& c)
 {
@@ -52,6 +53,20 @@ void place(C& c, const pane_box& b)
 {
     c.move(b.x, b.y);
     c.resize(b.width, b.height);
+}
+
+template<typename L, typename B, typename R>
+three_panes panes_of(const L& left, const B& bar, const R& right)
+{
+    return { box_of(left), box_of(bar), box_of(right) };
+}
+
+template<typename L, typename B, typename R>
+void place_panes(L& left, B& bar, R& right, const three_panes& p)
+{
+    place(left, p.left);
+    place(bar, p.bar);
+    place(right, p.right);
 }
 
 } // namespace zr
