@@ -1,6 +1,5 @@
 #include "app/app_context.h"
 #include "app/commands.h"
-#include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
 #include "app/scripted_services.h"
@@ -24,8 +23,9 @@ bool headless_mode(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "sessions") || !std::strcmp(a, "ping") ||
-            !std::strcmp(a, "--script") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "copy-db") || !std::strcmp(a, "sessions") ||
+            !std::strcmp(a, "ping") || !std::strcmp(a, "--script") || !std::strcmp(a, "--help") ||
+            !std::strcmp(a, "-h"))
             return true;
     }
     return false;
@@ -49,34 +49,6 @@ void apply_overrides(zr::host_context& h, const QCommandLineParser& p)
     take("version-right", h.dg_right_00);
     take("type-id", h.typeid_);
     take("data-dir", h.dirname);
-}
-
-int init_db(const QString& settings_path, bool demo)
-{
-    if (!QFileInfo::exists(settings_path))
-        if (auto done = zr::write_default_settings(settings_path); !done) {
-            std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-            return 1;
-        }
-    const auto s = zr::settings_file::load(settings_path);
-    if (!s) {
-        std::fprintf(stderr, "%s\n", s.error().toUtf8().constData());
-        return 1;
-    }
-    const QString section = QStringLiteral("TThisdata");
-    if (zr::dialect_from_name(s->value(section, QStringLiteral("Dialect"))) != zr::dialect::sqlite) {
-        std::fprintf(stderr, "init-db creates the embedded SQLite database; for a server run the scripts in db/\n");
-        return 1;
-    }
-    const QString db = s->path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-    const QString report = s->path_value(
-      section, QStringLiteral("Report"), QFileInfo(db).absoluteDir().filePath(QStringLiteral("report.db")));
-    if (auto done = zr::set_up_sqlite(db, report, demo); !done) {
-        std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-        return 1;
-    }
-    std::printf("database ready: %s\n", QDir::toNativeSeparators(db).toUtf8().constData());
-    return 0;
 }
 
 int run_gui(QApplication& app, const QCommandLineParser& p, const QString& settings_path)
@@ -145,7 +117,8 @@ int main(int argc, char** argv)
     p.setApplicationDescription(
       QString::fromUtf8("VORDEN决策支持系统 — the host application of the zura_riri library"));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init-db, sessions or ping SITE; none: the GUI"));
+    p.addPositionalArgument(QStringLiteral("command"),
+                            QStringLiteral("init-db, copy-db, sessions or ping SITE; none: the GUI"));
     p.addOption({ QStringLiteral("settings"),
                   QStringLiteral("The settings file (default: vorden.ini here)."),
                   QStringLiteral("file") });
@@ -153,6 +126,10 @@ int main(int argc, char** argv)
       { QStringLiteral("open"), QStringLiteral("A window class to open at start."), QStringLiteral("class") });
     p.addOption({ QStringLiteral("script"), QStringLiteral("Run a scenario file headless."), QStringLiteral("file") });
     p.addOption({ QStringLiteral("demo"), QStringLiteral("init-db: also load the demo data.") });
+    p.addOption({ QStringLiteral("from"),
+                  QStringLiteral("copy-db: the settings file of the source database."),
+                  QStringLiteral("file") });
+    p.addOption({ QStringLiteral("replace"), QStringLiteral("copy-db: replace the contents of a non-empty target.") });
     p.addOption({ QStringLiteral("json"), QStringLiteral("ping: print JSON.") });
     p.addOption({ QStringLiteral("user-code"), QStringLiteral("The signed-in user's code."), QStringLiteral("code") });
     p.addOption({ QStringLiteral("inspector"), QStringLiteral("The user's designer text."), QStringLiteral("text") });
@@ -177,7 +154,10 @@ int main(int argc, char** argv)
     }
     const QString command = p.positionalArguments().value(0);
     if (command == u"init-db")
-        return init_db(settings_path, p.isSet(QStringLiteral("demo")));
+        return zr::run_init_db_command(settings_path, p.isSet(QStringLiteral("demo")));
+    if (command == u"copy-db")
+        return zr::run_copy_db_command(
+          settings_path, p.value(QStringLiteral("from")), p.isSet(QStringLiteral("replace")));
     if (command == u"sessions" || command == u"ping")
         return run_headless_command(command, p, settings_path);
     if (!command.isEmpty()) {
