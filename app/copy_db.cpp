@@ -100,11 +100,13 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
     return plan;
 }
 
-// How many rows go into one insert: the servers' limits on bound values (Transact-SQL through ODBC: 2100) and on
-// rows of one VALUES list (Transact-SQL: 1000).
-int rows_per_insert(dialect d, int columns)
+// How many rows go into one insert: within the limits on bound values (Transact-SQL: 2100; psqlODBC loses its
+// connection with some ten thousand), on rows of one VALUES list (Transact-SQL: 1000) and of SQLite (999 values).
+int rows_per_insert(const connection_params& target, int columns)
 {
-    const int values = d == dialect::tsql ? 2000 : d == dialect::sqlite ? 999 : 30000;
+    const int values = target.effective_driver() == u"QODBC"   ? 2000
+                       : target.sql_dialect == dialect::sqlite ? 999
+                                                               : 30000;
     return std::clamp(values / std::max(columns, 1), 1, 1000);
 }
 
@@ -144,7 +146,7 @@ status copy_rows(transaction& source, transaction& target, const table_plan& pla
     if (!q)
         return fail(u"cannot read %1 from the source: %2"_s.arg(shown(plan.table), q.error()));
     const bool odbc = target.params.effective_driver() == u"QODBC";
-    const int batch = rows_per_insert(target.sql_dialect(), int(plan.columns.size()));
+    const int batch = rows_per_insert(target.params, int(plan.columns.size()));
     const QString full_insert = insert_statement(plan, batch);
     QVariantList binds;
     int pending = 0;
