@@ -101,11 +101,12 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
 }
 
 // How many rows go into one insert: within the limits on bound values (Transact-SQL: 2100; psqlODBC loses its
-// connection with some ten thousand), on rows of one VALUES list (Transact-SQL: 1000) and of SQLite (999 values).
+// connection with some ten thousand), on rows of one VALUES list (Transact-SQL: 1000), and small for SQLite, whose
+// parse of a statement grows faster than its bound values.
 int rows_per_insert(const connection_params& target, int columns)
 {
     const int values = target.effective_driver() == u"QODBC"   ? 2000
-                       : target.sql_dialect == dialect::sqlite ? 999
+                       : target.sql_dialect == dialect::sqlite ? 100
                                                                : 30000;
     return std::clamp(values / std::max(columns, 1), 1, 1000);
 }
