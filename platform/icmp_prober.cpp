@@ -287,6 +287,7 @@ void send_echoes(const icmp_socket& s, const resolved_target& t, const ping_sett
 // ---- Many targets at once ----
 
 constexpr int seqs_per_socket = 65535;
+constexpr auto max_catch_up = std::chrono::milliseconds(2);
 
 struct parsed_reply
 {
@@ -490,7 +491,9 @@ private:
             sends_.pop();
             send_echo(due, now);
             now = steady::now();
-            next_send_ = now + pace_;
+            // The pace is kept on average: a wake-up that came late sends what fell due meanwhile, but a quiet spell
+            // never builds up more than a few milliseconds of sends to burst.
+            next_send_ = std::max(next_send_ + pace_, now - max_catch_up);
             // Replies are read between sends, so that a large round never overflows the receive buffer.
             if (++sent_since_read_ >= 64) {
                 receive_all();

@@ -114,14 +114,17 @@ status write_file_atomic(const QString& path, const QByteArray& bytes)
 
 std::vector<QString> line_mode_lines(const QByteArray& bytes)
 {
+    // Decoded once, then split: no GBK byte sequence holds a CR or LF byte, so the lines are the same as decoding
+    // each line's bytes, and a large result file is read in one pass.
+    const QString text = gbk::decode(bytes);
     std::vector<QString> lines;
     qsizetype at = 0;
-    while (at < bytes.size()) {
+    while (at < text.size()) {
         qsizetype end = at;
-        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
             ++end;
-        lines.push_back(gbk::decode(bytes.mid(at, end - at)));
-        at = end < bytes.size() ? end + 1 : end;
+        lines.push_back(text.mid(at, end - at));
+        at = end < text.size() ? end + 1 : end;
     }
     return lines;
 }
