@@ -15,8 +15,8 @@ namespace zr {
 class library_window;
 
 // Opens the creation dialog with the closed rights and splits what it hands back with split. Nothing (and no
-// database work to follow) when the dialog was given up or the name is blank; a name too long for its column is
-// refused with its box.
+// database work to follow) when the dialog was given up or the name is blank; a name the naming rules refuse, or one
+// too long for its column, is refused with its box.
 std::optional<creation_request> ask_new_folder(host_context& h,
                                                std::unique_ptr<library_window> dialog,
                                                creation_request (*split)(const QString& result));
