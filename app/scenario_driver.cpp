@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -246,13 +247,9 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     set_app_timers(&timers_);
 }
 
-bool scenario_driver::use_postgresql(bool odbc)
+void scenario_driver::write_postgresql_settings(const QString& schema, const QString& report, bool odbc)
 {
     const QString host = qEnvironmentVariable("ZR_PG_HOST");
-    if (host.isEmpty())
-        return false;
-    const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    const QString report = schema + u"_report"_s;
     settings_file s = settings_file::empty(QDir(dir_->path()).filePath(u"postgresql.ini"_s));
     const QString db = u"TThisdata"_s;
     s.set(db, u"Dialect"_s, u"postgresql"_s);
@@ -276,8 +273,17 @@ bool scenario_driver::use_postgresql(bool odbc)
     (void)s.save();
     settings_path_ = s.path();
     app_->values.inifile = settings_path_;
+}
+
+bool scenario_driver::use_postgresql(bool odbc)
+{
+    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+        return false;
+    const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    const QString report = schema + u"_report"_s;
+    write_postgresql_settings(schema, report, odbc);
     transaction& t = app_->values.sqlca;
-    app_->components->f_main_getdatabase(app_->values.inifile, db);
+    app_->components->f_main_getdatabase(app_->values.inifile, u"TThisdata"_s);
     if (t.connect() != 0)
         fail(u"cannot connect to the PostgreSQL test server: "_s + t.sqlerrtext);
     if (auto done = t.execute(u"CREATE SCHEMA "_s + schema); !done)
@@ -286,6 +292,18 @@ bool scenario_driver::use_postgresql(bool odbc)
     if (auto done = set_up_postgresql(t, report, false); !done)
         fail(u"cannot create the schema: "_s + done.error());
     (void)t.disconnect();
+    return true;
+}
+
+bool scenario_driver::join_postgresql(const QString& schema)
+{
+    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+        return false;
+    // The name goes into the connection's options: a plain lower-case identifier only.
+    static const QRegularExpression identifier(u"^[a-z_][a-z0-9_]{0,40}$"_s);
+    if (!identifier.match(schema).hasMatch())
+        fail(u"not a schema name: "_s + schema);
+    write_postgresql_settings(schema, schema + u"_report"_s, false);
     return true;
 }
 
@@ -304,6 +322,13 @@ void scenario_driver::expect(const QString& json, bool partial)
                      json.toUtf8().constData(),
                      QJsonDocument(last_).toJson(QJsonDocument::Compact).constData());
     }
+}
+
+void scenario_driver::forget_pending()
+{
+    popups_->choose_next(std::nullopt);
+    ui_->forget_answers();
+    dialog_actions_.clear();
 }
 
 void scenario_driver::queue_dialog_action(const QStringList& args)

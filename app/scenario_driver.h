@@ -56,8 +56,15 @@ public:
     // Switches the configured database to a fresh PostgreSQL schema of the test server; false when no server is
     // configured.
     bool use_postgresql(bool odbc);
+    // Joins a schema on the PostgreSQL test server that someone else made (with its "Report" tables in
+    // SCHEMA_report), so that several runs work on one catalogue; the run neither creates nor drops it.
+    bool join_postgresql(const QString& schema);
 
     static QStringList split_words(const QString& line, QString* error);
+
+    // Drops what was scripted for a pop-up and dialogs that did not come: the choice, the answers and the dialog
+    // actions not yet used.
+    void forget_pending();
 
 private:
     void execute(const QStringList& words);
@@ -78,6 +85,7 @@ private:
     std::vector<library_window*> dialogs_open_;
     QJsonObject last_;
     QStringList pg_schemas_;
+    void write_postgresql_settings(const QString& schema, const QString& report, bool odbc);
     bool failed_expectation_ = false;
     int line_number_ = 0;
 };

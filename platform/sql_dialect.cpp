@@ -78,6 +78,15 @@ QString zone_free_time_text(const QDateTime& time)
     return time.toString(time.time().msec() ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
+QDateTime server_time_value(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString text = value.toString();
+    const QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    return t.isValid() ? t : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 QString report_table(dialect d, const QString& report, const QString& table)
 {
     switch (d) {

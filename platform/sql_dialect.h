@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace zr {
 
@@ -28,6 +29,9 @@ QString locking_select(dialect d, const QString& columns, const QString& table, 
 // A date-time as the server's local time without a zone, the form every dialect takes for its date-time columns:
 // "2003-05-07 10:00:00", with milliseconds only when it has some.
 QString zone_free_time_text(const QDateTime& time);
+
+// The value the server-time query gave: a date-time from the servers' drivers, text from SQLite.
+QDateTime server_time_value(const QVariant& value);
 
 // A table of the "Report" database: "Report ..login_id" in Transact-SQL. report is the database (Transact-SQL),
 // the attached file's schema name (SQLite) or the schema (PostgreSQL).

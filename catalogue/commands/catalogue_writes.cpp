@@ -257,6 +257,16 @@ write_outcome move_entry(transaction& t, const QString& name, const QString& new
     return finish(t, change_own_row(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name }));
 }
 
+write_outcome date_by_server(transaction& t, new_folder& row)
+{
+    const auto now = t.select_row(server_time_query(t.sql_dialect()));
+    const QDateTime time = now && now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
+    if (!time.isValid())
+        return finish(t, failed(now ? u"the server's time cannot be read"_s : now.error()));
+    row.date = catalogue_date_text(time.date());
+    return ended(write_end::done);
+}
+
 write_outcome create_folder(transaction& t, const new_folder& row)
 {
     return finish(t, add_folder_row(t, row, std::nullopt));

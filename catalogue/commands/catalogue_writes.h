@@ -61,6 +61,10 @@ struct new_folder
     QString description;
 };
 
+// Dates the new row with the server's date ("yyyy年mm月dd日"), so that every client writes the same day whatever its
+// own clock and zone. failed (rolled back) when the server's time cannot be read.
+write_outcome date_by_server(transaction& t, new_folder& row);
+
 write_outcome create_folder(transaction& t, const new_folder& row);
 
 // The host's tree ordering, already told which columns to use; the number of rows, below 1 for nothing to order.

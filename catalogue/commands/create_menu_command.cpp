@@ -30,7 +30,7 @@ void create_menu_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    const new_folder row =
+    new_folder row =
       new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), task_menu_rights());
     host_components& components = h.host();
     const tree_sort_fn host_tree_sort = [&components](grid& worker) {
@@ -39,6 +39,8 @@ void create_menu_command(m_vorden_tool& menu)
     // Under the catalogue's lock the codes are numbered from what the database holds, and no one numbers at the
     // same time.
     write_outcome o = check_catalogue(action.sqlca(), { folder_exists(row.parent) });
+    if (o.end == write_end::done)
+        o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
         o =
           create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);

@@ -21,7 +21,8 @@ std::optional<creation_request> ask_new_folder(host_context& h,
                                                std::unique_ptr<library_window> dialog,
                                                creation_request (*split)(const QString& result));
 
-// The row of a new folder below parent, by the signed-in user, dated today.
+// The row of a new folder below parent, by the signed-in user, dated by this machine's clock until the command
+// dates it by the server's (date_by_server).
 new_folder new_folder_row(const host_context& h,
                           const creation_request& request,
                           const QString& parent,
