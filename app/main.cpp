@@ -4,6 +4,7 @@
 #include "app/scenario_driver.h"
 #include "app/scripted_services.h"
 #include "app/settings_file.h"
+#include "app/start_checks.h"
 #include "app/w_main.h"
 #include "host/host_commands.h"
 #include "platform/look.h"
@@ -171,8 +172,11 @@ int main(int argc, char** argv)
     const QString command = p.positionalArguments().value(0);
     if (command == u"init-db")
         return init_db(settings_path, p.isSet(u"demo"_s));
-    if (const zr::host_command* c = zr::find_host_command(command))
-        return run_headless_command(*c, p, settings_path);
+    const zr::host_command* host_command = zr::find_host_command(command);
+    if ((host_command || command.isEmpty()) && !zr::database_set_up_ok(settings_path, !host_command))
+        return 1;
+    if (host_command)
+        return run_headless_command(*host_command, p, settings_path);
     if (!command.isEmpty()) {
         std::fprintf(stderr, "unknown command %s (see --help)\n", command.toUtf8().constData());
         return 2;

@@ -20,10 +20,7 @@
 
 namespace zr {
 
-namespace {
-
-// Reads the connection parameters of one section of the settings file.
-connection_params params_from(const settings_file& s, const QString& section)
+connection_params connection_params_from(const settings_file& s, const QString& section)
 {
     connection_params p;
     p.sql_dialect = dialect_from_name(s.value(section, QStringLiteral("Dialect")));
@@ -45,8 +42,6 @@ connection_params params_from(const settings_file& s, const QString& section)
     return p;
 }
 
-} // namespace
-
 int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
 {
     host_context& h = values_;
@@ -54,7 +49,7 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
     connection_params p;
     int outcome = 1;
     if (s)
-        p = params_from(s.value(), section);
+        p = connection_params_from(s.value(), section);
     else
         outcome = -1; // connecting then fails with "no database file is configured"
     p.application_name = text_of(h.cadre_code);

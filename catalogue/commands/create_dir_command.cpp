@@ -28,8 +28,7 @@ void create_dir_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    new_folder row =
-      new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), request->rights);
+    new_folder row = new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), request->rights);
     write_outcome o = check_catalogue(action.sqlca(), { folder_exists(row.parent) });
     if (o.end == write_end::done)
         o = date_by_server(action.sqlca(), row);

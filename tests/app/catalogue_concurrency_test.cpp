@@ -19,8 +19,8 @@
 
 #include <cstdio>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -177,8 +177,7 @@ private:
         if (what < 75) {
             const QString old = entry();
             const QString typed = fresh(u"r"_s, k);
-            return { u"rename"_s,
-                     { u"choose m_m"_s, u"answer w_tool_read_information "_s + typed, rclick(old) } };
+            return { u"rename"_s, { u"choose m_m"_s, u"answer w_tool_read_information "_s + typed, rclick(old) } };
         }
         if (what < 85) {
             const QString gone = !made_.isEmpty() && chance(70) ? pick(made_) : entry();
