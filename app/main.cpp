@@ -1,4 +1,5 @@
 #include "app/app_context.h"
+#include "app/commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
@@ -27,8 +28,8 @@ bool headless_mode(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "--script") || !std::strcmp(a, "--help") ||
-            !std::strcmp(a, "-h") || zr::find_host_command(QString::fromLocal8Bit(a)))
+        if (!std::strcmp(a, "init-db") || !std::strcmp(a, "copy-db") || !std::strcmp(a, "--script") ||
+            !std::strcmp(a, "--help") || !std::strcmp(a, "-h") || zr::find_host_command(QString::fromLocal8Bit(a)))
             return true;
     }
     return false;
@@ -52,33 +53,6 @@ void apply_overrides(zr::host_context& h, const QCommandLineParser& p)
     take("version-right", h.dg_right_00);
     take("type-id", h.typeid_);
     take("data-dir", h.dirname);
-}
-
-int init_db(const QString& settings_path, bool demo)
-{
-    if (!QFileInfo::exists(settings_path))
-        if (auto done = zr::write_default_settings(settings_path); !done) {
-            std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-            return 1;
-        }
-    const auto s = zr::settings_file::load(settings_path);
-    if (!s) {
-        std::fprintf(stderr, "%s\n", s.error().toUtf8().constData());
-        return 1;
-    }
-    const QString section = u"TThisdata"_s;
-    if (zr::dialect_from_name(s->value(section, u"Dialect"_s)) != zr::dialect::sqlite) {
-        std::fprintf(stderr, "init-db creates the embedded SQLite database; for a server run the scripts in db/\n");
-        return 1;
-    }
-    const QString db = s->path_value(section, u"Database"_s, u"vorden.db"_s);
-    const QString report = s->path_value(section, u"Report"_s, QFileInfo(db).absoluteDir().filePath(u"report.db"_s));
-    if (auto done = zr::set_up_sqlite(db, report, demo); !done) {
-        std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-        return 1;
-    }
-    std::printf("database ready: %s\n", QDir::toNativeSeparators(db).toUtf8().constData());
-    return 0;
 }
 
 int run_gui(QApplication& app, const QCommandLineParser& p, const QString& settings_path)
@@ -148,11 +122,13 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(u"VORDEN决策支持系统 — the host application of the zura_riri library"_s);
     p.addHelpOption();
-    p.addPositionalArgument(u"command"_s, u"init-db, sessions or ping SITE; none: the GUI"_s);
+    p.addPositionalArgument(u"command"_s, u"init-db, copy-db, sessions or ping SITE; none: the GUI"_s);
     p.addOption({ u"settings"_s, u"The settings file (default: vorden.ini here)."_s, u"file"_s });
     p.addOption({ u"open"_s, u"A window class to open at start."_s, u"class"_s });
     p.addOption({ u"script"_s, u"Run a scenario file headless."_s, u"file"_s });
     p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
+    p.addOption({ u"from"_s, u"copy-db: the settings file of the source database."_s, u"file"_s });
+    p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
     p.addOption({ u"json"_s, u"ping: print JSON."_s });
     p.addOption({ u"user-code"_s, u"The signed-in user's code."_s, u"code"_s });
     p.addOption({ u"inspector"_s, u"The user's designer text."_s, u"text"_s });
@@ -171,7 +147,9 @@ int main(int argc, char** argv)
     }
     const QString command = p.positionalArguments().value(0);
     if (command == u"init-db")
-        return init_db(settings_path, p.isSet(u"demo"_s));
+        return zr::run_init_db_command(settings_path, p.isSet(u"demo"_s));
+    if (command == u"copy-db")
+        return zr::run_copy_db_command(settings_path, p.value(u"from"_s), p.isSet(u"replace"_s));
     const zr::host_command* host_command = zr::find_host_command(command);
     if ((host_command || command.isEmpty()) && !zr::database_set_up_ok(settings_path, !host_command))
         return 1;

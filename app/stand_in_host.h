@@ -6,11 +6,6 @@
 
 namespace zr {
 
-class settings_file;
-
-// The connection parameters of one section of the settings file (no password: that never is in the file).
-connection_params connection_params_from(const settings_file& s, const QString& section);
-
 // The host application's own components, as the library relies on them.
 class stand_in_host final : public host_components
 {

@@ -1,7 +1,7 @@
 #include "app/start_checks.h"
 
 #include "app/settings_file.h"
-#include "app/stand_in_host.h"
+#include "app/connection_settings.h"
 #include "platform/transaction.h"
 
 #include <QFileInfo>
