@@ -5,20 +5,23 @@
 #include "platform/controls.h"
 #include "platform/dw_control.h"
 
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
 const data_object& d_sql_type_entries()
 {
     static const data_object o{
-        QStringLiteral("d_sql_type_entries"),
-        { { QStringLiteral("sql_id"), column_type::text, 100, QString::fromUtf8("查询名称") },
-          { QStringLiteral("sql_qx"), column_type::text, 10, QString::fromUtf8("类别") },
-          { QStringLiteral("sql_user"), column_type::text, 20, QString::fromUtf8("查询设计者") },
-          { QStringLiteral("sql_date"), column_type::text, 20, QString::fromUtf8("设计时间") } },
-        same_query(QStringLiteral("select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder "
-                                  "order by sql_id")),
-        { QStringLiteral("folder") },
+        u"d_sql_type_entries"_s,
+        { { u"sql_id"_s, column_type::text, 100, u"查询名称"_s },
+          { u"sql_qx"_s, column_type::text, 10, u"类别"_s },
+          { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
+          { u"sql_date"_s, column_type::text, 20, u"设计时间"_s } },
+        same_query(u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder order by sql_id"_s),
+        { u"folder"_s },
         {},
         {},
         {}
@@ -28,14 +31,15 @@ const data_object& d_sql_type_entries()
 } // namespace
 
 w_sql_type::w_sql_type(host_context& context)
-  : host_window(QStringLiteral("w_sql_type"), context)
+  : host_window(u"w_sql_type"_s, context)
 {
-    set_title(QString::fromUtf8("决策查询"));
+    set_title(u"决策查询"_s);
     set_design_geometry(0, 0, 2400, 1400);
-    st_folder_ = add<st_control>(QStringLiteral("st_folder"));
+    set_icon(u"Window!"_s);
+    st_folder_ = add<st_control>(u"st_folder"_s);
     st_folder_->move(10, 10);
     st_folder_->resize(2000, 80);
-    dw_1_ = add<dw_control>(QStringLiteral("dw_1"));
+    dw_1_ = add<dw_control>(u"dw_1"_s);
     dw_1_->move(0, 100);
     dw_1_->set_dataobject(&d_sql_type_entries());
 }
@@ -43,11 +47,13 @@ w_sql_type::w_sql_type(host_context& context)
 void w_sql_type::on_open()
 {
     folder_ = text_of(host().dg_maininformation);
-    st_folder_->set_text(QString::fromUtf8("决策夹：") + folder_);
-    if (!connect_sqlca(host(), QStringLiteral("TThisdata"), QString::fromUtf8("没能与数据库联接上！"), false))
+    st_folder_->set_text(u"决策夹："_s + folder_);
+    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与数据库联接上！"_s, false))
         return;
     dw_1_->data().set_transaction(&host().sqlca);
     dw_1_->data().retrieve({ folder_ });
+    // Names and dates are shown whole.
+    dw_1_->table()->resizeColumnsToContents();
     (void)host().sqlca.disconnect();
 }
 
@@ -64,10 +70,11 @@ QJsonValue w_sql_type::instance_var(const QString& name) const
 }
 
 w_sql_creat::w_sql_creat(host_context& context)
-  : host_window(QStringLiteral("w_sql_creat"), context)
+  : host_window(u"w_sql_creat"_s, context)
 {
-    set_title(QString::fromUtf8("决策查询设计"));
+    set_title(u"决策查询设计"_s);
     set_design_geometry(0, 0, 2400, 1400);
+    set_icon(u"Window!"_s);
 }
 
 } // namespace zr

@@ -13,6 +13,7 @@ w_help_run::w_help_run(host_context& context)
 {
     set_title(QStringLiteral("Untitled"));
     set_design_geometry(832, 360, 1998, 1200);
+    set_icon(QStringLiteral("Window!"));
     dw_1 = add<dw_control>(QStringLiteral("dw_1"));
     dw_1->move(0, 0);
     dw_1->resize(1957, 572);
