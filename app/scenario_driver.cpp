@@ -59,6 +59,17 @@ bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
     return expected == observed;
 }
 
+QtMessageHandler next_handler = nullptr;
+
+// The offscreen platform says at every frame it shows that it keeps no size hints, which it need not.
+void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == u"This plugin does not support propagateSizeHints()")
+        return;
+    if (next_handler)
+        next_handler(type, context, message);
+}
+
 } // namespace
 
 bool add_verb(const QString& name, int min_args, verb_fn fn)
@@ -69,6 +80,7 @@ bool add_verb(const QString& name, int min_args, verb_fn fn)
 
 scenario_driver::scenario_driver()
 {
+    next_handler = qInstallMessageHandler(quiet_offscreen);
     popups_ = std::make_unique<scripted_popups>([this](const QJsonObject& o) { print(o); });
 }
 
