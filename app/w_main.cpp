@@ -17,6 +17,9 @@ w_main::w_main(app_context& app)
     setWindowIcon(QIcon(u":/zr/tutorial.ico"_s));
     // Every sheet keeps its own state: opening or activating a sheet neither maximises nor restores the others.
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Sheets that do not fit (tiling sheets of a fixed size, a sheet moved aside) are reached by scrolling.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     QMenu* windows = menuBar()->addMenu(u"系统(&S)"_s);
     windows->setObjectName(u"menu_system"_s);
