@@ -134,8 +134,8 @@ result<command_line> parse_command_line(const QStringList& arguments, const wind
         return success(std::move(c));
     }
     c.settings_given = p.isSet(u"settings"_s);
-    c.settings_path =
-      QFileInfo(c.settings_given ? p.value(u"settings"_s) : QDir::current().filePath(u"vorden.ini"_s)).absoluteFilePath();
+    c.settings_path = QFileInfo(c.settings_given ? p.value(u"settings"_s) : QDir::current().filePath(u"vorden.ini"_s))
+                        .absoluteFilePath();
     for (const user_option& o : user_options())
         if (p.isSet(QString::fromLatin1(o.option)))
             c.user_values[QString::fromLatin1(o.option)] = p.value(QString::fromLatin1(o.option));

@@ -25,8 +25,8 @@ namespace {
 void apply_overrides(zr::host_context& h, const zr::command_line& c)
 {
     static const std::map<QString, zr::host_text zr::host_context::*> targets = {
-        { u"user-code"_s, &zr::host_context::cadre_code },     { u"inspector"_s, &zr::host_context::cadre_inspector },
-        { u"rights"_s, &zr::host_context::dg_right1 },         { u"site-pattern"_s, &zr::host_context::dg_right2 },
+        { u"user-code"_s, &zr::host_context::cadre_code },      { u"inspector"_s, &zr::host_context::cadre_inspector },
+        { u"rights"_s, &zr::host_context::dg_right1 },          { u"site-pattern"_s, &zr::host_context::dg_right2 },
         { u"version-right"_s, &zr::host_context::dg_right_00 }, { u"type-id"_s, &zr::host_context::typeid_ },
         { u"data-dir"_s, &zr::host_context::dirname },
     };

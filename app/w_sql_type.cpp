@@ -20,7 +20,8 @@ const data_object& d_sql_type_entries()
           { u"sql_qx"_s, column_type::text, 10, u"类别"_s },
           { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
           { u"sql_date"_s, column_type::text, 20, u"设计时间"_s } },
-        same_query(u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder order by sql_id"_s),
+        same_query(
+          u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder order by sql_id"_s),
         { u"folder"_s },
         {},
         {},

@@ -53,20 +53,20 @@ TEST_P(command_line_mistake, is_named_and_exits_2_without_a_display)
     EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  table,
-  command_line_mistake,
-  ::testing::Values(mistake{ { u"--bogus"_s }, u"'bogus'"_s },
-                    mistake{ { u"pingg"_s }, u"'pingg'"_s },
-                    mistake{ { u"--open"_s, u"w_nonexistent"_s }, u"'w_nonexistent'"_s },
-                    mistake{ { u"--open"_s }, u"'--open'"_s },
-                    mistake{ { u"ping"_s }, u"vorden ping SITE"_s },
-                    mistake{ { u"ping"_s, u"a"_s, u"b"_s }, u"'b'"_s },
-                    mistake{ { u"init-db"_s, u"extra"_s }, u"'extra'"_s },
-                    mistake{ { u"sessions"_s, u"--json"_s }, u"--json"_s },
-                    mistake{ { u"--demo"_s }, u"--demo"_s },
-                    mistake{ { u"--script"_s, u"a.scenario"_s, u"--open"_s, u"w_help_about"_s }, u"--open"_s },
-                    mistake{ { u"--readable"_s }, u"--readable"_s }));
+INSTANTIATE_TEST_SUITE_P(table,
+                         command_line_mistake,
+                         ::testing::Values(mistake{ { u"--bogus"_s }, u"'bogus'"_s },
+                                           mistake{ { u"pingg"_s }, u"'pingg'"_s },
+                                           mistake{ { u"--open"_s, u"w_nonexistent"_s }, u"'w_nonexistent'"_s },
+                                           mistake{ { u"--open"_s }, u"'--open'"_s },
+                                           mistake{ { u"ping"_s }, u"vorden ping SITE"_s },
+                                           mistake{ { u"ping"_s, u"a"_s, u"b"_s }, u"'b'"_s },
+                                           mistake{ { u"init-db"_s, u"extra"_s }, u"'extra'"_s },
+                                           mistake{ { u"sessions"_s, u"--json"_s }, u"--json"_s },
+                                           mistake{ { u"--demo"_s }, u"--demo"_s },
+                                           mistake{ { u"--script"_s, u"a.scenario"_s, u"--open"_s, u"w_help_about"_s },
+                                                    u"--open"_s },
+                                           mistake{ { u"--readable"_s }, u"--readable"_s }));
 
 TEST(command_line, version_needs_no_display)
 {
