@@ -1,5 +1,6 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB): the host application and its batch runner,
 # the library, the schema scripts and demo data, a desktop entry and the icon.
+set(CMAKE_INSTALL_DOCDIR share/doc/vorden)
 include(GNUInstallDirs)
 
 set_target_properties(vorden PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

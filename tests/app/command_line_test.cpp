@@ -53,20 +53,30 @@ TEST_P(command_line_mistake, is_named_and_exits_2_without_a_display)
     EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(table,
-                         command_line_mistake,
-                         ::testing::Values(mistake{ { u"--bogus"_s }, u"'bogus'"_s },
-                                           mistake{ { u"pingg"_s }, u"'pingg'"_s },
-                                           mistake{ { u"--open"_s, u"w_nonexistent"_s }, u"'w_nonexistent'"_s },
-                                           mistake{ { u"--open"_s }, u"'--open'"_s },
-                                           mistake{ { u"ping"_s }, u"vorden ping SITE"_s },
-                                           mistake{ { u"ping"_s, u"a"_s, u"b"_s }, u"'b'"_s },
-                                           mistake{ { u"init-db"_s, u"extra"_s }, u"'extra'"_s },
-                                           mistake{ { u"sessions"_s, u"--json"_s }, u"--json"_s },
-                                           mistake{ { u"--demo"_s }, u"--demo"_s },
-                                           mistake{ { u"--script"_s, u"a.scenario"_s, u"--open"_s, u"w_help_about"_s },
-                                                    u"--open"_s },
-                                           mistake{ { u"--readable"_s }, u"--readable"_s }));
+std::vector<mistake> mistakes()
+{
+    std::vector<mistake> m = {
+        { { u"--bogus"_s }, u"'bogus'"_s },
+        { { u"pingg"_s }, u"'pingg'"_s },
+        { { u"--open"_s, u"w_nonexistent"_s }, u"'w_nonexistent'"_s },
+        { { u"--open"_s }, u"'--open'"_s },
+        { { u"init-db"_s, u"extra"_s }, u"'extra'"_s },
+        { { u"--demo"_s }, u"--demo"_s },
+        { { u"--script"_s, u"a.scenario"_s, u"--open"_s, u"w_sql_type"_s }, u"--open"_s },
+        { { u"--readable"_s }, u"--readable"_s },
+    };
+#ifdef ZR_WITH_NETWORK
+    m.push_back({ { u"ping"_s }, u"vorden ping SITE"_s });
+    m.push_back({ { u"ping"_s, u"a"_s, u"b"_s }, u"'b'"_s });
+    m.push_back({ { u"init-db"_s, u"--json"_s }, u"--json"_s });
+#endif
+#ifdef ZR_WITH_HELPDESK
+    m.push_back({ { u"sessions"_s, u"now"_s }, u"'now'"_s });
+#endif
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(table, command_line_mistake, ::testing::ValuesIn(mistakes()));
 
 TEST(command_line, version_needs_no_display)
 {
@@ -80,13 +90,16 @@ TEST(command_line, help_lists_the_commands_without_a_display)
     const run_outcome r = run_vorden({ u"--help"_s });
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.startsWith(u"Usage: vorden "_s)) << qPrintable(r.out);
-    for (const QString& word : { u"--open"_s, u"--version"_s, u"init-db"_s, u"ping SITE"_s, u"sessions"_s })
+    for (const QString& word : { u"--open"_s, u"--version"_s, u"init-db"_s })
         EXPECT_TRUE(r.out.contains(word)) << qPrintable(word);
+#ifdef ZR_WITH_NETWORK
+    EXPECT_TRUE(r.out.contains(u"ping SITE"_s));
+#endif
 }
 
 TEST(command_line, the_gui_without_a_display_says_so)
 {
-    const run_outcome r = run_vorden({ u"--open"_s, u"w_help_about"_s });
+    const run_outcome r = run_vorden({ u"--open"_s, u"w_sql_type"_s });
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(u"needs a display"_s)) << qPrintable(r.err);
 }
