@@ -10,6 +10,7 @@
 #include "host/host_components.h"
 #include "platform/library_window.h"
 #include "platform/services.h"
+#include "platform/tree_control.h"
 #include "platform/units.h"
 
 #include <QAbstractButton>
@@ -172,6 +173,19 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
                             u"w_help_version_new"_s,
                             u"w_main_tool"_s,
                             u"w_vorden_tool"_s }));
+
+    // The site tree's labels (name, spaces, "[address]") are shown whole: the column is as wide as the widest one.
+    {
+        const auto* tree =
+          static_cast<tree_control*>(app->windows->find(u"w_help_meshwork"_s)->find_control(u"tv_1"_s));
+        QTreeView* view = tree->view();
+        EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+        int widest = 0;
+        for (long item : tree->children(tree->first_item()))
+            widest = std::max(widest, view->fontMetrics().horizontalAdvance(tree->label(item)));
+        EXPECT_GT(widest, 0);
+        EXPECT_GE(view->columnWidth(0), widest);
+    }
 
     // Restoring gives each maximised sheet its normal place and size back.
     std::vector<sheet*> restored;
