@@ -26,14 +26,12 @@ app_context::app_context(std::unique_ptr<host_ui> host_ui)
     windows = std::make_unique<app_window_manager>(registry, values);
     values.components = components.get();
     values.windows = windows.get();
-    set_host(&values);
 }
 
 app_context::~app_context()
 {
     for (library_window* w : windows->open_windows())
         windows->close(w);
-    set_host(nullptr);
 }
 
 void load_user_values(host_context& h, const settings_file& s)

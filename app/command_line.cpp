@@ -32,12 +32,14 @@ void add_options(QCommandLineParser& p)
     p.setApplicationDescription(u"VORDEN决策支持系统 — the host application of the zura_riri library"_s);
     p.addOption({ { u"h"_s, u"help"_s }, u"Shows these options."_s });
     p.addOption({ u"version"_s, u"Shows the version."_s });
-    p.addPositionalArgument(u"command"_s, u"init-db, sessions or ping SITE; none: the GUI"_s);
+    p.addPositionalArgument(u"command"_s, u"init-db, copy-db, sessions or ping SITE; none: the GUI"_s);
     p.addOption({ u"settings"_s, u"The settings file (default: vorden.ini here)."_s, u"file"_s });
     p.addOption({ u"open"_s, u"A window class to open at start."_s, u"class"_s });
     p.addOption({ u"script"_s, u"Run a scenario file headless."_s, u"file"_s });
     p.addOption({ u"readable"_s, u"--script: one short readable line a step instead of JSON."_s });
     p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
+    p.addOption({ u"from"_s, u"copy-db: the settings file of the source database."_s, u"file"_s });
+    p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
     for (const host_command* c : host_commands())
         for (const QString& flag : c->flags)
             p.addOption({ flag, u"%1: see its usage."_s.arg(c->name) });
@@ -52,7 +54,7 @@ QString help_text(const QCommandLineParser& p)
     // Read before any application object exists, the parser does not know the program's name.
     const qsizetype end = text.indexOf(u' ', text.indexOf(u": "_s) + 2);
     text.replace(7, end - 7, u"vorden"_s);
-    text += u"\nCommands:\n  init-db [--demo]\n"_s;
+    text += u"\nCommands:\n  init-db [--demo]\n  copy-db --from SOURCE_SETTINGS [--replace]\n"_s;
     for (const host_command* c : host_commands())
         text += u"  "_s + c->usage.mid(QStringLiteral("vorden ").size()) + u'\n';
     return text;
@@ -70,6 +72,9 @@ status check_mode_options(const QCommandLineParser& p, const command_line& c)
         return status::failure(u"--readable goes with --script"_s);
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
         return status::failure(u"--demo goes with init-db"_s);
+    for (const QString& option : { u"from"_s, u"replace"_s })
+        if (p.isSet(option) && c.what != command_line::mode::copy_db)
+            return status::failure(u"--%1 goes with copy-db"_s.arg(option));
     for (const host_command* hc : host_commands())
         for (const QString& flag : hc->flags)
             if (p.isSet(flag) && c.command != hc)
@@ -92,6 +97,12 @@ status read_mode(const QCommandLineParser& p, const window_registry& windows, co
         c.demo = p.isSet(u"demo"_s);
         if (words.size() > 1)
             return status::failure(u"init-db takes no argument; unexpected '%1'"_s.arg(words.at(1)));
+    } else if (first == u"copy-db") {
+        c.what = command_line::mode::copy_db;
+        c.copy_from = p.value(u"from"_s);
+        c.replace = p.isSet(u"replace"_s);
+        if (words.size() > 1)
+            return status::failure(u"copy-db takes no argument; unexpected '%1'"_s.arg(words.at(1)));
     } else if (const host_command* hc = find_host_command(first)) {
         c.what = command_line::mode::host_command;
         c.command = hc;

@@ -16,7 +16,7 @@ struct host_command;
 // is named (and the exit status is 2) with or without a display.
 struct command_line
 {
-    enum class mode { gui, script, init_db, host_command, help, version };
+    enum class mode { gui, script, init_db, copy_db, host_command, help, version };
     mode what = mode::gui;
     QString settings_path; // absolute; vorden.ini in the current folder when not given
     bool settings_given = false;
@@ -24,6 +24,8 @@ struct command_line
     bool readable = false; // --script: one short line a step instead of JSON
     QString open_class;
     bool demo = false;
+    QString copy_from; // copy-db: the source database's settings file
+    bool replace = false;
     const host_command* command = nullptr;
     QStringList arguments; // the command's positional words
     QStringList flags;     // the command's flags that were given

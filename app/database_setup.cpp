@@ -1,5 +1,6 @@
 #include "app/database_setup.h"
 
+#include "app/database_init.h"
 #include "app/settings_file.h"
 
 #include <QDir>
@@ -19,8 +20,9 @@ QString carried_script(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
-status run_script(transaction& t, const QString& text)
+QStringList script_statements(const QString& text)
 {
+    QStringList statements;
     QString statement;
     const QStringList lines = text.split(u'\n');
     for (const QString& raw : lines) {
@@ -31,15 +33,28 @@ status run_script(transaction& t, const QString& text)
         if (line.endsWith(u';')) {
             statement = statement.trimmed();
             statement.chop(1);
-            if (auto done = t.execute(statement); !done)
-                return fail(done.error() + u" (in: "_s + statement.left(80) + u')');
+            statements << statement;
             statement.clear();
         }
     }
     if (!statement.trimmed().isEmpty())
-        if (auto done = t.execute(statement.trimmed()); !done)
-            return fail(done.error());
+        statements << statement.trimmed();
+    return statements;
+}
+
+status run_script(transaction& t, const QString& text)
+{
+    for (const QString& statement : script_statements(text))
+        if (auto done = t.execute(statement); !done)
+            return fail(done.error() + u" (in: "_s + statement.left(80) + u')');
     return ok_status();
+}
+
+QString in_report_schema(QString text, const QString& report_schema)
+{
+    text.replace(QRegularExpression(u"\\breport\\."_s), report_schema + u'.');
+    text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s), u"SCHEMA IF NOT EXISTS "_s + report_schema);
+    return text;
 }
 
 namespace {
@@ -69,17 +84,6 @@ bool touch(const QString& path)
     return f.open(QIODevice::WriteOnly);
 }
 
-bool catalogue_empty(const QString& file)
-{
-    transaction t;
-    t.params.database = file;
-    if (t.connect() != 0)
-        return false;
-    const auto row = t.select_row(u"select count(*) from sql_type"_s);
-    (void)t.disconnect();
-    return row && row.value() && row.value()->at(0).toLongLong() == 0;
-}
-
 } // namespace
 
 status set_up_sqlite(const QString& database, const QString& report, bool demo)
@@ -90,21 +94,21 @@ status set_up_sqlite(const QString& database, const QString& report, bool demo)
         return done;
     if (auto done = run_on_sqlite(database, QString(), { u"sqlite/schema.sql"_s }); !done)
         return done;
-    if (!demo || !catalogue_empty(database))
+    if (!demo)
         return ok_status();
-    if (auto done = run_on_sqlite(report, QString(), { u"demo_report.sql"_s }); !done)
+    transaction t;
+    t.params.database = database;
+    t.params.report = report;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    if (auto done = load_demo_data(t); !done)
         return done;
-    return run_on_sqlite(database, QString(), { u"demo.sql"_s });
+    return t.disconnect();
 }
 
 status set_up_postgresql(transaction& t, const QString& report_schema, bool demo)
 {
-    auto in_schema = [&](QString text) {
-        text.replace(QRegularExpression(u"\\breport\\."_s), report_schema + u'.');
-        text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s),
-                     u"SCHEMA IF NOT EXISTS "_s + report_schema);
-        return text;
-    };
+    auto in_schema = [&](const QString& text) { return in_report_schema(text, report_schema); };
     if (auto done = run_script(t, in_schema(carried_script(u"postgresql/schema.sql"_s))); !done)
         return done;
     if (demo) {

@@ -9,10 +9,14 @@ namespace zr {
 
 // The schema and demo scripts the application carries (db/ in the source tree).
 QString carried_script(const QString& name);
-// Runs a script: "--" comment lines are dropped, statements end with ";" at a line end.
+// The statements of a script: "--" comment lines are dropped, statements end with ";" at a line end.
+QStringList script_statements(const QString& text);
+// Runs a script's statements in turn.
 status run_script(transaction& t, const QString& text);
+// A PostgreSQL script with its schema "report" renamed to report_schema.
+QString in_report_schema(QString text, const QString& report_schema);
 
-// Creates both SQLite files when missing, the schema in them, and the demo data when asked and the catalogue is
+// Creates both SQLite files when missing, the schema in them, and the demo data when asked into the tables that are
 // still empty.
 status set_up_sqlite(const QString& database, const QString& report, bool demo);
 // Creates the schema (and optionally the demo data) on a PostgreSQL connection; the "Report" tables go into

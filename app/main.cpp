@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
@@ -40,33 +41,6 @@ void load_host_values(zr::host_context& h, const zr::command_line& c)
     if (const auto s = zr::settings_file::load(c.settings_path))
         zr::load_user_values(h, s.value());
     apply_overrides(h, c);
-}
-
-int init_db(const QString& settings_path, bool demo)
-{
-    if (!QFileInfo::exists(settings_path))
-        if (auto done = zr::write_default_settings(settings_path); !done) {
-            std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-            return 1;
-        }
-    const auto s = zr::settings_file::load(settings_path);
-    if (!s) {
-        std::fprintf(stderr, "%s\n", s.error().toUtf8().constData());
-        return 1;
-    }
-    const QString section = u"TThisdata"_s;
-    if (zr::dialect_from_name(s->value(section, u"Dialect"_s)) != zr::dialect::sqlite) {
-        std::fprintf(stderr, "init-db creates the embedded SQLite database; for a server run the scripts in db/\n");
-        return 1;
-    }
-    const QString db = s->path_value(section, u"Database"_s, u"vorden.db"_s);
-    const QString report = s->path_value(section, u"Report"_s, QFileInfo(db).absoluteDir().filePath(u"report.db"_s));
-    if (auto done = zr::set_up_sqlite(db, report, demo); !done) {
-        std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
-        return 1;
-    }
-    std::printf("database ready: %s\n", QDir::toNativeSeparators(db).toUtf8().constData());
-    return 0;
 }
 
 int run_gui(QApplication& app, const zr::command_line& c)
@@ -159,7 +133,9 @@ int main(int argc, char** argv)
             return driver.run(c.script, c.settings_given ? c.settings_path : QString());
         }
         case mode::init_db:
-            return init_db(c.settings_path, c.demo);
+            return zr::run_init_db_command(c.settings_path, c.demo);
+        case mode::copy_db:
+            return zr::run_copy_db_command(c.settings_path, c.copy_from, c.replace);
         case mode::host_command:
             return run_headless_command(c);
         default:

@@ -1,5 +1,6 @@
 #include "app/stand_in_host.h"
 
+#include "app/connection_settings.h"
 #include "app/settings_file.h"
 #include "app/user_objects.h"
 #include "host/host_context.h"
@@ -20,33 +21,6 @@
 
 namespace zr {
 
-namespace {
-
-// Reads the connection parameters of one section of the settings file.
-connection_params params_from(const settings_file& s, const QString& section)
-{
-    connection_params p;
-    p.sql_dialect = dialect_from_name(s.value(section, QStringLiteral("Dialect")));
-    p.driver = s.value(section, QStringLiteral("Driver"));
-    p.host = s.value(section, QStringLiteral("Host"));
-    p.port = s.value(section, QStringLiteral("Port")).toInt();
-    p.user = s.value(section, QStringLiteral("User"));
-    p.odbc = s.value(section, QStringLiteral("Odbc"));
-    p.options = s.value(section, QStringLiteral("Options"));
-    p.password_env = s.value(section, QStringLiteral("PasswordEnv"), QStringLiteral("ZR_DB_PASSWORD"));
-    if (p.sql_dialect == dialect::sqlite && p.effective_driver() == u"QSQLITE") {
-        p.database = s.path_value(section, QStringLiteral("Database"), QStringLiteral("vorden.db"));
-        p.report = s.path_value(
-          section, QStringLiteral("Report"), QFileInfo(p.database).absoluteDir().filePath(QStringLiteral("report.db")));
-    } else {
-        p.database = s.value(section, QStringLiteral("Database"));
-        p.report = s.value(section, QStringLiteral("Report"));
-    }
-    return p;
-}
-
-} // namespace
-
 int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
 {
     host_context& h = values_;
@@ -54,7 +28,7 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
     connection_params p;
     int outcome = 1;
     if (s)
-        p = params_from(s.value(), section);
+        p = connection_params_from(s.value(), section);
     else
         outcome = -1; // connecting then fails with "no database file is configured"
     p.application_name = text_of(h.cadre_code);

@@ -1,6 +1,7 @@
 #include "app/w_sql_type.h"
 
 #include "host/connection_steps.h"
+#include "host/db_action.h"
 #include "host/host_components.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
@@ -14,19 +15,18 @@ namespace zr {
 namespace {
 const data_object& d_sql_type_entries()
 {
-    static const data_object o{
-        u"d_sql_type_entries"_s,
-        { { u"sql_id"_s, column_type::text, 100, u"查询名称"_s },
-          { u"sql_qx"_s, column_type::text, 10, u"类别"_s },
-          { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
-          { u"sql_date"_s, column_type::text, 20, u"设计时间"_s } },
-        same_query(
-          u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder order by sql_id"_s),
-        { u"folder"_s },
-        {},
-        {},
-        {}
-    };
+    static const data_object o{ u"d_sql_type_entries"_s,
+                                { { u"sql_id"_s, column_type::text, 100, u"查询名称"_s },
+                                  { u"sql_qx"_s, column_type::text, 10, u"类别"_s },
+                                  { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
+                                  { u"sql_date"_s, column_type::text, 20, u"设计时间"_s } },
+                                same_query(
+                                  u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder "
+                                  u"order by sql_id"_s),
+                                { u"folder"_s },
+                                {},
+                                {},
+                                {} };
     return o;
 }
 } // namespace
@@ -49,13 +49,14 @@ void w_sql_type::on_open()
 {
     folder_ = text_of(host().dg_maininformation);
     st_folder_->set_text(u"决策夹："_s + folder_);
-    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与数据库联接上！"_s, false))
+    db_action action(host(), u"TThisdata"_s, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
         return;
-    dw_1_->data().set_transaction(&host().sqlca);
+    dw_1_->data().set_transaction(&action.sqlca());
     dw_1_->data().retrieve({ folder_ });
     // Names and dates are shown whole.
     dw_1_->table()->resizeColumnsToContents();
-    (void)host().sqlca.disconnect();
+    finish_read(action);
 }
 
 void w_sql_type::on_resize()

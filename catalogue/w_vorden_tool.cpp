@@ -16,6 +16,7 @@
 #include "platform/dw_control.h"
 #include "platform/look.h"
 #include "platform/services.h"
+#include "platform/three_panes.h"
 #include "platform/tree_control.h"
 #include "resources/resources.h"
 
@@ -151,22 +152,19 @@ void w_vorden_tool::on_open()
 
 void w_vorden_tool::on_resize()
 {
-    const int height = workspace_height();
-    st_splitx->set_height(height);
-    st_splitx->set_width(15);
-    tv_1->set_height(height - tv_1->y());
-    mle_1->set_height(height - mle_1->y());
-    mle_1->set_width(workspace_width() - mle_1->x());
+    const three_panes p =
+      panes_resized({ box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) }, workspace_width(), workspace_height(), {});
+    place(*tv_1, p.left);
+    place(*st_splitx, p.bar);
+    place(*mle_1, p.right);
 }
 
 void w_vorden_tool::ue_splitmovex()
 {
     set_redraw(false);
-    st_splitx->set_y(0);
-    tv_1->set_width(st_splitx->x() - tv_1->x());
-    const int right_edge = mle_1->x() + mle_1->width();
-    mle_1->set_x(st_splitx->x() + st_splitx->width());
-    mle_1->set_width(right_edge - mle_1->x());
+    // The description box keeps its right edge.
+    const three_panes p = panes_split_moved(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), {});
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
     set_redraw(true);
 }
 

@@ -1,5 +1,6 @@
 #include "helpdesk/help_type_list.h"
 
+#include "helpdesk/help_type_data.h"
 #include "platform/grid.h"
 #include "platform/look.h"
 #include "platform/units.h"
@@ -15,12 +16,7 @@ namespace zr {
 
 namespace {
 
-// Columns of d_help_type_type.
-constexpr int col_put_time = 1;
-constexpr int col_help_id = 2;
-constexpr int col_put_cadre = 3;
-constexpr int col_answer_time = 4;
-constexpr int col_answer = 5;
+using col = help_type_type_column;
 
 QLabel* colored_label(const QString& text, const QColor& color)
 {
@@ -33,15 +29,15 @@ QLabel* colored_label(const QString& text, const QColor& color)
     return label;
 }
 
-std::vector<help_type::entry> entries_of(const grid& g)
+std::vector<help_type_entry> entries_of(const grid& g)
 {
-    std::vector<help_type::entry> entries;
+    std::vector<help_type_entry> entries;
     for (long r = 1; r <= g.row_count(); ++r)
-        entries.push_back({ g.text(r, col_help_id),
-                            help_type::time_value(g.item(r, col_put_time)),
-                            g.text(r, col_put_cadre),
-                            help_type::time_value(g.item(r, col_answer_time)),
-                            g.text(r, col_answer) });
+        entries.push_back({ g.text(r, col::help_id),
+                            help_type_time_value(g.item(r, col::help_put_time)),
+                            g.text(r, col::help_put_cadre),
+                            help_type_time_value(g.item(r, col::help_answer_time)),
+                            g.text(r, col::help_answer) });
     return entries;
 }
 
@@ -61,7 +57,7 @@ help_type_list::help_type_list(grid& g, QWidget* parent)
     rebuild();
 }
 
-QWidget* help_type_list::entry_widget(const help_type::shown_entry& e)
+QWidget* help_type_list::entry_widget(const help_type_shown_entry& e)
 {
     const QColor dark_blue = look::rgb(0, 0, 128);
     auto* box = new QWidget;
@@ -79,7 +75,7 @@ QWidget* help_type_list::entry_widget(const help_type::shown_entry& e)
     content->setFixedHeight(units::to_px_y(360));
     const long row = e.row + 1;
     connect(content, &QPlainTextEdit::textChanged, this, [this, content, row] {
-        grid_.set_item(row, col_answer, content->toPlainText());
+        grid_.set_item(row, col::help_answer, content->toPlainText());
     });
     layout->addWidget(content, 1, 0, 1, 5);
     return box;
@@ -87,17 +83,17 @@ QWidget* help_type_list::entry_widget(const help_type::shown_entry& e)
 
 void help_type_list::rebuild()
 {
-    shown_ = help_type::grouped_list(entries_of(grid_));
+    shown_ = help_type_grouped_list(entries_of(grid_));
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     const QColor dark_red = look::rgb(128, 0, 0);
-    for (const help_type::shown_group& g : shown_) {
+    for (const help_type_shown_group& g : shown_) {
         auto* header = new QWidget;
         auto* line = new QHBoxLayout(header);
         line->addWidget(colored_label(g.time, dark_red));
         line->addWidget(colored_label(g.question, dark_red), 1);
         column->addWidget(header);
-        for (const help_type::shown_entry& e : g.entries)
+        for (const help_type_shown_entry& e : g.entries)
             column->addWidget(entry_widget(e));
     }
     column->addStretch(1);

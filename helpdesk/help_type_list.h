@@ -20,14 +20,14 @@ class help_type_list final : public QScrollArea
 public:
     explicit help_type_list(grid& g, QWidget* parent = nullptr);
 
-    const std::vector<help_type::shown_group>& shown() const { return shown_; }
+    const std::vector<help_type_shown_group>& shown() const { return shown_; }
 
 private:
     void rebuild();
-    QWidget* entry_widget(const help_type::shown_entry& e);
+    QWidget* entry_widget(const help_type_shown_entry& e);
 
     grid& grid_;
-    std::vector<help_type::shown_group> shown_;
+    std::vector<help_type_shown_group> shown_;
 };
 
 } // namespace zr

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace zr::help_type {
+namespace zr {
 
 namespace {
 
@@ -22,58 +22,59 @@ int compare_times(const QDateTime& a, const QDateTime& b)
 
 } // namespace
 
-QString cut_question(const QString& question)
+QString help_type_cut_question(const QString& question)
 {
-    return gbk::left(question, question_bytes);
+    return gbk::left(question, help_type_question_bytes);
 }
 
-QString cut_content(const QString& content)
+QString help_type_cut_content(const QString& content)
 {
-    return gbk::left(content, content_bytes);
+    return gbk::left(content, help_type_content_bytes);
 }
 
-bool can_submit(const QString& question, const QString& content)
+bool help_type_can_submit(const QString& question, const QString& content)
 {
     return !question.isEmpty() && !content.isEmpty();
 }
 
-entry new_entry(const QString& question,
-                const QString& content,
-                const QString& cadre_code,
-                const std::optional<QDateTime>& first_put_time,
-                const QDateTime& server_time)
+help_type_entry help_type_new_entry(const QString& question,
+                                    const QString& content,
+                                    const QString& cadre_code,
+                                    const std::optional<QDateTime>& first_put_time,
+                                    const QDateTime& server_time)
 {
-    entry e;
-    e.help_id = cut_question(question);
+    help_type_entry e;
+    e.help_id = help_type_cut_question(question);
     e.help_put_time = first_put_time ? *first_put_time : server_time;
     e.help_put_cadre = cadre_code;
     e.help_answer_time = server_time;
-    e.help_answer = cut_content(content);
+    e.help_answer = help_type_cut_content(content);
     return e;
 }
 
-QString time_text(const QDateTime& time)
+QString help_type_time_text(const QDateTime& time)
 {
     if (!time.isValid())
         return {};
     return time.toString(u"yyyy'年'MM'月'dd'日'HH'时'mm'分'ss'秒'"_s);
 }
 
-std::vector<shown_group> grouped_list(const std::vector<entry>& entries)
+std::vector<help_type_shown_group> help_type_grouped_list(const std::vector<help_type_entry>& entries)
 {
-    std::vector<shown_group> groups;
-    const entry* previous = nullptr;
+    std::vector<help_type_shown_group> groups;
+    const help_type_entry* previous = nullptr;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const entry& e = entries[i];
+        const help_type_entry& e = entries[i];
         if (!previous || compare_times(previous->help_put_time, e.help_put_time) != 0 || previous->help_id != e.help_id)
-            groups.push_back({ time_text(e.help_put_time), e.help_id, {} });
-        groups.back().entries.push_back({ int(i), time_text(e.help_answer_time), e.help_put_cadre, e.help_answer });
+            groups.push_back({ help_type_time_text(e.help_put_time), e.help_id, {} });
+        groups.back().entries.push_back(
+          { int(i), help_type_time_text(e.help_answer_time), e.help_put_cadre, e.help_answer });
         previous = &e;
     }
     return groups;
 }
 
-QDateTime time_value(const QVariant& cell)
+QDateTime help_type_time_value(const QVariant& cell)
 {
     if (cell.metaType().id() == QMetaType::QDateTime)
         return cell.toDateTime();
@@ -84,7 +85,7 @@ QDateTime time_value(const QVariant& cell)
     return t;
 }
 
-layout resized(layout l, int workspace_width, int workspace_height)
+help_type_layout help_type_resized(help_type_layout l, int workspace_width, int workspace_height)
 {
     l.dw_1_width = std::max(0, workspace_width - l.dw_1_x);
     l.dw_1_height = std::max(0, workspace_height - l.dw_1_y);
@@ -98,4 +99,4 @@ layout resized(layout l, int workspace_width, int workspace_height)
     return l;
 }
 
-} // namespace zr::help_type
+} // namespace zr

@@ -8,21 +8,21 @@
 #include <vector>
 
 // The Q&A board as plain values: what a submitted entry stores, the grouped list, and the window's arithmetic.
-namespace zr::help_type {
+namespace zr {
 
 // What the columns of help_type hold, in GBK bytes.
-inline constexpr int question_bytes = 200;
-inline constexpr int content_bytes = 255;
+inline constexpr int help_type_question_bytes = 200;
+inline constexpr int help_type_content_bytes = 255;
 
 // The question and the content as stored: cut to what their columns hold, never inside a character.
-QString cut_question(const QString& question);
-QString cut_content(const QString& content);
+QString help_type_cut_question(const QString& question);
+QString help_type_cut_content(const QString& content);
 
 // Submit does anything only with a question and a content.
-bool can_submit(const QString& question, const QString& content);
+bool help_type_can_submit(const QString& question, const QString& content);
 
 // One help_type row.
-struct entry
+struct help_type_entry
 {
     QString help_id;
     QDateTime help_put_time;
@@ -33,17 +33,17 @@ struct entry
 
 // The entry a submit stores: a question already raised keeps the time of its first entry; a new one is raised
 // at the server time, which is also every entry's own time.
-entry new_entry(const QString& question,
-                const QString& content,
-                const QString& cadre_code,
-                const std::optional<QDateTime>& first_put_time,
-                const QDateTime& server_time);
+help_type_entry help_type_new_entry(const QString& question,
+                                    const QString& content,
+                                    const QString& cadre_code,
+                                    const std::optional<QDateTime>& first_put_time,
+                                    const QDateTime& server_time);
 
 // "yyyy年mm月dd日hh时mm分ss秒"; empty for a missing time.
-QString time_text(const QDateTime& time);
+QString help_type_time_text(const QDateTime& time);
 
 // What the list shows of one entry: its time, its author and its content; row is its index in the list.
-struct shown_entry
+struct help_type_shown_entry
 {
     int row = 0;
     QString time;
@@ -52,23 +52,23 @@ struct shown_entry
 };
 
 // One question of the list: a header line with the time raised and the question, then its entries.
-struct shown_group
+struct help_type_shown_group
 {
     QString time;
     QString question;
-    std::vector<shown_entry> entries;
+    std::vector<help_type_shown_entry> entries;
 };
 
 // Groups consecutive entries (already in the list's order: time raised, question, entry time) that share their
 // time raised and question.
-std::vector<shown_group> grouped_list(const std::vector<entry>& entries);
+std::vector<help_type_shown_group> help_type_grouped_list(const std::vector<help_type_entry>& entries);
 
 // A date-time cell as the database hands it over (a date-time, or text in "yyyy-MM-dd HH:mm:ss"); invalid when it
 // is neither.
-QDateTime time_value(const QVariant& cell);
+QDateTime help_type_time_value(const QVariant& cell);
 
 // The window's controls that the resize handler moves, in layout units.
-struct layout
+struct help_type_layout
 {
     int cb_1_x = 0;
     int ddlb_1_x = 0;
@@ -83,6 +83,6 @@ struct layout
 };
 
 // The list and the content box fill the workspace; the top row is centred and keeps its spacing.
-layout resized(layout l, int workspace_width, int workspace_height);
+help_type_layout help_type_resized(help_type_layout l, int workspace_width, int workspace_height);
 
-} // namespace zr::help_type
+} // namespace zr

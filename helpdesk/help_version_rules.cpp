@@ -16,13 +16,13 @@ data_object make_version_object(const QString& name)
     data_object o;
     o.name = name;
     o.columns = {
-        { QStringLiteral("version_number"), column_type::text, 50, {}, {}, true },
-        { QStringLiteral("version_text"), column_type::long_text, 0, {}, {}, true },
+        { u"version_number"_s, column_type::text, 50, {}, {}, true },
+        { u"version_text"_s, column_type::long_text, 0, {}, {}, true },
     };
     o.query = same_query(u"select version_number, version_text from report_version where version_number like '%版%'"_s);
-    o.arguments = { QStringLiteral("id") };
-    o.update_table = QStringLiteral("report_version");
-    o.key_columns = { QStringLiteral("version_number") };
+    o.arguments = { u"id"_s };
+    o.update_table = u"report_version"_s;
+    o.key_columns = { u"version_number"_s };
     return o;
 }
 
@@ -72,13 +72,13 @@ int compare_numbers(QString a, QString b)
 
 const data_object& d_help_version()
 {
-    static const data_object o = make_version_object(QStringLiteral("d_help_version"));
+    static const data_object o = make_version_object(u"d_help_version"_s);
     return o;
 }
 
 const data_object& d_help_version_sys()
 {
-    static const data_object o = make_version_object(QStringLiteral("d_help_version_sys"));
+    static const data_object o = make_version_object(u"d_help_version_sys"_s);
     return o;
 }
 

@@ -9,10 +9,11 @@
 namespace zr {
 
 // Columns of both version data objects.
-namespace version_column {
-inline constexpr int version_number = 1;
-inline constexpr int version_text = 2;
-} // namespace version_column
+struct version_column
+{
+    static constexpr int version_number = 1;
+    static constexpr int version_text = 2;
+};
 
 // The version rows of report_version (numbers containing "版"), argument id: the running version.
 // d_help_version is the ordinary view, d_help_version_sys the editing view; both store into report_version.

@@ -56,7 +56,7 @@ status list_sessions(transaction& sqlca, grid& dw_1, const QString& query_login)
 
 status record_busy_sessions(transaction& sqlca, grid& dw_1, grid& dw_2, std::optional<long long> own)
 {
-    const QString mark = mark_user_statement(sqlca.report_table(QStringLiteral("login_id")));
+    const QString mark = mark_user_statement(sqlca.report_table(u"login_id"_s));
     for (long i = 1; i <= dw_1.row_count(); ++i) {
         const std::optional<busy_session> s = busy_session_from(dw_1.item(i, session_column::spid),
                                                                 dw_1.item(i, session_column::hostname),
@@ -77,7 +77,7 @@ status record_busy_sessions(transaction& sqlca, grid& dw_1, grid& dw_2, std::opt
 
 status job_steps(transaction& sqlca, grid& dw_1, grid& dw_2, const QString& query_login)
 {
-    if (status reset = executed(sqlca, reset_users_statement(sqlca.report_table(QStringLiteral("login_id")))); !reset)
+    if (status reset = executed(sqlca, reset_users_statement(sqlca.report_table(u"login_id"_s))); !reset)
         return reset;
     if (status listed = list_sessions(sqlca, dw_1, query_login); !listed)
         return listed;
@@ -103,7 +103,7 @@ status run_session_job(transaction& sqlca, grid& dw_1, grid& dw_2, const QString
 {
     status s = job_steps(sqlca, dw_1, dw_2, query_login);
     if (!s && sqlca.is_connected())
-        (void)sqlca.rollback();
+        (void)sqlca.rollback(); // the failed step is what the caller reports
     return s;
 }
 

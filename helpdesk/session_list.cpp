@@ -10,37 +10,37 @@ namespace {
 data_object make_help_run_tool()
 {
     data_object o;
-    o.name = QStringLiteral("d_help_run_tool");
+    o.name = u"d_help_run_tool"_s;
     o.columns = {
-        { QStringLiteral("fid"), column_type::integer, 0, QStringLiteral("Fid") },
-        { QStringLiteral("spid"), column_type::integer, 0, QStringLiteral("Spid") },
-        { QStringLiteral("status"), column_type::text, 12, QStringLiteral("Status") },
-        { QStringLiteral("loginame"), column_type::text, 12, QStringLiteral("Loginame") },
-        { QStringLiteral("origname"), column_type::text, 12, QStringLiteral("Origname") },
-        { QStringLiteral("hostname"), column_type::text, 10, QStringLiteral("Hostname") },
-        { QStringLiteral("blk_spid"), column_type::text, 5, QStringLiteral("Blk Spid") },
-        { QStringLiteral("dbname"), column_type::text, 10, QStringLiteral("Dbname") },
-        { QStringLiteral("cmd"), column_type::text, 16, QStringLiteral("Cmd") },
-        { QStringLiteral("block_xloid"), column_type::integer, 0, QStringLiteral("Block Xloid") },
+        { u"fid"_s, column_type::integer, 0, u"Fid"_s },
+        { u"spid"_s, column_type::integer, 0, u"Spid"_s },
+        { u"status"_s, column_type::text, 12, u"Status"_s },
+        { u"loginame"_s, column_type::text, 12, u"Loginame"_s },
+        { u"origname"_s, column_type::text, 12, u"Origname"_s },
+        { u"hostname"_s, column_type::text, 10, u"Hostname"_s },
+        { u"blk_spid"_s, column_type::text, 5, u"Blk Spid"_s },
+        { u"dbname"_s, column_type::text, 10, u"Dbname"_s },
+        { u"cmd"_s, column_type::text, 16, u"Cmd"_s },
+        { u"block_xloid"_s, column_type::integer, 0, u"Block Xloid"_s },
     };
     o.query = [](dialect d) { return session_list_query(d); };
-    o.arguments = { QStringLiteral("loginame") };
+    o.arguments = { u"loginame"_s };
     return o;
 }
 
 data_object make_help_run_tool_read()
 {
     data_object o;
-    o.name = QStringLiteral("d_help_run_tool_read");
+    o.name = u"d_help_run_tool_read"_s;
     o.columns = {
-        { QStringLiteral("id"), column_type::integer, 0, u"进程号"_s, {}, true },
-        { QStringLiteral("cadre_no"), column_type::text, 6, u"登录干部"_s, {}, true },
-        { QStringLiteral("login_dbas"), column_type::text, 30, u"联接数据库"_s, {}, true },
-        { QStringLiteral("login_stat"), column_type::text, 30, u"运行状态"_s, {}, true },
+        { u"id"_s, column_type::integer, 0, u"进程号"_s, {}, true },
+        { u"cadre_no"_s, column_type::text, 6, u"登录干部"_s, {}, true },
+        { u"login_dbas"_s, column_type::text, 30, u"联接数据库"_s, {}, true },
+        { u"login_stat"_s, column_type::text, 30, u"运行状态"_s, {}, true },
     };
-    o.query = same_query(QStringLiteral("select id, cadre_no, login_dbas, login_stat from login_run"));
-    o.update_table = QStringLiteral("login_run");
-    o.key_columns = { QStringLiteral("id"), QStringLiteral("cadre_no") };
+    o.query = same_query(u"select id, cadre_no, login_dbas, login_stat from login_run"_s);
+    o.update_table = u"login_run"_s;
+    o.key_columns = { u"id"_s, u"cadre_no"_s };
     return o;
 }
 
@@ -49,7 +49,9 @@ data_object make_help_run_tool_read()
 // waiting for its client (idle, also inside a transaction) awaits a command as sp_who says it; a running one
 // shows the first word of its statement. A session the job's login may not look into has no state: its
 // command stays null so that the job can tell.
-const char* const postgresql_session_list = R"(select 0 as fid,
+QString postgresql_session_list()
+{
+    return uR"(select 0 as fid,
        pid as spid,
        state as status,
        usename as loginame,
@@ -64,17 +66,20 @@ const char* const postgresql_session_list = R"(select 0 as fid,
   from pg_stat_activity
  where usename = :loginame
    and (backend_type = 'client backend' or state is null)
- order by pid)";
+ order by pid)"_s;
+}
 
-const char* const sqlite_session_list =
-  "select 0 as fid, 0 as spid, '' as status, '' as loginame, '' as origname, '' as hostname, '' as blk_spid,"
-  " '' as dbname, '' as cmd, 0 as block_xloid where 1 = 0";
+QString sqlite_session_list()
+{
+    return u"select 0 as fid, 0 as spid, '' as status, '' as loginame, '' as origname, '' as hostname, '' as blk_spid,"
+           u" '' as dbname, '' as cmd, 0 as block_xloid where 1 = 0"_s;
+}
 
 } // namespace
 
 QString default_query_login()
 {
-    return QStringLiteral("zjs3955");
+    return u"zjs3955"_s;
 }
 
 const data_object& d_help_run_tool()
@@ -93,22 +98,22 @@ QString session_list_query(dialect d)
 {
     switch (d) {
         case dialect::tsql:
-            return QStringLiteral("execute dbo.sp_who;1 @loginame = :loginame");
+            return u"execute dbo.sp_who;1 @loginame = :loginame"_s;
         case dialect::postgresql:
-            return QString::fromLatin1(postgresql_session_list);
+            return postgresql_session_list();
         case dialect::sqlite:
-            return QString::fromLatin1(sqlite_session_list);
+            return sqlite_session_list();
     }
-    return QString::fromLatin1(sqlite_session_list);
+    return sqlite_session_list();
 }
 
 std::optional<QString> own_session_query(dialect d)
 {
     switch (d) {
         case dialect::tsql:
-            return QStringLiteral("select @@spid");
+            return u"select @@spid"_s;
         case dialect::postgresql:
-            return QStringLiteral("select pg_backend_pid()");
+            return u"select pg_backend_pid()"_s;
         case dialect::sqlite:
             return std::nullopt;
     }
@@ -117,18 +122,18 @@ std::optional<QString> own_session_query(dialect d)
 
 QString reset_users_statement(const QString& login_id_table)
 {
-    return QStringLiteral("update ") + login_id_table + u" SET come_stat ='等待' "_s;
+    return u"update "_s + login_id_table + u" SET come_stat ='等待' "_s;
 }
 
 QString mark_user_statement(const QString& login_id_table)
 {
-    return QStringLiteral("update ") + login_id_table + u" SET come_stat ='查询' where cadre_no = ?"_s;
+    return u"update "_s + login_id_table + u" SET come_stat ='查询' where cadre_no = ?"_s;
 }
 
 QString clear_login_run_statement(dialect d)
 {
     // Transact-SQL allows the short form; the other dialects need FROM.
-    return d == dialect::tsql ? QStringLiteral("delete login_run ") : QStringLiteral("delete from login_run");
+    return d == dialect::tsql ? u"delete login_run "_s : u"delete from login_run"_s;
 }
 
 } // namespace zr

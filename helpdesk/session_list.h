@@ -13,26 +13,28 @@ namespace zr {
 QString default_query_login();
 
 // Columns of d_help_run_tool, addressed by number as the job reads them.
-namespace session_column {
-inline constexpr int fid = 1;
-inline constexpr int spid = 2;
-inline constexpr int status = 3;
-inline constexpr int loginame = 4;
-inline constexpr int origname = 5;
-inline constexpr int hostname = 6;
-inline constexpr int blk_spid = 7;
-inline constexpr int dbname = 8;
-inline constexpr int cmd = 9;
-inline constexpr int block_xloid = 10;
-} // namespace session_column
+struct session_column
+{
+    static constexpr int fid = 1;
+    static constexpr int spid = 2;
+    static constexpr int status = 3;
+    static constexpr int loginame = 4;
+    static constexpr int origname = 5;
+    static constexpr int hostname = 6;
+    static constexpr int blk_spid = 7;
+    static constexpr int dbname = 8;
+    static constexpr int cmd = 9;
+    static constexpr int block_xloid = 10;
+};
 
 // Columns of d_help_run_tool_read (table login_run).
-namespace login_run_column {
-inline constexpr int id = 1;
-inline constexpr int cadre_no = 2;
-inline constexpr int login_dbas = 3;
-inline constexpr int login_stat = 4;
-} // namespace login_run_column
+struct login_run_column
+{
+    static constexpr int id = 1;
+    static constexpr int cadre_no = 2;
+    static constexpr int login_dbas = 3;
+    static constexpr int login_stat = 4;
+};
 
 // The sessions of one login (argument loginame), one row each, in the ten columns above.
 const data_object& d_help_run_tool();

@@ -5,32 +5,35 @@
 #include "host/host_components.h"
 #include "host/host_context.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
-const char* const session_connection_failed_text = "没能与网络数据库联接上！";
+QString session_connection_failed_text()
+{
+    return u"没能与网络数据库联接上！"_s;
+}
 
 QString query_login_setting(host_context& h)
 {
-    return h.host().setting(QStringLiteral("Sessions"), QStringLiteral("QueryLogin"), default_query_login());
+    return h.host().setting(u"Sessions"_s, u"QueryLogin"_s, default_query_login());
 }
 
-status run_session_job_and_disconnect(host_context& h, grid& dw_1, grid& dw_2)
+status session_job_outcome(const status& job, const status& disconnected)
 {
-    transaction& sqlca = h.sqlca;
-    const status done = run_session_job(sqlca, dw_1, dw_2, query_login_setting(h));
-    const status disconnected = sqlca.disconnect();
-    return done ? disconnected : done;
+    return job ? disconnected : job;
 }
 
 status run_session_monitor(host_context& h)
 {
-    h.host().f_main_getdatabase(h.inifile, QStringLiteral("TThisdata"));
+    h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
     if (h.sqlca.connect() != 0)
-        return fail(QString::fromUtf8(session_connection_failed_text) + h.sqlca.sqlerrtext);
+        return fail(session_connection_failed_text() + h.sqlca.sqlerrtext);
     grid dw_1, dw_2;
     dw_1.set_dataobject(&d_help_run_tool());
     dw_2.set_dataobject(&d_help_run_tool_read());
-    return run_session_job_and_disconnect(h, dw_1, dw_2);
+    const status done = run_session_job(h.sqlca, dw_1, dw_2, query_login_setting(h));
+    return session_job_outcome(done, h.sqlca.disconnect());
 }
 
 } // namespace zr

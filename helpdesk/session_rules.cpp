@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 namespace {
@@ -31,7 +33,7 @@ QVariant cell_text(const QVariant& cell, long long bytes)
 
 QString awaiting_command()
 {
-    return QStringLiteral("AWAITING COMMAND");
+    return u"AWAITING COMMAND"_s;
 }
 
 bool is_busy_command(const QVariant& cmd)

@@ -14,9 +14,8 @@ namespace {
 // The 3-D face colour the display-only lines are stored with.
 constexpr long display_face = 81324524;
 
-QString deployment_web()
+QString deployment_web(const host_components& c)
 {
-    const host_components& c = host().host();
     return maker_from_settings([&c](const QString& section, const QString& key, const QString& fallback) {
                return c.setting(section, key, fallback);
            })
@@ -45,7 +44,7 @@ w_help_about::w_help_about(host_context& context)
     mle_1 = add_line(u"mle_1"_s, 24, u"禾朗澜岳VORDEN决策支持系统"_s);
     mle_2 = add_line(u"mle_2"_s, 140, u"版本号：1.0"_s);
     mle_3 = add_line(u"mle_3"_s, 256, u"发布日期：2011年6月21日"_s);
-    mle_4 = add_line(u"mle_4"_s, 372, deployment_web());
+    mle_4 = add_line(u"mle_4"_s, 372, deployment_web(host().host()));
 
     dw_2 = add<dw_control>(u"dw_2"_s);
     dw_2->set_visible(false);

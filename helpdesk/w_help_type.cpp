@@ -4,6 +4,7 @@
 #include "helpdesk/help_type_list.h"
 #include "helpdesk/help_type_logic.h"
 #include "host/connection_steps.h"
+#include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/controls.h"
@@ -22,13 +23,6 @@ namespace zr {
 
 namespace {
 
-// Columns of d_help_type_input.
-constexpr int col_help_id = 1;
-constexpr int col_put_time = 2;
-constexpr int col_put_cadre = 3;
-constexpr int col_answer_time = 4;
-constexpr int col_answer = 5;
-
 QString connection_failure_text()
 {
     return u"没能与网络数据库联接上！"_s;
@@ -36,7 +30,7 @@ QString connection_failure_text()
 
 void show_failure(const QString& error)
 {
-    app_messages().show(QString::fromUtf8(information_title), error);
+    app_messages().show(information_box_title(), error);
 }
 
 } // namespace
@@ -102,29 +96,27 @@ void w_help_type::on_open()
 
 int w_help_type::wf_init()
 {
-    host_context& h = host();
-    h.host().w_wait().open();
-    if (!connect_sqlca(host(), u"TThisdata"_s, connection_failure_text(), true))
+    db_action action(host(), u"TThisdata"_s, connection_failure_text());
+    if (!action.connected())
         return 0;
     dw_2->set_dataobject(&d_help_type_code());
-    dw_2->data().set_transaction(&h.sqlca);
+    dw_2->data().set_transaction(&action.sqlca());
     const long questions = dw_2->data().retrieve();
     long listed = -1;
     if (questions >= 0) {
         dw_1->set_dataobject(&d_help_type_type());
-        dw_1->data().set_transaction(&h.sqlca);
+        dw_1->data().set_transaction(&action.sqlca());
         listed = dw_1->data().retrieve();
     }
-    const QString error = questions < 0 ? dw_2->data().last_error() : dw_1->data().last_error();
-    (void)h.sqlca.disconnect();
     if (questions < 0 || listed < 0) {
         // Connected but not read: the window stays, and the drop-down keeps its texts.
-        h.host().w_wait().close();
+        const QString error = questions < 0 ? dw_2->data().last_error() : dw_1->data().last_error();
+        finish_read(action);
         show_failure(error);
         return 1;
     }
     fill_questions();
-    h.host().w_wait().close();
+    finish_read(action);
     return 1;
 }
 
@@ -135,7 +127,7 @@ void w_help_type::fill_questions()
     ii_row = 0;
     const grid& codes = dw_2->data();
     for (long i = 1; i <= codes.row_count(); ++i) {
-        ddlb_1->insert_item(codes.text(i, 1), int(i));
+        ddlb_1->insert_item(codes.text(i, help_type_code_column::help_id), int(i));
         ii_row = i;
     }
 }
@@ -144,49 +136,50 @@ void w_help_type::cb_1_clicked()
 {
     const QString question = ddlb_1->text();
     const QString content = mle_1->text();
-    if (!help_type::can_submit(question, content))
+    if (!help_type_can_submit(question, content))
         return;
-    host_context& h = host();
-    h.host().w_wait().open();
-    if (!connect_sqlca(host(), u"TThisdata"_s, connection_failure_text(), true))
-        return;
-    status stored = store_entry(question, content);
-    if (stored)
-        stored = h.sqlca.commit();
-    else
-        (void)h.sqlca.rollback(); // nothing of a failed entry stays behind
-    (void)h.sqlca.disconnect();
-    h.host().w_wait().close();
+    status stored = ok_status();
+    {
+        db_action action(host(), u"TThisdata"_s, connection_failure_text());
+        if (!action.connected())
+            return;
+        stored = store_entry(action.sqlca(), question, content);
+        if (stored)
+            stored = action.commit();
+        if (stored)
+            (void)action.finish(); // committed: the disconnection has nothing left to lose
+        // Otherwise the action rolls back: nothing of a failed entry stays behind.
+    }
     if (!stored)
         show_failure(stored.error());
 }
 
-status w_help_type::store_entry(const QString& question, const QString& content)
+status w_help_type::store_entry(transaction& sqlca, const QString& question, const QString& content)
 {
-    transaction& sqlca = host().sqlca;
+    using col = help_type_input_column;
     grid& input = dw_2->data();
     dw_2->set_dataobject(&d_help_type_input());
     input.set_transaction(&sqlca);
-    const long existing = input.retrieve({ help_type::cut_question(question) });
+    const long existing = input.retrieve({ help_type_cut_question(question) });
     if (existing < 0)
         return fail(input.last_error());
     const long r = input.insert_row(0);
     const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
     if (!now)
         return fail(now.error());
-    const QDateTime server_time = now->has_value() ? help_type::time_value((*now)->value(0)) : QDateTime();
+    const QDateTime server_time = now->has_value() ? help_type_time_value((*now)->value(0)) : QDateTime();
     if (!server_time.isValid())
         return fail(u"没能读到服务器时间！"_s);
     std::optional<QDateTime> first_put_time;
     if (existing > 0)
-        first_put_time = help_type::time_value(input.item(1, col_put_time));
-    const help_type::entry e =
-      help_type::new_entry(question, content, text_of(host().cadre_code), first_put_time, server_time);
-    input.set_item(r, col_help_id, e.help_id);
-    input.set_item(r, col_put_time, e.help_put_time);
-    input.set_item(r, col_put_cadre, host().cadre_code ? QVariant(e.help_put_cadre) : QVariant());
-    input.set_item(r, col_answer_time, e.help_answer_time);
-    input.set_item(r, col_answer, e.help_answer);
+        first_put_time = help_type_time_value(input.item(1, col::help_put_time));
+    const host_text& cadre_code = host().cadre_code;
+    const help_type_entry e = help_type_new_entry(question, content, text_of(cadre_code), first_put_time, server_time);
+    input.set_item(r, col::help_id, e.help_id);
+    input.set_item(r, col::help_put_time, e.help_put_time);
+    input.set_item(r, col::help_put_cadre, cadre_code ? QVariant(e.help_put_cadre) : QVariant());
+    input.set_item(r, col::help_answer_time, e.help_answer_time);
+    input.set_item(r, col::help_answer, e.help_answer);
     return input.store();
 }
 
@@ -194,7 +187,7 @@ void w_help_type::on_resize()
 {
     if (!dw_1)
         return; // still being built
-    help_type::layout l;
+    help_type_layout l;
     l.cb_1_x = cb_1->x();
     l.ddlb_1_x = ddlb_1->x();
     l.cb_2_x = cb_2->x();
@@ -202,7 +195,7 @@ void w_help_type::on_resize()
     l.mle_1_x = mle_1->x();
     l.dw_1_x = dw_1->x();
     l.dw_1_y = dw_1->y();
-    l = help_type::resized(l, workspace_width(), workspace_height());
+    l = help_type_resized(l, workspace_width(), workspace_height());
     dw_1->resize(l.dw_1_width, l.dw_1_height);
     mle_1->set_width(l.mle_1_width);
     cb_2->set_x(l.cb_2_x);

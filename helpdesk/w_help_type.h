@@ -31,7 +31,7 @@ public:
 private:
     void cb_1_clicked();
     // Inserts the new entry of the question; the failing statement's error text otherwise.
-    status store_entry(const QString& question, const QString& content);
+    status store_entry(transaction& sqlca, const QString& question, const QString& content);
     void fill_questions();
 
     cb_control* cb_1 = nullptr;

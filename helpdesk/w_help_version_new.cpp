@@ -11,9 +11,8 @@ using namespace Qt::StringLiterals;
 namespace zr {
 namespace {
 
-maker_info deployment_maker()
+maker_info deployment_maker(const host_components& c)
 {
-    const host_components& c = host().host();
     return maker_from_settings([&c](const QString& section, const QString& key, const QString& fallback) {
         return c.setting(section, key, fallback);
     });
@@ -23,7 +22,7 @@ maker_info deployment_maker()
 
 w_help_version_new::w_help_version_new(host_context& context)
   : host_window(u"w_help_version_new"_s, context)
-  , maker_(deployment_maker())
+  , maker_(deployment_maker(host().host()))
 {
     set_title(u"系统简介"_s);
     set_design_geometry(0, 0, 3707, 1932);

@@ -7,9 +7,14 @@ namespace zr {
 
 const char* const information_title = "提示信息";
 
+QString information_box_title()
+{
+    return QString::fromUtf8(information_title);
+}
+
 QString failure_title(const QString& error_text)
 {
-    return QString::fromUtf8(information_title) + error_text;
+    return information_box_title() + error_text;
 }
 
 bool connect_sqlca(host_context& h, const QString& section, const QString& failure_text, bool close_wait)
@@ -17,10 +22,15 @@ bool connect_sqlca(host_context& h, const QString& section, const QString& failu
     h.host().f_main_getdatabase(h.inifile, section);
     if (h.sqlca.connect() == 0)
         return true;
-    if (close_wait)
-        h.host().w_wait().close();
+    if (wait_window& wait = h.host().w_wait(); close_wait || wait.is_open())
+        wait.close();
     app_messages().show(failure_title(h.sqlca.sqlerrtext), failure_text);
     return false;
+}
+
+void finish_read(db_action& action)
+{
+    (void)action.finish(); // nothing was written: a failed disconnection loses nothing
 }
 
 } // namespace zr

@@ -36,10 +36,6 @@ struct host_context
     host_components& host() const { return *components; }
 };
 
-// The one host context of the process, installed by the host application.
-host_context& host();
-void set_host(host_context* context);
-
 // The value, or empty text when null.
 inline QString text_of(const host_text& v)
 {

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace zr::main_tool {
+namespace zr {
 
 namespace {
 
@@ -19,17 +19,17 @@ struct chain_result
     bool reaches_root = true;
 };
 
-chain_result chain_of(int row, const std::vector<folder_row>& rows, const QHash<QString, int>& first_row_of)
+chain_result chain_of(int row, const std::vector<main_tool_folder_row>& rows, const QHash<QString, int>& first_row_of)
 {
     chain_result chain;
-    if (rows[size_t(row)].sql_id == root_id())
+    if (rows[size_t(row)].sql_id == main_tool_root_id())
         return chain;
     int current = row;
     // A chain longer than the table has passed some row twice: it loops and never reaches the root.
     for (size_t steps = 0; steps <= rows.size(); ++steps) {
         chain.rows.push_back(current);
         const QString& parent = rows[size_t(current)].parenid;
-        if (parent == root_id()) {
+        if (parent == main_tool_root_id()) {
             std::reverse(chain.rows.begin(), chain.rows.end());
             return chain;
         }
@@ -43,7 +43,7 @@ chain_result chain_of(int row, const std::vector<folder_row>& rows, const QHash<
     return chain;
 }
 
-QString path_of(const std::vector<int>& chain, const std::vector<folder_row>& rows)
+QString path_of(const std::vector<int>& chain, const std::vector<main_tool_folder_row>& rows)
 {
     QString path = u"\\"_s;
     for (int r : chain)
@@ -52,7 +52,7 @@ QString path_of(const std::vector<int>& chain, const std::vector<folder_row>& ro
 }
 
 // Siblings by code; equal codes by name and then by row, so that no two folders tie and every subtree stays whole.
-bool folder_before(int a, int b, const std::vector<folder_row>& rows)
+bool folder_before(int a, int b, const std::vector<main_tool_folder_row>& rows)
 {
     if (const int c = gbk::compare(rows[size_t(a)].sql_nono, rows[size_t(b)].sql_nono); c != 0)
         return c < 0;
@@ -61,7 +61,7 @@ bool folder_before(int a, int b, const std::vector<folder_row>& rows)
     return a < b;
 }
 
-bool chain_before(const std::vector<int>& a, const std::vector<int>& b, const std::vector<folder_row>& rows)
+bool chain_before(const std::vector<int>& a, const std::vector<int>& b, const std::vector<main_tool_folder_row>& rows)
 {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
@@ -73,24 +73,24 @@ bool chain_before(const std::vector<int>& a, const std::vector<int>& b, const st
 
 } // namespace
 
-QString root_id()
+QString main_tool_root_id()
 {
     return u"\\root"_s;
 }
 
-QString default_system_name()
+QString main_tool_default_system_name()
 {
     return u"VORDEN"_s;
 }
 
-folder_layout lay_out_folders(const std::vector<folder_row>& rows)
+main_tool_folder_layout lay_out_main_tool_folders(const std::vector<main_tool_folder_row>& rows)
 {
     QHash<QString, int> first_row_of;
     // Walking backwards leaves the first row of every name, as a search from row 1 finds it.
     for (int i = int(rows.size()) - 1; i >= 0; --i)
         first_row_of.insert(rows[size_t(i)].sql_id, i);
 
-    folder_layout layout;
+    main_tool_folder_layout layout;
     std::vector<std::vector<int>> chains;
     for (int i = 0; i < int(rows.size()); ++i) {
         chain_result chain = chain_of(i, rows, first_row_of);
@@ -113,16 +113,16 @@ folder_layout lay_out_folders(const std::vector<folder_row>& rows)
     return layout;
 }
 
-std::vector<tree_entry> tree_entries(const folder_layout& layout)
+std::vector<main_tool_tree_entry> main_tool_tree_entries(const main_tool_folder_layout& layout)
 {
-    std::vector<tree_entry> entries;
+    std::vector<main_tool_tree_entry> entries;
     // last_at_level[L]: the row of the item most recently placed at level L; level 1 is the root item.
     std::vector<int> last_at_level{ -1, -1 };
     for (int row : layout.order) {
         const int level = layout.levels[size_t(row)];
         if (level <= 1)
             continue; // the root item stands for the root row
-        entries.push_back({ row, last_at_level[size_t(level - 1)], level, picture_of_level(level) });
+        entries.push_back({ row, last_at_level[size_t(level - 1)], level, main_tool_picture_of_level(level) });
         if (last_at_level.size() <= size_t(level))
             last_at_level.resize(size_t(level) + 1, -1);
         last_at_level[size_t(level)] = row;
@@ -130,7 +130,7 @@ std::vector<tree_entry> tree_entries(const folder_layout& layout)
     return entries;
 }
 
-const QStringList& tree_pictures()
+const QStringList& main_tool_tree_pictures()
 {
     static const QStringList pictures{
         u"Library!"_s,      u"Window!"_s,          u"Window!"_s,      u"Custom087!"_s,        u"Custom087!"_s,
@@ -144,45 +144,26 @@ const QStringList& tree_pictures()
     return pictures;
 }
 
-int picture_of_level(int level)
+int main_tool_picture_of_level(int level)
 {
-    return std::clamp(level, 1, int(tree_pictures().size()));
+    return std::clamp(level, 1, int(main_tool_tree_pictures().size()));
 }
 
-QString missing_parent_text(int row)
+QString main_tool_missing_parent_text(int row)
 {
     return u"第"_s + QString::number(row) + u"行父表列名没有!"_s;
 }
 
-QString missing_parent_title()
+QString main_tool_missing_parent_title()
 {
     return u"提示信息!"_s;
 }
 
-QString description_text(const QString& sql_no, const QString& label, bool double_click)
+QString main_tool_description_text(const QString& sql_no, const QString& label, bool double_click)
 {
     if (!sql_no.isEmpty())
         return sql_no;
     return (double_click ? u"说明：\r\n"_s : u"说明：\r\n全部"_s) + label;
 }
 
-panes resized(panes p, int workspace_width, int workspace_height)
-{
-    p.st_splitx.height = std::max(0, workspace_height);
-    p.st_splitx.width = 15;
-    p.tv_1.height = std::max(0, workspace_height - p.tv_1.y);
-    p.mle_1.height = std::max(0, workspace_height - p.mle_1.y);
-    p.mle_1.width = std::max(0, workspace_width - p.mle_1.x);
-    return p;
-}
-
-panes split_moved(panes p, int workspace_width)
-{
-    p.st_splitx.y = 0;
-    p.tv_1.width = std::max(0, p.st_splitx.x - p.tv_1.x);
-    p.mle_1.x = p.st_splitx.x + p.st_splitx.width;
-    p.mle_1.width = std::max(0, workspace_width - p.mle_1.x);
-    return p;
-}
-
-} // namespace zr::main_tool
+} // namespace zr

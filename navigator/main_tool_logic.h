@@ -1,30 +1,32 @@
 #pragma once
 
+#include "platform/three_panes.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 // The navigator's folder tree as plain values: the path text of every folder, its level, the order in which the
-// folders are hung into the tree, the picture of each level, the description texts and the pane arithmetic.
-namespace zr::main_tool {
+// folders are hung into the tree, the picture of each level, the description texts and how the panes follow the window.
+namespace zr {
 
 // The name of the catalogue's root row, and the parent every top-level folder names.
-QString root_id();
+QString main_tool_root_id();
 // The root label when the "单位" version record is empty or missing.
-QString default_system_name();
+QString main_tool_default_system_name();
 
 // The three columns of a d_main_tool row that place a folder in the tree.
-struct folder_row
+struct main_tool_folder_row
 {
     QString sql_id;
     QString parenid;
     QString sql_nono;
 };
 
-struct folder_layout
+struct main_tool_folder_layout
 {
-    // Per row, in retrieval order: the path text the grid keeps in column 5 ("\" for the root row, "\" and then
+    // Per row, in retrieval order: the path text the grid keeps in its path column ("\" for the root row, "\" and then
     // "\" + code for every folder from the top-level ancestor down to the row).
     std::vector<QString> paths;
     // Per row, in retrieval order: the tree level, 1 for the root row.
@@ -37,51 +39,35 @@ struct folder_layout
 };
 
 // Paths, levels and tree order of the loaded folders.
-folder_layout lay_out_folders(const std::vector<folder_row>& rows);
+main_tool_folder_layout lay_out_main_tool_folders(const std::vector<main_tool_folder_row>& rows);
 
 // One tree item below the root item, in insertion order.
-struct tree_entry
+struct main_tool_tree_entry
 {
     int row = 0;     // 0-based grid row in retrieval order
     int parent = -1; // row of the item it hangs below; -1 for the root item
     int level = 0;
-    int picture = 0; // 1-based into tree_pictures()
+    int picture = 0; // 1-based into main_tool_tree_pictures()
 };
 
 // Every folder except the root row(s), each hung below the item most recently placed one level up.
-std::vector<tree_entry> tree_entries(const folder_layout& layout);
+std::vector<main_tool_tree_entry> main_tool_tree_entries(const main_tool_folder_layout& layout);
 
 // The tree's 31 pictures, in index order.
-const QStringList& tree_pictures();
+const QStringList& main_tool_tree_pictures();
 // Picture index of a tree level: the level itself, the last picture for levels past the list.
-int picture_of_level(int level);
+int main_tool_picture_of_level(int level);
 
 // The message for a folder whose parent is missing, row 1-based.
-QString missing_parent_text(int row);
-QString missing_parent_title();
+QString main_tool_missing_parent_text(int row);
+QString main_tool_missing_parent_title();
 
 // The description box after a click on a folder: its description, or a stand-in naming the folder when the
 // description is empty. A double click drops the "全部".
-QString description_text(const QString& sql_no, const QString& label, bool double_click);
+QString main_tool_description_text(const QString& sql_no, const QString& label, bool double_click);
 
-struct box
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// The tree, the splitter and the description box: on a resize the splitter spans the workspace's height; a drag
+// puts it back at the top and the description box reaches the window's right edge; no size goes below 0.
+inline constexpr three_pane_rules main_tool_pane_rules{ .right_to_workspace_edge = true, .no_negative_sizes = true };
 
-struct panes
-{
-    box tv_1;
-    box st_splitx;
-    box mle_1;
-};
-
-// The window grew or shrank: the panes follow its height, the description box its width.
-panes resized(panes p, int workspace_width, int workspace_height);
-// The splitter was dragged to its current x: the tree ends at it, the description box starts after it.
-panes split_moved(panes p, int workspace_width);
-
-} // namespace zr::main_tool
+} // namespace zr

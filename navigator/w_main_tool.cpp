@@ -1,6 +1,7 @@
 #include "navigator/w_main_tool.h"
 
 #include "host/connection_steps.h"
+#include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "navigator/d_main_tool.h"
@@ -9,6 +10,7 @@
 #include "platform/dw_control.h"
 #include "platform/look.h"
 #include "platform/services.h"
+#include "platform/three_panes.h"
 #include "platform/tree_control.h"
 #include "resources/resources.h"
 
@@ -21,11 +23,7 @@ namespace zr {
 
 namespace {
 
-constexpr int col_sql_id = 1;
-constexpr int col_parenid = 2;
-constexpr int col_sql_no = 4;
-constexpr int col_path = 5;
-constexpr int col_sql_nono = 6;
+using col = main_tool_column;
 
 void set_text_colors(QWidget* w, const QColor& text, const QColor& background)
 {
@@ -35,12 +33,12 @@ void set_text_colors(QWidget* w, const QColor& text, const QColor& background)
     w->setPalette(p);
 }
 
-std::vector<main_tool::folder_row> folder_rows(const grid& g)
+std::vector<main_tool_folder_row> folder_rows(const grid& g)
 {
-    std::vector<main_tool::folder_row> rows;
+    std::vector<main_tool_folder_row> rows;
     rows.reserve(size_t(g.row_count()));
     for (long r = 1; r <= g.row_count(); ++r)
-        rows.push_back({ g.text(r, col_sql_id), g.text(r, col_parenid), g.text(r, col_sql_nono) });
+        rows.push_back({ g.text(r, col::sql_id), g.text(r, col::parenid), g.text(r, col::sql_nono) });
     return rows;
 }
 
@@ -59,11 +57,6 @@ void reorder_rows(grid& g, const std::vector<int>& order)
     g.reset();
     for (auto& values : rows)
         g.append_retrieved(std::move(values));
-}
-
-main_tool::box box_of(const control& c)
-{
-    return { c.x(), c.y(), c.width(), c.height() };
 }
 
 } // namespace
@@ -105,80 +98,74 @@ w_main_tool::w_main_tool(host_context& context)
     tv_1->view()->setFont(song);
     set_text_colors(tv_1->view(), dark_red, look::button_face());
     tv_1->view()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    tv_1->set_pictures(main_tool::tree_pictures());
+    tv_1->set_pictures(main_tool_tree_pictures());
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
 }
 
 void w_main_tool::on_open()
 {
-    host().host().w_wait().open();
-    if (!load_folders())
+    db_action action(host(), u"TThisdata"_s, u"没能与知识库联接上！"_s);
+    if (!action.connected())
         return;
-    if (!build_tree())
+    // An unreadable catalogue is said so, rather than shown as a catalogue without folders.
+    if (const status loaded = load_folders(action.sqlca()); !loaded) {
+        finish_read(action);
+        app_messages().show(information_box_title(), loaded.error());
         return;
-    host().host().w_wait().close();
+    }
+    const main_tool_folder_layout layout = lay_out_main_tool_folders(folder_rows(dw_1->data()));
+    if (layout.missing_parent_row > 0) {
+        finish_read(action);
+        app_messages().show(main_tool_missing_parent_title(), main_tool_missing_parent_text(layout.missing_parent_row));
+        return;
+    }
+    build_tree(layout);
+    finish_read(action);
 }
 
-bool w_main_tool::load_folders()
+status w_main_tool::load_folders(transaction& sqlca)
 {
-    host_context& h = host();
-    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与知识库联接上！"_s, true))
-        return false;
     dw_1->set_dataobject(&d_main_tool());
-    dw_1->data().set_transaction(&h.sqlca);
-    // An unreadable catalogue is said so, rather than shown as a catalogue without folders.
-    if (dw_1->data().retrieve() < 0) {
-        const QString error = dw_1->data().last_error();
-        (void)h.sqlca.disconnect();
-        h.host().w_wait().close();
-        app_messages().show(QString::fromUtf8(information_title), error);
-        return false;
-    }
-    const auto name = h.sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
-    (void)h.sqlca.disconnect();
+    dw_1->data().set_transaction(&sqlca);
+    if (dw_1->data().retrieve() < 0)
+        return fail(dw_1->data().last_error());
+    const auto name = sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
     // No record, a failed read and an empty text all leave the organisation unnamed.
+    host_context& h = host();
     h.system_name = (name && name->has_value()) ? (*name)->value(0).toString() : QString();
     if (text_of(h.system_name).isEmpty())
-        h.system_name = main_tool::default_system_name();
-    return true;
+        h.system_name = main_tool_default_system_name();
+    return ok_status();
 }
 
-bool w_main_tool::build_tree()
+void w_main_tool::build_tree(const main_tool_folder_layout& layout)
 {
     grid& g = dw_1->data();
-    const main_tool::folder_layout layout = main_tool::lay_out_folders(folder_rows(g));
-    if (layout.missing_parent_row > 0) {
-        host().host().w_wait().close();
-        app_messages().show(main_tool::missing_parent_title(),
-                            main_tool::missing_parent_text(layout.missing_parent_row));
-        return false;
-    }
     for (long r = 1; r <= g.row_count(); ++r)
-        g.set_item(r, col_path, layout.paths[size_t(r - 1)]);
-    const std::vector<main_tool::tree_entry> entries = main_tool::tree_entries(layout);
+        g.set_item(r, col::path, layout.paths[size_t(r - 1)]);
+    const std::vector<main_tool_tree_entry> entries = main_tool_tree_entries(layout);
 
     tv_1->set_redraw(false);
     if (const long first = tv_1->first_item(); first != 0)
         tv_1->delete_item(first);
     const long root = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     std::vector<long> handle_of_row(size_t(g.row_count()), 0);
-    for (const main_tool::tree_entry& e : entries) {
+    for (const main_tool_tree_entry& e : entries) {
         const long parent = e.parent < 0 ? root : handle_of_row[size_t(e.parent)];
-        handle_of_row[size_t(e.row)] = tv_1->insert_item_last(parent, g.text(e.row + 1, col_sql_id), e.picture);
+        handle_of_row[size_t(e.row)] = tv_1->insert_item_last(parent, g.text(e.row + 1, col::sql_id), e.picture);
     }
     reorder_rows(g, layout.order);
     tv_1->set_redraw(true);
     tv_1->expand_all(root);
-    return true;
 }
 
 void w_main_tool::show_description(long handle, bool double_click)
 {
     const QString label = tv_1->label(handle);
-    const long row = dw_1->data().find(col_sql_id, label);
+    const long row = dw_1->data().find(col::sql_id, label);
     if (row > 0)
-        mle_1->set_text(main_tool::description_text(dw_1->data().text(row, col_sql_no), label, double_click));
+        mle_1->set_text(main_tool_description_text(dw_1->data().text(row, col::sql_no), label, double_click));
 }
 
 void w_main_tool::tv_1_clicked(long handle)
@@ -199,29 +186,21 @@ void w_main_tool::tv_1_doubleclicked(long handle)
     components.open_sheet(u"w_sql_type"_s);
 }
 
-main_tool::panes w_main_tool::current_panes() const
-{
-    return { box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) };
-}
-
 void w_main_tool::on_resize()
 {
     if (!tv_1)
         return; // still being built
-    const main_tool::panes p = main_tool::resized(current_panes(), workspace_width(), workspace_height());
-    st_splitx->resize(p.st_splitx.width, p.st_splitx.height);
-    tv_1->set_height(p.tv_1.height);
-    mle_1->resize(p.mle_1.width, p.mle_1.height);
+    const three_panes p =
+      panes_resized(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), workspace_height(), main_tool_pane_rules);
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
 }
 
 void w_main_tool::ue_splitmovex()
 {
     set_redraw(false);
-    const main_tool::panes p = main_tool::split_moved(current_panes(), workspace_width());
-    st_splitx->set_y(p.st_splitx.y);
-    tv_1->set_width(p.tv_1.width);
-    mle_1->set_x(p.mle_1.x);
-    mle_1->set_width(p.mle_1.width);
+    const three_panes p =
+      panes_split_moved(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), main_tool_pane_rules);
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
     set_redraw(true);
 }
 

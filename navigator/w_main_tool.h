@@ -2,6 +2,7 @@
 
 #include "host/host_window.h"
 #include "navigator/main_tool_logic.h"
+#include "platform/result.h"
 
 namespace zr {
 
@@ -24,14 +25,13 @@ public:
     void ue_splitmovex() override;
 
 private:
-    // Loads the folders and the organisation name; false when the connection or the retrieval failed.
-    bool load_folders();
-    // Paths into column 5, rows into tree order, then the tree; false when a folder's parent is missing.
-    bool build_tree();
+    // Reads the folders and the organisation name; the database's text when the folders cannot be read.
+    status load_folders(transaction& sqlca);
+    // Paths into the path column, rows into tree order, then the tree.
+    void build_tree(const main_tool_folder_layout& layout);
     void show_description(long handle, bool double_click);
     void tv_1_clicked(long handle);
     void tv_1_doubleclicked(long handle);
-    main_tool::panes current_panes() const;
 
     mle_control* mle_1 = nullptr;
     uo_splitx* st_splitx = nullptr;

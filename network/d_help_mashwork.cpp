@@ -4,7 +4,10 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-const char* const organisation_network = "临澜市地方税务局";
+QString organisation_network()
+{
+    return u"临澜市地方税务局"_s;
+}
 
 const data_object& d_help_mashwork()
 {
@@ -23,7 +26,7 @@ const data_object& d_help_mashwork()
         o.query = same_query(u"select meshwork_type, id, id_name, parent_name, join_typ, no, sx from help_meshwork "
                              u"where meshwork_type = :idd and no like :qx"_s);
         o.arguments = { u"idd"_s, u"qx"_s };
-        o.sort = { { 7, true } };
+        o.sort = { { mashwork_column::sx, true } };
         return o;
     }();
     return object;

@@ -1,5 +1,7 @@
 #include "network/d_help_mashwork_run.h"
 
+#include "network/d_help_mashwork.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -25,7 +27,7 @@ const data_object& d_help_mashwork_run()
                              u"(id_name = :id_name or parent_name = :id_name) and parent_name <> '\\root' and "
                              u"no like :qx"_s);
         o.arguments = { u"id"_s, u"id_name"_s, u"qx"_s };
-        o.sort = { { 9, true } };
+        o.sort = { { mashwork_run_column::sx, true } };
         return o;
     }();
     return object;
@@ -33,7 +35,28 @@ const data_object& d_help_mashwork_run()
 
 std::vector<int> d_help_mashwork_run_display()
 {
-    return { 1, 2, 5, 3, 4, 6, 7, 8 };
+    using c = mashwork_run_column;
+    return { c::id_name, c::join_typ, c::status, c::quality, c::score, c::parent_name, c::id, c::no };
+}
+
+result<long> retrieve_run_sites(grid& g, transaction& sqlca, const QString& site_name, const QString& rights_pattern)
+{
+    if (g.dataobject() != &d_help_mashwork_run())
+        g.set_dataobject(&d_help_mashwork_run());
+    g.set_transaction(&sqlca);
+    const long n = g.retrieve({ organisation_network(), site_name, rights_pattern });
+    if (n < 0)
+        return result<long>::failure(g.last_error());
+    return success(n);
+}
+
+std::vector<QString> run_addresses(const grid& g)
+{
+    std::vector<QString> addresses;
+    addresses.reserve(size_t(g.row_count()));
+    for (long r = 1; r <= g.row_count(); ++r)
+        addresses.push_back(g.text(r, mashwork_run_column::id));
+    return addresses;
 }
 
 } // namespace zr

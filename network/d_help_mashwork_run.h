@@ -1,6 +1,13 @@
 #pragma once
 
 #include "platform/data_object.h"
+#include "platform/grid.h"
+#include "platform/result.h"
+#include "platform/transaction.h"
+
+#include <QString>
+
+#include <vector>
 
 namespace zr {
 
@@ -10,7 +17,28 @@ namespace zr {
 // site's name) and qx (the rights pattern).
 const data_object& d_help_mashwork_run();
 
+// Columns of d_help_mashwork_run, as the grid numbers them.
+struct mashwork_run_column
+{
+    static constexpr int id_name = 1;
+    static constexpr int join_typ = 2;
+    static constexpr int quality = 3; // compute_0003
+    static constexpr int score = 4;   // compute_0004
+    static constexpr int status = 5;  // compute_0005
+    static constexpr int parent_name = 6;
+    static constexpr int id = 7;
+    static constexpr int no = 8;
+    static constexpr int sx = 9;
+};
+
 // The columns in the order the grid shows them, as column numbers.
 std::vector<int> d_help_mashwork_run_display();
+
+// The rows of a run over a site of the organisation's network, read into g (given d_help_mashwork_run) on the
+// connected transaction: the number of rows, or the database's text.
+result<long> retrieve_run_sites(grid& g, transaction& sqlca, const QString& site_name, const QString& rights_pattern);
+
+// The run's addresses (column id), in grid order.
+std::vector<QString> run_addresses(const grid& g);
 
 } // namespace zr

@@ -1,7 +1,6 @@
 // `vorden ping SITE [--json]`: the monitor's ping run from the command line.
 #include "host/host_commands.h"
 #include "host/host_components.h"
-#include "network/d_help_mashwork.h"
 #include "network/d_help_mashwork_run.h"
 #include "network/ping_run.h"
 #include "platform/gbk.h"
@@ -19,9 +18,7 @@ namespace zr {
 
 namespace {
 
-constexpr int run_id_name = 1;
-constexpr int run_join_typ = 2;
-constexpr int run_id = 7;
+using col = mashwork_run_column;
 
 void say(const QString& text)
 {
@@ -41,13 +38,11 @@ long retrieve_sites(host_context& h, const QString& site, grid& g)
         say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
         return -1;
     }
-    g.set_dataobject(&d_help_mashwork_run());
-    g.set_transaction(&h.sqlca);
-    const long n = g.retrieve({ QString::fromUtf8(organisation_network), site, text_of(h.dg_right2) });
-    if (n < 0)
-        say(u"cannot read the sites: "_s + g.last_error());
+    const result<long> n = retrieve_run_sites(g, h.sqlca, site, text_of(h.dg_right2));
+    if (!n)
+        say(u"cannot read the sites: "_s + n.error());
     (void)h.sqlca.disconnect(); // a read: nothing to commit
-    return n;
+    return n ? *n : -1;
 }
 
 // Text padded to a width in GBK bytes, which is how wide a terminal shows Chinese text.
@@ -63,9 +58,9 @@ void print_table(const grid& g, const std::vector<ping_grade>& grades)
     std::vector<QStringList> rows = { headings };
     for (long r = 1; r <= g.row_count(); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
-        rows.push_back({ g.text(r, run_id_name),
-                         g.text(r, run_join_typ),
-                         g.text(r, run_id),
+        rows.push_back({ g.text(r, col::id_name),
+                         g.text(r, col::join_typ),
+                         g.text(r, col::id),
                          grade.status,
                          grade.quality,
                          grade.score });
@@ -87,9 +82,9 @@ void print_json(const QString& site, const grid& g, const std::vector<ping_grade
     QJsonArray rows;
     for (long r = 1; r <= g.row_count(); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
-        rows.append(QJsonObject{ { u"id_name"_s, g.text(r, run_id_name) },
-                                 { u"join_typ"_s, g.text(r, run_join_typ) },
-                                 { u"id"_s, g.text(r, run_id) },
+        rows.append(QJsonObject{ { u"id_name"_s, g.text(r, col::id_name) },
+                                 { u"join_typ"_s, g.text(r, col::join_typ) },
+                                 { u"id"_s, g.text(r, col::id) },
                                  { u"status"_s, grade.status },
                                  { u"quality"_s, grade.quality },
                                  { u"score"_s, grade.score } });
@@ -107,10 +102,7 @@ int run_ping_command(host_context& h, const QString& site, bool json)
         say(u"no site %1, or none that the site pattern ([User] SitePattern, --site-pattern) allows"_s.arg(site));
         return 1;
     }
-    std::vector<QString> addresses;
-    for (long r = 1; r <= n; ++r)
-        addresses.push_back(g.text(r, run_id));
-    const result<std::vector<ping_grade>> grades = ping_and_grade(addresses, h.inifile);
+    const result<std::vector<ping_grade>> grades = ping_and_grade(run_addresses(g), h.inifile);
     if (!grades) {
         say(grades.error());
         return 1;

@@ -18,12 +18,12 @@ constexpr int reads_after_block_line = 10;
 QString quality_of(long long sum_ms)
 {
     if (sum_ms < 10)
-        return QString::fromUtf8("好");
+        return u"好"_s;
     if (sum_ms < 20)
-        return QString::fromUtf8("较好");
+        return u"较好"_s;
     if (sum_ms < 40)
-        return QString::fromUtf8("一般");
-    return QString::fromUtf8("差");
+        return u"一般"_s;
+    return u"差"_s;
 }
 
 // The index of the line that opens the address's block, searching from `from`; nothing when there is none.
@@ -77,7 +77,7 @@ ping_grade grade_replies(const std::vector<std::optional<QString>>& replies)
         return { QString::fromUtf8(status_reachable), quality_of(jj), QString::number(jj) };
     if (jg == u"xxxx"_s)
         return { QString::fromUtf8(status_unreachable), QString(), QString() };
-    return { QString::fromUtf8(status_partly), QString::fromUtf8("极差"), QString() };
+    return { QString::fromUtf8(status_partly), u"极差"_s, QString() };
 }
 
 std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines,

@@ -3,14 +3,15 @@
 
 #include "network/w_help_meshwork.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 // Adds this feature's windows to the registry the host opens windows from.
 void register_network_windows(window_registry& registry)
 {
-    registry.add(QStringLiteral("w_help_meshwork"), QString::fromUtf8("网络管理系统"), [](host_context& h) {
-        return std::make_unique<w_help_meshwork>(h);
-    });
+    registry.add(
+      u"w_help_meshwork"_s, u"网络管理系统"_s, [](host_context& h) { return std::make_unique<w_help_meshwork>(h); });
 }
 
 } // namespace zr

@@ -1,11 +1,11 @@
 #include "network/w_help_meshwork.h"
 
 #include "host/connection_steps.h"
+#include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "network/d_help_mashwork.h"
 #include "network/d_help_mashwork_run.h"
-#include "network/meshwork_layout.h"
 #include "network/network_settings.h"
 #include "network/ping_batch.h"
 #include "network/ping_files.h"
@@ -18,6 +18,7 @@
 #include "platform/look.h"
 #include "platform/program_starter.h"
 #include "platform/services.h"
+#include "platform/three_panes.h"
 #include "platform/tree_control.h"
 #include "resources/resources.h"
 
@@ -32,38 +33,15 @@ namespace zr {
 
 namespace {
 
-constexpr int col_id = 2;
-constexpr int col_id_name = 3;
-constexpr int col_join_typ = 5;
-constexpr int col_sx = 7;
-constexpr int run_quality = 3;
-constexpr int run_score = 4;
-constexpr int run_status = 5;
-constexpr int run_id = 7;
+using site_col = mashwork_column;
+using run_col = mashwork_run_column;
 
-QString information()
-{
-    return QString::fromUtf8(information_title);
-}
-
-pane pane_of(const control& c)
-{
-    return { c.x(), c.y(), c.width(), c.height() };
-}
-
-void place(control& c, const pane& p)
-{
-    c.move(p.x, p.y);
-    c.resize(p.width, p.height);
-}
-
-std::vector<QString> addresses_of(const grid& g)
-{
-    std::vector<QString> addresses;
-    for (long r = 1; r <= g.row_count(); ++r)
-        addresses.push_back(g.text(r, run_id));
-    return addresses;
-}
+// The site tree, the splitter and the result grid: the splitter reaches the bottom from where it stands and the
+// grid follows it on a resize; a drag leaves the splitter where it was dropped and the grid reaches the right edge.
+constexpr three_pane_rules meshwork_pane_rules{ .bar_from_its_own_top = true,
+                                                .right_follows_bar_on_resize = true,
+                                                .bar_to_top_on_drag = false,
+                                                .right_to_workspace_edge = true };
 
 } // namespace
 
@@ -99,7 +77,7 @@ void w_help_meshwork::create_dw_tool()
     dw_tool->set_tab_order(20);
     dw_tool->set_dataobject(&d_help_mashwork_run());
     dw_tool->table_model().set_display_columns(d_help_mashwork_run_display());
-    dw_tool->table_model().set_text_color_rule(run_status,
+    dw_tool->table_model().set_text_color_rule(run_col::status,
                                                [](const QVariant& v) { return status_color(v.toString()); });
     dw_tool->table()->setFont(look::font(u"宋体"_s, 9));
     dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -130,24 +108,23 @@ void w_help_meshwork::create_tv_1()
 
 void w_help_meshwork::on_open()
 {
-    host_context& h = host();
-    h.host().w_wait().open();
     dw_1->set_dataobject(&d_help_mashwork());
-    if (!connect_sqlca(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s, true)) {
+    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    if (!action.connected()) {
         close_window();
         return;
     }
-    dw_1->data().set_transaction(&h.sqlca);
+    host_context& h = host();
+    dw_1->data().set_transaction(&action.sqlca());
     // A site list that could not be read is said so, not shown as a network without sites.
-    if (dw_1->data().retrieve({ QString::fromUtf8(organisation_network), text_of(h.dg_right2) }) < 0)
-        app_messages().show(information(), dw_1->data().last_error());
-    (void)h.sqlca.disconnect();
+    if (dw_1->data().retrieve({ organisation_network(), text_of(h.dg_right2) }) < 0)
+        app_messages().show(information_box_title(), dw_1->data().last_error());
     load_tree();
     if (h.dirname)
         (void)write_marker(*h.dirname, marker_name, "0"); // a directory that is not there only skips the marker
     if (const long first = tv_1->first_item(); first != 0)
         tv_1->expand(first);
-    h.host().w_wait().close();
+    finish_read(action);
 }
 
 void w_help_meshwork::load_tree()
@@ -158,14 +135,14 @@ void w_help_meshwork::load_tree()
         tv_1->delete_item(first);
     std::vector<QString> sx;
     for (long r = 1; r <= g.row_count(); ++r)
-        sx.push_back(g.text(r, col_sx));
+        sx.push_back(g.text(r, site_col::sx));
     const std::vector<long> parents = site_parents(sx);
     std::vector<long> handle_of_row(parents.size() + 1, 0);
     for (long r = 1; r <= g.row_count(); ++r) {
         const long parent_row = parents[size_t(r - 1)];
-        const QString label = site_label(g.text(r, col_id_name), g.text(r, col_id), r == 1);
+        const QString label = site_label(g.text(r, site_col::id_name), g.text(r, site_col::id), r == 1);
         handle_of_row[size_t(r)] =
-          tv_1->insert_item_last(handle_of_row[size_t(parent_row)], label, site_picture(g.text(r, col_join_typ)));
+          tv_1->insert_item_last(handle_of_row[size_t(parent_row)], label, site_picture(g.text(r, site_col::join_typ)));
     }
     tv_1->set_redraw(true);
 }
@@ -180,7 +157,7 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile));
     if (settings && settings->ping_program.isEmpty()) {
         if (const status can = app_icmp_prober().available(); !can) {
-            app_messages().show(information(),
+            app_messages().show(information_box_title(),
                                 u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s +
                                   icmp_refusal_text(can.error()));
             return;
@@ -204,30 +181,30 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
 
 bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
 {
-    host_context& h = host();
-    if (!connect_sqlca(host(), u"Tthisdata"_s, u"没能与数据库联接上！"_s, true))
-        return false;
+    // The run's wait window was opened before and stays open for the run: the reading has none of its own.
+    db_action action(host(), u"Tthisdata"_s, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
+        return false; // the wait window was closed before the box
+    wait_window& wait = host().host().w_wait();
     grid& g = dw_tool->data();
-    g.set_transaction(&h.sqlca);
-    const long n = g.retrieve({ QString::fromUtf8(organisation_network), site_name, text_of(h.dg_right2) });
-    if (n < 0) {
-        const QString error = g.last_error();
-        (void)h.sqlca.disconnect();
-        h.host().w_wait().close();
-        app_messages().show(information(), error);
+    const zr::result<long> n = retrieve_run_sites(g, action.sqlca(), site_name, text_of(host().dg_right2));
+    if (!n) {
+        finish_read(action);
+        wait.close();
+        app_messages().show(information_box_title(), n.error());
         return false;
     }
-    h.host().w_wait().set_text(progress_text(2 * n, 1));
-    for (long r = 1; r <= n; ++r)
-        g.set_item(r, run_status, QString::fromUtf8(status_untested));
-    (void)h.sqlca.disconnect();
+    wait.set_text(progress_text(2 * *n, 1));
+    for (long r = 1; r <= *n; ++r)
+        g.set_item(r, run_col::status, untested_grade().status);
+    finish_read(action);
     return true;
 }
 
 int w_help_meshwork::wf_ping()
 {
     host_context& h = host();
-    const zr::result<QString> batch = write_ping_batch(*h.dirname, addresses_of(dw_tool->data()));
+    const zr::result<QString> batch = write_ping_batch(*h.dirname, run_addresses(dw_tool->data()));
     if (!batch) {
         abandon_run(u"没能写出网络测试的批处理文件，本次测试没有进行！"_s);
         return 0;
@@ -246,9 +223,9 @@ void w_help_meshwork::abandon_run(const QString& text)
 {
     timer(0);
     if (host().dirname)
-        (void)write_marker(*host().dirname, marker_name, "0");
+        (void)write_marker(*host().dirname, marker_name, "0"); // the box below already says the run did not happen
     host().host().w_wait().close();
-    app_messages().show(information(), text);
+    app_messages().show(information_box_title(), text);
 }
 
 void w_help_meshwork::on_timer()
@@ -275,8 +252,9 @@ void w_help_meshwork::on_timer()
     runner_pid_ = 0;
     wf_get_ping();
     if (*marker != 0) {
+        // Back to idle for the next run; should that fail too, the box still tells the user this run went wrong.
         (void)write_marker(*h.dirname, marker_name, "0");
-        app_messages().show(information(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
+        app_messages().show(information_box_title(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
     }
 }
 
@@ -290,14 +268,14 @@ int w_help_meshwork::wf_get_ping()
     grid& g = dw_tool->data();
     const long total = 2 * ping_row;
     const std::vector<ping_grade> grades =
-      grade_ping_lines(read_result_lines(*h.dirname), addresses_of(g), [&](long i) {
+      grade_ping_lines(read_result_lines(*h.dirname), run_addresses(g), [&](long i) {
           h.host().w_wait().set_text(progress_text(total, ping_row + i));
       });
     for (long r = 1; r <= long(grades.size()); ++r) {
         const ping_grade& grade = grades[size_t(r - 1)];
-        g.set_item(r, run_status, grade.status);
-        g.set_item(r, run_quality, grade.quality);
-        g.set_item(r, run_score, grade.score);
+        g.set_item(r, run_col::status, grade.status);
+        g.set_item(r, run_col::quality, grade.quality);
+        g.set_item(r, run_col::score, grade.score);
     }
     h.host().w_wait().close();
     return 0;
@@ -307,20 +285,17 @@ void w_help_meshwork::on_resize()
 {
     if (!tv_1)
         return; // still being built
-    const meshwork_panes p = meshwork_resized(
-      { pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool) }, workspace_width(), workspace_height());
-    place(*tv_1, p.tv_1);
-    place(*st_splitx, p.st_splitx);
-    place(*dw_tool, p.dw_tool);
+    const three_panes p =
+      panes_resized(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), workspace_height(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
 }
 
 void w_help_meshwork::ue_splitmovex()
 {
     set_redraw(false);
-    const meshwork_panes p =
-      meshwork_split_moved({ pane_of(*tv_1), pane_of(*st_splitx), pane_of(*dw_tool) }, workspace_width());
-    place(*tv_1, p.tv_1);
-    place(*dw_tool, p.dw_tool);
+    const three_panes p =
+      panes_split_moved(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
     set_redraw(true);
 }
 

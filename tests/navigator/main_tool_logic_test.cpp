@@ -6,21 +6,21 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using namespace zr::main_tool;
+using namespace zr;
 
 namespace {
 
-folder_row root_row()
+main_tool_folder_row root_row()
 {
     return { u"\\root"_s, u"\\root"_s, u"LWM00"_s };
 }
 
 // The tree as "label<parent:level:picture" per inserted item, in insertion order; "^" is the root item.
-std::vector<std::string> tree_of(const std::vector<folder_row>& rows)
+std::vector<std::string> tree_of(const std::vector<main_tool_folder_row>& rows)
 {
-    const folder_layout layout = lay_out_folders(rows);
+    const main_tool_folder_layout layout = lay_out_main_tool_folders(rows);
     std::vector<std::string> out;
-    for (const tree_entry& e : tree_entries(layout)) {
+    for (const main_tool_tree_entry& e : main_tool_tree_entries(layout)) {
         const QString parent = e.parent < 0 ? u"^"_s : rows[size_t(e.parent)].sql_id;
         out.push_back((rows[size_t(e.row)].sql_id + u'<' + parent + u':' + QString::number(e.level) + u':' +
                        QString::number(e.picture))
@@ -32,7 +32,7 @@ std::vector<std::string> tree_of(const std::vector<folder_row>& rows)
 struct tree_case
 {
     const char* name;
-    std::vector<folder_row> rows;
+    std::vector<main_tool_folder_row> rows;
     std::vector<std::string> tree;
     friend void PrintTo(const tree_case& c, std::ostream* os) { *os << c.name; }
 };
@@ -79,19 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(main_tool, paths_keep_the_text_of_the_codes_from_the_top_down)
 {
-    const folder_layout layout =
-      lay_out_folders({ root_row(), { u"A"_s, u"\\root"_s, u"L01"_s }, { u"B"_s, u"A"_s, u"L0101"_s } });
+    const main_tool_folder_layout layout =
+      lay_out_main_tool_folders({ root_row(), { u"A"_s, u"\\root"_s, u"L01"_s }, { u"B"_s, u"A"_s, u"L0101"_s } });
     EXPECT_EQ(layout.paths, (std::vector<QString>{ u"\\"_s, u"\\\\L01"_s, u"\\\\L01\\L0101"_s }));
     EXPECT_EQ(layout.levels, (std::vector<int>{ 1, 2, 3 }));
     EXPECT_EQ(layout.missing_parent_row, 0);
-    EXPECT_EQ(tree_pictures().at(picture_of_level(2) - 1), u"Window!"_s);
-    EXPECT_EQ(tree_pictures().at(picture_of_level(3) - 1), u"Window!"_s);
+    EXPECT_EQ(main_tool_tree_pictures().at(main_tool_picture_of_level(2) - 1), u"Window!"_s);
+    EXPECT_EQ(main_tool_tree_pictures().at(main_tool_picture_of_level(3) - 1), u"Window!"_s);
 }
 
 struct broken_case
 {
     const char* name;
-    std::vector<folder_row> rows;
+    std::vector<main_tool_folder_row> rows;
     int missing_parent_row;
     friend void PrintTo(const broken_case& c, std::ostream* os) { *os << c.name; }
 };
@@ -102,10 +102,10 @@ class broken_chain : public testing::TestWithParam<broken_case>
 
 TEST_P(broken_chain, names_the_first_row_whose_parent_is_missing_and_builds_no_tree)
 {
-    const folder_layout layout = lay_out_folders(GetParam().rows);
+    const main_tool_folder_layout layout = lay_out_main_tool_folders(GetParam().rows);
     EXPECT_EQ(layout.missing_parent_row, GetParam().missing_parent_row);
     EXPECT_TRUE(layout.order.empty());
-    EXPECT_TRUE(tree_entries(layout).empty());
+    EXPECT_TRUE(main_tool_tree_entries(layout).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(main_tool, levels_past_twenty_are_shown_and_past_the_picture_list_take_the_last_picture)
 {
-    std::vector<folder_row> rows{ root_row() };
+    std::vector<main_tool_folder_row> rows{ root_row() };
     QString parent = u"\\root"_s;
     QString code;
     for (int level = 2; level <= 34; ++level) {
@@ -135,14 +135,14 @@ TEST(main_tool, levels_past_twenty_are_shown_and_past_the_picture_list_take_the_
         rows.push_back({ name, parent, code });
         parent = name;
     }
-    const std::vector<tree_entry> entries = tree_entries(lay_out_folders(rows));
+    const std::vector<main_tool_tree_entry> entries = main_tool_tree_entries(lay_out_main_tool_folders(rows));
     ASSERT_EQ(entries.size(), 33u);
-    for (const tree_entry& e : entries) {
+    for (const main_tool_tree_entry& e : entries) {
         EXPECT_EQ(e.level, e.row + 1);
         EXPECT_EQ(e.parent, e.level == 2 ? -1 : e.row - 1);
         EXPECT_EQ(e.picture, std::min(e.level, 31));
     }
-    EXPECT_EQ(tree_pictures().size(), 31);
+    EXPECT_EQ(main_tool_tree_pictures().size(), 31);
 }
 
 TEST(main_tool, description_of_a_folder_or_a_stand_in_naming_it)
@@ -159,39 +159,39 @@ TEST(main_tool, description_of_a_folder_or_a_stand_in_naming_it)
         { QString(), true, u"说明：\r\n财务"_s },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(description_text(c.sql_no, u"财务"_s, c.double_click), c.text) << c.double_click;
+        EXPECT_EQ(main_tool_description_text(c.sql_no, u"财务"_s, c.double_click), c.text) << c.double_click;
 }
 
 TEST(main_tool, missing_parent_message_names_the_row)
 {
-    EXPECT_EQ(missing_parent_text(3), u"第3行父表列名没有!"_s);
-    EXPECT_EQ(missing_parent_title(), u"提示信息!"_s);
+    EXPECT_EQ(main_tool_missing_parent_text(3), u"第3行父表列名没有!"_s);
+    EXPECT_EQ(main_tool_missing_parent_title(), u"提示信息!"_s);
 }
 
 TEST(main_tool, panes_follow_the_window_and_the_splitter)
 {
-    const panes start{ { 0, 0, 1847, 612 }, { 1847, 0, 18, 248 }, { 1856, 0, 489, 612 } };
+    const three_panes start{ { 0, 0, 1847, 612 }, { 1847, 0, 18, 248 }, { 1856, 0, 489, 612 } };
 
-    const panes r = resized(start, 3000, 1000);
-    EXPECT_EQ(r.st_splitx.height, 1000);
-    EXPECT_EQ(r.st_splitx.width, 15);
-    EXPECT_EQ(r.st_splitx.x, 1847); // the splitter stays where it is
-    EXPECT_EQ(r.tv_1.width, 1847);  // and so does the tree's width
-    EXPECT_EQ(r.tv_1.height, 1000);
-    EXPECT_EQ(r.mle_1.width, 3000 - 1856);
-    EXPECT_EQ(r.mle_1.height, 1000);
+    const three_panes r = panes_resized(start, 3000, 1000, main_tool_pane_rules);
+    EXPECT_EQ(r.bar.height, 1000);
+    EXPECT_EQ(r.bar.width, 15);
+    EXPECT_EQ(r.bar.x, 1847);      // the splitter stays where it is
+    EXPECT_EQ(r.left.width, 1847); // and so does the tree's width
+    EXPECT_EQ(r.left.height, 1000);
+    EXPECT_EQ(r.right.width, 3000 - 1856);
+    EXPECT_EQ(r.right.height, 1000);
 
-    panes dragged = r;
-    dragged.st_splitx.x = 900;
-    dragged.st_splitx.y = 40;
-    const panes m = split_moved(dragged, 3000);
-    EXPECT_EQ(m.st_splitx.y, 0);
-    EXPECT_EQ(m.tv_1.width, 900);
-    EXPECT_EQ(m.mle_1.x, 915);
-    EXPECT_EQ(m.mle_1.width, 3000 - 915);
+    three_panes dragged = r;
+    dragged.bar.x = 900;
+    dragged.bar.y = 40;
+    const three_panes m = panes_split_moved(dragged, 3000, main_tool_pane_rules);
+    EXPECT_EQ(m.bar.y, 0);
+    EXPECT_EQ(m.left.width, 900);
+    EXPECT_EQ(m.right.x, 915);
+    EXPECT_EQ(m.right.width, 3000 - 915);
 
     // A window narrower than the description box's start gives it no width rather than a negative one.
-    EXPECT_EQ(resized(start, 1000, 100).mle_1.width, 0);
+    EXPECT_EQ(panes_resized(start, 1000, 100, main_tool_pane_rules).right.width, 0);
 }
 
 } // namespace

@@ -1,0 +1,337 @@
+#include "app/copy_db.h"
+
+#include "app/database_tables.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QtEndian>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+// Date-times travel between the databases as this text: whole seconds, the wall-clock time the server stored, with
+// no time zone that a driver could convert.
+const QString datetime_format = u"yyyy-MM-dd HH:mm:ss"_s;
+
+struct column
+{
+    QString name;          // as the target spells it
+    bool datetime = false; // a date-time on the target
+};
+
+struct table_plan
+{
+    system_table table;
+    QString source_name;
+    QString target_name;
+    std::vector<column> columns;
+    QString source_select; // the columns in target order, date-times as text
+    QString target_select;
+};
+
+QString shown(const system_table& t)
+{
+    return t.in_report ? u"Report."_s + t.name : t.name;
+}
+
+bool is_datetime(const QSqlField& f)
+{
+    return f.metaType().id() == QMetaType::QDateTime;
+}
+
+// A column as text of datetime_format where the server keeps a date-time type.
+QString read_expression(dialect d, const QString& name, bool datetime)
+{
+    if (!datetime)
+        return name;
+    switch (d) {
+        case dialect::postgresql:
+            return u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(name);
+        case dialect::tsql:
+            return u"convert(varchar(19), %1, 120)"_s.arg(name);
+        case dialect::sqlite:
+            break;
+    }
+    return name;
+}
+
+result<QSqlRecord> columns_of(transaction& t, const QString& table, const QString& side)
+{
+    auto q = t.run(u"select * from "_s + table + u" where 1 = 0"_s, {});
+    if (!q)
+        return result<QSqlRecord>::failure(
+          u"cannot read the table %1 of the %2 (run vorden init-db on it first): %3"_s.arg(table, side, q.error()));
+    return success(q.value().record());
+}
+
+result<table_plan> plan_table(transaction& source, transaction& target, const system_table& table)
+{
+    table_plan plan{ table, qualified_name(source, table), qualified_name(target, table), {}, {}, {} };
+    const auto from = columns_of(source, plan.source_name, u"source"_s);
+    if (!from)
+        return result<table_plan>::failure(from.error());
+    const auto to = columns_of(target, plan.target_name, u"target"_s);
+    if (!to)
+        return result<table_plan>::failure(to.error());
+    QStringList source_columns, target_columns;
+    for (int i = 0; i < from->count(); ++i) {
+        const QSqlField f = from->field(i);
+        const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
+        if (j < 0)
+            return result<table_plan>::failure(
+              u"the target's table %1 has no column %2: run vorden init-db on it first"_s.arg(shown(table), f.name()));
+        const QSqlField g = to->field(j);
+        plan.columns.push_back({ g.name(), is_datetime(g) });
+        source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
+        target_columns << read_expression(target.sql_dialect(), g.name(), is_datetime(g));
+    }
+    plan.source_select = u"select %1 from %2"_s.arg(source_columns.join(u", "_s), plan.source_name);
+    plan.target_select = u"select %1 from %2"_s.arg(target_columns.join(u", "_s), plan.target_name);
+    return success(plan);
+}
+
+// How many rows go into one insert: within the limits on bound values (Transact-SQL: 2100; psqlODBC loses its
+// connection with some ten thousand), on rows of one VALUES list (Transact-SQL: 1000), and small for SQLite, whose
+// parse of a statement grows faster than its bound values.
+int rows_per_insert(const connection_params& target, int columns)
+{
+    const int values = target.effective_driver() == u"QODBC"   ? 2000
+                       : target.sql_dialect == dialect::sqlite ? 100
+                                                               : 30000;
+    return std::clamp(values / std::max(columns, 1), 1, 1000);
+}
+
+QString insert_statement(const table_plan& plan, int rows)
+{
+    QStringList names;
+    for (const column& c : plan.columns)
+        names << c.name;
+    const QString one = u'(' + QStringList(names.size(), u"?"_s).join(u", "_s) + u')';
+    return u"insert into %1 (%2) values %3"_s.arg(
+      plan.target_name, names.join(u", "_s), QStringList(rows, one).join(u", "_s));
+}
+
+// The value as the target's column takes it: a date-time text becomes a date-time for ODBC (whose timestamp
+// structure has no zone), and stays text for libpq, which the server reads as its own local time.
+result<QVariant> target_value(const QVariant& v, const column& c, bool odbc, const table_plan& plan)
+{
+    if (!c.datetime)
+        return success(v);
+    if (v.isNull())
+        return success(QVariant(QMetaType(odbc ? QMetaType::QDateTime : QMetaType::QString)));
+    const QString text = v.toString();
+    const QDateTime dt = text.size() == datetime_format.size() && text.at(10) == u' '
+                           ? QDateTime(QDate::fromString(text.left(10), u"yyyy-MM-dd"_s),
+                                       QTime::fromString(text.mid(11), u"HH:mm:ss"_s),
+                                       Qt::UTC)
+                           : QDateTime();
+    if (!dt.isValid())
+        return result<QVariant>::failure(
+          u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(shown(plan.table), c.name, text));
+    return success(odbc ? QVariant(dt) : QVariant(text));
+}
+
+status copy_rows(transaction& source, transaction& target, const table_plan& plan, row_checksum& sum)
+{
+    auto q = source.run(plan.source_select, {});
+    if (!q)
+        return fail(u"cannot read %1 from the source: %2"_s.arg(shown(plan.table), q.error()));
+    const bool odbc = target.params.effective_driver() == u"QODBC";
+    const int batch = rows_per_insert(target.params, int(plan.columns.size()));
+    const QString full_insert = insert_statement(plan, batch);
+    QVariantList binds;
+    int pending = 0;
+    auto flush = [&]() -> status {
+        if (pending == 0)
+            return ok_status();
+        auto done = target.execute(pending == batch ? full_insert : insert_statement(plan, pending), binds);
+        binds.clear();
+        pending = 0;
+        if (!done)
+            return fail(u"cannot write %1 into the target: %2"_s.arg(shown(plan.table), done.error()));
+        return ok_status();
+    };
+    QSqlQuery& rows = q.value();
+    QVariantList row;
+    while (rows.next()) {
+        row.clear();
+        for (int i = 0; i < int(plan.columns.size()); ++i) {
+            row.push_back(rows.value(i));
+            auto v = target_value(row.back(), plan.columns[size_t(i)], odbc, plan);
+            if (!v)
+                return fail(v.error());
+            binds.push_back(v.value());
+        }
+        sum.add(row);
+        if (++pending == batch)
+            if (auto done = flush(); !done)
+                return done;
+    }
+    if (rows.lastError().isValid())
+        return fail(
+          u"cannot read %1 from the source: %2"_s.arg(shown(plan.table), driver_error_text(rows.lastError())));
+    return flush();
+}
+
+result<row_checksum> target_checksum(transaction& target, const table_plan& plan)
+{
+    auto q = target.run(plan.target_select, {});
+    if (!q)
+        return result<row_checksum>::failure(q.error());
+    row_checksum sum;
+    QVariantList row;
+    const int n = int(plan.columns.size());
+    while (q.value().next()) {
+        row.clear();
+        for (int i = 0; i < n; ++i)
+            row.push_back(q.value().value(i));
+        sum.add(row);
+    }
+    return success(sum);
+}
+
+// Refuses a target with rows, or empties it when asked to replace them.
+status prepare_target(transaction& target, const std::vector<table_plan>& plans, bool replace)
+{
+    QStringList filled;
+    for (const table_plan& p : plans) {
+        const auto row = target.select_row(u"select count(*) from "_s + p.target_name);
+        if (!row)
+            return fail(row.error());
+        if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
+            filled << u"%1 (%2 rows)"_s.arg(shown(p.table)).arg(n);
+    }
+    if (filled.isEmpty())
+        return ok_status();
+    if (!replace)
+        return fail(
+          u"the target database is not empty: %1; nothing was copied (give --replace to replace its rows)"_s.arg(
+            filled.join(u", "_s)));
+    for (const table_plan& p : plans)
+        if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
+            return fail(done.error());
+    return ok_status();
+}
+
+QString file_of(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool same_database(const connection_params& a, const connection_params& b)
+{
+    if (a.sql_dialect != b.sql_dialect || a.effective_driver() != b.effective_driver())
+        return false;
+    if (a.effective_driver() == u"QSQLITE") {
+        const QStringList x{ file_of(a.database), file_of(a.report) }, y{ file_of(b.database), file_of(b.report) };
+        return std::any_of(x.begin(), x.end(), [&](const QString& f) { return y.contains(f); });
+    }
+    return a.database == b.database && a.host == b.host && a.port == b.port && a.odbc == b.odbc &&
+           a.options == b.options && a.report == b.report;
+}
+
+result<std::vector<table_plan>> plan_tables(transaction& source, transaction& target)
+{
+    std::vector<table_plan> plans;
+    for (const system_table& table : system_tables()) {
+        auto plan = plan_table(source, target, table);
+        if (!plan)
+            return result<std::vector<table_plan>>::failure(plan.error());
+        plans.push_back(std::move(plan.value()));
+    }
+    return success(plans);
+}
+
+result<std::vector<copied_table>> failure(const QString& text)
+{
+    return result<std::vector<copied_table>>::failure(text);
+}
+
+status connect(transaction& t, const connection_params& p, const QString& side)
+{
+    if (auto named = check_report_name(p); !named)
+        return named;
+    t.params = p;
+    if (t.connect() != 0)
+        return fail(u"cannot connect to the %1 database: %2"_s.arg(side, t.sqlerrtext));
+    return ok_status();
+}
+
+} // namespace
+
+void row_checksum::add(const QVariantList& row)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QVariant& v : row) {
+        if (v.isNull()) {
+            h.addData(QByteArrayView("\0", 1));
+            continue;
+        }
+        const QByteArray text = v.toString().toUtf8();
+        const quint32 size = qToBigEndian(quint32(text.size()));
+        h.addData(QByteArrayView("\1", 1));
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        h.addData(text);
+    }
+    sum_ += qFromBigEndian<quint64>(h.result().constData());
+    ++rows_;
+}
+
+result<std::vector<copied_table>> copy_database(const connection_params& from,
+                                                const connection_params& to,
+                                                const copy_db_options& options)
+{
+    if (same_database(from, to))
+        return failure(u"the source and the target are the same database"_s);
+    transaction source, target; // the target's destructor rolls back whatever was not committed
+    if (auto done = connect(source, from, u"source"_s); !done)
+        return failure(done.error());
+    // One snapshot of the source for all its tables.
+    if (source.sql_dialect() == dialect::postgresql)
+        if (auto done = source.execute(u"set transaction isolation level repeatable read, read only"_s); !done)
+            return failure(done.error());
+    if (auto done = connect(target, to, u"target"_s); !done)
+        return failure(done.error());
+    const auto plans = plan_tables(source, target);
+    if (!plans)
+        return failure(plans.error());
+    if (auto done = prepare_target(target, plans.value(), options.replace); !done)
+        return failure(done.error());
+    std::vector<copied_table> copied;
+    for (const table_plan& plan : plans.value()) {
+        row_checksum sum;
+        if (auto done = copy_rows(source, target, plan, sum); !done)
+            return failure(done.error());
+        copied.push_back({ shown(plan.table), sum.rows(), sum.sum() });
+        if (options.report)
+            options.report(u"%1: %2 rows"_s.arg(copied.back().table).arg(sum.rows()));
+    }
+    for (size_t i = 0; i < copied.size(); ++i) {
+        const auto there = target_checksum(target, plans.value()[i]);
+        if (!there)
+            return failure(there.error());
+        if (there->rows() != copied[i].rows || there->sum() != copied[i].checksum)
+            return failure(u"the target's %1 differs from the source after the copy (%2 rows, checksum %3; the source: "
+                           u"%4 rows, checksum %5); nothing was changed"_s.arg(copied[i].table)
+                             .arg(there->rows())
+                             .arg(there->sum(), 16, 16, QChar(u'0'))
+                             .arg(copied[i].rows)
+                             .arg(copied[i].checksum, 16, 16, QChar(u'0')));
+    }
+    if (auto done = target.disconnect(); !done)
+        return failure(u"cannot commit the copy: %1"_s.arg(done.error()));
+    (void)source.rollback();
+    return success(copied);
+}
+
+} // namespace zr

@@ -1,0 +1,62 @@
+#include "app/commands.h"
+#include "app/connection_settings.h"
+#include "app/copy_db.h"
+#include "app/settings_file.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+int failed(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return 1;
+}
+
+result<connection_params> database_of(const QString& settings_path)
+{
+    const auto s = settings_file::load(settings_path);
+    if (!s)
+        return result<connection_params>::failure(s.error());
+    return success(connection_params_from(s.value(), u"TThisdata"_s));
+}
+
+} // namespace
+
+int run_copy_db_command(const QString& settings_path, const QString& source_settings_path, bool replace)
+{
+    if (source_settings_path.isEmpty()) {
+        std::fprintf(stderr, "usage: vorden copy-db --from SOURCE_SETTINGS [--replace] [--settings FILE]\n");
+        return 2;
+    }
+    const auto from = database_of(QFileInfo(source_settings_path).absoluteFilePath());
+    if (!from)
+        return failed(from.error());
+    const auto to = database_of(settings_path);
+    if (!to)
+        return failed(to.error());
+    copy_db_options options;
+    options.replace = replace;
+    options.report = [](const QString& line) {
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    const auto copied = copy_database(from.value(), to.value(), options);
+    if (!copied)
+        return failed(copied.error());
+    long long rows = 0;
+    for (const copied_table& t : copied.value())
+        rows += t.rows;
+    std::printf("checked: %lld tables, %lld rows, the same count and checksum of rows in every table on both sides\n",
+                (long long)copied->size(),
+                rows);
+    return 0;
+}
+
+} // namespace zr

@@ -1,0 +1,142 @@
+#include "app/database_init.h"
+
+#include "app/database_setup.h"
+#include "app/database_tables.h"
+
+#include <QRegularExpression>
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+// The Transact-SQL script of "Report" is written to run inside that database; here it runs beside the system
+// database through the same connection, so its names get the database in front.
+QString in_report_database(QString text, const QString& database)
+{
+    static const QRegularExpression dbo(uR"(\bdbo\.)"_s);
+    return text.replace(dbo, database + u".dbo."_s);
+}
+
+status check_report_database(transaction& t)
+{
+    const auto row = t.select_row(u"select db_id(?)"_s, { report_name(t.params) });
+    if (!row)
+        return fail(row.error());
+    if (!row.value() || row.value()->at(0).isNull())
+        return fail(u"the Report database %1 does not exist on the server: create it first, with the system "
+                    u"database's collation"_s.arg(report_name(t.params)));
+    return ok_status();
+}
+
+status create_server_schema(transaction& t)
+{
+    if (t.sql_dialect() == dialect::postgresql) {
+        // A second run would otherwise print a notice for every table that is already there.
+        if (auto quiet = t.execute(u"set local client_min_messages = warning"_s); !quiet)
+            return fail(quiet.error());
+        return run_script(t, in_report_schema(carried_script(u"postgresql/schema.sql"_s), report_name(t.params)));
+    }
+    if (auto exists = check_report_database(t); !exists)
+        return exists;
+    if (auto done = run_script(t, carried_script(u"tsql/schema.sql"_s)); !done)
+        return done;
+    return run_script(t, in_report_database(carried_script(u"tsql/report.sql"_s), report_name(t.params)));
+}
+
+// Asked only after a statement failed: the login's name, and whether it may create the tables where init-db
+// creates them.
+std::optional<std::pair<QString, bool>> create_right(transaction& t)
+{
+    const QString query =
+      t.sql_dialect() == dialect::postgresql
+        ? u"select current_user, coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) and "
+          u"coalesce((select has_schema_privilege(oid, 'CREATE') from pg_namespace where nspname = lower(?)), "
+          u"has_database_privilege(current_database(), 'CREATE'))"_s
+        : u"select suser_sname(), case when has_perms_by_name(null, null, 'CREATE TABLE') = 1 and "
+          u"has_perms_by_name(?, 'DATABASE', 'CREATE TABLE') = 1 then 1 else 0 end"_s;
+    const auto row = t.select_row(query, { report_name(t.params) });
+    if (!row || !row.value())
+        return std::nullopt;
+    return std::make_pair(row.value()->at(0).toString(), row.value()->at(1).toBool());
+}
+
+status init_server(const connection_params& p, bool demo)
+{
+    transaction t;
+    t.params = p;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    status made = create_server_schema(t);
+    if (made && demo)
+        made = load_demo_data(t);
+    if (made)
+        return t.disconnect();
+    (void)t.rollback();
+    if (const auto right = create_right(t); right && !right->second)
+        return fail(u"the login %1 may not create tables in this database: have its owner run init-db, or grant "
+                    u"the login the right to create tables (%2)"_s.arg(right->first, made.error()));
+    return made;
+}
+
+} // namespace
+
+QString report_name(const connection_params& p)
+{
+    if (!p.report.isEmpty())
+        return p.report;
+    return p.sql_dialect == dialect::postgresql ? u"report"_s : u"Report"_s;
+}
+
+status load_demo_data(transaction& t)
+{
+    static const QRegularExpression target(uR"(^(\s*INSERT\s+INTO\s+)(\w+))"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    struct statement
+    {
+        QString sql;
+        QString table;
+    };
+    std::vector<statement> statements;
+    for (const auto& [script, in_report] : { std::pair(u"demo.sql"_s, false), std::pair(u"demo_report.sql"_s, true) })
+        for (QString sql : script_statements(carried_script(script))) {
+            const auto m = target.match(sql);
+            const QString table = m.hasMatch() ? qualified_name(t, { m.captured(2), in_report }) : QString();
+            if (m.hasMatch())
+                sql.replace(m.capturedStart(2), m.capturedLength(2), table);
+            statements.push_back({ sql, table });
+        }
+    // Emptiness is taken before the first insert, so that two statements into one table both run.
+    std::set<QString> filled;
+    for (const statement& s : statements) {
+        if (s.table.isEmpty() || filled.count(s.table))
+            continue;
+        const auto row = t.select_row(u"select count(*) from "_s + s.table);
+        if (!row)
+            return fail(row.error());
+        if (row.value() && row.value()->at(0).toLongLong() > 0)
+            filled.insert(s.table);
+    }
+    if (t.sql_dialect() == dialect::tsql)
+        if (auto done = t.execute(u"SET DATEFORMAT ymd"_s); !done)
+            return fail(done.error());
+    for (const statement& s : statements)
+        if (!filled.count(s.table))
+            if (auto done = t.execute(s.sql); !done)
+                return fail(done.error() + u" (in: "_s + s.sql.left(80) + u')');
+    return ok_status();
+}
+
+status init_database(const connection_params& p, bool demo)
+{
+    if (auto named = check_report_name(p); !named)
+        return named;
+    if (p.sql_dialect != dialect::sqlite)
+        return init_server(p, demo);
+    return set_up_sqlite(p.database, p.report, demo);
+}
+
+} // namespace zr

@@ -1,0 +1,195 @@
+#include "database_sites.h"
+
+#include "app/connection_settings.h"
+#include "app/database_tables.h"
+#include "app/settings_file.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zr::test {
+
+namespace {
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QString row_text(const QVariantList& row)
+{
+    QStringList values;
+    for (const QVariant& v : row)
+        values << (v.isNull() ? u"NULL"_s : QString::fromLatin1(v.typeName()) + u':' + v.toString());
+    return values.join(u'|');
+}
+
+// The test database's owner, who makes and drops the schemas.
+connection_params owner()
+{
+    connection_params p;
+    p.sql_dialect = dialect::postgresql;
+    p.host = env("ZR_PG_HOST");
+    p.port = env("ZR_PG_PORT").toInt();
+    p.database = env("ZR_PG_DB");
+    p.user = env("ZR_PG_USER");
+    return p;
+}
+
+} // namespace
+
+outcome vorden(const QStringList& args)
+{
+    QProcess p;
+    p.start(QString::fromUtf8(ZR_VORDEN), args);
+    p.waitForFinished(-1);
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+             QString::fromUtf8(p.readAllStandardOutput()),
+             QString::fromUtf8(p.readAllStandardError()) };
+}
+
+std::unique_ptr<database_site> database_site::sqlite()
+{
+    std::unique_ptr<database_site> site(new database_site);
+    settings_file s = settings_file::empty(site->settings());
+    s.set(u"TThisdata"_s, u"Dialect"_s, u"sqlite"_s);
+    s.set(u"TThisdata"_s, u"Database"_s, u"vorden.db"_s);
+    s.set(u"TThisdata"_s, u"Report"_s, u"report.db"_s);
+    if (!s.save())
+        return nullptr;
+    return site;
+}
+
+std::unique_ptr<database_site> database_site::postgresql(bool odbc, const QString& login)
+{
+    if (env("ZR_PG_HOST").isEmpty())
+        return nullptr;
+    std::unique_ptr<database_site> site(new database_site);
+    site->schema_ = u"m_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    {
+        transaction t;
+        t.params = owner();
+        if (t.connect() != 0 || !t.execute(u"create schema "_s + site->schema_))
+            return nullptr;
+        if (!login.isEmpty() && !t.execute(u"grant usage on schema %1 to %2"_s.arg(site->schema_, login)))
+            return nullptr;
+        if (!t.disconnect())
+            return nullptr;
+    }
+    settings_file s = settings_file::empty(site->settings());
+    const QString db = u"TThisdata"_s;
+    s.set(db, u"Dialect"_s, u"postgresql"_s);
+    s.set(db, u"User"_s, login.isEmpty() ? env("ZR_PG_USER") : login);
+    s.set(db, u"Report"_s, site->schema_ + u"_report"_s);
+    s.set(db, u"PasswordEnv"_s, QString());
+    s.set(db, u"Options"_s, u"options=-csearch_path="_s + site->schema_);
+    if (odbc) {
+        s.set(db, u"Driver"_s, u"QODBC"_s);
+        s.set(db,
+              u"Odbc"_s,
+              u"Driver={%1};Server=%2;Port=%3;Database=%4;"_s.arg(
+                env("ZR_PG_ODBC_DRIVER"), env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB")));
+    } else {
+        s.set(db, u"Host"_s, env("ZR_PG_HOST"));
+        s.set(db, u"Port"_s, env("ZR_PG_PORT"));
+        s.set(db, u"Database"_s, env("ZR_PG_DB"));
+    }
+    if (!s.save())
+        return nullptr;
+    return site;
+}
+
+database_site::~database_site()
+{
+    if (schema_.isEmpty())
+        return;
+    transaction t;
+    t.params = owner();
+    if (t.connect() == 0) {
+        (void)t.execute(u"set local client_min_messages = warning"_s);
+        (void)t.execute(u"drop schema if exists %1 cascade"_s.arg(schema_));
+        (void)t.execute(u"drop schema if exists %1_report cascade"_s.arg(schema_));
+        (void)t.disconnect();
+    }
+}
+
+connection_params database_site::params() const
+{
+    const auto s = settings_file::load(settings());
+    return s ? connection_params_from(s.value(), u"TThisdata"_s) : connection_params{};
+}
+
+QString database_site::run(const QStringList& statements) const
+{
+    transaction t;
+    t.params = params();
+    if (t.connect() != 0)
+        return t.sqlerrtext;
+    for (const QString& sql : statements)
+        if (auto done = t.execute(sql); !done)
+            return done.error() + u" (in: "_s + sql.left(60) + u')';
+    const auto committed = t.disconnect();
+    return committed ? QString() : committed.error();
+}
+
+QVariant database_site::value(const QString& sql, const QVariantList& binds) const
+{
+    transaction t;
+    t.params = params();
+    if (t.connect() != 0)
+        return {};
+    const auto row = t.select_row(sql, binds);
+    return row && row.value() ? row.value()->at(0) : QVariant();
+}
+
+std::map<QString, QStringList> database_site::contents() const
+{
+    std::map<QString, QStringList> tables;
+    transaction t;
+    t.params = params();
+    if (t.connect() != 0)
+        return { { u"connection"_s, { t.sqlerrtext } } };
+    for (const system_table& table : system_tables()) {
+        QStringList& rows = tables[table.name];
+        const auto got = t.select(u"select * from "_s + qualified_name(t, table));
+        if (!got) {
+            rows << got.error();
+            continue;
+        }
+        for (const QVariantList& row : got.value())
+            rows << row_text(row);
+        rows.sort();
+    }
+    return tables;
+}
+
+QStringList database_site::shape() const
+{
+    transaction t;
+    t.params = params();
+    if (t.connect() != 0)
+        return { t.sqlerrtext };
+    const QString query =
+      on_server() ? u"select table_schema || '.' || table_name || '.' || column_name || ' ' || data_type || ' ' || "
+                    u"coalesce(character_maximum_length, 0) || ' ' || is_nullable from information_schema.columns "
+                    u"where table_schema in (?, ?) union all select schemaname || ' ' || indexdef from pg_indexes "
+                    u"where schemaname in (?, ?)"_s
+                  : u"select type || ' ' || name || ' ' || coalesce(sql, '') from main.sqlite_master union all "
+                    u"select type || ' ' || name || ' ' || coalesce(sql, '') from Report.sqlite_master"_s;
+    const QVariantList binds =
+      on_server() ? QVariantList{ schema_, schema_ + u"_report"_s, schema_, schema_ + u"_report"_s } : QVariantList{};
+    QStringList out;
+    if (const auto rows = t.select(query, binds))
+        for (const QVariantList& row : rows.value())
+            out << row.at(0).toString();
+    else
+        out << rows.error();
+    out.sort();
+    return out;
+}
+
+} // namespace zr::test

@@ -1,0 +1,159 @@
+#include "database_sites.h"
+
+#include "app/database_setup.h"
+#include "app/database_tables.h"
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace zr;
+using zr::test::database_site;
+using zr::test::vorden;
+
+namespace {
+
+// The script of each dialect names its tables in its own way; the names are what counts.
+QStringList tables_of(const QStringList& scripts)
+{
+    QStringList names;
+    for (const QString& s : scripts)
+        names << tables_created_by(carried_script(s));
+    names.sort();
+    return names;
+}
+
+long long count(const database_site& site, const QString& table)
+{
+    return site.value(u"select count(*) from "_s + table).toLongLong();
+}
+
+void init_db(const database_site& site, bool demo)
+{
+    QStringList args{ u"init-db"_s, u"--settings"_s, site.settings() };
+    if (demo)
+        args << u"--demo"_s;
+    const auto run = vorden(args);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(u"database ready: "_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+QString login_table(const database_site& site)
+{
+    return site.on_server() ? site.schema() + u"_report.login_id"_s : u"Report.login_id"_s;
+}
+
+void runs_again_changing_nothing(const database_site& site)
+{
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    const QStringList shape = site.shape();
+    EXPECT_GE(shape.size(), size_t(system_tables().size()));
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    EXPECT_EQ(site.shape(), shape);
+    EXPECT_EQ(count(site, u"sql_type"_s), 0);
+    EXPECT_EQ(count(site, login_table(site)), 0);
+
+    ASSERT_NO_FATAL_FAILURE(init_db(site, true));
+    EXPECT_EQ(site.shape(), shape);
+    const auto demo = site.contents();
+    EXPECT_EQ(demo.at(u"sql_type"_s).size(), 33);
+    EXPECT_EQ(demo.at(u"report_version"_s).size(), 5);
+    EXPECT_EQ(demo.at(u"help_meshwork"_s).size(), 10);
+    EXPECT_EQ(demo.at(u"login_id"_s).size(), 4);
+    ASSERT_NO_FATAL_FAILURE(init_db(site, true));
+    EXPECT_EQ(site.contents(), demo);
+    EXPECT_EQ(site.shape(), shape);
+}
+
+void demo_goes_only_into_empty_tables(const database_site& site)
+{
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    ASSERT_EQ(
+      site.run({ u"insert into report_version (version_number, version_text) values ('100', '别的单位')"_s,
+                 u"insert into %1 (cadre_no, cadre_name) values ('A001', '另一个人')"_s.arg(login_table(site)) }),
+      QString());
+    ASSERT_NO_FATAL_FAILURE(init_db(site, true));
+    const auto after = site.contents();
+    ASSERT_EQ(after.at(u"report_version"_s).size(), 1);
+    EXPECT_TRUE(after.at(u"report_version"_s).at(0).contains(u"别的单位"_s));
+    ASSERT_EQ(after.at(u"login_id"_s).size(), 1);
+    EXPECT_TRUE(after.at(u"login_id"_s).at(0).contains(u"另一个人"_s));
+    EXPECT_EQ(after.at(u"sql_type"_s).size(), 33);
+    EXPECT_EQ(after.at(u"help_type"_s).size(), 6);
+}
+
+class init_db_postgresql : public ::testing::TestWithParam<bool>
+{
+};
+
+} // namespace
+
+TEST(system_tables, every_dialect_creates_the_same_tables)
+{
+    const QStringList sqlite = tables_of({ u"sqlite/schema.sql"_s, u"sqlite/report.sql"_s });
+    EXPECT_EQ(tables_of({ u"postgresql/schema.sql"_s }), sqlite);
+    EXPECT_EQ(tables_of({ u"tsql/schema.sql"_s, u"tsql/report.sql"_s }), sqlite);
+    QStringList listed;
+    for (const system_table& t : system_tables())
+        listed << t.name;
+    EXPECT_EQ(listed.size(), sqlite.size());
+    EXPECT_EQ(listed.first(), u"sql_type"_s);
+    EXPECT_EQ(listed.last(), u"login_id"_s);
+    EXPECT_TRUE(system_tables().back().in_report);
+}
+
+TEST(init_db, sqlite_runs_again_changing_nothing)
+{
+    runs_again_changing_nothing(*database_site::sqlite());
+}
+
+TEST(init_db, sqlite_demo_goes_only_into_empty_tables)
+{
+    demo_goes_only_into_empty_tables(*database_site::sqlite());
+}
+
+TEST(init_db, a_report_name_that_would_change_the_statements_is_refused_before_connecting)
+{
+    QTemporaryDir dir;
+    settings_file s = settings_file::empty(dir.filePath(u"vorden.ini"_s));
+    s.set(u"TThisdata"_s, u"Dialect"_s, u"postgresql"_s);
+    s.set(u"TThisdata"_s, u"Host"_s, u"127.0.0.1"_s);
+    s.set(u"TThisdata"_s, u"Port"_s, u"1"_s);
+    s.set(u"TThisdata"_s, u"Report"_s, u"report.login_id; drop table sql_type; --"_s);
+    ASSERT_TRUE(s.save());
+    const auto run = vorden({ u"init-db"_s, u"--settings"_s, s.path() });
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.contains(u"is not a plain name"_s)) << run.err.toStdString();
+}
+
+TEST_P(init_db_postgresql, runs_again_changing_nothing)
+{
+    const auto site = database_site::postgresql(GetParam());
+    ZR_NEED_SITE(site);
+    runs_again_changing_nothing(*site);
+}
+
+TEST_P(init_db_postgresql, demo_goes_only_into_empty_tables)
+{
+    const auto site = database_site::postgresql(GetParam());
+    ZR_NEED_SITE(site);
+    demo_goes_only_into_empty_tables(*site);
+}
+
+TEST_P(init_db_postgresql, a_login_that_may_not_create_tables_is_told_so)
+{
+    const auto site = database_site::postgresql(GetParam(), qEnvironmentVariable("ZR_PG_OTHER_LOGIN"));
+    ZR_NEED_SITE(site);
+    const auto run = vorden({ u"init-db"_s, u"--settings"_s, site->settings() });
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.contains(
+      u"the login %1 may not create tables in this database"_s.arg(qEnvironmentVariable("ZR_PG_OTHER_LOGIN"))))
+      << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"permission denied"_s)) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(drivers, init_db_postgresql, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "psqlodbc" : "qpsql");
+});
