@@ -2,7 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/database_setup.h"
+#include "app/demo_printer.h"
 #include "app/settings_file.h"
+#include "app/w_main.h"
 #include "platform/clock.h"
 #include "platform/library_window.h"
 #include "platform/seams.h"
@@ -58,6 +60,17 @@ bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
     return expected == observed;
 }
 
+QtMessageHandler next_handler = nullptr;
+
+// The offscreen platform says at every frame it shows that it keeps no size hints, which it need not.
+void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == u"This plugin does not support propagateSizeHints()")
+        return;
+    if (next_handler)
+        next_handler(type, context, message);
+}
+
 } // namespace
 
 bool add_verb(const QString& name, int min_args, verb_fn fn)
@@ -68,6 +81,7 @@ bool add_verb(const QString& name, int min_args, verb_fn fn)
 
 scenario_driver::scenario_driver()
 {
+    next_handler = qInstallMessageHandler(quiet_offscreen);
     popups_ = std::make_unique<scripted_popups>([this](const QJsonObject& o) { print(o); });
 }
 
@@ -83,6 +97,7 @@ scenario_driver::~scenario_driver()
         }
     }
     app_.reset();
+    frame_.reset();
     set_app_messages(nullptr);
     set_app_popups(nullptr);
     set_app_timers(nullptr);
@@ -92,9 +107,20 @@ scenario_driver::~scenario_driver()
 void scenario_driver::print(const QJsonObject& object)
 {
     last_ = object;
+    if (readable_) {
+        observed_ = object;
+        return;
+    }
     const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void scenario_driver::print_readable(const QString& line)
+{
+    const QByteArray text = line.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
 }
 
@@ -242,6 +268,11 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     app_->values.dirname = QDir(dir_->path()).filePath(u"net"_s);
     QDir().mkpath(*app_->values.dirname);
     app_->windows->run_response_actions = [this](library_window& w) { run_dialog_actions(w); };
+    frame_ = std::make_unique<w_main>(*app_);
+    app_->windows->set_mdi_area(frame_->area());
+    // A fixed area, so that what the sheets lay out is the same on every machine: 1200 x 760 pixels, 5486 x 3040
+    // layout units.
+    frame_->set_area_size(QSize(1200, 760));
     set_app_messages(&messages_);
     set_app_popups(popups_.get());
     set_app_timers(&timers_);
@@ -415,10 +446,15 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
                 words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() };
             else if (words.first() == u"sql" && words.size() > 2)
                 words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() }; // SQL as written
+            observed_.reset();
             execute(words);
+            if (readable_)
+                print_readable(readable_step(words, observed_));
         }
     } catch (const script_error& e) {
         print(QJsonObject{ { u"error"_s, u"line %1: %2"_s.arg(line_number_).arg(e.message) } });
+        if (readable_)
+            print_readable(u"line %1: %2"_s.arg(line_number_).arg(e.message));
         return 2;
     }
     return failed_expectation_ ? 1 : 0;
