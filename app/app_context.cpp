@@ -11,12 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-app_context::app_context(std::unique_ptr<host_ui> host_ui)
-  : ui(std::move(host_ui))
+void register_all_windows(window_registry& registry)
 {
     register_library_windows(registry);
     registry.add(u"w_sql_type"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
     registry.add(u"w_sql_creat"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
+}
+
+app_context::app_context(std::unique_ptr<host_ui> host_ui)
+  : ui(std::move(host_ui))
+{
+    register_all_windows(registry);
     components = std::make_unique<stand_in_host>(*ui, values);
     windows = std::make_unique<app_window_manager>(registry, values);
     values.components = components.get();

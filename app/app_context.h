@@ -26,6 +26,9 @@ struct app_context
     ~app_context();
 };
 
+// Makes the library's windows and the host's own sheets known by class name.
+void register_all_windows(window_registry& registry);
+
 // The signed-in user's values from the settings file's [User] section; a missing key leaves the value null.
 void load_user_values(host_context& h, const settings_file& s);
 

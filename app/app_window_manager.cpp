@@ -1,12 +1,12 @@
 #include "app/app_window_manager.h"
 
+#include "app/response_dialog.h"
+#include "app/sheet.h"
 #include "platform/library_window.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,30 +31,49 @@ std::vector<library_window*> app_window_manager::open_windows() const
 
 void app_window_manager::show(library_window* window)
 {
-    if (area_) {
-        QMdiSubWindow* sub = area_->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (window->opens_maximised())
-            sub->showMaximized();
-        else
-            sub->show();
+    if (!area_ || window->is_response()) {
+        window->show();
         return;
     }
-    window->show();
+    auto* s = new sheet(window);
+    area_->addSubWindow(s);
+    s->place_at_normal_geometry();
+    if (window->opens_maximised())
+        s->showMaximized();
+    else
+        s->show();
+    area_->setActiveSubWindow(s);
+}
+
+sheet* app_window_manager::sheet_of(const library_window* window) const
+{
+    return window ? qobject_cast<sheet*>(window->parentWidget()) : nullptr;
+}
+
+std::vector<sheet*> app_window_manager::sheets() const
+{
+    std::vector<sheet*> out;
+    for (library_window* w : open_windows())
+        if (sheet* s = sheet_of(w))
+            out.push_back(s);
+    return out;
 }
 
 library_window* app_window_manager::open(const QString& class_name)
 {
     if (library_window* existing = find(class_name)) {
-        if (area_ && existing->parentWidget())
-            area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(existing->parentWidget()));
+        if (sheet* s = sheet_of(existing)) {
+            if (s->isMinimized())
+                s->showNormal();
+            area_->setActiveSubWindow(s);
+        }
         existing->raise();
         return existing;
     }
     std::unique_ptr<library_window> made = registry_.make(class_name, host_);
     if (!made)
         return nullptr;
-    if (made->is_response() && area_) {
+    if (made->is_response() && area_ && !run_response_actions) {
         // A response window opened by class name runs modally over the frame.
         open_response(std::move(made), QString());
         return nullptr;
@@ -109,13 +128,8 @@ std::optional<QString> app_window_manager::open_response(std::unique_ptr<library
             close(w); // a dialog left open at the end of its actions counts as closed
         return w->result();
     }
-    QDialog dialog(area_ ? area_->window() : nullptr);
-    dialog.setWindowTitle(w->title());
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    window.release()->setParent(&dialog);
-    layout->addWidget(w);
-    dialog.resize(w->size());
+    response_dialog dialog(*w, area_ ? area_->window() : nullptr);
+    window.release();
     QObject::connect(w, &library_window::close_requested, &dialog, &QDialog::accept);
     w->on_open();
     if (!w->is_closing())

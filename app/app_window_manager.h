@@ -6,11 +6,13 @@
 
 #include <QPointer>
 
-#include <functional>
-
 #include <QMdiArea>
 
+#include <functional>
+
 namespace zr {
+
+class sheet;
 
 // Opens the registered windows: as sheets of the frame's MDI area in the GUI, off screen in scenario runs.
 class app_window_manager final : public window_manager
@@ -23,6 +25,11 @@ public:
     }
 
     void set_mdi_area(QMdiArea* area) { area_ = area; }
+    QMdiArea* mdi_area() const { return area_; }
+    // The sheet that holds an open window in the frame; null off screen and for response windows.
+    sheet* sheet_of(const library_window* window) const;
+    // The open sheets, in opening order.
+    std::vector<sheet*> sheets() const;
     // Scenario runs: what the next opening of a response window does before it returns.
     std::function<void(library_window&)> run_response_actions;
 

@@ -1,31 +1,58 @@
 #include "app/gui_host_ui.h"
 
+#include "app/translations.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
+void gui_wait_window::make()
+{
+    // A tool window of the frame: it stays above the frame without taking the focus from it, and it leaves the
+    // frame usable (not modal).
+    window_ = new QWidget(frame_, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    window_->setWindowTitle(u"请稍候"_s);
+    auto* outer = new QVBoxLayout(window_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* border = new QFrame;
+    border->setFrameShape(QFrame::Panel);
+    border->setFrameShadow(QFrame::Raised);
+    border->setLineWidth(2);
+    outer->addWidget(border);
+    auto* layout = new QVBoxLayout(border);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* caption = new QLabel(u"正在处理，请稍候……"_s);
+    st_text_ = new QLabel;
+    st_text_->setVisible(false);
+    layout->addWidget(caption);
+    layout->addWidget(st_text_);
+    window_->setFixedSize(280, 90);
+}
+
+void gui_wait_window::centre()
+{
+    const QRect over = frame_ ? frame_->frameGeometry() : QRect();
+    if (over.isValid())
+        window_->move(over.center() - QPoint(window_->width() / 2, window_->height() / 2));
+}
+
 void gui_wait_window::open()
 {
-    if (!window_) {
-        window_ = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setWindowTitle(u"请稍候"_s);
-        auto* layout = new QVBoxLayout(window_);
-        auto* caption = new QLabel(u"正在处理，请稍候……"_s);
-        st_text_ = new QLabel;
-        st_text_->setVisible(false);
-        layout->addWidget(caption);
-        layout->addWidget(st_text_);
-        window_->resize(260, 80);
-    }
+    if (!window_)
+        make();
+    centre();
     window_->show();
     window_->raise();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -66,19 +93,34 @@ void gui_wait_window::focus()
         window_->activateWindow();
 }
 
+void gui_host_ui::set_frame(QWidget* frame)
+{
+    frame_ = frame;
+    wait_.set_frame(frame);
+}
+
+QWidget* gui_host_ui::dialog_parent() const
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active != wait_.widget())
+        return active;
+    return frame_;
+}
+
 std::optional<QString> gui_host_ui::read_information(const QString& prompt)
 {
-    bool ok = false;
-    const QString text =
-      QInputDialog::getText(QApplication::activeWindow(), u"输入"_s, prompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok)
+    QInputDialog dialog(dialog_parent());
+    dialog.setWindowTitle(u"输入"_s);
+    dialog.setLabelText(prompt);
+    dialog.setOkButtonText(QString::fromUtf16(ok_text));
+    dialog.setCancelButtonText(QString::fromUtf16(cancel_text));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> gui_host_ui::right(const QString& rights)
 {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(dialog_parent());
     dialog.setWindowTitle(u"权限设置"_s);
     auto* layout = new QVBoxLayout(&dialog);
     auto* grid = new QGridLayout;
@@ -91,6 +133,8 @@ std::optional<QString> gui_host_ui::right(const QString& rights)
     }
     layout->addLayout(grid);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf16(ok_text));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf16(cancel_text));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);

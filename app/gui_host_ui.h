@@ -9,11 +9,12 @@
 
 namespace zr {
 
-// The GUI wait window: small, modeless, shown at once; its text repaints at a bounded rate so that thousands of
-// progress updates cost little.
+// The GUI wait window: modeless, framed, above the frame and centred over it, shown at once; its text repaints at a
+// bounded rate so that thousands of progress updates cost little.
 class gui_wait_window final : public wait_window
 {
 public:
+    void set_frame(QWidget* frame) { frame_ = frame; }
     void open() override;
     void close() override;
     bool is_open() const override;
@@ -21,7 +22,13 @@ public:
     void set_text(const QString& text) override;
     void focus() override;
 
+    QWidget* widget() const { return window_; }
+
 private:
+    void make();
+    void centre();
+
+    QPointer<QWidget> frame_;
     QPointer<QWidget> window_;
     QPointer<QLabel> st_text_;
     QElapsedTimer since_paint_;
@@ -30,12 +37,19 @@ private:
 class gui_host_ui final : public host_ui
 {
 public:
+    // The frame the host's dialogs and the wait window stand over.
+    void set_frame(QWidget* frame);
     wait_window& wait() override { return wait_; }
     std::optional<QString> read_information(const QString& prompt) override;
     std::optional<QString> right(const QString& rights) override;
     bool gui() const override { return true; }
 
+    gui_wait_window& gui_wait() { return wait_; }
+
 private:
+    QWidget* dialog_parent() const;
+
+    QPointer<QWidget> frame_;
     gui_wait_window wait_;
 };
 

@@ -2,7 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/database_setup.h"
+#include "app/demo_printer.h"
 #include "app/settings_file.h"
+#include "app/w_main.h"
 #include "platform/clock.h"
 #include "platform/library_window.h"
 #include "platform/seams.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -57,6 +60,17 @@ bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
     return expected == observed;
 }
 
+QtMessageHandler next_handler = nullptr;
+
+// The offscreen platform says at every frame it shows that it keeps no size hints, which it need not.
+void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == u"This plugin does not support propagateSizeHints()")
+        return;
+    if (next_handler)
+        next_handler(type, context, message);
+}
+
 } // namespace
 
 bool add_verb(const QString& name, int min_args, verb_fn fn)
@@ -67,6 +81,7 @@ bool add_verb(const QString& name, int min_args, verb_fn fn)
 
 scenario_driver::scenario_driver()
 {
+    next_handler = qInstallMessageHandler(quiet_offscreen);
     popups_ = std::make_unique<scripted_popups>([this](const QJsonObject& o) { print(o); });
 }
 
@@ -82,6 +97,7 @@ scenario_driver::~scenario_driver()
         }
     }
     app_.reset();
+    frame_.reset();
     set_app_messages(nullptr);
     set_app_popups(nullptr);
     set_app_timers(nullptr);
@@ -91,9 +107,20 @@ scenario_driver::~scenario_driver()
 void scenario_driver::print(const QJsonObject& object)
 {
     last_ = object;
+    if (readable_) {
+        observed_ = object;
+        return;
+    }
     const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void scenario_driver::print_readable(const QString& line)
+{
+    const QByteArray text = line.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
 }
 
@@ -241,18 +268,19 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     app_->values.dirname = QDir(dir_->path()).filePath(u"net"_s);
     QDir().mkpath(*app_->values.dirname);
     app_->windows->run_response_actions = [this](library_window& w) { run_dialog_actions(w); };
+    frame_ = std::make_unique<w_main>(*app_);
+    app_->windows->set_mdi_area(frame_->area());
+    // A fixed area, so that what the sheets lay out is the same on every machine: 1200 x 760 pixels, 5486 x 3040
+    // layout units.
+    frame_->set_area_size(QSize(1200, 760));
     set_app_messages(&messages_);
     set_app_popups(popups_.get());
     set_app_timers(&timers_);
 }
 
-bool scenario_driver::use_postgresql(bool odbc)
+void scenario_driver::write_postgresql_settings(const QString& schema, const QString& report, bool odbc)
 {
     const QString host = qEnvironmentVariable("ZR_PG_HOST");
-    if (host.isEmpty())
-        return false;
-    const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    const QString report = schema + u"_report"_s;
     settings_file s = settings_file::empty(QDir(dir_->path()).filePath(u"postgresql.ini"_s));
     const QString db = u"TThisdata"_s;
     s.set(db, u"Dialect"_s, u"postgresql"_s);
@@ -276,8 +304,17 @@ bool scenario_driver::use_postgresql(bool odbc)
     (void)s.save();
     settings_path_ = s.path();
     app_->values.inifile = settings_path_;
+}
+
+bool scenario_driver::use_postgresql(bool odbc)
+{
+    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+        return false;
+    const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    const QString report = schema + u"_report"_s;
+    write_postgresql_settings(schema, report, odbc);
     transaction& t = app_->values.sqlca;
-    app_->components->f_main_getdatabase(app_->values.inifile, db);
+    app_->components->f_main_getdatabase(app_->values.inifile, u"TThisdata"_s);
     if (t.connect() != 0)
         fail(u"cannot connect to the PostgreSQL test server: "_s + t.sqlerrtext);
     if (auto done = t.execute(u"CREATE SCHEMA "_s + schema); !done)
@@ -286,6 +323,18 @@ bool scenario_driver::use_postgresql(bool odbc)
     if (auto done = set_up_postgresql(t, report, false); !done)
         fail(u"cannot create the schema: "_s + done.error());
     (void)t.disconnect();
+    return true;
+}
+
+bool scenario_driver::join_postgresql(const QString& schema)
+{
+    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+        return false;
+    // The name goes into the connection's options: a plain lower-case identifier only.
+    static const QRegularExpression identifier(u"^[a-z_][a-z0-9_]{0,40}$"_s);
+    if (!identifier.match(schema).hasMatch())
+        fail(u"not a schema name: "_s + schema);
+    write_postgresql_settings(schema, schema + u"_report"_s, false);
     return true;
 }
 
@@ -304,6 +353,13 @@ void scenario_driver::expect(const QString& json, bool partial)
                      json.toUtf8().constData(),
                      QJsonDocument(last_).toJson(QJsonDocument::Compact).constData());
     }
+}
+
+void scenario_driver::forget_pending()
+{
+    popups_->choose_next(std::nullopt);
+    ui_->forget_answers();
+    dialog_actions_.clear();
 }
 
 void scenario_driver::queue_dialog_action(const QStringList& args)
@@ -390,10 +446,15 @@ int scenario_driver::run(const QString& script_path, const QString& settings_pat
                 words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() };
             else if (words.first() == u"sql" && words.size() > 2)
                 words = QStringList{ words.first(), line.mid(words.first().size()).trimmed() }; // SQL as written
+            observed_.reset();
             execute(words);
+            if (readable_)
+                print_readable(readable_step(words, observed_));
         }
     } catch (const script_error& e) {
         print(QJsonObject{ { u"error"_s, u"line %1: %2"_s.arg(line_number_).arg(e.message) } });
+        if (readable_)
+            print_readable(u"line %1: %2"_s.arg(line_number_).arg(e.message));
         return 2;
     }
     return failed_expectation_ ? 1 : 0;

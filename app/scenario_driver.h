@@ -11,13 +11,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace zr {
 
-class app_context;
+struct app_context;
 class control;
 class fixed_clock;
 class library_window;
+class w_main;
 
 // A script error: unknown verb, window not open, item not found. Printed as {"error": ...}; the run exits 2.
 struct script_error
@@ -33,6 +35,8 @@ public:
     scenario_driver();
     ~scenario_driver();
 
+    // Prints one short readable line a step instead of the JSON objects.
+    void set_readable(bool on) { readable_ = on; }
     // Runs the script; the process exit status (0, 1 when an expectation failed, 2 on a script error).
     int run(const QString& script_path, const QString& settings_path);
 
@@ -56,8 +60,15 @@ public:
     // Switches the configured database to a fresh PostgreSQL schema of the test server; false when no server is
     // configured.
     bool use_postgresql(bool odbc);
+    // Joins a schema on the PostgreSQL test server that someone else made (with its "Report" tables in
+    // SCHEMA_report), so that several runs work on one catalogue; the run neither creates nor drops it.
+    bool join_postgresql(const QString& schema);
 
     static QStringList split_words(const QString& line, QString* error);
+
+    // Drops what was scripted for a pop-up and dialogs that did not come: the choice, the answers and the dialog
+    // actions not yet used.
+    void forget_pending();
 
 private:
     void execute(const QStringList& words);
@@ -65,11 +76,14 @@ private:
     void set_up_default_environment(const QString& settings_path);
     void queue_dialog_action(const QStringList& args);
     void run_dialog_actions(library_window& w);
+    void print_readable(const QString& line);
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString settings_path_;
     scripted_host_ui* ui_ = nullptr;
     std::unique_ptr<app_context> app_;
+    // The host frame the script's windows are sheets of (offscreen).
+    std::unique_ptr<w_main> frame_;
     scripted_messages messages_;
     std::unique_ptr<scripted_popups> popups_;
     scripted_timers timers_;
@@ -78,7 +92,10 @@ private:
     std::vector<library_window*> dialogs_open_;
     QJsonObject last_;
     QStringList pg_schemas_;
+    void write_postgresql_settings(const QString& schema, const QString& report, bool odbc);
     bool failed_expectation_ = false;
+    bool readable_ = false;
+    std::optional<QJsonObject> observed_; // what the step being run printed, for the readable line
     int line_number_ = 0;
 };
 

@@ -128,9 +128,11 @@ std::optional<QString> scripted_host_ui::next_answer(const QString& dialog_class
     auto& queue = answers_[dialog_class];
     if (queue.empty())
         return std::nullopt; // nobody answers: the dialog is closed
-    auto v = queue.front();
+    // Taken apart rather than copied: GCC warns, wrongly, of an uninitialised text in a copy of the optional.
+    const bool given = queue.front().has_value();
+    QString text = given ? std::move(*queue.front()) : QString();
     queue.pop_front();
-    return v;
+    return given ? std::optional<QString>(std::move(text)) : std::nullopt;
 }
 
 void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter)

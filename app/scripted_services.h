@@ -96,6 +96,8 @@ public:
 
     scripted_wait& scripted_wait_window() { return wait_; }
     void answer(const QString& dialog_class, std::optional<QString> value);
+    // Drops every answer not yet taken.
+    void forget_answers() { answers_.clear(); }
     // Records a modal opening (host dialogs and the library's own).
     void record_dialog(const QString& dialog_class, const QString& parameter);
     QJsonArray take_dialogs();

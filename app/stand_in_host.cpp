@@ -38,13 +38,21 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
 
 void stand_in_host::centerwindowx(library_window& window)
 {
-    QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
-    QWidget* area = frame->parentWidget();
-    QRect space = area ? area->rect() : QRect();
-    if (!area)
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            space = screen->availableGeometry();
-    frame->move(space.center() - QPoint(frame->width() / 2, frame->height() / 2));
+    // A sheet is centred in the frame's MDI area, a response window on the frame, a window on its own on the screen;
+    // the title bar stays inside what it is centred on.
+    QWidget* holder = window.parentWidget() ? window.parentWidget() : &window;
+    QRect space;
+    if (!holder->isWindow())
+        space = holder->parentWidget()->rect();
+    else if (QWidget* frame = holder->parentWidget())
+        space = frame->window()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        space = screen->availableGeometry();
+    const QSize size = holder->isWindow() ? holder->frameGeometry().size() : holder->size();
+    QPoint at = space.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::max(at.x(), space.left()));
+    at.setY(std::max(at.y(), space.top()));
+    holder->move(at);
 }
 
 void stand_in_host::centerwindow(library_window& dialog)

@@ -53,10 +53,15 @@ bool splitter_bar::eventFilter(QObject* watched, QEvent* event)
 }
 
 rights_box::rights_box(library_window& owner, const QString& name)
-  : uo_right(owner, name, new QWidget)
+  : uo_right(owner, name, new QFrame)
 {
+    // The box's own size, with its border, wherever a window places it.
+    auto* border = static_cast<QFrame*>(widget());
+    border->setFrameShape(QFrame::StyledPanel);
+    border->setFrameShadow(QFrame::Sunken);
+    resize(1408, 120);
     auto* layout = new QHBoxLayout(widget());
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(8, 0, 8, 0);
     for (int i = 0; i < 5; ++i) {
         boxes_[size_t(i)] = new QCheckBox(u"权限%1"_s.arg(i + 1));
         layout->addWidget(boxes_[size_t(i)]);

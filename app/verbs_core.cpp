@@ -86,6 +86,37 @@ long grid_row(scenario_driver& d, dw_control& dw, const QString& target)
     return row;
 }
 
+// The first item in tree order whose label is label; 0 when none.
+long item_labelled(const tree_control& tree, long from, const QString& label)
+{
+    if (from == 0)
+        return 0;
+    if (tree.label(from) == label)
+        return from;
+    for (long child : tree.children(from))
+        if (const long found = item_labelled(tree, child, label))
+            return found;
+    return 0;
+}
+
+// `rclick-label CLASS CONTROL LABEL`: a right click on the tree item with that label wherever it stands, for runs
+// that cannot know the path (others change the tree meanwhile). When the tree shows no such item it prints
+// {"absent": LABEL} and drops the choice and answers scripted for the pop-up that did not come.
+void rclick_label(scenario_driver& d, const QStringList& a)
+{
+    auto* tree = dynamic_cast<tree_control*>(&d.control_of(a.at(0), a.at(1)));
+    if (!tree)
+        d.fail(a.at(1) + u" is not a tree"_s);
+    const long h = item_labelled(*tree, tree->first_item(), a.at(2));
+    if (h == 0) {
+        d.forget_pending();
+        d.print(QJsonObject{ { u"absent"_s, a.at(2) } });
+        return;
+    }
+    if (tree->on_rclicked)
+        tree->on_rclicked(h);
+}
+
 void click(scenario_driver& d, const QStringList& a, int which)
 {
     control& c = d.control_of(a.at(0), a.at(1));
@@ -182,6 +213,15 @@ const bool registered = [] {
         std::fflush(stdout);
         std::exit(77);
     });
+    add_verb(u"postgresql-shared"_s, 1, [](scenario_driver& d, const QStringList& a) {
+        if (d.join_postgresql(a.at(0)))
+            return;
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
+            d.fail(u"no PostgreSQL test server is configured (ZR_PG_HOST)"_s);
+        d.print(QJsonObject{ { u"skipped"_s, u"no PostgreSQL test server"_s } });
+        std::fflush(stdout);
+        std::exit(77);
+    });
     add_verb(u"connect-fails"_s, 1, [](scenario_driver&, const QStringList& a) { seams::fail_connections(a.at(0)); });
     add_verb(u"connect-ok"_s, 0, [](scenario_driver&, const QStringList&) { seams::connections_ok(); });
     add_verb(u"fail-statement"_s, 2, [](scenario_driver& d, const QStringList& a) {
@@ -206,6 +246,7 @@ const bool registered = [] {
     });
     add_verb(u"click"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 0); });
     add_verb(u"rclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 1); });
+    add_verb(u"rclick-label"_s, 3, rclick_label);
     add_verb(u"dclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 2); });
     add_verb(u"pointer"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.window(a.at(0)).set_pointer_override(QPoint(a.at(1).toInt(), a.at(2).toInt()));

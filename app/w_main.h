@@ -16,6 +16,8 @@ class w_main final : public QMainWindow
 public:
     explicit w_main(app_context& app);
     QMdiArea* area() const { return area_; }
+    // Sizes the frame so that its MDI area (where maximised sheets lie) is that many pixels.
+    void set_area_size(const QSize& size);
 
 private:
     app_context& app_;

@@ -6,6 +6,8 @@
 #include "platform/controls.h"
 #include "platform/dw_control.h"
 
+#include <QTableView>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -34,6 +36,7 @@ w_sql_type::w_sql_type(host_context& context)
 {
     set_title(u"决策查询"_s);
     set_design_geometry(0, 0, 2400, 1400);
+    set_icon(u"Window!"_s);
     st_folder_ = add<st_control>(u"st_folder"_s);
     st_folder_->move(10, 10);
     st_folder_->resize(2000, 80);
@@ -51,6 +54,8 @@ void w_sql_type::on_open()
         return;
     dw_1_->data().set_transaction(&action.sqlca());
     dw_1_->data().retrieve({ folder_ });
+    // Names and dates are shown whole.
+    dw_1_->table()->resizeColumnsToContents();
     finish_read(action);
 }
 
@@ -71,6 +76,7 @@ w_sql_creat::w_sql_creat(host_context& context)
 {
     set_title(u"决策查询设计"_s);
     set_design_geometry(0, 0, 2400, 1400);
+    set_icon(u"Window!"_s);
 }
 
 } // namespace zr

@@ -23,6 +23,8 @@ creation_dialog::creation_dialog(const creation_layout& l, host_context& context
     set_title(l.title);
     set_design_geometry(l.geometry.x(), l.geometry.y(), l.geometry.width(), l.geometry.height());
     set_response(true);
+    set_frame_style({ .minimize = false, .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     set_background(look::color(button_face));
 
     const QFont song = look::font(u"宋体"_s, 9);

@@ -62,6 +62,7 @@ w_vorden_tool::w_vorden_tool(host_context& context)
     set_title(u"VORDEN:管理工具"_s);
     set_design_geometry(832, 356, 2848, 1580);
     set_opens_maximised(true);
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     QPalette p = palette();
     p.setColor(QPalette::Window, look::color(window_colour));
@@ -475,9 +476,28 @@ entry_details details_of(const grid& g, long r)
 
 void w_vorden_tool::tv_1_clicked(long handle)
 {
-    const QString label = tv_1->label(handle);
+    show_details(tv_1->label(handle));
+}
+
+void w_vorden_tool::show_details(const QString& label)
+{
     const long r = row_of(label);
+    details_label_ = label;
     mle_1->set_text(details_text(label, r > 0 ? std::optional(details_of(dw_1->data(), r)) : std::nullopt));
+}
+
+void w_vorden_tool::refresh_details()
+{
+    // A command may have renamed, deleted, moved or changed the entry on show: show it as the catalogue has it now,
+    // or nothing when it is gone.
+    if (details_label_.isNull())
+        return;
+    if (row_of(details_label_) > 0) {
+        show_details(details_label_);
+        return;
+    }
+    details_label_ = QString();
+    mle_1->set_text(QString());
 }
 
 w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) const
@@ -528,7 +548,7 @@ void w_vorden_tool::tv_1_rclicked(long handle)
     if (r < 1)
         return;
     const grid& g = dw_1->data();
-    mle_1->set_text(details_text(label, details_of(g, r)));
+    show_details(label);
     const popup_facts facts = facts_of(r, label, handle);
 
     // The menu lives for this pop-up only; the chosen command runs inside popup().
@@ -542,6 +562,7 @@ void w_vorden_tool::tv_1_rclicked(long handle)
         menu->set_enabled(item, true);
     const QPoint at = pointer();
     menu->popup(*this, at.x(), at.y() + 200);
+    refresh_details();
 }
 
 } // namespace zr

@@ -105,6 +105,10 @@ private:
     enum class ancestry { in_catalogue, under_system, broken };
     ancestry check_ancestry(const QString& label) const;
     popup_facts facts_of(long row, const QString& label, long handle) const;
+    // The details box: the entry it shows, by label (null: none yet).
+    void show_details(const QString& label);
+    void refresh_details();
+    QString details_label_;
 
     wait_window* wait_ = nullptr;
     QString progress_prefix_; // "4n:"

@@ -30,6 +30,8 @@ w_help_about::w_help_about(host_context& context)
     set_title(u"系统版本"_s);
     set_response(true);
     set_design_geometry(0, 0, 1746, 652);
+    set_frame_style({ .minimize = false, .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     setAutoFillBackground(true);
     set_background(look::button_face());

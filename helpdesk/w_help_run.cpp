@@ -17,6 +17,7 @@ w_help_run::w_help_run(host_context& context)
 {
     set_title(u"Untitled"_s);
     set_design_geometry(832, 360, 1998, 1200);
+    set_icon(u"Window!"_s);
     dw_1 = add<dw_control>(u"dw_1"_s);
     dw_1->move(0, 0);
     dw_1->resize(1957, 572);

@@ -40,6 +40,8 @@ w_help_type::w_help_type(host_context& context)
 {
     set_title(u"vorden需求问答"_s);
     set_design_geometry(0, 0, 3072, 1616);
+    set_frame_style({ .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     const QFont song = look::font(u"宋体"_s, 9);
 

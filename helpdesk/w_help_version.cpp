@@ -30,6 +30,8 @@ w_help_version::w_help_version(host_context& context)
 {
     set_title(u"系统简介"_s);
     set_design_geometry(0, 0, 2542, 1488);
+    set_frame_style({ .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     dw_1 = add<dw_control>(u"dw_1"_s);
     dw_1->move(0, 0);
     dw_1->resize(2519, 1340);

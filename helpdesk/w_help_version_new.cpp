@@ -26,6 +26,8 @@ w_help_version_new::w_help_version_new(host_context& context)
 {
     set_title(u"系统简介"_s);
     set_design_geometry(0, 0, 3707, 1932);
+    set_frame_style({ .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     setAutoFillBackground(true);
     set_background(look::button_face());

@@ -67,6 +67,7 @@ w_main_tool::w_main_tool(host_context& context)
     set_title(u"决策支持系统管理"_s);
     set_design_geometry(832, 356, 2848, 1204);
     set_opens_maximised(true);
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     const QFont song = look::font(u"宋体"_s, 9);
     const QColor dark_red = look::color(128);

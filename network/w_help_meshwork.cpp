@@ -64,6 +64,7 @@ w_help_meshwork::w_help_meshwork(host_context& context)
     set_title(u"网络管理系统"_s);
     set_design_geometry(18, 220, 2322, 1404);
     set_opens_maximised(true);
+    set_icon(u"Window!"_s);
     setWindowIcon(resources::picture(u"Window!"_s));
     set_background(look::button_face());
     setAutoFillBackground(true);

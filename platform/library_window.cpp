@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "platform/units.h"
+#include "resources/resources.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -36,6 +37,12 @@ void library_window::set_design_geometry(int x, int y, int width, int height)
 {
     design_ = QRect(x, y, width, height);
     resize(units::to_px_x(width), units::to_px_y(height));
+}
+
+void library_window::set_icon(const QString& stock_name)
+{
+    icon_name_ = stock_name;
+    setWindowIcon(resources::picture(stock_name));
 }
 
 int library_window::workspace_width() const

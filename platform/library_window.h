@@ -28,11 +28,25 @@ public:
     QString title() const { return windowTitle(); }
     void set_title(const QString& t) { setWindowTitle(t); }
 
-    // The window's normal size in layout units and how it opens.
+    // The window's normal position and size, of its outer frame, in layout units, and how it opens.
     void set_design_geometry(int x, int y, int width, int height);
     QRect design_geometry() const { return design_; }
     void set_opens_maximised(bool on) { maximised_ = on; }
     bool opens_maximised() const { return maximised_; }
+
+    // What the window's frame offers the user: the title bar's boxes and whether its border resizes it.
+    struct frame_style
+    {
+        bool control_menu = true;
+        bool minimize = true;
+        bool maximize = true;
+        bool resizable = true;
+    };
+    void set_frame_style(const frame_style& style) { frame_ = style; }
+    const frame_style& frame() const { return frame_; }
+    // The window's icon by its stock name ("Window!"); empty: none given.
+    void set_icon(const QString& stock_name);
+    const QString& icon_name() const { return icon_name_; }
     // A response window: opened modally, hands back one text result when it closes (null when closed otherwise).
     void set_response(bool on) { response_ = on; }
     bool is_response() const { return response_; }
@@ -101,6 +115,8 @@ protected:
 private:
     QString class_name_;
     QRect design_;
+    frame_style frame_;
+    QString icon_name_;
     bool maximised_ = false;
     bool response_ = false;
     bool closing_ = false;

@@ -4,14 +4,19 @@
 #include "platform/popup_menu.h"
 #include "platform/units.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace zr {
 
 void qt_message_service::show(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 

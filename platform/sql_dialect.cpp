@@ -47,6 +47,46 @@ QString server_time_query(dialect d)
     return {};
 }
 
+QString application_lock_statement(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return {};
+        case dialect::postgresql:
+            return u"SELECT pg_advisory_xact_lock(hashtext(?))"_s;
+        case dialect::tsql:
+            return u"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'"_s;
+    }
+    return {};
+}
+
+QString locking_select(dialect d, const QString& columns, const QString& table, const QString& condition)
+{
+    switch (d) {
+        case dialect::sqlite:
+            break;
+        case dialect::postgresql:
+            return u"SELECT %1 FROM %2 WHERE %3 FOR UPDATE"_s.arg(columns, table, condition);
+        case dialect::tsql:
+            return u"SELECT %1 FROM %2 WITH (UPDLOCK, HOLDLOCK) WHERE %3"_s.arg(columns, table, condition);
+    }
+    return u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns, table, condition);
+}
+
+QString zone_free_time_text(const QDateTime& time)
+{
+    return time.toString(time.time().msec() ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QDateTime server_time_value(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString text = value.toString();
+    const QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    return t.isValid() ? t : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 QString report_table(dialect d, const QString& report, const QString& table)
 {
     switch (d) {

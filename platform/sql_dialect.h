@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace zr {
 
@@ -13,6 +15,23 @@ QString dialect_name(dialect d);
 
 // The server's current date-time: "select max ( getdate ( ) ) from sysusers" in Transact-SQL.
 QString server_time_query(dialect d);
+
+// Takes a lock on one named resource for the rest of the transaction, the name bound as the statement's one value:
+// an advisory lock on PostgreSQL, an application lock on Transact-SQL. SQLite has none (its write lock is taken at
+// BEGIN IMMEDIATE).
+QString application_lock_statement(dialect d);
+
+// "SELECT columns FROM table WHERE condition" that also locks the rows it reads against change by others until the
+// transaction ends: FOR UPDATE on PostgreSQL, the UPDLOCK and HOLDLOCK hints on Transact-SQL (which also hold the
+// range where a missing row would be). SQLite's write lock covers the whole database already.
+QString locking_select(dialect d, const QString& columns, const QString& table, const QString& condition);
+
+// A date-time as the server's local time without a zone, the form every dialect takes for its date-time columns:
+// "2003-05-07 10:00:00", with milliseconds only when it has some.
+QString zone_free_time_text(const QDateTime& time);
+
+// The value the server-time query gave: a date-time from the servers' drivers, text from SQLite.
+QDateTime server_time_value(const QVariant& value);
 
 // A table of the "Report" database: "Report ..login_id" in Transact-SQL. report is the database (Transact-SQL),
 // the attached file's schema name (SQLite) or the schema (PostgreSQL).

@@ -152,6 +152,9 @@ status transaction::open_sqlite(QSqlDatabase& db)
         sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, nullptr, &sqlite_getdate, nullptr, nullptr);
     }
     if (!params.report.isEmpty()) {
+        // ATTACH would create a missing file, empty: a misnamed "Report" database must be told, not made.
+        if (!QFileInfo::exists(params.report))
+            return fail_with(u"Report database file %1 does not exist"_s.arg(params.report));
         QSqlQuery attach(db);
         attach.prepare(u"ATTACH DATABASE ? AS Report"_s);
         attach.addBindValue(QDir::cleanPath(QFileInfo(params.report).absoluteFilePath()));
@@ -230,6 +233,22 @@ status transaction::rollback()
     return ok_status();
 }
 
+status transaction::lock_for_change(const QString& resource)
+{
+    if (!connected_)
+        return fail_with(u"not connected"_s);
+    if (params.effective_driver() == u"QSQLITE") {
+        // The connection's transaction was begun deferred and has read nothing yet: begin it again, taking the
+        // write lock at once. A deferred transaction that read first could not upgrade while another one writes.
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(u"ROLLBACK"_s) || !q.exec(u"BEGIN IMMEDIATE"_s))
+            return fail_with(driver_error_text(q.lastError()));
+        return ok_status();
+    }
+    const auto locked = execute(application_lock_statement(params.sql_dialect), { resource });
+    return locked ? ok_status() : fail(locked.error());
+}
+
 status transaction::disconnect()
 {
     if (!connected_)
@@ -256,10 +275,19 @@ QString transaction::report_table(const QString& table) const
     return zr::report_table(params.sql_dialect, report, table);
 }
 
+// Date-times are the server's local time without a zone: a value read from the server and written back must stay
+// equal whatever the client's time zone. QPSQL would send a QDateTime as a UTC instant with a zone, which the server
+// turns into its own zone's time (hours off); as text without a zone it is taken as written. SQLite keeps the text;
+// ODBC binds a timestamp structure, which has no zone either.
 QVariant transaction::bind_value(const QVariant& v) const
 {
-    if (params.effective_driver() == u"QSQLITE" && !v.isNull() && v.metaType().id() == QMetaType::QDateTime)
+    if (v.isNull() || v.metaType().id() != QMetaType::QDateTime)
+        return v;
+    const QString driver = params.effective_driver();
+    if (driver == u"QSQLITE")
         return v.toDateTime().toString(QString::fromLatin1(sqlite_datetime_format));
+    if (driver == u"QPSQL")
+        return zone_free_time_text(v.toDateTime());
     return v;
 }
 

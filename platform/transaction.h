@@ -55,6 +55,12 @@ public:
     // Commits what is open, then closes the connection.
     status disconnect();
 
+    // Makes the open transaction the only one that holds resource until it ends, so that the work of two
+    // connections on that resource cannot interleave: SQLite takes its write lock now (BEGIN IMMEDIATE, waiting up
+    // to the busy timeout), PostgreSQL a transaction-scoped advisory lock, Transact-SQL an application lock owned by
+    // the transaction. Call it before the transaction has read anything.
+    status lock_for_change(const QString& resource);
+
     zr::dialect sql_dialect() const { return params.sql_dialect; }
     // The qualified name of a table of the "Report" database in this dialect.
     QString report_table(const QString& table) const;

@@ -94,6 +94,12 @@ tree_control::tree_control(library_window& owner, const QString& name)
     view_->setModel(model_);
     view_->setHeaderHidden(true);
     view_->setUniformRowHeights(true);
+    // Labels are shown whole, as the platform's tree views do: a long label widens the column and the view
+    // scrolls sideways instead of cutting the label.
+    view_->setTextElideMode(Qt::ElideNone);
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& i) {
         if (on_clicked)

@@ -45,6 +45,16 @@ status exec(transaction& t, const QString& sql, const QVariantList& binds)
     return r ? ok_status() : fail(r.error());
 }
 
+// The one statement that changes the entry's own row: when it finds no row, the entry was renamed or deleted by
+// someone else, and the command must not go on as if it had been changed.
+write_outcome change_own_row(transaction& t, const QString& sql, const QVariantList& binds)
+{
+    const auto r = t.execute(sql, binds);
+    if (!r)
+        return failed(r.error());
+    return ended(*r == 0 ? write_end::stale : write_end::done);
+}
+
 result<bool> exists(transaction& t, const QString& sql, const QVariantList& binds)
 {
     const auto r = t.select_row(sql, binds);
@@ -146,9 +156,11 @@ write_outcome rename_writes(transaction& t, const QString& old_name, const QStri
         if (!fits_name_column(r.to))
             return ended(write_end::name_too_long);
 
-    const status own = exec(t, u"UPDATE sql_type SET sql_id = ? WHERE sql_id = ?"_s, { new_name, old_name });
+    const auto own = t.execute(u"UPDATE sql_type SET sql_id = ? WHERE sql_id = ?"_s, { new_name, old_name });
     if (!own)
         return name_write_failed(t, new_name, own.error());
+    if (*own == 0)
+        return ended(write_end::stale);
     status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE parenid = ?"_s, { new_name, old_name });
     for (qsizetype i = 0; s && i < tables.size(); ++i)
         s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(tables[i]), { new_name, old_name });
@@ -221,13 +233,15 @@ write_outcome rename_entry(transaction& t, const QString& old_name, const QStrin
 
 write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights)
 {
-    const status s = exec(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name });
-    return finish(t, s ? ended(write_end::done) : failed(s.error()));
+    return finish(t, change_own_row(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name }));
 }
 
 write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
 {
-    status s = exec(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
+    const write_outcome own = change_own_row(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
+    if (own.end != write_end::done)
+        return finish(t, own);
+    status s = ok_status();
     if (!is_folder) {
         for (qsizetype i = 0; s && i < satellite_tables.size(); ++i)
             s = exec(t, u"DELETE FROM %1 WHERE sql_id = ?"_s.arg(satellite_tables[i]), { name });
@@ -240,8 +254,17 @@ write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
 
 write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent)
 {
-    const status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name });
-    return finish(t, s ? ended(write_end::done) : failed(s.error()));
+    return finish(t, change_own_row(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name }));
+}
+
+write_outcome date_by_server(transaction& t, new_folder& row)
+{
+    const auto now = t.select_row(server_time_query(t.sql_dialect()));
+    const QDateTime time = now && now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
+    if (!time.isValid())
+        return finish(t, failed(now ? u"the server's time cannot be read"_s : now.error()));
+    row.date = catalogue_date_text(time.date());
+    return ended(write_end::done);
 }
 
 write_outcome create_folder(transaction& t, const new_folder& row)

@@ -21,6 +21,8 @@ enum class write_end {
     name_taken,    // the name is used already (found by the check, or the unique key refused it)
     name_too_long, // a name the change would write does not fit its column; nothing was written
     failed,        // a statement failed and everything was rolled back; error holds the database's text
+    stale,         // the database no longer holds what the window showed (another user changed the catalogue)
+    detached,      // a move target whose parents do not reach the root; nothing was written
 };
 
 struct write_outcome
@@ -33,15 +35,19 @@ struct write_outcome
 
 // Renames old_name to new_name: the row, its children's parent references and the entry's satellite rows, both
 // those named exactly old_name and those named old_name, a full stop and three more characters. Refuses a name
-// that is taken in `sql_type` (exactly, or followed by a full stop and three characters) or in `sql_stru`.
+// that is taken in `sql_type` (exactly, or followed by a full stop and three characters) or in `sql_stru`. stale when
+// no row is named old_name any more.
 write_outcome rename_entry(transaction& t, const QString& old_name, const QString& new_name);
 
+// stale when no row is named name any more.
 write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights);
 
-// Deletes the entry's row; for a query entry also its satellite rows, named exactly or with a ".xxx" tail.
+// Deletes the entry's row; for a query entry also its satellite rows, named exactly or with a ".xxx" tail. stale when
+// no row is named name any more.
 write_outcome delete_entry(transaction& t, const QString& name, bool is_folder);
 
-// Hangs the entry below new_parent; its subtree follows because children name their parent.
+// Hangs the entry below new_parent; its subtree follows because children name their parent. stale when no row is
+// named name any more.
 write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent);
 
 struct new_folder
@@ -54,6 +60,10 @@ struct new_folder
     QString rights;
     QString description;
 };
+
+// Dates the new row with the server's date ("yyyy年mm月dd日"), so that every client writes the same day whatever its
+// own clock and zone. failed (rolled back) when the server's time cannot be read.
+write_outcome date_by_server(transaction& t, new_folder& row);
 
 write_outcome create_folder(transaction& t, const new_folder& row);
 

@@ -1,6 +1,7 @@
 #include "catalogue/commands/change_rights_command.h"
 
 #include "catalogue/catalogue_action.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
@@ -18,7 +19,9 @@ void change_rights_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    const write_outcome o = change_entry_rights(action.sqlca(), menu.id, *chosen);
+    write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
+    if (o.end == write_end::done)
+        o = change_entry_rights(action.sqlca(), menu.id, *chosen);
     if (o.end != write_end::done) {
         end_command(action, window, o, menu.id);
         return;

@@ -23,6 +23,14 @@ void tell(const write_outcome& outcome, const QString& taken_text)
         case write_end::failed:
             show_not_changed(outcome.error);
             break;
+        case write_end::stale:
+            app_messages().show(QString::fromUtf8(information_title),
+                                u"目录已被其他用户修改，这次操作没有执行。目录已按数据库重新显示，请查看后再操作！"_s);
+            break;
+        case write_end::detached:
+            app_messages().show(QString::fromUtf8(information_title),
+                                u"目标决策夹的上级已不在目录中，粘贴到那里的内容将无法显示，目录没有作任何修改！"_s);
+            break;
         case write_end::done:
         case write_end::nothing:
             break;
@@ -38,12 +46,20 @@ void end_command(catalogue_action& action,
                  const QString& taken_text,
                  bool refresh)
 {
-    if (outcome.end == write_end::done && refresh)
+    // After a change the tree shows it; when the database disagreed with the window, the rebuild shows the user
+    // the catalogue as it now is.
+    if ((outcome.end == write_end::done && refresh) || outcome.end == write_end::stale ||
+        outcome.end == write_end::detached)
         window.wf_type(reveal);
     // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs
     // left to commit, so its outcome cannot change what the user is told.
     (void)action.finish();
     tell(outcome, taken_text);
+}
+
+void show_refused_name(const QString& why)
+{
+    app_messages().show(QString::fromUtf8(information_title), why);
 }
 
 void show_name_too_long()

@@ -14,14 +14,17 @@ namespace zr {
 class catalogue_action;
 class w_vorden_tool;
 
-// Ends the command's action. reveal: the entry window reveals after a change (no rebuild when refresh is off);
-// taken_text: the message for a name in use.
+// Ends the command's action. reveal: the entry window reveals after a change (no rebuild when refresh is off) or
+// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use.
 void end_command(catalogue_action& action,
                  w_vorden_tool& window,
                  const write_outcome& outcome,
                  const QString& reveal,
                  const QString& taken_text = QString(),
                  bool refresh = true);
+
+// The box for a name the rules refuse (refused_name), shown before anything is asked of the database.
+void show_refused_name(const QString& why);
 
 // The box for a name that does not fit its column, shown before anything is asked of the database.
 void show_name_too_long();

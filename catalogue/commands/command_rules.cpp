@@ -48,6 +48,39 @@ bool is_blank_name(const QString& name)
     return true;
 }
 
+namespace {
+
+bool is_blank_base(const QString& base)
+{
+    for (QChar c : base)
+        if (c != u' ' && c != QChar(0x3000))
+            return false;
+    return true;
+}
+
+bool has_control_character(const QString& name)
+{
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> refused_name(const QString& name, const QString& base, const QString& organisation_name)
+{
+    if (is_blank_base(base))
+        return u"名称不能为空，请重新取名！"_s;
+    if (has_control_character(name))
+        return u"名称中不能有制表符、回车、换行等控制字符，请重新取名！"_s;
+    if (name == organisation_name)
+        return u"名称不能与目录的根（单位名称）相同，请重新取名！"_s;
+    if (name == reserved_system_id())
+        return u"SYSTEM是系统保留的名称，请重新取名！"_s;
+    return std::nullopt;
+}
+
 QString closed_rights()
 {
     return u"FFFFFFFFFF"_s;

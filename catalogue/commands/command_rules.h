@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The rules of the catalogue commands that need neither a window nor a database: names, the creation dialogs'
 // result texts, dates and codes of new rows, and the checks that decide whether a paste or a move has anything to do.
@@ -29,6 +30,13 @@ QString stored_folder_name(const QString& id, const QString& system_name);
 
 // A name that is empty once its leading and trailing spaces are removed.
 bool is_blank_name(const QString& name);
+
+// Why an entry cannot take this name, as the box tells the user; nothing when it may. base: the part the user
+// typed (a folder's whole name, a query entry's name without the kind suffix it keeps). Refused: an empty or blank
+// base, the organisation name that labels the root item
+// (such an entry would stand for the root), the reserved "SYSTEM" (its entry gets no menu, so it could never be
+// renamed back), and control characters (tabs, line breaks and the like, which no label shows).
+std::optional<QString> refused_name(const QString& name, const QString& base, const QString& organisation_name);
 
 // What the creation dialogs hand back, split into its fields.
 struct creation_request

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/commands/creation_steps.h"
 #include "catalogue/m_vorden_tool.h"
@@ -27,9 +28,12 @@ void create_dir_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    const new_folder row =
-      new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), request->rights);
-    const write_outcome o = create_folder(action.sqlca(), row);
+    new_folder row = new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), request->rights);
+    write_outcome o = check_catalogue(action.sqlca(), { folder_exists(row.parent) });
+    if (o.end == write_end::done)
+        o = date_by_server(action.sqlca(), row);
+    if (o.end == write_end::done)
+        o = create_folder(action.sqlca(), row);
     end_command(action, window, o, row.name, u"该决策夹已存在，请重新取名！"_s);
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/commands/creation_steps.h"
 #include "catalogue/d_vorden_tree.h"
@@ -29,14 +30,20 @@ void create_menu_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    const new_folder row =
+    new_folder row =
       new_folder_row(h, *request, stored_folder_name(menu.id, text_of(h.system_name)), task_menu_rights());
     host_components& components = h.host();
     const tree_sort_fn host_tree_sort = [&components](grid& worker) {
         return components.f_tree_sort(worker, u"sql_id"_s, u"parenid"_s, u"sql_nono"_s);
     };
-    const write_outcome o =
-      create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
+    // Under the catalogue's lock the codes are numbered from what the database holds, and no one numbers at the
+    // same time.
+    write_outcome o = check_catalogue(action.sqlca(), { folder_exists(row.parent) });
+    if (o.end == write_end::done)
+        o = date_by_server(action.sqlca(), row);
+    if (o.end == write_end::done)
+        o =
+          create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
     // Without an order from the host the codes stay as they are, and so does the tree.
     end_command(action, window, o, row.name, u"该决策菜单已存在，请重新取名！"_s, o.renumbered);
 }

@@ -17,6 +17,10 @@ std::optional<creation_request> ask_new_folder(host_context& h,
     creation_request request = split(*r);
     if (is_blank_name(request.name))
         return std::nullopt;
+    if (const auto why = refused_name(request.name, request.name, text_of(h.system_name))) {
+        show_refused_name(*why);
+        return std::nullopt;
+    }
     if (!fits_name_column(request.name)) {
         show_name_too_long();
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "catalogue/commands/cut_paste_command.h"
 
 #include "catalogue/catalogue_action.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
@@ -31,7 +32,13 @@ void paste_command(m_vorden_tool& menu)
     catalogue_action action(h);
     if (!action.connected())
         return;
-    const write_outcome o = move_entry(action.sqlca(), cut.copy_name, request.target);
+    // The walk above used the window's copy; the database's own chain of parents decides.
+    write_outcome o = check_catalogue(action.sqlca(),
+                                      { entry_exists(cut.copy_name),
+                                        folder_exists(request.target),
+                                        reaches_root_outside(request.target, cut.copy_name) });
+    if (o.end == write_end::done)
+        o = move_entry(action.sqlca(), cut.copy_name, request.target);
     end_command(action, window, o, cut.copy_name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
@@ -16,7 +17,11 @@ void delete_command(m_vorden_tool& menu)
         return;
     // The grid still holds the row as loaded before the deletion.
     const QString parent = window.parent_of(menu.i);
-    const write_outcome o = delete_entry(action.sqlca(), menu.id, is_folder(menu.lx));
+    // The window offers delete only for an entry without children; one added since must not be left without its
+    // parent.
+    write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id), has_no_children(menu.id) });
+    if (o.end == write_end::done)
+        o = delete_entry(action.sqlca(), menu.id, is_folder(menu.lx));
     end_command(action, window, o, parent);
 }
 

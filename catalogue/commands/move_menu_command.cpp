@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/d_vorden_tree_parent.h"
 #include "catalogue/m_vorden_tool.h"
@@ -17,8 +18,12 @@ void move_menu_command(m_vorden_tool& menu, move_direction direction)
     catalogue_action action(window.host());
     if (!action.connected())
         return;
-    const write_outcome o =
-      move_task_menu(action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction);
+    // The root item's label is the organisation name, which no row has: that move changes nothing, as before.
+    const bool root_item = menu.id == text_of(window.host().system_name);
+    write_outcome o = check_catalogue(
+      action.sqlca(), root_item ? std::vector<catalogue_expectation>{} : std::vector{ entry_below(menu.id, menu.pid) });
+    if (o.end == write_end::done)
+        o = move_task_menu(action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction);
     end_command(action, window, o, menu.id);
 }
 

@@ -1,0 +1,94 @@
+// The frame verb: the sheets of the host frame as a person sees them, and the frame's window commands.
+#include "app/app_context.h"
+#include "app/scenario_driver.h"
+#include "app/sheet.h"
+#include "platform/library_window.h"
+#include "platform/units.h"
+
+#include <QJsonArray>
+#include <QMdiArea>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+QString state_of(const sheet& s)
+{
+    if (s.isMinimized())
+        return u"minimized"_s;
+    if (s.isMaximized())
+        return u"maximized"_s;
+    return u"normal"_s;
+}
+
+QJsonObject sheet_json(const sheet& s)
+{
+    const QRect g = s.normal_geometry();
+    const QString icon = s.window()->icon_name();
+    return QJsonObject{ { u"class"_s, s.window()->class_name() },
+                        { u"state"_s, state_of(s) },
+                        { u"x"_s, units::from_px_x(g.x()) },
+                        { u"y"_s, units::from_px_y(g.y()) },
+                        { u"width"_s, units::from_px_x(g.width()) },
+                        { u"height"_s, units::from_px_y(g.height()) },
+                        { u"minimize"_s, s.minimizable() },
+                        { u"maximize"_s, s.maximizable() },
+                        { u"resizable"_s, s.resizable() },
+                        { u"icon"_s, icon.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(icon) } };
+}
+
+sheet& sheet_of(scenario_driver& d, const QString& class_name)
+{
+    sheet* s = d.app().windows->sheet_of(&d.window(class_name));
+    if (!s)
+        d.fail(u"window %1 is not a sheet of the frame"_s.arg(class_name));
+    return *s;
+}
+
+// What a person does with the title bar's boxes: only the boxes the sheet has.
+void act_on_sheet(scenario_driver& d, const QString& action, const QString& class_name)
+{
+    sheet& s = sheet_of(d, class_name);
+    if (action == u"restore") {
+        s.showNormal();
+    } else if (action == u"maximize") {
+        if (!s.maximizable())
+            d.fail(u"window %1 has no maximise box"_s.arg(class_name));
+        s.showMaximized();
+    } else if (action == u"minimize") {
+        if (!s.minimizable())
+            d.fail(u"window %1 has no minimise box"_s.arg(class_name));
+        s.showMinimized();
+    } else {
+        d.fail(u"unknown frame action "_s + action);
+    }
+}
+
+void frame_verb(scenario_driver& d, const QStringList& a)
+{
+    QMdiArea* area = d.app().windows->mdi_area();
+    if (!area)
+        d.fail(u"there is no frame"_s);
+    if (a.isEmpty()) {
+        QJsonArray sheets;
+        for (const sheet* s : d.app().windows->sheets())
+            sheets.append(sheet_json(*s));
+        d.print(QJsonObject{ { u"sheets"_s, sheets } });
+    } else if (a.at(0) == u"cascade") {
+        area->cascadeSubWindows();
+    } else if (a.at(0) == u"tile") {
+        area->tileSubWindows();
+    } else if (a.size() == 2) {
+        act_on_sheet(d, a.at(0), a.at(1));
+    } else {
+        d.fail(u"frame takes nothing, cascade, tile, or restore|maximize|minimize CLASS"_s);
+    }
+}
+
+const bool registered = add_verb(u"frame"_s, 0, frame_verb);
+
+} // namespace
+
+} // namespace zr

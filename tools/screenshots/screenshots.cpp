@@ -1,0 +1,210 @@
+// Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog
+// and a ping run's result, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
+#include "app/app_context.h"
+#include "app/database_setup.h"
+#include "app/gui_host_ui.h"
+#include "app/settings_file.h"
+#include "app/translations.h"
+#include "app/w_main.h"
+#include "platform/library_window.h"
+#include "platform/look.h"
+#include "platform/tree_control.h"
+#include "platform/units.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace zr;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct shooter
+{
+    QDir out;
+    app_context& app;
+    w_main& frame;
+    int failures = 0;
+
+    // The frame and whatever stands over it (menus, dialogs), as the screen shows them.
+    void shoot(const QString& name)
+    {
+        QTest::qWait(300);
+        const QRect r = frame.frameGeometry();
+        const QPixmap shot = frame.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+        const QString path = out.filePath(name + u".png"_s);
+        if (!shot.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+
+    // Runs open (which blocks in a menu or a modal dialog); when something pops up, act runs on it.
+    void while_open(const std::function<void()>& open, const std::function<void(QWidget&)>& act)
+    {
+        QTimer poll;
+        poll.setInterval(50);
+        bool done = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w)
+                w = QApplication::activeModalWidget();
+            if (!w || done)
+                return;
+            done = true;
+            poll.stop();
+            act(*w);
+        });
+        poll.start();
+        open();
+    }
+
+    QAction* menu_action(const QString& class_name) const
+    {
+        for (QAction* a : frame.menuBar()->findChild<QMenu*>(u"menu_system"_s)->actions())
+            if (a->objectName() == class_name)
+                return a;
+        return nullptr;
+    }
+
+    void close_all()
+    {
+        for (library_window* w : app.windows->open_windows())
+            app.windows->close(w);
+        QTest::qWait(100);
+    }
+};
+
+QModelIndex find_label(const QAbstractItemModel& m, const QModelIndex& parent, const QString& label)
+{
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex i = m.index(r, 0, parent);
+        if (i.data().toString().startsWith(label))
+            return i;
+    }
+    return {};
+}
+
+void shoot_windows(shooter& s)
+{
+    for (const QString& class_name : { u"w_vorden_tool"_s,
+                                       u"w_main_tool"_s,
+                                       u"w_help_meshwork"_s,
+                                       u"w_help_type"_s,
+                                       u"w_help_version"_s,
+                                       u"w_help_version_new"_s }) {
+        s.menu_action(class_name)->trigger();
+        s.shoot(class_name);
+        s.close_all();
+    }
+    s.while_open([&] { s.menu_action(u"w_help_about"_s)->trigger(); },
+                 [&](QWidget& dialog) {
+                     s.shoot(u"w_help_about"_s);
+                     dialog.close();
+                 });
+}
+
+// The command menu on a folder of the catalogue, then the create-folder dialog chosen from it.
+void shoot_catalogue_menu(shooter& s)
+{
+    library_window* w = s.app.windows->open(u"w_vorden_tool"_s);
+    auto* tree = static_cast<tree_control*>(w->find_control(u"tv_1"_s));
+    QTreeView* view = tree->view();
+    const QModelIndex root = view->model()->index(0, 0);
+    const QModelIndex folder = find_label(*view->model(), root, u"税收征管"_s);
+    view->setCurrentIndex(folder);
+    const QPoint at = view->viewport()->mapTo(w, view->visualRect(folder).center());
+    w->set_pointer_override(QPoint(units::from_px_x(at.x()), units::from_px_y(at.y()) - 200));
+    // The dialog the menu's "创建决策夹(&F)" opens, shot while it waits for the user.
+    QTimer dialog_watch;
+    dialog_watch.setInterval(50);
+    QObject::connect(&dialog_watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialog_watch.stop();
+        s.shoot(u"w_vorden_tool_create_dir"_s);
+        dialog->close();
+    });
+    s.while_open([&] { tree->on_rclicked(long(folder.internalId())); },
+                 [&](QWidget& menu) {
+                     s.shoot(u"popup_menu"_s);
+                     dialog_watch.start();
+                     QTest::keyClick(&menu, Qt::Key_F);
+                 });
+    QTest::qWait(200);
+    s.close_all();
+}
+
+// A ping run over the organisation's sites (loopback addresses in the demo data), shot when its grades are in.
+void shoot_ping_run(shooter& s)
+{
+    library_window* w = s.app.windows->open(u"w_help_meshwork"_s);
+    auto* tree = static_cast<tree_control*>(w->find_control(u"tv_1"_s));
+    tree->on_dclicked(tree->first_item());
+    QElapsedTimer waited;
+    waited.start();
+    while (w->timer_running() && waited.elapsed() < 60000)
+        QTest::qWait(100);
+    s.shoot(u"ping_run"_s);
+    s.close_all();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vorden-screenshots DIR\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setFont(QFont(u"Noto Sans CJK SC"_s, 9));
+    install_chinese_texts(application);
+    look::install_font_substitutes();
+
+    QTemporaryDir data;
+    const QString settings = data.filePath(u"vorden.ini"_s);
+    if (!write_default_settings(settings).ok() ||
+        !set_up_sqlite(data.filePath(u"vorden.db"_s), data.filePath(u"report.db"_s), true).ok()) {
+        std::fprintf(stderr, "cannot make the demo database\n");
+        return 1;
+    }
+    auto ui = std::make_unique<gui_host_ui>();
+    gui_host_ui* gui = ui.get();
+    auto app = std::make_unique<app_context>(std::move(ui));
+    app->values.inifile = settings;
+    if (const auto s = settings_file::load(settings))
+        load_user_values(app->values, s.value());
+    w_main frame(*app);
+    app->windows->set_mdi_area(frame.area());
+    gui->set_frame(&frame);
+    frame.move(0, 0);
+    frame.resize(1280, 800);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 1;
+
+    shooter s{ QDir(QString::fromLocal8Bit(argv[1])), *app, frame };
+    QDir().mkpath(s.out.path());
+    shoot_windows(s);
+    shoot_catalogue_menu(s);
+    shoot_ping_run(s);
+    app.reset();
+    return s.failures == 0 ? 0 : 1;
+}
