@@ -228,25 +228,19 @@ long grid::retrieve(const QVariantList& args)
     }
     QVariantList binds;
     const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
-    auto q = transaction_->run(sql, binds);
-    if (!q) {
-        last_error_ = q.error();
-        return -1;
-    }
-    QSqlQuery& query = q.value();
     const int n = column_count();
     // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
     rows_.reserve(last_retrieved_);
     std::vector<repeated_texts> repeats(static_cast<size_t>(n));
-    while (query.next()) {
+    const auto read = transaction_->read(sql, binds, n, [&](std::vector<QVariant>& cells) {
         row r;
         r.values.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(query.value(c), c)));
+            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(std::move(cells[size_t(c)]), c)));
         rows_.push_back(std::move(r));
-    }
-    if (query.lastError().isValid()) {
-        last_error_ = driver_error_text(query.lastError());
+    });
+    if (!read) {
+        last_error_ = read.error();
         rows_.clear();
         return -1;
     }
