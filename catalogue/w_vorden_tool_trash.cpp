@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_journal.h"
 #include "catalogue/catalogue_names.h"
+#include "host/host_components.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
 #include "platform/grid.h"
@@ -100,6 +101,7 @@ w_vorden_tool_trash::w_vorden_tool_trash(host_context& context)
 
 void w_vorden_tool_trash::on_open()
 {
+    host().host().centerwindowx(*this);
     cb_2_->button()->setEnabled(is_administrator(text_of(host().dg_right1)));
     reload();
 }
