@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_journal.h"
 
 #include "catalogue/catalogue_names.h"
+#include "catalogue/commands/catalogue_checks.h"
 #include "platform/sql_dialect.h"
 
 #include <QUuid>
@@ -260,6 +261,10 @@ result<bool> any_row(transaction& t, const QString& sql, const QVariantList& bin
 
 restore_outcome restore_from_trash(transaction& t, const QString& trash_id, const QString& user)
 {
+    // A restore changes the catalogue as a command does: it takes the catalogue's lock before it reads, so that it
+    // decides on what the database holds while no other change interleaves.
+    if (const status locked = t.lock_for_change(catalogue_lock_name()); !locked)
+        return restore_end_with(t, restore_end::failed, locked.error());
     const auto row = t.select_row(u"SELECT sql_id, parenid FROM sql_type_trash WHERE trash_id = ?"_s, { trash_id });
     if (!row)
         return restore_end_with(t, restore_end::failed, row.error());
