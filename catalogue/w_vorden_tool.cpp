@@ -1,6 +1,7 @@
 #include "catalogue/w_vorden_tool.h"
 
 #include "catalogue/catalogue_action.h"
+#include "catalogue/catalogue_keys.h"
 #include "catalogue/catalogue_names.h"
 #include "catalogue/d_vorden_tool.h"
 #include "catalogue/d_vorden_tree.h"
@@ -9,6 +10,7 @@
 #include "catalogue/prefetch.h"
 #include "catalogue/selection_rules.h"
 #include "catalogue/tree_sort.h"
+#include "catalogue/w_vorden_tool_find.h"
 #include "host/connection_steps.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
@@ -21,6 +23,7 @@
 #include "resources/resources.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <memory>
@@ -126,6 +129,7 @@ void w_vorden_tool::create_tree()
                          u"Custom071!"_s });
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
+    tv_1->view()->installEventFilter(this);
 
     // A command that changes the grid's names or parents without a rebuild leaves the lookups to be redone.
     connect(&dw_1->data(), &grid::cell_changed, this, [this](long, int column) {
@@ -479,6 +483,7 @@ entry_details details_of(const grid& g, long r)
 
 void w_vorden_tool::tv_1_clicked(long handle)
 {
+    tv_1->select_item(handle);
     show_details(tv_1->label(handle));
 }
 
@@ -542,19 +547,18 @@ popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) c
     return facts;
 }
 
-void w_vorden_tool::tv_1_rclicked(long handle)
+std::unique_ptr<m_vorden_tool> w_vorden_tool::menu_for(long handle)
 {
     const QString label = tv_1->label(handle);
     if (check_ancestry(label) != ancestry::in_catalogue)
-        return;
+        return nullptr;
     const long r = row_of(label);
     if (r < 1)
-        return;
+        return nullptr;
     const grid& g = dw_1->data();
     show_details(label);
     const popup_facts facts = facts_of(r, label, handle);
 
-    // The menu lives for this pop-up only; the chosen command runs inside popup().
     auto menu = std::make_unique<m_vorden_tool>(*this);
     menu->id = label;
     menu->qx = g.text(r, col::sql_qx_nr);
@@ -563,9 +567,98 @@ void w_vorden_tool::tv_1_rclicked(long handle)
     menu->i = r;
     for (const QString& item : popup_states(facts).enabled())
         menu->set_enabled(item, true);
+    return menu;
+}
+
+void w_vorden_tool::tv_1_rclicked(long handle)
+{
+    // The menu lives for this pop-up only; the chosen command runs inside popup().
+    const std::unique_ptr<m_vorden_tool> menu = menu_for(handle);
+    if (!menu)
+        return;
     const QPoint at = pointer();
     menu->popup(*this, at.x(), at.y() + 200);
     refresh_details();
+}
+
+// ---- keys and find ----------------------------------------------------------------------------------------------
+
+bool w_vorden_tool::tv_1_key(const QKeyCombination& key)
+{
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F)) {
+        open_find();
+        return true;
+    }
+    const QString item = catalogue_key_command(key);
+    if (item.isEmpty())
+        return false;
+    const long handle = tv_1->current_item();
+    if (handle == 0)
+        return true;
+    // The popup's own rules decide: a command it would show disabled does nothing.
+    const std::unique_ptr<m_vorden_tool> menu = menu_for(handle);
+    if (menu && menu->choose(item))
+        refresh_details();
+    return true;
+}
+
+bool w_vorden_tool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tv_1->view() && event->type() == QEvent::KeyPress)
+        if (tv_1_key(static_cast<QKeyEvent*>(event)->keyCombination()))
+            return true;
+    return host_window::eventFilter(watched, event);
+}
+
+void w_vorden_tool::open_find()
+{
+    find_in_catalogue(*this);
+}
+
+bool w_vorden_tool::shows_entry(const QString& id) const
+{
+    const grid& g = dw_1->data();
+    QString x = id;
+    for (long steps = 0; steps <= g.row_count(); ++steps) {
+        if (x == root_sql_id())
+            return true;
+        if (x.isNull() || x == reserved_system_id())
+            return false;
+        const long r = row_of(x);
+        if (r < 1)
+            return false;
+        x = g.text(r, col::parenid);
+    }
+    return false;
+}
+
+bool w_vorden_tool::select_entry(const QString& id)
+{
+    // The tree shows each entry once, below the root item; its ancestors are expanded as a reveal expands them.
+    std::vector<long> chain;
+    QString x = id;
+    const grid& g = dw_1->data();
+    for (long steps = 0; steps <= g.row_count() && !x.isNull() && x != root_sql_id(); ++steps) {
+        chain.push_back(row_of(x));
+        if (chain.back() < 1)
+            return false;
+        x = g.text(chain.back(), col::parenid);
+    }
+    long h = tv_1->first_item();
+    for (auto r = chain.rbegin(); h != 0 && r != chain.rend(); ++r) {
+        tv_1->expand(h);
+        const QString label = g.text(*r, col::sql_id);
+        long next = 0;
+        for (long c : tv_1->children(h))
+            if (tv_1->label(c) == label)
+                next = c;
+        h = next;
+    }
+    if (h == 0)
+        return false;
+    tv_1->select_item(h);
+    show_details(tv_1->label(h));
+    return true;
 }
 
 } // namespace zr

@@ -8,9 +8,12 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace zr {
 
 class dw_control;
+class m_vorden_tool;
 class grid;
 class mle_control;
 class tree_control;
@@ -64,6 +67,18 @@ public:
     // Handlers of tv_1.
     void tv_1_clicked(long handle);
     void tv_1_rclicked(long handle);
+    // A key on tv_1: F2, Delete, Ctrl+X and Ctrl+V run the popup's command on the current item under the popup's
+    // rules; Ctrl+F opens the find dialog. Whether the key was one of these.
+    bool tv_1_key(const QKeyCombination& key);
+    // Opens the find dialog on this window.
+    void open_find();
+    // Expands the entry's ancestors, makes its item current and shows its details; false when the tree has no such
+    // entry.
+    bool select_entry(const QString& id);
+    // Whether the tree shows the entry: its parents reach the root, not through the reserved system folder.
+    bool shows_entry(const QString& id) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void on_open() override;
     void on_resize() override;
@@ -105,6 +120,8 @@ private:
     enum class ancestry { in_catalogue, under_system, broken };
     ancestry check_ancestry(const QString& label) const;
     popup_facts facts_of(long row, const QString& label, long handle) const;
+    // The popup's menu for the item, filled and enabled as a right click fills it; null when the item takes none.
+    std::unique_ptr<m_vorden_tool> menu_for(long handle);
     // The details box: the entry it shows, by label (null: none yet).
     void show_details(const QString& label);
     void refresh_details();

@@ -124,6 +124,21 @@ tree_control::tree_control(library_window& owner, const QString& name)
 
 tree_control::~tree_control() = default;
 
+long tree_control::current_item() const
+{
+    const QModelIndex i = view_->currentIndex();
+    return i.isValid() ? long(i.internalId()) : 0;
+}
+
+void tree_control::select_item(long handle)
+{
+    if (!is_item(handle))
+        return;
+    const QModelIndex i = model_->index_of(handle);
+    view_->setCurrentIndex(i);
+    view_->scrollTo(i);
+}
+
 void tree_control::set_pictures(const QStringList& stock_names)
 {
     picture_names_ = stock_names;

@@ -48,6 +48,11 @@ public:
     long find_path(const QStringList& labels) const;
     QJsonObject dump() const override;
 
+    // The item the keyboard works on (the current item); 0 when none. select_item makes handle current and scrolls
+    // it into view.
+    long current_item() const;
+    void select_item(long handle);
+
     std::function<void(long)> on_clicked;
     std::function<void(long)> on_rclicked;
     std::function<void(long)> on_dclicked;

@@ -1,5 +1,6 @@
 #include "catalogue/commands/catalogue_writes.h"
 
+#include "catalogue/catalogue_journal.h"
 #include "catalogue/catalogue_names.h"
 #include "platform/sql_dialect.h"
 
@@ -228,17 +229,23 @@ write_outcome rename_entry(transaction& t, const QString& old_name, const QStrin
     write_outcome o = rename_checks(t, new_name);
     if (o.end == write_end::done)
         o = rename_writes(t, old_name, new_name);
-    return finish(t, o);
+    return finish(t, journaled(t, o, old_name, old_name, new_name));
 }
 
 write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights)
 {
-    return finish(t, change_own_row(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name }));
+    const QVariant before = journal_before(t, name, u"sql_qx_nr"_s);
+    const write_outcome o =
+      change_own_row(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name });
+    return finish(t, journaled(t, o, name, before, rights));
 }
 
 write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
 {
-    const write_outcome own = change_own_row(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
+    const QVariant parent = journal_before(t, name, u"parenid"_s);
+    write_outcome own = kept_in_trash(t, name, is_folder);
+    if (own.end == write_end::done)
+        own = change_own_row(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
     if (own.end != write_end::done)
         return finish(t, own);
     status s = ok_status();
@@ -249,12 +256,15 @@ write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
             s = exec(
               t, u"DELETE FROM %1 WHERE "_s.arg(satellite_tables[i]) + like_condition(), { tail_pattern(t, name) });
     }
-    return finish(t, s ? ended(write_end::done) : failed(s.error()));
+    return finish(t, journaled(t, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
 }
 
 write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent)
 {
-    return finish(t, change_own_row(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name }));
+    const QVariant before = journal_before(t, name, u"parenid"_s);
+    const write_outcome o =
+      change_own_row(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name });
+    return finish(t, journaled(t, o, name, before, new_parent));
 }
 
 write_outcome date_by_server(transaction& t, new_folder& row)
@@ -269,7 +279,7 @@ write_outcome date_by_server(transaction& t, new_folder& row)
 
 write_outcome create_folder(transaction& t, const new_folder& row)
 {
-    return finish(t, add_folder_row(t, row, std::nullopt));
+    return finish(t, journaled(t, add_folder_row(t, row, std::nullopt), row.name, QVariant(), row.parent));
 }
 
 write_outcome create_task_menu(transaction& t,
@@ -282,7 +292,7 @@ write_outcome create_task_menu(transaction& t,
     write_outcome o = add_folder_row(t, row, task_menu_fields{ unnumbered_task_menu_code(), rights_field });
     if (o.end == write_end::done)
         o = renumber_task_menus(t, worker, all_task_menus, tree_sort);
-    return finish(t, o);
+    return finish(t, journaled(t, o, row.name, QVariant(), row.parent));
 }
 
 write_outcome move_task_menu(transaction& t,
@@ -306,7 +316,7 @@ write_outcome move_task_menu(transaction& t,
     worker.set_item(r, u"sql_nono"_s, b);
     worker.set_item(s, u"sql_nono"_s, a);
     const status stored = worker.store();
-    return finish(t, stored ? ended(write_end::done) : failed(stored.error()));
+    return finish(t, journaled(t, stored ? ended(write_end::done) : failed(stored.error()), name, a, b));
 }
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #include "catalogue/commands/commands.h"
 
+#include "catalogue/command_journal.h"
 #include "catalogue/commands/change_rights_command.h"
 #include "catalogue/commands/create_dir_command.h"
 #include "catalogue/commands/create_menu_command.h"
@@ -8,6 +9,7 @@
 #include "catalogue/commands/move_menu_command.h"
 #include "catalogue/commands/rename_command.h"
 #include "catalogue/m_vorden_tool.h"
+#include "catalogue/w_vorden_tool.h"
 
 #include <functional>
 #include <utility>
@@ -29,6 +31,7 @@ void run_command(m_vorden_tool& menu, const QString& item_name)
         { u"m_u"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::up); } },
         { u"m_o"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::down); } },
     };
+    const journal_scope journal = command_journal(menu.window().host(), item_name);
     for (const auto& [name, command] : commands)
         if (name == item_name) {
             command(menu);

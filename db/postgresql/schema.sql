@@ -105,3 +105,80 @@ CREATE TABLE IF NOT EXISTS report.login_id (
     cadre_name varchar(50),
     come_stat varchar(10)
 );
+
+-- The catalogue's recycle bin: each deleted entry's row with the deleting user and the server's time
+-- ('YYYY-MM-DD HH:MM:SS' text on every dialect), and its design rows, joined by trash_id.
+CREATE TABLE IF NOT EXISTS sql_type_trash (
+    trash_id varchar(40) NOT NULL PRIMARY KEY,
+    deleted_by varchar(20),
+    deleted_at varchar(19) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    parenid varchar(100),
+    sql_qx varchar(10),
+    sql_qx_nr varchar(20),
+    sql_user varchar(20),
+    sql_branch varchar(100),
+    sql_date varchar(20),
+    sql_no text,
+    sql_nono varchar(100),
+    sql_data varchar(100),
+    sql_datahere varchar(100),
+    sql_datawinstru text
+);
+
+CREATE TABLE IF NOT EXISTS sql_stru_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_stru_trash_id ON sql_stru_trash (trash_id);
+
+CREATE TABLE IF NOT EXISTS sql_all_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_all_trash_id ON sql_all_trash (trash_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_dmselect_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_dmselect_trash_id ON sql_type_dmselect_trash (trash_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_where_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_where_trash_id ON sql_type_where_trash (trash_id);
+
+CREATE TABLE IF NOT EXISTS sql_type_join_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text text
+);
+CREATE INDEX IF NOT EXISTS sql_type_join_trash_id ON sql_type_join_trash (trash_id);
+
+-- The catalogue's change log: one row per command, numbered in the order they were committed.
+CREATE TABLE IF NOT EXISTS sql_type_log (
+    log_no bigint NOT NULL PRIMARY KEY,
+    log_time varchar(19) NOT NULL,
+    user_code varchar(20),
+    command varchar(20) NOT NULL,
+    entry varchar(100),
+    old_value varchar(255),
+    new_value varchar(255)
+);
+CREATE INDEX IF NOT EXISTS sql_type_log_entry ON sql_type_log (entry);

@@ -117,3 +117,99 @@ CREATE TABLE dbo.login_run (
     login_stat varchar(30),
     PRIMARY KEY (id, cadre_no)
 );
+
+-- The catalogue's recycle bin: each deleted entry's row with the deleting user and the server's time
+-- ('YYYY-MM-DD HH:MM:SS' text on every dialect), and its design rows, joined by trash_id.
+IF OBJECT_ID(N'dbo.sql_type_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_type_trash (
+    trash_id varchar(40) NOT NULL PRIMARY KEY,
+    deleted_by varchar(20),
+    deleted_at varchar(19) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    parenid varchar(100),
+    sql_qx varchar(10),
+    sql_qx_nr varchar(20),
+    sql_user varchar(20),
+    sql_branch varchar(100),
+    sql_date varchar(20),
+    sql_no varchar(max),
+    sql_nono varchar(100),
+    sql_data varchar(100),
+    sql_datahere varchar(100),
+    sql_datawinstru varchar(max)
+);
+
+IF OBJECT_ID(N'dbo.sql_stru_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_stru_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_stru_trash_id' AND object_id = OBJECT_ID(N'dbo.sql_stru_trash'))
+CREATE INDEX sql_stru_trash_id ON dbo.sql_stru_trash (trash_id);
+
+IF OBJECT_ID(N'dbo.sql_all_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_all_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_all_trash_id' AND object_id = OBJECT_ID(N'dbo.sql_all_trash'))
+CREATE INDEX sql_all_trash_id ON dbo.sql_all_trash (trash_id);
+
+IF OBJECT_ID(N'dbo.sql_type_dmselect_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_type_dmselect_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_dmselect_trash_id' AND object_id = OBJECT_ID(N'dbo.sql_type_dmselect_trash'))
+CREATE INDEX sql_type_dmselect_trash_id ON dbo.sql_type_dmselect_trash (trash_id);
+
+IF OBJECT_ID(N'dbo.sql_type_where_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_type_where_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_where_trash_id' AND object_id = OBJECT_ID(N'dbo.sql_type_where_trash'))
+CREATE INDEX sql_type_where_trash_id ON dbo.sql_type_where_trash (trash_id);
+
+IF OBJECT_ID(N'dbo.sql_type_join_trash', N'U') IS NULL
+CREATE TABLE dbo.sql_type_join_trash (
+    trash_id varchar(40) NOT NULL,
+    sql_id varchar(100) NOT NULL,
+    seq integer,
+    item_name varchar(100),
+    item_text varchar(max)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_join_trash_id' AND object_id = OBJECT_ID(N'dbo.sql_type_join_trash'))
+CREATE INDEX sql_type_join_trash_id ON dbo.sql_type_join_trash (trash_id);
+
+-- The catalogue's change log: one row per command, numbered in the order they were committed.
+IF OBJECT_ID(N'dbo.sql_type_log', N'U') IS NULL
+CREATE TABLE dbo.sql_type_log (
+    log_no bigint NOT NULL PRIMARY KEY,
+    log_time varchar(19) NOT NULL,
+    user_code varchar(20),
+    command varchar(20) NOT NULL,
+    entry varchar(100),
+    old_value varchar(255),
+    new_value varchar(255)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_log_entry' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
+CREATE INDEX sql_type_log_entry ON dbo.sql_type_log (entry);

@@ -172,7 +172,8 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
                             u"w_help_version"_s,
                             u"w_help_version_new"_s,
                             u"w_main_tool"_s,
-                            u"w_vorden_tool"_s }));
+                            u"w_vorden_tool"_s,
+                            u"w_vorden_tool_trash"_s }));
 
     // The site tree's labels (name, spaces, "[address]") are shown whole: the column is as wide as the widest one.
     {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "host/host_window.h"
+
+namespace zr {
+
+class cb_control;
+class dw_control;
+class grid;
+class sle_control;
+class w_vorden_tool;
+
+// The dialog "查找": a text (sle_1) found in the names, designers and descriptions of the entries the catalogue
+// window shows, as plain characters; "查找(&F)" (cb_1) lists the matches with their folder path in dw_1, "定位(&G)"
+// (cb_2) or a double click on a match closes the dialog with that entry's name, "放弃(&A)" (cb_3) with none.
+class w_vorden_tool_find final : public host_window
+{
+    Q_OBJECT
+
+public:
+    w_vorden_tool_find(host_context& context, const w_vorden_tool& catalogue);
+
+    // Lists the matches of text; their number.
+    long find(const QString& text);
+    // The matches listed: name and folder path.
+    const grid& matches() const;
+
+    void on_open() override;
+
+private:
+    void choose(long row);
+
+    const w_vorden_tool& catalogue_;
+    sle_control* sle_1_ = nullptr;
+    cb_control* cb_1_ = nullptr;
+    dw_control* dw_1_ = nullptr;
+    cb_control* cb_2_ = nullptr;
+    cb_control* cb_3_ = nullptr;
+};
+
+// Opens the find dialog on the catalogue window and reveals and selects the entry chosen there.
+void find_in_catalogue(w_vorden_tool& catalogue);
+
+} // namespace zr

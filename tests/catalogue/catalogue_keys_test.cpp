@@ -1,0 +1,51 @@
+#include "catalogue/catalogue_keys.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+TEST(catalogue_keys, each_key_runs_its_popup_item_and_no_other)
+{
+    const std::pair<QKeyCombination, QString> cases[] = {
+        { QKeyCombination(Qt::Key_F2), u"m_m"_s },
+        { QKeyCombination(Qt::Key_Delete), u"m_d"_s },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_X), u"m_t"_s },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_V), u"m_p"_s },
+        // Not these: the bare letters, Shift+Delete, Ctrl+F (the find dialog, not a popup item).
+        { QKeyCombination(Qt::Key_X), QString() },
+        { QKeyCombination(Qt::Key_V), QString() },
+        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), QString() },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_F), QString() },
+        { QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X), QString() },
+    };
+    for (const auto& [key, item] : cases)
+        EXPECT_EQ(catalogue_key_command(key), item) << key.toCombined();
+}
+
+TEST(catalogue_find, matches_plain_text_in_any_field)
+{
+    struct match_case
+    {
+        QString text;
+        QStringList fields;
+        bool matches;
+    };
+    const std::vector<match_case> cases = {
+        { u"_"_s, { u"a_b.查询设计"_s }, true },
+        { u"_"_s, { u"axb.查询设计"_s }, false },
+        { u"%"_s, { u"aZZb.统计报表"_s }, false },
+        { u"a%b"_s, { u"a%b.统计报表"_s }, true },
+        { u"销售"_s, { u"Q.查询设计"_s, u""_s, u""_s, u"月度销售汇总"_s }, true },
+        { u"b002"_s, { u"Q.查询设计"_s, u"B002"_s }, true },
+        { u""_s, { u"Q.查询设计"_s }, false },
+        { u"Q"_s, {}, false },
+    };
+    for (const match_case& c : cases)
+        EXPECT_EQ(entry_matches(c.text, c.fields), c.matches) << c.text.toStdString();
+}
+
+} // namespace
+} // namespace zr
