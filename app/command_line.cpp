@@ -40,9 +40,13 @@ void add_options(QCommandLineParser& p)
     p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
     p.addOption({ u"from"_s, u"copy-db: the settings file of the source database."_s, u"file"_s });
     p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
+    QStringList added; // two commands may take the same flag: it is one option
     for (const host_command* c : host_commands())
         for (const QString& flag : c->flags)
-            p.addOption({ flag, u"%1: see its usage."_s.arg(c->name) });
+            if (!added.contains(flag)) {
+                added << flag;
+                p.addOption({ flag, u"%1: see its usage."_s.arg(c->name) });
+            }
     for (const user_option& o : user_options())
         p.addOption(
           { QString::fromLatin1(o.option), QString::fromLatin1(o.description), QString::fromLatin1(o.value_name) });
@@ -77,7 +81,7 @@ status check_mode_options(const QCommandLineParser& p, const command_line& c)
             return status::failure(u"--%1 goes with copy-db"_s.arg(option));
     for (const host_command* hc : host_commands())
         for (const QString& flag : hc->flags)
-            if (p.isSet(flag) && c.command != hc)
+            if (p.isSet(flag) && !(c.command && c.command->flags.contains(flag)))
                 return status::failure(u"--%1 goes with %2"_s.arg(flag, hc->name));
     return ok_status();
 }
