@@ -13,7 +13,8 @@ void register_network_windows(window_registry& registry)
 {
     registry.add(
       u"w_help_meshwork"_s, u"网络管理系统"_s, [](host_context& h) { return std::make_unique<w_help_meshwork>(h); });
-    registry.add(u"w_help_meshwork_history"_s, u"网络站点历史记录"_s, [](host_context& h) {
+    // Opened from the monitor for a site of its run, not from the frame's menu; it lists every site to choose from.
+    registry.add(u"w_help_meshwork_history"_s, QString(), [](host_context& h) {
         return std::make_unique<w_help_meshwork_history>(h);
     });
 }
