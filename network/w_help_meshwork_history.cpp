@@ -74,7 +74,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
   : host_window(u"w_help_meshwork_history"_s, context)
 {
     set_title(u"网络站点历史记录"_s);
-    set_design_geometry(40, 240, 2800, 1500);
+    set_design_geometry(40, 60, 5200, 2600);
     set_icon(u"Window!"_s);
     set_background(look::button_face());
     setAutoFillBackground(true);
@@ -92,6 +92,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_ = new QChartView(new QChart(), splitter_);
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
+    chart_view_->setMinimumWidth(320);
     runs_table_ = new QTableWidget(0, 9, splitter_);
     runs_table_->setObjectName(u"dw_runs"_s);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
@@ -232,7 +233,8 @@ void w_help_meshwork_history::draw()
 
     auto* time_axis = new QDateTimeAxis();
     time_axis->setTitleText(u"测试时间"_s);
-    time_axis->setFormat(u"MM-dd HH:mm"_s);
+    const bool within_a_day = runs_.size() < 2 || runs_.front().run_time.secsTo(runs_.back().run_time) < 86400;
+    time_axis->setFormat(within_a_day ? u"HH:mm"_s : u"MM-dd HH:mm"_s);
     auto* ms_axis = new QValueAxis();
     ms_axis->setTitleText(u"往返时间（毫秒）"_s);
     ms_axis->setLabelFormat(u"%d"_s);
@@ -274,7 +276,10 @@ void w_help_meshwork_history::on_resize()
     if (!splitter_)
         return;
     const int top = units::to_px_y(site_box_height);
+    const bool first = splitter_->width() <= 1 || !splitter_->isVisible();
     splitter_->setGeometry(0, top, width(), std::max(0, height() - top));
+    if (first)
+        splitter_->setSizes({ width() * 3 / 5, width() * 2 / 5 }); // the chart takes the larger part at first
 }
 
 QJsonValue w_help_meshwork_history::instance_var(const QString& name) const

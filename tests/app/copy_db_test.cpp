@@ -181,7 +181,8 @@ void refuses_a_target_with_rows_unless_replacing(const make_site& make_target)
     ASSERT_EQ(lines.size(), system_tables().size() + 1);
     EXPECT_EQ(lines.at(0), u"sql_type: 87 rows"_s);
     EXPECT_EQ(lines.at(1), u"sql_stru: 58 rows"_s);
-    EXPECT_TRUE(lines.last().startsWith(u"checked: 11 tables, "_s)) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().startsWith(u"checked: %1 tables, "_s.arg(system_tables().size())))
+      << lines.last().toStdString();
     const auto back = prepared(database_site::sqlite());
     ASSERT_TRUE(copy(*target, *back));
     EXPECT_EQ(back->contents(), source->contents());
