@@ -169,27 +169,34 @@ QString path_of(const walk& w, const catalogue_columns& c, const key_parts& part
 
 } // namespace
 
-ordering_outcome write_ordering_keys(catalogue_columns& c,
-                                     const key_parts& parts,
-                                     const name_index& by_name,
-                                     const step_report& report)
+namespace {
+
+// Pass 2 itself; with_keys writes each key as well.
+ordering_outcome order_rows(catalogue_columns& c,
+                            const key_parts& parts,
+                            const name_index& by_name,
+                            const step_report& report,
+                            bool with_keys)
 {
     const long n = c.rows();
     parent_links links = link_parents(c, by_name);
     std::vector<long> visited(size_t(n) + 1, 0);
     ordering_outcome out;
     out.key_parent.assign(size_t(n), 0);
-    c.key.assign(size_t(n), QString());
+    out.top_key.assign(size_t(n), 0);
+    if (with_keys)
+        c.key.assign(size_t(n), QString());
     // Most walks stop at the parent, whose key the path then starts with: fetch it early.
     constexpr long ahead = 16;
     for (long i = 1; i <= n; ++i) {
         if (i + ahead <= n) {
             if (const long p = links.row[size_t(i + ahead - 1)]; p != 0) {
-                prefetch(&c.key[size_t(p - 1)]);
+                if (with_keys)
+                    prefetch(&c.key[size_t(p - 1)]);
                 prefetch(&visited[size_t(p)]);
             }
         }
-        if (i + ahead / 2 <= n) {
+        if (with_keys && i + ahead / 2 <= n) {
             if (const long p = links.row[size_t(i + ahead / 2 - 1)]; p != 0 && p < i)
                 prefetch(c.key[size_t(p - 1)].constData());
         }
@@ -199,19 +206,88 @@ ordering_outcome write_ordering_keys(catalogue_columns& c,
             c.parenid[size_t(w.ancestor - 1)] = root_sql_id();
             links.row[size_t(w.ancestor - 1)] = links.root;
             out.rehung.push_back(w.ancestor);
-            path = loop_key();
+            out.top_key[size_t(i - 1)] = 1;
+            if (with_keys)
+                path = loop_key();
         } else if (w.how == walk::end::orphan) {
-            path = orphan_key();
+            out.top_key[size_t(i - 1)] = 2;
+            if (with_keys)
+                path = orphan_key();
         } else {
-            path = path_of(w, c, parts);
+            if (with_keys)
+                path = path_of(w, c, parts);
             if (!w.passed.isEmpty())
                 out.key_parent[size_t(i - 1)] = w.passed.size() > 1 ? w.passed[1] : w.ancestor;
         }
-        c.key[size_t(i - 1)] = std::move(path);
+        if (with_keys)
+            c.key[size_t(i - 1)] = std::move(path);
         if (report)
             report(n + i);
     }
     return out;
+}
+
+} // namespace
+
+ordering_outcome write_ordering_keys(catalogue_columns& c,
+                                     const key_parts& parts,
+                                     const name_index& by_name,
+                                     const step_report& report)
+{
+    return order_rows(c, parts, by_name, report, true);
+}
+
+ordering_outcome write_ordering_links(catalogue_columns& c,
+                                      const key_parts& parts,
+                                      const name_index& by_name,
+                                      const step_report& report)
+{
+    return order_rows(c, parts, by_name, report, false);
+}
+
+ordering_keys::ordering_keys(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)
+  : sql_nono_(c.sql_nono)
+  , kind_(parts.kind)
+  , key_parent_(outcome.key_parent)
+  , top_key_(outcome.top_key)
+  , width_(parts.width)
+{
+}
+
+QString ordering_keys::text(long row) const
+{
+    if (row < 1 || size_t(row) > key_parent_.size())
+        return QString();
+    // The rows from this one up to the first without a key parent, whose key is one of the whole keys.
+    std::vector<long> chain;
+    long r = row;
+    while (key_parent_[size_t(r - 1)] != 0) {
+        chain.push_back(r);
+        r = key_parent_[size_t(r - 1)];
+    }
+    const unsigned char top = top_key_.empty() ? 0 : top_key_[size_t(r - 1)];
+    QString start = top == 1 ? loop_key() : (top == 2 ? orphan_key() : root_key());
+    qsizetype length = start.size();
+    for (long k : chain)
+        length += part_length(width_, kind_[size_t(k - 1)], sql_nono_[size_t(k - 1)]) + 1;
+    QString key;
+    key.reserve(length);
+    key += start;
+    for (size_t p = chain.size(); p-- > 0;) {
+        const long k = chain[p];
+        append_part(key, k, width_, kind_[size_t(k - 1)], sql_nono_[size_t(k - 1)]);
+        key += u'\\';
+    }
+    return key;
+}
+
+std::vector<QString> ordering_keys::all() const
+{
+    std::vector<QString> keys;
+    keys.reserve(key_parent_.size());
+    for (size_t r = 1; r <= key_parent_.size(); ++r)
+        keys.push_back(text(long(r)));
+    return keys;
 }
 
 int key_level(const QString& key)

@@ -59,6 +59,9 @@ struct ordering_outcome
     // Per row (index row - 1): the row whose finished key its own key extends by one part; 0 for the root and for
     // rows under a sentinel key, which hang directly below the root.
     std::vector<long> key_parent;
+    // Per row without a key parent (index row - 1): which whole key it has, 0 the root's, 1 the loop sentinel's, 2
+    // the missing-parent sentinel's; 0 for the other rows.
+    std::vector<unsigned char> top_key;
 };
 
 // Pass 2: writes each row's ordering key into c.key, walking its chain of parents up to the first ancestor whose key
@@ -68,6 +71,32 @@ ordering_outcome write_ordering_keys(catalogue_columns& c,
                                      const key_parts& parts,
                                      const name_index& by_name,
                                      const step_report& report);
+
+// Pass 2 without writing the keys: the same outcome, c.key left as it is. The keys follow from it (ordering_keys),
+// each made when it is needed rather than all of them, whose texts grow with the depth of the rows.
+ordering_outcome write_ordering_links(catalogue_columns& c,
+                                      const key_parts& parts,
+                                      const name_index& by_name,
+                                      const step_report& report);
+
+// The ordering keys that pass 2 gives, made one at a time from its outcome: a row's key is its key parent's key and
+// its own part, so each key costs its length to make and nothing to keep.
+class ordering_keys
+{
+public:
+    ordering_keys(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome);
+    // The key of row (1-based, retrieval order).
+    QString text(long row) const;
+    // Every key, index row - 1.
+    std::vector<QString> all() const;
+
+private:
+    std::vector<QString> sql_nono_;
+    std::vector<part_kind> kind_;
+    std::vector<long> key_parent_;
+    std::vector<unsigned char> top_key_;
+    int width_ = 5;
+};
 
 // The level of an ordering key: its backslashes minus one.
 int key_level(const QString& key);

@@ -145,9 +145,22 @@ bool visit(std::vector<long> siblings,
 
 } // namespace
 
+namespace {
+
+// The order of the keys compared whole, made from the outcome when pass 2 did not write them.
+std::vector<long> by_whole_keys(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)
+{
+    if (c.key.size() == size_t(c.rows()))
+        return byte_order(c.key);
+    return byte_order(ordering_keys(c, parts, outcome).all());
+}
+
+} // namespace
+
 std::vector<long> tree_sort(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)
 {
     const size_t n = size_t(c.rows());
+    const bool keys_written = c.key.size() == n;
     const key_tree tree = children_of(outcome.key_parent);
     std::vector<long> order;
     order.reserve(n);
@@ -156,7 +169,8 @@ std::vector<long> tree_sort(const catalogue_columns& c, const key_parts& parts, 
         std::vector<long> children;
         for (long i = tree.first[0]; i < tree.first[1]; ++i) {
             const long top = tree.child[size_t(i)];
-            if (top_group(c.key[size_t(top - 1)]) != group)
+            const int top_of = keys_written ? top_group(c.key[size_t(top - 1)]) : outcome.top_key[size_t(top - 1)];
+            if (top_of != group)
                 continue;
             order.push_back(top);
             children.insert(children.end(),
@@ -164,9 +178,9 @@ std::vector<long> tree_sort(const catalogue_columns& c, const key_parts& parts, 
                             tree.child.begin() + tree.first[size_t(top) + 1]);
         }
         if (!children.empty() && !visit(std::move(children), tree, c, parts, order))
-            return byte_order(c.key);
+            return by_whole_keys(c, parts, outcome);
     }
-    return order.size() == n ? order : byte_order(c.key);
+    return order.size() == n ? order : by_whole_keys(c, parts, outcome);
 }
 
 } // namespace zr

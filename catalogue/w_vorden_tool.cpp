@@ -212,10 +212,10 @@ int w_vorden_tool::wf_type(const QString& id)
         const step_report report = [this](long step) { show_progress(step); };
         const key_parts parts = classify_key_parts(c, report);
         names.build(c.sql_id);
-        const ordering_outcome outcome = write_ordering_keys(c, parts, names, report);
+        const ordering_outcome outcome = write_ordering_links(c, parts, names, report);
         const std::vector<long> order = tree_sort(c, parts, outcome);
         const std::vector<long> handle = build_tree(c, order, outcome.key_parent);
-        write_working_values(c, order, handle, outcome.rehung);
+        write_working_values(ordering_keys(c, parts, outcome), order, handle, outcome.rehung);
         put_in_tree_order(c, order, names);
         expand_task_menus(c, order, handle);
         reveal(id, c, order, names, handle);
@@ -317,20 +317,23 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
 
 // Columns 7 and 8 and the re-hung parents, written while the grid is still in retrieval order, where its rows lie
 // one after the other in memory.
-void w_vorden_tool::write_working_values(const catalogue_columns& c,
+// The keys are made when a cell of column 7 is read: written out, those of a deep catalogue would take the square of
+// its depth.
+void w_vorden_tool::write_working_values(ordering_keys keys,
                                          const std::vector<long>& order,
                                          const std::vector<long>& handle,
                                          const std::vector<long>& rehung)
 {
     grid& g = dw_1->data();
-    const long n = c.rows();
+    const long n = long(order.size());
     std::vector<long> handle_of_row(size_t(n) + 1, 0);
     for (long k = 1; k <= n; ++k)
         handle_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
-    for (long r = 1; r <= n; ++r) {
-        g.set_item(r, col::order_key, c.key[size_t(r - 1)]);
+    g.set_deferred_texts(col::order_key, [keys = std::make_shared<const ordering_keys>(std::move(keys))](long row) {
+        return keys->text(row);
+    });
+    for (long r = 1; r <= n; ++r)
         g.set_item(r, col::item_handle, qlonglong(handle_of_row[size_t(r)]));
-    }
     for (long r : rehung)
         g.set_item(r, col::parenid, root_sql_id());
 }

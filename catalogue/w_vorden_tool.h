@@ -90,7 +90,7 @@ private:
     std::vector<long> build_tree(const catalogue_columns& c,
                                  const std::vector<long>& order,
                                  const std::vector<long>& key_parent);
-    void write_working_values(const catalogue_columns& c,
+    void write_working_values(ordering_keys keys,
                               const std::vector<long>& order,
                               const std::vector<long>& handle,
                               const std::vector<long>& rehung);

@@ -140,8 +140,46 @@ void grid::set_dataobject(const data_object* object)
 {
     const reset_scope resetting(*this);
     object_ = object;
+    clear_rows();
+}
+
+void grid::clear_rows()
+{
     rows_.clear();
     deleted_.clear();
+    deferred_column_ = 0;
+    deferred_text_ = nullptr;
+}
+
+QVariant grid::value_of(const row& r, size_t column) const
+{
+    if (r.deferred != 0 && column + 1 == size_t(deferred_column_))
+        return QVariant(deferred_text_(r.deferred));
+    return r.values[column];
+}
+
+// The deferred cell becomes a value, before the row's cells are written or kept as retrieved.
+void grid::settle_deferred(row& r)
+{
+    if (r.deferred == 0)
+        return;
+    r.values[size_t(deferred_column_ - 1)] = value_of(r, size_t(deferred_column_ - 1));
+    r.deferred = 0;
+}
+
+void grid::set_deferred_texts(int column, std::function<QString(long)> text_of)
+{
+    if (column < 1 || column > column_count() || !text_of)
+        return;
+    const reset_scope resetting(*this);
+    for (row& r : rows_)
+        settle_deferred(r);
+    deferred_column_ = column;
+    deferred_text_ = std::move(text_of);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i].values[size_t(column - 1)] = QVariant();
+        rows_[i].deferred = std::int32_t(i + 1);
+    }
 }
 
 int grid::column_count() const
@@ -183,33 +221,26 @@ long grid::retrieve(const QVariantList& args)
 {
     const reset_scope resetting(*this);
     last_error_.clear();
-    rows_.clear();
-    deleted_.clear();
+    clear_rows();
     if (!object_ || !transaction_) {
         last_error_ = u"the grid has no data object or no transaction"_s;
         return -1;
     }
     QVariantList binds;
     const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
-    auto q = transaction_->run(sql, binds);
-    if (!q) {
-        last_error_ = q.error();
-        return -1;
-    }
-    QSqlQuery& query = q.value();
     const int n = column_count();
     // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
     rows_.reserve(last_retrieved_);
     std::vector<repeated_texts> repeats(static_cast<size_t>(n));
-    while (query.next()) {
+    const auto read = transaction_->read(sql, binds, n, [&](std::vector<QVariant>& cells) {
         row r;
         r.values.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(query.value(c), c)));
+            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(std::move(cells[size_t(c)]), c)));
         rows_.push_back(std::move(r));
-    }
-    if (query.lastError().isValid()) {
-        last_error_ = driver_error_text(query.lastError());
+    });
+    if (!read) {
+        last_error_ = read.error();
         rows_.clear();
         return -1;
     }
@@ -244,7 +275,7 @@ long grid::find(int column, const QVariant& value, long from, long to) const
     if (to < 0 || to > row_count())
         to = row_count();
     for (long i = std::max(1L, from); i <= to; ++i)
-        if (equal_values(rows_[size_t(i - 1)].values[size_t(column - 1)], value))
+        if (equal_values(value_of(rows_[size_t(i - 1)], size_t(column - 1)), value))
             return i;
     return 0;
 }
@@ -253,7 +284,7 @@ QVariant grid::item(long row, int column) const
 {
     if (row < 1 || row > row_count() || column < 1 || column > column_count())
         return QVariant();
-    return rows_[size_t(row - 1)].values[size_t(column - 1)];
+    return value_of(rows_[size_t(row - 1)], size_t(column - 1));
 }
 
 QVariant grid::item(long row, const QString& column) const
@@ -278,8 +309,13 @@ bool grid::set_item(long row, int column, const QVariant& value)
         return false;
     grid::row& r = rows_[size_t(row - 1)];
     // Only a grid that can store needs the values as retrieved; a read-only one would pay a copy of every row.
-    if (!r.is_new && !r.original && object_->updatable())
+    if (!r.is_new && !r.original && object_->updatable()) {
         r.original = std::make_unique<std::vector<QVariant>>(r.values);
+        if (r.deferred != 0)
+            (*r.original)[size_t(deferred_column_ - 1)] = value_of(r, size_t(deferred_column_ - 1));
+    }
+    if (column == deferred_column_)
+        settle_deferred(r);
     r.values[size_t(column - 1)] = value;
     r.changed = true;
     if (!open_resets_)
@@ -306,7 +342,7 @@ void grid::sort(const std::vector<sort_key>& keys)
     if (first_is_text) {
         encoded.reserve(rows_.size());
         for (const row& r : rows_) {
-            const QVariant& v = r.values[size_t(first.column - 1)];
+            const QVariant v = value_of(r, size_t(first.column - 1));
             encoded.push_back(v.isNull() ? QByteArray() : gbk::encode(v.toString()));
         }
     }
@@ -318,8 +354,8 @@ void grid::sort(const std::vector<sort_key>& keys)
             if (key.column < 1 || key.column > column_count())
                 continue;
             int c;
-            const QVariant& x = rows_[a].values[size_t(key.column - 1)];
-            const QVariant& y = rows_[b].values[size_t(key.column - 1)];
+            const QVariant x = value_of(rows_[a], size_t(key.column - 1));
+            const QVariant y = value_of(rows_[b], size_t(key.column - 1));
             if (k == 0 && first_is_text && !x.isNull() && !y.isNull())
                 c = encoded[a].compare(encoded[b]) < 0 ? -1 : (encoded[a] == encoded[b] ? 0 : 1);
             else
@@ -396,6 +432,7 @@ bool grid::delete_row(long row)
     if (!open_resets_)
         emit about_to_delete_row(row);
     grid::row& r = rows_[size_t(row - 1)];
+    settle_deferred(r);
     if (!r.is_new)
         deleted_.push_back(std::move(r));
     rows_.erase(rows_.begin() + (row - 1));
@@ -407,8 +444,7 @@ bool grid::delete_row(long row)
 void grid::reset()
 {
     const reset_scope resetting(*this);
-    rows_.clear();
-    deleted_.clear();
+    clear_rows();
 }
 
 bool grid::has_changes() const

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,11 @@ public:
     // rows are best appended inside a reset_scope, which tells the listeners once.
     void append_retrieved(std::vector<QVariant> values);
 
+    // Gives column texts that are made only when a cell is read: the cell of row r, numbered as the rows stand now,
+    // reads as text_of(r), and keeps that text when the rows move, until set_item writes the cell. For a column
+    // whose texts together would be far bigger than what they are made from. Lasts until the rows are replaced.
+    void set_deferred_texts(int column, std::function<QString(long)> text_of);
+
 signals:
     void about_to_reset();
     void rows_reset();
@@ -100,7 +107,11 @@ private:
         std::unique_ptr<std::vector<QVariant>> original; // values as retrieved, kept once a cell changes
         bool is_new = false;
         bool changed = false;
+        std::int32_t deferred = 0; // the number text_of makes this row's deferred cell from; 0: the cell is a value
     };
+    QVariant value_of(const row& r, size_t column) const;
+    void settle_deferred(row& r);
+    void clear_rows();
     QVariant convert_retrieved(const QVariant& v, int column) const;
     long insert(long at, row r);
     QString statement_for(const row& r, QVariantList* binds) const;
@@ -112,6 +123,8 @@ private:
     QString last_error_;
     size_t last_retrieved_ = 0; // how many rows the last retrieval brought: room for the next one
     int open_resets_ = 0;       // reset_scopes open on this grid
+    int deferred_column_ = 0;   // 0: none
+    std::function<QString(long)> deferred_text_;
 };
 
 } // namespace zr

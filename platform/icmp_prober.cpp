@@ -21,6 +21,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +132,9 @@ int open_socket(int family, icmp_socket& s)
     if (s.fd < 0)
         return errno;
     const int on = 1;
+    // The kernel stamps each reply as it arrives, so a round trip does not include the time this process waited to
+    // be scheduled (as ping does).
+    ::setsockopt(s.fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     if (family == AF_INET)
         ::setsockopt(s.fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
     else
@@ -220,11 +224,37 @@ int ttl_of(msghdr& message)
     return -1;
 }
 
+// The wall-clock time in nanoseconds, the clock the kernel stamps arriving datagrams with.
+qint64 wall_ns()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The round trip of an echo sent at sent (sent_wall on the wall clock) whose reply this process read at read_at: the
+// kernel's arrival stamp when the datagram carries one that fits between the two, else the time it was read.
+qint64 round_trip_us(msghdr& message, steady::time_point sent, qint64 sent_wall, steady::time_point read_at)
+{
+    const qint64 read_us = std::chrono::duration_cast<std::chrono::microseconds>(read_at - sent).count();
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec arrived{};
+        std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+        const qint64 stamped_us = (qint64(arrived.tv_sec) * 1000000000 + arrived.tv_nsec - sent_wall) / 1000;
+        if (stamped_us >= 0 && stamped_us <= read_us)
+            return stamped_us;
+    }
+    return read_us;
+}
+
 // Waits for the reply to (id, seq) until the deadline; other datagrams are read and dropped.
 echo_reply await_reply(const icmp_socket& s,
                        quint16 id,
                        quint16 seq,
                        steady::time_point sent,
+                       qint64 sent_wall,
                        steady::time_point deadline)
 {
     echo_reply reply;
@@ -254,7 +284,7 @@ echo_reply await_reply(const icmp_socket& s,
         if (r.matches) {
             reply.received = true;
             reply.ttl = r.ttl;
-            reply.rtt_us = std::chrono::duration_cast<std::chrono::microseconds>(at - sent).count();
+            reply.rtt_us = round_trip_us(message, sent, sent_wall, at);
             return reply;
         }
     }
@@ -271,6 +301,7 @@ void send_echoes(const icmp_socket& s, const resolved_target& t, const ping_sett
         std::this_thread::sleep_until(std::max(start + i * interval, previous_end));
         const quint16 seq = quint16(i + 1);
         const QByteArray packet = echo_request(s, id, seq, settings.payload_bytes);
+        const qint64 sent_wall = wall_ns();
         const auto sent = steady::now();
         const ssize_t n = ::sendto(
           s.fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&t.address), t.length);
@@ -278,7 +309,7 @@ void send_echoes(const icmp_socket& s, const resolved_target& t, const ping_sett
         if (n != packet.size())
             reply.send_failed = true;
         else
-            reply = await_reply(s, id, seq, sent, sent + timeout);
+            reply = await_reply(s, id, seq, sent, sent_wall, sent + timeout);
         report.echoes.push_back(reply);
         previous_end = steady::now();
     }
@@ -356,6 +387,7 @@ struct waiting_echo
     int echo;
     steady::time_point sent;
     steady::time_point deadline;
+    qint64 sent_wall = 0;
 };
 
 struct due_send
@@ -509,6 +541,7 @@ private:
         const int echo = t.next_echo;
         const quint16 seq = quint16(t.first_seq + echo);
         const QByteArray packet = echo_request(s.socket, s.id, seq, settings_.payload_bytes);
+        const qint64 sent_wall = wall_ns();
         const auto sent = steady::now();
         const ssize_t n = ::sendto(s.socket.fd,
                                    packet.constData(),
@@ -528,7 +561,7 @@ private:
             return;
         }
         s.echo_of_seq[seq] = int(waiting_.size() + waiting_base_);
-        waiting_.push_back({ due.target, echo, sent, sent + timeout_ });
+        waiting_.push_back({ due.target, echo, sent, sent + timeout_, sent_wall });
     }
 
     // The echo ended (its reply came, it timed out, or it could not go out): the target's next one is due.
@@ -579,7 +612,7 @@ private:
         s.echo_of_seq[r->seq] = -1;
         reply.received = true;
         reply.ttl = r->ttl;
-        reply.rtt_us = std::chrono::duration_cast<std::chrono::microseconds>(at - w.sent).count();
+        reply.rtt_us = round_trip_us(message, w.sent, w.sent_wall, at);
         echo_ended(w.target, at);
         return true;
     }

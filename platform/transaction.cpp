@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -301,6 +302,11 @@ result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds
         (void)fail_with(*injected);
         return result<QSqlQuery>::failure(sqlerrtext);
     }
+    return run_prepared(sql, binds);
+}
+
+result<QSqlQuery> transaction::run_prepared(const QString& sql, const QVariantList& binds)
+{
     QSqlQuery q(QSqlDatabase::database(name_, false));
     q.setForwardOnly(true);
     // Statements without values run directly: a server cannot prepare every statement (DDL on PostgreSQL).
@@ -323,6 +329,136 @@ result<QSqlQuery> transaction::run(const QString& sql, const QVariantList& binds
     sqlcode = 0;
     sqlerrtext.clear();
     return success(std::move(q));
+}
+
+namespace {
+
+// The open SQLite handle of a connection made with Qt's own SQLite driver; null for any other.
+sqlite3* sqlite_handle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+bool bind_sqlite(sqlite3_stmt* statement, int at, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(statement, at) == SQLITE_OK;
+    switch (v.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(statement, at, v.toLongLong()) == SQLITE_OK;
+        case QMetaType::Double:
+            return sqlite3_bind_double(statement, at, v.toDouble()) == SQLITE_OK;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            return sqlite3_bind_text(statement, at, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+    }
+}
+
+QVariant sqlite_cell(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                       sqlite3_column_bytes(statement, column)));
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+        }
+    }
+}
+
+} // namespace
+
+// Empty when the connection is not SQLite's or the statement does not prepare: the driver's way then runs it and
+// tells its error as it always has.
+std::optional<result<long>> transaction::read_sqlite(const QString& sql,
+                                                     const QVariantList& binds,
+                                                     int columns,
+                                                     const row_reader& row)
+{
+    if (params.effective_driver() != u"QSQLITE")
+        return std::nullopt;
+    sqlite3* h = sqlite_handle(QSqlDatabase::database(name_, false));
+    if (!h)
+        return std::nullopt;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK || !statement) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement, &sqlite3_finalize);
+    if (sqlite3_bind_parameter_count(statement) != int(binds.size()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        if (!bind_sqlite(statement, int(i) + 1, bind_value(binds.at(i))))
+            return std::nullopt;
+    const int available = std::min(columns, sqlite3_column_count(statement));
+    std::vector<QVariant> cells(size_t(std::max(columns, 0)));
+    long rows = 0;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int c = 0; c < available; ++c)
+            cells[size_t(c)] = sqlite_cell(statement, c);
+        for (int c = available; c < columns; ++c)
+            cells[size_t(c)] = QVariant();
+        row(cells);
+        ++rows;
+    }
+    if (step != SQLITE_DONE) {
+        (void)fail_with(QString::fromUtf8(sqlite3_errmsg(h)));
+        return result<long>::failure(sqlerrtext);
+    }
+    sqlcode = 0;
+    sqlerrtext.clear();
+    return success(rows);
+}
+
+result<long> transaction::read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row)
+{
+    if (!connected_) {
+        (void)fail_with(u"not connected"_s);
+        return result<long>::failure(sqlerrtext);
+    }
+    if (const auto injected = seams::next_statement(sql)) {
+        (void)fail_with(*injected);
+        return result<long>::failure(sqlerrtext);
+    }
+    if (auto direct = read_sqlite(sql, binds, columns, row))
+        return std::move(*direct);
+    auto q = run_prepared(sql, binds);
+    if (!q)
+        return result<long>::failure(q.error());
+    QSqlQuery& query = q.value();
+    std::vector<QVariant> cells(size_t(std::max(columns, 0)));
+    long rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            cells[size_t(c)] = query.value(c);
+        row(cells);
+        ++rows;
+    }
+    if (query.lastError().isValid()) {
+        (void)fail_with(driver_error_text(query.lastError()));
+        return result<long>::failure(sqlerrtext);
+    }
+    return success(rows);
 }
 
 result<long long> transaction::execute(const QString& sql, const QVariantList& binds)

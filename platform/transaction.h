@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,11 +76,22 @@ public:
     // Runs one data statement through the seams; the grid uses it for retrieval and store.
     result<QSqlQuery> run(const QString& sql, const QVariantList& binds);
 
+    // Reads a query's rows one at a time: row gets the first `columns` cells of each (null, number or text as the
+    // database holds them), to take them over. SQLite's rows come straight from its own handle, without a driver's
+    // cells in between. The number of rows.
+    using row_reader = std::function<void(std::vector<QVariant>& cells)>;
+    result<long> read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row);
+
 private:
     status fail_with(const QString& text);
     status open_sqlite(QSqlDatabase& db);
     void configure_server(QSqlDatabase& db);
     QVariant bind_value(const QVariant& v) const;
+    result<QSqlQuery> run_prepared(const QString& sql, const QVariantList& binds);
+    std::optional<result<long>> read_sqlite(const QString& sql,
+                                            const QVariantList& binds,
+                                            int columns,
+                                            const row_reader& row);
 
     QString name_;
     bool connected_ = false;

@@ -1,5 +1,8 @@
 // Rebuild of the catalogue window over synthetic catalogues in SQLite: the retrieve alone, the whole wf_type, their
-// ratio and the peak memory, one child process per size so that each peak is its own.
+// ratio and the peak memory, one child process per size so that each peak is its own; and the SQLite shell reading
+// and printing the same rows from the same file, the floor that the rebuild is measured against.
+//
+// Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N.
 #include "synthetic_catalogue.h"
 
 #include "catalogue/catalogue_names.h"
@@ -128,15 +131,30 @@ long peak_memory_kb()
     return -1;
 }
 
-QString catalogue_path(const QString& dir, long n)
+// One catalogue to measure: n entries, spread as a tree or in one chain.
+struct shape
 {
-    return QDir(dir).filePath(u"catalogue_%1.db"_s.arg(n));
+    long n = 0;
+    bool chain = false;
+
+    QString name() const { return (chain ? u"chain"_s : QString()) + QString::number(n); }
+    static shape parse(const QString& text)
+    {
+        const bool chain = text.startsWith(u"chain"_s);
+        return { (chain ? text.mid(5) : text).toLong(), chain };
+    }
+};
+
+QString catalogue_path(const QString& dir, const shape& s)
+{
+    return QDir(dir).filePath(u"catalogue_%1.db"_s.arg(s.name()));
 }
 
 // Writing the catalogue happens in a process of its own, so that the measuring one starts with a fresh heap.
-int make_catalogue(long n, const QString& dir)
+int make_catalogue(const shape& s, const QString& dir)
 {
-    if (auto made = write_synthetic_catalogue(catalogue_path(dir, n), n); !made) {
+    const QString path = catalogue_path(dir, s);
+    if (auto made = s.chain ? write_chain_catalogue(path, s.n) : write_synthetic_catalogue(path, s.n); !made) {
         std::fprintf(stderr, "%s\n", qPrintable(made.error()));
         return 1;
     }
@@ -195,12 +213,13 @@ rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
 }
 
 // One size, in this process: prints the figures on one line for the parent.
-int measure(long n, const QString& dir)
+int measure(const shape& s, const QString& dir)
 {
+    const long n = s.n;
     bench_host components;
     host_context context;
     context.components = &components;
-    context.sqlca.params.database = catalogue_path(dir, n);
+    context.sqlca.params.database = catalogue_path(dir, s);
     if (context.sqlca.connect() != 0) {
         std::fprintf(stderr, "%s\n", qPrintable(context.sqlca.sqlerrtext));
         return 1;
@@ -230,6 +249,8 @@ int measure(long n, const QString& dir)
 struct figures
 {
     long n = 0;
+    QString name;
+    double shell_ms = -1;
     double retrieve_ms = 0, retrieve_cpu = 0, rebuild_ms = 0, rebuild_cpu = 0, refresh_ms = 0, refresh_cpu = 0;
     double retrieve_peak_mb = 0, rebuild_peak_mb = 0, peak_mb = 0;
     long texts = 0, items = 0;
@@ -247,15 +268,39 @@ bool run(const QString& self, const QStringList& args, QByteArray* output = null
     return true;
 }
 
-bool measure_in_child(const QString& self, long n, const QString& dir, figures* out)
+// The SQLite shell running the catalogue's query on the same file, its rows printed into nothing: best of three,
+// the file in the page cache as for the rebuild. -1 when the shell is missing or fails.
+double time_shell(const QString& path)
 {
+    const QString query = d_vorden_tool().query(dialect::sqlite);
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.setProcessChannelMode(QProcess::SeparateChannels);
+        QElapsedTimer w;
+        w.start();
+        shell.start(u"sqlite3"_s, { u"-batch"_s, path, query });
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+            return -1;
+        const double ms = double(w.nsecsElapsed()) / 1e6;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+bool measure_in_child(const QString& self, const shape& s, const QString& dir, figures* out)
+{
+    const long n = s.n;
     QByteArray output;
-    if (!run(self, { u"--size"_s, QString::number(n), u"--dir"_s, dir }, &output))
+    if (!run(self, { u"--size"_s, s.name(), u"--dir"_s, dir }, &output))
         return false;
     const QList<QByteArray> w = output.trimmed().split(' ');
     if (w.size() < 12)
         return false;
     *out = figures{ n,
+                    s.name(),
+                    time_shell(catalogue_path(dir, s)),
                     w[1].toDouble(),
                     w[2].toDouble(),
                     w[3].toDouble(),
@@ -277,6 +322,8 @@ void keep_best(figures& best, const figures& f)
         best = f;
         return;
     }
+    if (f.shell_ms >= 0)
+        best.shell_ms = best.shell_ms < 0 ? f.shell_ms : std::min(best.shell_ms, f.shell_ms);
     best.retrieve_ms = std::min(best.retrieve_ms, f.retrieve_ms);
     best.retrieve_cpu = std::min(best.retrieve_cpu, f.retrieve_cpu);
     best.rebuild_ms = std::min(best.rebuild_ms, f.rebuild_ms);
@@ -290,6 +337,23 @@ void keep_best(figures& best, const figures& f)
 
 void print_goals(const std::vector<figures>& all)
 {
+    for (const figures& f : all) {
+        const bool chain = f.name.startsWith(u"chain"_s);
+        if (!chain && (f.n == 300000 || f.n == 1000000))
+            std::printf("goal: %ld entries, wf_type <= 3 x the shell: %.2f, peak <= %d MB: %.0f MB\n",
+                        f.n,
+                        f.rebuild_ms / f.shell_ms,
+                        f.n == 300000 ? 200 : 600,
+                        f.rebuild_peak_mb);
+        if (chain && f.n == 20000)
+            std::printf("goal: a chain 20,000 deep, wf_type <= 2000 ms: %.0f ms, peak <= 150 MB: %.0f MB\n",
+                        f.rebuild_ms,
+                        f.rebuild_peak_mb);
+        std::printf("goal: %s, the second open <= the first: %.0f ms against %.0f ms\n",
+                    qPrintable(f.name),
+                    f.refresh_ms,
+                    f.rebuild_ms);
+    }
     const figures* hundred_k = nullptr;
     for (const figures& f : all)
         if (f.n == 100000)
@@ -312,13 +376,15 @@ void print_goals(const std::vector<figures>& all)
 
 void print_figures(const figures& f)
 {
-    std::printf("%9ld %7.0f / %5.0f %7.0f / %5.0f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
-                f.n,
+    std::printf("%12s %7.0f %7.0f / %5.0f %7.0f / %5.0f %6.2f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
+                qPrintable(f.name),
+                f.shell_ms,
                 f.retrieve_ms,
                 f.retrieve_cpu,
                 f.rebuild_ms,
                 f.rebuild_cpu,
                 f.rebuild_ms / f.retrieve_ms,
+                f.rebuild_ms / f.shell_ms,
                 f.refresh_ms,
                 f.refresh_cpu,
                 f.retrieve_peak_mb,
@@ -330,12 +396,12 @@ void print_figures(const figures& f)
 
 // Every size is measured in `rounds` rounds over all sizes, so that a busy spell of the machine does not fall on one
 // size only; the best of the rounds counts.
-int compare_sizes(const QString& self, const QList<long>& sizes, int rounds)
+int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds)
 {
     QTemporaryDir dir;
-    for (long n : sizes)
-        if (!run(self, { u"--make"_s, QString::number(n), u"--dir"_s, dir.path() })) {
-            std::printf("%9ld: the catalogue could not be written\n", n);
+    for (const shape& s : sizes)
+        if (!run(self, { u"--make"_s, s.name(), u"--dir"_s, dir.path() })) {
+            std::printf("%12s: the catalogue could not be written\n", qPrintable(s.name()));
             return 1;
         }
     std::vector<figures> all(size_t(sizes.size()));
@@ -343,17 +409,19 @@ int compare_sizes(const QString& self, const QList<long>& sizes, int rounds)
         for (qsizetype i = 0; i < sizes.size(); ++i) {
             figures f;
             if (!measure_in_child(self, sizes.at(i), dir.path(), &f)) {
-                std::printf("%9ld failed\n", sizes.at(i));
+                std::printf("%12s failed\n", qPrintable(sizes.at(i).name()));
                 return 1;
             }
             keep_best(all[size_t(i)], f);
         }
     std::printf("times in ms (wall / cpu of the thread), memory in MB; best of %d rounds\n", rounds);
-    std::printf("%9s %15s %15s %6s %15s %9s %9s %9s %9s %9s\n",
+    std::printf("%12s %7s %15s %15s %6s %6s %15s %9s %9s %9s %9s %9s\n",
                 "entries",
+                "shell",
                 "retrieve",
                 "wf_type",
-                "ratio",
+                "/ret",
+                "/shell",
                 "refresh",
                 "peak ret",
                 "peak wf",
@@ -380,20 +448,19 @@ int main(int argc, char** argv)
     const qsizetype dir_at = args.indexOf(u"--dir"_s);
     if (dir_at > 0 && dir_at + 1 < args.size()) {
         if (make_at > 0 && make_at + 1 < args.size())
-            return zr::bench::make_catalogue(args.at(make_at + 1).toLong(), args.at(dir_at + 1));
+            return zr::bench::make_catalogue(zr::bench::shape::parse(args.at(make_at + 1)), args.at(dir_at + 1));
         if (size_at > 0 && size_at + 1 < args.size())
-            return zr::bench::measure(args.at(size_at + 1).toLong(), args.at(dir_at + 1));
+            return zr::bench::measure(zr::bench::shape::parse(args.at(size_at + 1)), args.at(dir_at + 1));
     }
-    // Arguments: the sizes to measure, and --rounds N.
-    QList<long> sizes;
+    QList<zr::bench::shape> sizes;
     int rounds = 2;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args.at(++i).toInt());
-        else if (const long n = args.at(i).toLong(); n > 0)
-            sizes << n;
+        else if (const zr::bench::shape s = zr::bench::shape::parse(args.at(i)); s.n > 0)
+            sizes << s;
     }
     if (sizes.isEmpty())
-        sizes = { 10000, 100000, 1000000 };
+        sizes = { { 10000 }, { 100000 }, { 1000000 } };
     return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes, rounds);
 }

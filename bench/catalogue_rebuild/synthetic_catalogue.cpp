@@ -86,16 +86,42 @@ std::vector<size_t> storage_order(size_t n, QRandomGenerator& random)
 
 } // namespace
 
+namespace {
+
+status write_rows(const QString& path, const std::vector<entry>& rows, const std::vector<size_t>& order);
+
+} // namespace
+
 status write_synthetic_catalogue(const QString& path, long n)
+{
+    QRandomGenerator rng{ quint32(n) };
+    std::vector<entry> rows = grow_tree(n, rng);
+    break_some_chains(rows, rng);
+    return write_rows(path, rows, storage_order(rows.size(), rng));
+}
+
+status write_chain_catalogue(const QString& path, long n)
+{
+    std::vector<entry> rows;
+    rows.reserve(size_t(std::max(n, 1L)));
+    rows.push_back({ u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s });
+    for (long k = 2; k <= n; ++k)
+        rows.push_back({ u"F%1"_s.arg(k), rows.back().id, folder, QString() });
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    return write_rows(path, rows, order);
+}
+
+namespace {
+
+status write_rows(const QString& path, const std::vector<entry>& rows, const std::vector<size_t>& order)
 {
     QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(u"cannot create "_s + path);
     file.close();
-    QRandomGenerator rng{ quint32(n) };
-    std::vector<entry> rows = grow_tree(n, rng);
-    break_some_chains(rows, rng);
     transaction t;
     t.params.database = path;
     if (t.connect() != 0)
@@ -112,7 +138,7 @@ status write_synthetic_catalogue(const QString& path, long n)
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     const QString branch = u"张三：信息科"_s;
     const QString date = u"2011年06月21日"_s;
-    for (size_t i : storage_order(rows.size(), rng)) {
+    for (size_t i : order) {
         const entry& e = rows[i];
         auto done = t.execute(insert,
                               { e.id,
@@ -129,5 +155,7 @@ status write_synthetic_catalogue(const QString& path, long n)
     }
     return t.disconnect();
 }
+
+} // namespace
 
 } // namespace zr::bench

@@ -11,4 +11,8 @@ namespace zr::bench {
 // few missing parents. The same n always gives the same catalogue.
 status write_synthetic_catalogue(const QString& path, long n);
 
+// Writes a catalogue of n entries that is one chain: the root, and each folder the only child of the one before, so
+// that the deepest entry lies n - 1 levels down.
+status write_chain_catalogue(const QString& path, long n);
+
 } // namespace zr::bench

@@ -351,6 +351,53 @@ TEST(tree_sort, equals_the_byte_order_of_the_keys_whatever_the_codes)
     }
 }
 
+// Pass 2 without the keys gives the same outcome, and the keys made one at a time from it are the written ones, with
+// loops, missing parents, repeated codes (where the sort compares whole keys) and a chain deeper than the row count's
+// digits.
+TEST(ordering_keys, made_from_the_links_equal_the_written_keys_and_sort_alike)
+{
+    QRandomGenerator random(4242);
+    const QStringList codes = { u"LWM1"_s, u"LWM2"_s, u"LWM2"_s, u"LWM\\9"_s, u8("LWM中") };
+    for (int round = 0; round < 60; ++round) {
+        const int n = 2 + int(random.bounded(90));
+        std::vector<row> rows{ root_row };
+        for (int i = 2; i <= n; ++i) {
+            row r{ u"n%1"_s.arg(i), u"n%1"_s.arg(random.bounded(n + 3)), QString(), folder };
+            const quint32 what = random.bounded(10);
+            if (what == 0)
+                r.parent = u"\\root"_s;
+            else if (what == 1)
+                r.parent = u"missing"_s;
+            else if (what < 5)
+                r.parent = u"n%1"_s.arg(i - 1); // long chains
+            if (random.bounded(4) == 0)
+                r.code = codes.at(qsizetype(random.bounded(quint32(codes.size()))));
+            rows.push_back(r);
+        }
+        catalogue_columns written = columns_of(rows), linked = columns_of(rows);
+        const key_parts parts = classify_key_parts(written, {});
+        const ordering_outcome with_keys = write_ordering_keys(written, parts, name_index(written.sql_id), {});
+        const ordering_outcome links = write_ordering_links(linked, parts, name_index(linked.sql_id), {});
+        ASSERT_TRUE(linked.key.empty()) << "round " << round;
+        ASSERT_EQ(links.key_parent, with_keys.key_parent) << "round " << round;
+        ASSERT_EQ(links.rehung, with_keys.rehung) << "round " << round;
+        ASSERT_EQ(linked.parenid, written.parenid) << "round " << round;
+        const ordering_keys keys(linked, parts, links);
+        ASSERT_EQ(keys.all(), written.key) << "round " << round;
+        ASSERT_EQ(tree_sort(linked, parts, links), tree_sort(written, parts, with_keys)) << "round " << round;
+    }
+}
+
+TEST(ordering_keys, of_rows_outside_the_catalogue_are_null)
+{
+    catalogue_columns c = columns_of({ root_row, { u"A"_s, u"\\root"_s, {}, folder } });
+    const key_parts parts = classify_key_parts(c, {});
+    const ordering_keys keys(c, parts, write_ordering_links(c, parts, name_index(c.sql_id), {}));
+    EXPECT_EQ(keys.text(2), u"\\ LWM00\\00002\\"_s);
+    EXPECT_TRUE(keys.text(0).isNull());
+    EXPECT_TRUE(keys.text(3).isNull());
+}
+
 TEST(passes, report_each_row_with_the_step_reached)
 {
     catalogue_columns c = columns_of({ root_row, { u"A"_s, u"\\root"_s, {}, folder }, { u"B"_s, u"A"_s, {}, folder } });

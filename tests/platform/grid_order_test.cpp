@@ -58,3 +58,44 @@ TEST(grid_order, null_sorts_before_everything)
         EXPECT_EQ(tags.toStdString(), expected.toStdString()) << order.toStdString();
     }
 }
+
+// A column of deferred texts reads as its texts: through item, text, find and sort, after rows move, are inserted or
+// deleted; set_item writes over one cell, and a retrieval or reset ends the deferral.
+TEST(grid_deferred, texts_follow_their_rows_until_written_or_replaced)
+{
+    grid g;
+    g.set_dataobject(&d_mixed());
+    for (const char* tag : { "A", "B", "C" })
+        g.append_retrieved({ QString::fromLatin1(tag), u"x"_s, 1LL, 1.0, day(2024) });
+    long made = 0;
+    g.set_deferred_texts(2, [&made](long r) {
+        ++made;
+        return u"key%1"_s.arg(4 - r); // A: key3, B: key2, C: key1
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(g.item(1, 2), QVariant(u"key3"_s));
+    EXPECT_EQ(g.text(3, u"t"_s), u"key1"_s);
+    EXPECT_EQ(g.find(2, u"key2"_s), 2);
+    ASSERT_TRUE(g.sort(u"t A"_s));
+    QString tags;
+    for (long r = 1; r <= g.row_count(); ++r)
+        tags += g.text(r, 1) + g.text(r, 2);
+    EXPECT_EQ(tags, u"Ckey1Bkey2Akey3"_s);
+    ASSERT_TRUE(g.reorder({ 3, 1, 2 }));
+    EXPECT_EQ(g.text(1, 2), u"key3"_s);
+    EXPECT_EQ(g.insert_row(1), 1);
+    EXPECT_TRUE(g.item(1, 2).isNull());
+    EXPECT_EQ(g.text(2, 2), u"key3"_s);
+    ASSERT_TRUE(g.set_item(2, 2, u"own"_s));
+    ASSERT_TRUE(g.set_item(3, 3, 7LL)); // another column leaves the deferred cell as it was
+    EXPECT_EQ(g.text(2, 2), u"own"_s);
+    EXPECT_EQ(g.text(3, 2), u"key1"_s);
+    ASSERT_TRUE(g.delete_row(2));
+    EXPECT_EQ(g.text(2, 2), u"key1"_s);
+    EXPECT_EQ(g.text(3, 2), u"key2"_s);
+    g.reset();
+    g.append_retrieved({ u"D"_s, u"plain"_s, 1LL, 1.0, day(2024) });
+    EXPECT_EQ(g.text(1, 2), u"plain"_s);
+    g.set_deferred_texts(9, [](long) { return u"never"_s; }); // no such column: nothing changes
+    EXPECT_EQ(g.text(1, 2), u"plain"_s);
+}

@@ -2,6 +2,8 @@
 #include "platform/transaction.h"
 #include "test_databases.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using namespace zr;
@@ -109,4 +111,53 @@ TEST(server_sessions, the_application_name_is_the_signed_in_user)
         EXPECT_EQ(row.value()->at(1).toString(), db->schema);
         (void)t.disconnect();
     }
+}
+
+// Reading rows gives each cell as the database holds it, as a query through the driver does: null apart from the
+// empty text, integers, reals, Chinese text, bound values, a time bound as the stored text. A failing statement and
+// an injected failure are told.
+TEST_F(seams_reset, read_gives_the_cells_that_a_query_gives)
+{
+    auto db = test_db::sqlite_database();
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0);
+    ASSERT_TRUE(t.execute(QStringLiteral("create table cells (t text, i integer, r real, at text)")));
+    const QDateTime noon(QDate(2024, 5, 6), QTime(12, 0));
+    const std::vector<QVariantList> rows = { { QString::fromUtf8("决策夹"), 7, 1.5, noon },
+                                             { QStringLiteral(""), QVariant(), -0.25, QVariant() },
+                                             { QVariant(), -9000000000LL, QVariant(), noon } };
+    for (const QVariantList& r : rows)
+        ASSERT_TRUE(t.execute(QStringLiteral("insert into cells values (?, ?, ?, ?)"), r));
+    const QString sql = QStringLiteral("select t, i, r, at from cells where at = ? or at is null order by rowid");
+    const auto expected = t.select(sql, { noon });
+    ASSERT_TRUE(expected);
+    std::vector<std::vector<QVariant>> read_rows;
+    const auto read = t.read(sql, { noon }, 5, [&](std::vector<QVariant>& cells) { read_rows.push_back(cells); });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.value(), 3);
+    ASSERT_EQ(read_rows.size(), expected.value().size());
+    for (size_t r = 0; r < read_rows.size(); ++r) {
+        ASSERT_EQ(read_rows[r].size(), size_t(5));
+        EXPECT_TRUE(read_rows[r][4].isNull()); // beyond the query's columns
+        for (int c = 0; c < 4; ++c) {
+            const QVariant& want = expected.value()[r].at(c);
+            const QVariant& got = read_rows[r][size_t(c)];
+            EXPECT_EQ(got.isNull(), want.isNull()) << r << ',' << c;
+            if (!want.isNull()) {
+                EXPECT_EQ(got, want) << r << ',' << c;
+            }
+        }
+    }
+    EXPECT_TRUE(read_rows[1][0].toString().isEmpty());
+    EXPECT_FALSE(read_rows[1][0].isNull());
+
+    const auto missing = t.read(QStringLiteral("select nothing from nowhere"), {}, 1, [](std::vector<QVariant>&) {});
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(t.sqlcode, -1);
+    seams::fail_statement(1, QStringLiteral("disk full"));
+    const auto injected = t.read(sql, { noon }, 4, [](std::vector<QVariant>&) { ADD_FAILURE(); });
+    ASSERT_FALSE(injected);
+    EXPECT_EQ(injected.error(), QStringLiteral("disk full"));
+    (void)t.disconnect();
 }
