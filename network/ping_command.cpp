@@ -1,6 +1,7 @@
 // `vorden ping SITE [--json]`: the monitor's ping run from the command line.
 #include "host/host_commands.h"
 #include "host/host_components.h"
+#include "network/command_sites.h"
 #include "network/d_help_mashwork_run.h"
 #include "network/ping_run.h"
 #include "platform/gbk.h"
@@ -28,21 +29,6 @@ void say(const QString& text)
 void out(const QByteArray& bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-// The site and its children as the window's result grid holds them; -1 when they could not be read.
-long retrieve_sites(host_context& h, const QString& site, grid& g)
-{
-    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
-    if (h.sqlca.connect() != 0) {
-        say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
-        return -1;
-    }
-    const result<long> n = retrieve_run_sites(g, h.sqlca, site, text_of(h.dg_right2));
-    if (!n)
-        say(u"cannot read the sites: "_s + n.error());
-    (void)h.sqlca.disconnect(); // a read: nothing to commit
-    return n ? *n : -1;
 }
 
 // Text padded to a width in GBK bytes, which is how wide a terminal shows Chinese text.
@@ -109,7 +95,7 @@ void say_problems(const grid& g, const QStringList& problems)
 int run_ping_command(host_context& h, const QString& site, bool json)
 {
     grid g;
-    const long n = retrieve_sites(h, site, g);
+    const long n = retrieve_command_sites(h, site, g, say);
     if (n < 0)
         return 1;
     if (n == 0) {
@@ -126,6 +112,8 @@ int run_ping_command(host_context& h, const QString& site, bool json)
     else
         print_table(g, run->grades);
     say_problems(g, run->problems);
+    // The history is beside the run: a store that fails is said, and the grades printed above still stand.
+    (void)store_command_history(h, history_rows_of(g, run->grades, run->round_trips), say);
     // Grades that a failing prober left "未测" are not a measurement: the exit status says so.
     return run->problems.isEmpty() ? 0 : 1;
 }

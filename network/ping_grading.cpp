@@ -39,6 +39,33 @@ std::optional<size_t> find_block(const std::vector<QString>& lines, size_t from,
     return std::nullopt;
 }
 
+// Walks the blocks of the addresses in order, as the grading reads them, handing each address's four reply lines
+// to take (nullptr when its block is not found).
+void scan_blocks(const std::vector<QString>& lines,
+                 const std::vector<QString>& addresses,
+                 const std::function<void(long)>& before_row,
+                 const std::function<void(const std::vector<std::optional<QString>>*)>& take)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        if (before_row)
+            before_row(long(i + 1));
+        const std::optional<size_t> block = find_block(lines, at, addresses[i]);
+        if (!block) {
+            take(nullptr);
+            continue;
+        }
+        std::vector<std::optional<QString>> replies;
+        for (int read = 1; read <= reads_after_block_line; ++read) {
+            const size_t line = *block + size_t(read);
+            if (read % 2 == 0 && read >= 4)
+                replies.push_back(line < lines.size() ? std::optional<QString>(lines[line]) : std::nullopt);
+        }
+        at = std::min(lines.size(), *block + 1 + reads_after_block_line);
+        take(&replies);
+    }
+}
+
 } // namespace
 
 ping_grade untested_grade()
@@ -85,25 +112,24 @@ std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines,
                                          const std::function<void(long)>& before_row)
 {
     std::vector<ping_grade> grades;
-    size_t at = 0;
-    for (size_t i = 0; i < addresses.size(); ++i) {
-        if (before_row)
-            before_row(long(i + 1));
-        const std::optional<size_t> block = find_block(lines, at, addresses[i]);
-        if (!block) {
-            grades.push_back(untested_grade());
-            continue;
-        }
-        std::vector<std::optional<QString>> replies;
-        for (int read = 1; read <= reads_after_block_line; ++read) {
-            const size_t line = *block + size_t(read);
-            if (read % 2 == 0 && read >= 4)
-                replies.push_back(line < lines.size() ? std::optional<QString>(lines[line]) : std::nullopt);
-        }
-        at = std::min(lines.size(), *block + 1 + reads_after_block_line);
-        grades.push_back(grade_replies(replies));
-    }
+    scan_blocks(lines, addresses, before_row, [&](const std::vector<std::optional<QString>>* replies) {
+        grades.push_back(replies ? grade_replies(*replies) : untested_grade());
+    });
     return grades;
+}
+
+std::vector<std::vector<std::optional<long long>>> ping_round_trips(const std::vector<QString>& lines,
+                                                                    const std::vector<QString>& addresses)
+{
+    std::vector<std::vector<std::optional<long long>>> trips;
+    scan_blocks(lines, addresses, {}, [&](const std::vector<std::optional<QString>>* replies) {
+        std::vector<std::optional<long long>> row;
+        if (replies)
+            for (const auto& r : *replies)
+                row.push_back(reply_time(r));
+        trips.push_back(std::move(row));
+    });
+    return trips;
 }
 
 QColor status_color(const QString& status)

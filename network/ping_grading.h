@@ -41,6 +41,11 @@ std::vector<ping_grade> grade_ping_lines(const std::vector<QString>& lines,
                                          const std::vector<QString>& addresses,
                                          const std::function<void(long)>& before_row = {});
 
+// The four round trips of each address's block in milliseconds, in grid order, read as grade_ping_lines reads them:
+// a lost reply is nothing; an address whose block is not found has no round trips at all (an empty list).
+std::vector<std::vector<std::optional<long long>>> ping_round_trips(const std::vector<QString>& lines,
+                                                                    const std::vector<QString>& addresses);
+
 // The status column's text colour.
 QColor status_color(const QString& status);
 

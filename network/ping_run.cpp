@@ -72,6 +72,7 @@ result<ping_run_result> ping_and_grade(const std::vector<QString>& addresses, co
     if (!lines)
         return run_result::failure(lines.error());
     out.grades = grade_ping_lines(*lines, addresses);
+    out.round_trips = ping_round_trips(*lines, addresses);
     return success(std::move(out));
 }
 

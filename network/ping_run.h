@@ -16,6 +16,7 @@ namespace zr {
 struct ping_run_result
 {
     std::vector<ping_grade> grades;
+    std::vector<std::vector<std::optional<long long>>> round_trips; // per address, as ping_round_trips reads them
     QStringList problems;
 };
 

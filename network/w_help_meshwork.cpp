@@ -4,6 +4,7 @@
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
+#include "network/command_sites.h"
 #include "network/d_help_mashwork.h"
 #include "network/d_help_mashwork_run.h"
 #include "network/network_settings.h"
@@ -12,6 +13,7 @@
 #include "network/ping_grading.h"
 #include "network/ping_progress.h"
 #include "network/site_tree.h"
+#include "network/w_help_meshwork_history.h"
 #include "platform/clock.h"
 #include "platform/dw_control.h"
 #include "platform/icmp_prober.h"
@@ -23,6 +25,9 @@
 #include "resources/resources.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QMenu>
+#include <QStyledItemDelegate>
 
 #include <QFrame>
 #include <QHeaderView>
@@ -55,6 +60,31 @@ QString refused_sites_text(const grid& g)
     }
     return text.isEmpty() ? text : u"以下站点的地址不能测试，标为“未测”："_s + text;
 }
+
+// The tint of a row whose site is unreachable through its parent: the status colours are text colours, so a pale
+// background stays free for it.
+const QColor behind_parent_tint(226, 226, 240);
+
+class behind_parent_delegate final : public QStyledItemDelegate
+{
+public:
+    behind_parent_delegate(const std::vector<bool>& marks, QObject* parent)
+      : QStyledItemDelegate(parent)
+      , marks_(marks)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (size_t(index.row()) < marks_.size() && marks_[size_t(index.row())])
+            option->backgroundBrush = behind_parent_tint;
+    }
+
+private:
+    const std::vector<bool>& marks_;
+};
 
 } // namespace
 
@@ -96,6 +126,18 @@ void w_help_meshwork::create_dw_tool()
     dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     dw_tool->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dw_tool->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dw_tool->table()->setItemDelegate(new behind_parent_delegate(behind_parent_, dw_tool->table()));
+    dw_tool->table()->setToolTip(u"底色为浅紫的站点：其父站点在本次测试中也不通（经父站点不可达）"_s);
+    dw_tool->on_dclicked = [this](long r) { open_history(r); };
+    dw_tool->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dw_tool->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex i = dw_tool->table()->indexAt(at);
+        if (!i.isValid())
+            return;
+        QMenu menu(dw_tool->table());
+        menu.addAction(u"历史记录(&H)"_s, this, [this, r = i.row() + 1] { open_history(r); });
+        menu.exec(dw_tool->table()->viewport()->mapToGlobal(at));
+    });
 }
 
 void w_help_meshwork::create_tv_1()
@@ -176,6 +218,8 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
         return;
     }
     ping_row = dw_tool->data().row_count();
+    behind_parent_.clear();
+    round_trips_.clear();
     refused_sites_ = refused_sites_text(dw_tool->data());
     if (const status started = mark_run_started(*h.dirname); !started) {
         abandon_run(u"没能写出网络测试的标记文件，本次测试没有进行！"_s);
@@ -278,6 +322,38 @@ void w_help_meshwork::end_run()
         app_messages().show(information_box_title(), std::exchange(refused_sites_, QString()));
 }
 
+void w_help_meshwork::store_run_history()
+{
+    grid& g = dw_tool->data();
+    if (g.row_count() == 0)
+        return;
+    std::vector<ping_grade> grades;
+    for (long r = 1; r <= g.row_count(); ++r)
+        grades.push_back({ g.text(r, run_col::status), g.text(r, run_col::quality), g.text(r, run_col::score) });
+    const std::vector<history_row> rows = history_rows_of(g, grades, round_trips_);
+    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    db_action action(
+      host(), u"TThisdata"_s, u"没能与数据库联接上，本次网络测试的记录没有保存！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
+        return;
+    const status stored =
+      store_history(action.sqlca(), rows, settings ? settings->history_days : network_settings{}.history_days);
+    if (!stored) {
+        (void)action.finish();
+        app_messages().show(information_box_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());
+        return;
+    }
+    (void)action.finish();
+}
+
+void w_help_meshwork::open_history(long r)
+{
+    grid& g = dw_tool->data();
+    if (r < 1 || r > g.row_count())
+        return;
+    open_site_history(host(), g.text(r, run_col::id), g.text(r, run_col::id_name));
+}
+
 void w_help_meshwork::on_timer()
 {
     host_context& h = host();
@@ -308,6 +384,7 @@ void w_help_meshwork::on_timer()
     timer(0);
     runner_pid_ = 0;
     wf_get_ping();
+    store_run_history();
     if (*marker != 0) {
         // Back to idle for the next run; should that fail too, the box still tells the user this run went wrong.
         (void)write_marker(*h.dirname, marker_name, "0");
@@ -339,6 +416,11 @@ int w_help_meshwork::wf_get_ping()
         g.set_item(r, run_col::quality, grade.quality);
         g.set_item(r, run_col::score, grade.score);
     }
+    round_trips_ = ping_round_trips(lines ? *lines : std::vector<QString>{}, run_addresses(g));
+    behind_parent_.clear();
+    for (const history_row& row : history_rows_of(g, grades, round_trips_))
+        behind_parent_.push_back(row.behind_parent);
+    dw_tool->table()->viewport()->update();
     h.host().w_wait().close();
     return 0;
 }
@@ -365,6 +447,13 @@ QJsonValue w_help_meshwork::instance_var(const QString& name) const
 {
     if (name == u"ping_row")
         return double(ping_row);
+    if (name == u"behind_parent") {
+        QJsonArray rows;
+        for (size_t i = 0; i < behind_parent_.size(); ++i)
+            if (behind_parent_[i])
+                rows.append(double(i + 1));
+        return rows;
+    }
     if (name == u"wz")
         return double(wz);
     if (name == u"now_begin")

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <optional>
+#include <vector>
+
 namespace zr {
 
 class dw_control;
@@ -44,6 +47,10 @@ private:
     void abandon_run(const QString& text);
     // The end of a run: the lock released, the sites the batch could not take named.
     void end_run();
+    // The graded run appended to the history; a store that fails is said in a box, the grid stays as graded.
+    void store_run_history();
+    // The history window of the grid's row r.
+    void open_history(long r);
 
     dw_control* dw_1 = nullptr;
     dw_control* dw_tool = nullptr;
@@ -56,6 +63,8 @@ private:
     qint64 runner_pid_ = 0;
     run_lock lock_;         // held from the start of a run to the end of its grading
     QString refused_sites_; // the run's sites whose address could not go into the batch, and why
+    std::vector<std::vector<std::optional<long long>>> round_trips_; // the graded run's echoes, per row
+    std::vector<bool> behind_parent_; // rows of the graded run that are unreachable through their parent
 };
 
 } // namespace zr

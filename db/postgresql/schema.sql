@@ -182,3 +182,19 @@ CREATE TABLE IF NOT EXISTS sql_type_log (
     new_value varchar(255)
 );
 CREATE INDEX IF NOT EXISTS sql_type_log_entry ON sql_type_log (entry);
+
+-- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
+CREATE TABLE IF NOT EXISTS help_meshwork_history (
+    run_time timestamp(0) NOT NULL,
+    id_name varchar(100),
+    id varchar(20) NOT NULL,
+    rtt1 integer,
+    rtt2 integer,
+    rtt3 integer,
+    rtt4 integer,
+    status varchar(10),
+    quality varchar(10),
+    score varchar(20),
+    behind_parent integer NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS help_meshwork_history_site ON help_meshwork_history (id, run_time);

@@ -213,3 +213,21 @@ CREATE TABLE dbo.sql_type_log (
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'sql_type_log_entry' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
 CREATE INDEX sql_type_log_entry ON dbo.sql_type_log (entry);
+
+-- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
+IF OBJECT_ID(N'dbo.help_meshwork_history', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork_history (
+    run_time datetime NOT NULL,
+    id_name varchar(100),
+    id varchar(20) NOT NULL,
+    rtt1 integer,
+    rtt2 integer,
+    rtt3 integer,
+    rtt4 integer,
+    status varchar(10),
+    quality varchar(10),
+    score varchar(20),
+    behind_parent integer NOT NULL DEFAULT 0
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'help_meshwork_history_site')
+CREATE INDEX help_meshwork_history_site ON dbo.help_meshwork_history (id, run_time);

@@ -67,6 +67,14 @@ TEST_F(network_namespace_test, a_site_whose_echoes_are_dropped_is_graded_not_rea
     EXPECT_EQ(r.exit_code, 0) << r.out.constData();
 }
 
+TEST_F(network_namespace_test, a_site_unreachable_with_its_parent_is_marked_behind_it)
+{
+    const QString prepare = u"sysctl -qw net.ipv4.ping_group_range='0 2147483647'\nnft -f '%1'"_s.arg(
+      fixture("drop_echoes_to_127.0.0.1_and_127.0.0.2.nft"));
+    const run_output r = run_in_namespace(prepare, {}, fixture("unreachable_behind_its_parent.scenario"));
+    EXPECT_EQ(r.exit_code, 0) << r.out.constData();
+}
+
 TEST_F(network_namespace_test, without_an_icmp_socket_the_user_is_told_what_to_change)
 {
     const QString prepare = u"sysctl -qw net.ipv4.ping_group_range='1 0'"_s;

@@ -1,13 +1,17 @@
-// Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog
-// and a ping run's result, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
+// Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
+// a ping run's result and a site's history, on the demo data, with fixed fonts and style. Run by scripts/screenshots
+// under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/settings_file.h"
 #include "app/translations.h"
 #include "app/w_main.h"
+#include "platform/controls.h"
 #include "platform/library_window.h"
 #include "platform/look.h"
+#include "platform/sql_dialect.h"
+#include "platform/transaction.h"
 #include "platform/tree_control.h"
 #include "platform/units.h"
 
@@ -164,6 +168,52 @@ void shoot_ping_run(shooter& s)
     s.close_all();
 }
 
+// The history of one site: a day of runs, some with lost echoes, two of them unreachable through the parent.
+void shoot_history(shooter& s, const QString& database)
+{
+    transaction t;
+    t.params.sql_dialect = dialect::sqlite;
+    t.params.database = database;
+    if (t.connect() != 0) {
+        ++s.failures;
+        return;
+    }
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-24 * 3600);
+    for (int i = 0; i < 48; ++i) {
+        const bool down = i == 30 || i == 31;
+        const int base = 3 + (i % 7) + (i > 36 ? 6 : 0);
+        QVariantList trips;
+        qlonglong sum = 0;
+        bool partly = false;
+        for (int k = 0; k < 4; ++k) {
+            const bool lost = down || (i % 11 == 5 && k == 2);
+            partly = partly || (lost && !down);
+            const qlonglong ms = base + (k * i) % 5;
+            sum += lost ? 0 : ms;
+            trips << (lost ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(ms));
+        }
+        const QString status = down ? u"不通"_s : (partly ? u"[通]"_s : u"通"_s);
+        const QString quality = down ? QString() : (partly ? u"极差"_s : (sum < 40 ? u"一般"_s : u"差"_s));
+        const QString score = down || partly ? QString() : QString::number(sum);
+        (void)t.execute(
+          u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
+          "quality, score, behind_parent) VALUES (?, '东城税务所', '127.0.0.3', ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          QVariantList{ zone_free_time_text(start.addSecs(i * 1800)) } << trips << status << quality << score
+                                                                       << (down ? 1 : 0));
+    }
+    (void)t.disconnect();
+    library_window* w = s.app.windows->open(u"w_help_meshwork_history"_s);
+    if (auto* site = w ? static_cast<ddlb_control*>(w->find_control(u"ddlb_site"_s)) : nullptr) {
+        for (int i = 1; i <= site->total_items(); ++i)
+            if (site->item_text(i).startsWith(u"东城税务所"_s)) {
+                site->box()->setCurrentIndex(i - 1);
+                emit site->box()->activated(i - 1);
+            }
+    }
+    s.shoot(u"w_help_meshwork_history"_s);
+    s.close_all();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,6 +255,7 @@ int main(int argc, char** argv)
     shoot_windows(s);
     shoot_catalogue_menu(s);
     shoot_ping_run(s);
+    shoot_history(s, data.filePath(u"vorden.db"_s));
     app.reset();
     return s.failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,224 @@
+// The history of the runs: which sites are unreachable through their parent, what a run appends, how the retention
+// prunes, and that a store that fails leaves nothing behind, on a SQLite file and on the PostgreSQL test server.
+#include "network/meshwork_history.h"
+#include "network/monitor_status.h"
+#include "platform/sql_dialect.h"
+#include "test_databases.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+const QString down = u"不通"_s;
+const QString up = u"通"_s;
+
+TEST(behind_parent_marks, only_an_unreachable_site_under_an_unreachable_parent_of_the_same_run)
+{
+    struct mark_case
+    {
+        const char* what;
+        std::vector<run_site> sites;
+        std::vector<bool> marks;
+    };
+    const mark_case cases[] = {
+        { "parent and child down", { { u"城区"_s, u"top"_s, down }, { u"东城"_s, u"城区"_s, down } }, { false, true } },
+        { "parent up, child down", { { u"城区"_s, u"top"_s, up }, { u"东城"_s, u"城区"_s, down } }, { false, false } },
+        { "parent down, child up", { { u"城区"_s, u"top"_s, down }, { u"东城"_s, u"城区"_s, up } }, { false, false } },
+        { "parent not in the run",
+          { { u"东城"_s, u"城区"_s, down }, { u"西城"_s, u"城区"_s, down } },
+          { false, false } },
+        { "a sibling is no parent",
+          { { u"城区"_s, u"top"_s, down }, { u"东城"_s, u"城区"_s, down }, { u"西城"_s, u"东城x"_s, down } },
+          { false, true, false } },
+        { "a site named as its own parent", { { u"环"_s, u"环"_s, down } }, { false } },
+    };
+    for (const mark_case& c : cases)
+        EXPECT_EQ(behind_parent_marks(c.sites), c.marks) << c.what;
+}
+
+// The history table as the schema script of the dialect makes it.
+QStringList history_schema(dialect d)
+{
+    QFile f(QStringLiteral(ZR_SOURCE_DIR) + u"/db/"_s + (d == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s) +
+            u"/schema.sql"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList statements;
+    for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
+        if (s.contains(u"help_meshwork_history"_s))
+            statements << s.trimmed();
+    return statements;
+}
+
+class history_store : public ::testing::TestWithParam<dialect>
+{
+protected:
+    void SetUp() override
+    {
+        db = GetParam() == dialect::sqlite ? test_db::sqlite_database() : test_db::postgresql_database();
+        ZR_NEED_DATABASE(db);
+        t.params = db->params;
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        const QStringList schema = history_schema(GetParam());
+        ASSERT_EQ(schema.size(), 2);
+        for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
+            for (const QString& s : schema)
+                ASSERT_TRUE(t.execute(s)) << s.toStdString();
+        ASSERT_TRUE(t.commit());
+    }
+
+    QDateTime server_now()
+    {
+        const auto now = t.select_row(server_time_query(t.sql_dialect()));
+        return now && *now ? server_time_value((*now)->at(0)) : QDateTime();
+    }
+
+    long long rows()
+    {
+        return t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s)->value().at(0).toLongLong();
+    }
+
+    void insert_at(const QDateTime& when, const QString& id)
+    {
+        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status, behind_parent) "
+                              "VALUES (?, 'old', ?, '通', 0)"_s,
+                              { zone_free_time_text(when), id }));
+        ASSERT_TRUE(t.commit());
+    }
+
+    std::unique_ptr<test_db::test_database> db;
+    transaction t;
+};
+
+TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldest_first)
+{
+    const std::vector<history_row> run = {
+        { u"城区分局"_s, u"127.0.0.2"_s, { 1, 2, std::nullopt, 4 }, { u"[通]"_s, u"极差"_s, QString() }, false },
+        { u"东城税务所"_s,
+          u"127.0.0.3"_s,
+          { std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+          { down, {}, {} },
+          true },
+        { u"西城税务所"_s, u"127.0.0.4"_s, {}, { u"未测"_s, {}, {} }, false },
+    };
+    ASSERT_TRUE(store_history(t, run, 90));
+    ASSERT_TRUE(store_history(t, { run[0] }, 90));
+    EXPECT_EQ(rows(), 4);
+    const auto read = read_history(t, u"127.0.0.2"_s, u"城区分局"_s, 10);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    ASSERT_EQ(read->size(), 2u);
+    const history_run& h = read->front();
+    EXPECT_EQ(h.round_trips, (std::vector<std::optional<long long>>{ 1, 2, std::nullopt, 4 }));
+    EXPECT_EQ(h.grade, (ping_grade{ u"[通]"_s, u"极差"_s, QString() }));
+    EXPECT_FALSE(h.behind_parent);
+    EXPECT_LE(qAbs(h.run_time.secsTo(server_now())), 60);
+    const auto behind = read_history(t, u"127.0.0.3"_s, u"东城税务所"_s, 10);
+    ASSERT_TRUE(behind && behind->size() == 1u);
+    EXPECT_TRUE(behind->front().behind_parent);
+    EXPECT_EQ(behind->front().round_trips, std::vector<std::optional<long long>>(4, std::nullopt));
+    const auto limited = read_history(t, u"127.0.0.2"_s, u"城区分局"_s, 1);
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->size(), 1u);
+}
+
+TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
+{
+    const QDateTime now = server_now();
+    ASSERT_TRUE(now.isValid());
+    insert_at(now.addDays(-400), u"10.0.0.1"_s);
+    insert_at(now.addDays(-31), u"10.0.0.2"_s);
+    insert_at(now.addDays(-29), u"10.0.0.3"_s);
+    ASSERT_TRUE(store_history(t, { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false } }, 30));
+    const auto kept = t.select(u"SELECT id FROM help_meshwork_history ORDER BY id"_s);
+    ASSERT_TRUE(kept);
+    QStringList ids;
+    for (const row_values& v : *kept)
+        ids << v.at(0).toString();
+    EXPECT_EQ(ids, (QStringList{ u"10.0.0.3"_s, u"10.0.0.9"_s }));
+}
+
+TEST_P(history_store, a_store_that_fails_leaves_the_history_as_it_was)
+{
+    const QDateTime now = server_now();
+    insert_at(now.addDays(-400), u"10.0.0.1"_s);
+    // The second row's address is longer than the column takes on the server; on SQLite a check refuses it.
+    if (GetParam() == dialect::sqlite) {
+        ASSERT_TRUE(t.execute(u"CREATE TRIGGER refuse BEFORE INSERT ON help_meshwork_history WHEN NEW.id = 'bad' "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+        ASSERT_TRUE(t.commit());
+    }
+    const QString bad = GetParam() == dialect::sqlite ? u"bad"_s : QString(30, u'9');
+    const status stored = store_history(t,
+                                        { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false },
+                                          { u"b"_s, bad, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false } },
+                                        90);
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(stored.error().isEmpty());
+    EXPECT_EQ(rows(), 1); // neither the prune nor the first row stayed
+}
+
+TEST_P(history_store, a_missing_table_is_a_failure_with_the_database_text)
+{
+    ASSERT_TRUE(t.execute(u"DROP TABLE help_meshwork_history"_s));
+    ASSERT_TRUE(t.commit());
+    const status stored = store_history(t, { { u"a"_s, u"10.0.0.9"_s, {}, { u"未测"_s, {}, {} }, false } }, 90);
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(stored.error().contains(u"help_meshwork_history"_s)) << stored.error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(sqlite, history_store, ::testing::Values(dialect::sqlite));
+INSTANTIATE_TEST_SUITE_P(postgresql, history_store, ::testing::Values(dialect::postgresql));
+
+monitor_site site(const QString& status,
+                  const QString& quality,
+                  std::vector<std::optional<long long>> trips,
+                  bool behind = false)
+{
+    return { { status, quality, QString() }, std::move(trips), behind };
+}
+
+TEST(judge_run, the_state_and_line_of_a_run)
+{
+    const std::vector<std::optional<long long>> fast = { 1, 1, 1, 1 };
+    const std::vector<std::optional<long long>> lost(4, std::nullopt);
+    struct verdict_case
+    {
+        std::vector<monitor_site> sites;
+        monitor_state state;
+        QString line;
+    };
+    const verdict_case cases[] = {
+        { { site(up, u"好"_s, fast), site(up, u"一般"_s, { 5, 5, 5, 5 }) },
+          monitor_state::ok,
+          u"PING OK - 2 of 2 通 | rta=3ms;pl=0%"_s },
+        { { site(up, u"好"_s, fast), site(up, u"差"_s, { 10, 10, 10, 10 }) },
+          monitor_state::warning,
+          u"PING WARNING - 1 of 2 [通] or 差/极差 | rta=6ms;pl=0%"_s },
+        { { site(up, u"好"_s, fast), site(u"[通]"_s, u"极差"_s, { 1, std::nullopt, 1, 1 }) },
+          monitor_state::warning,
+          u"PING WARNING - 1 of 2 [通] or 差/极差 | rta=1ms;pl=13%"_s },
+        { { site(down, {}, lost), site(down, {}, lost, true), site(up, u"差"_s, { 10, 10, 10, 10 }) },
+          monitor_state::critical,
+          u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=10ms;pl=67%"_s },
+        { { site(down, {}, lost) }, monitor_state::critical, u"PING CRITICAL - 1 of 1 不通 | rta=U;pl=100%"_s },
+        { { site(up, u"好"_s, fast), site(u"未测"_s, {}, {}) },
+          monitor_state::unknown,
+          u"PING UNKNOWN - 1 of 2 未测 | rta=1ms;pl=0%"_s },
+        { {}, monitor_state::unknown, u"PING UNKNOWN - no site | rta=U;pl=U"_s },
+    };
+    for (const verdict_case& c : cases) {
+        const monitor_verdict v = judge_run(c.sites);
+        EXPECT_EQ(v.state, c.state) << c.line.toStdString();
+        EXPECT_EQ(v.line, c.line);
+    }
+    EXPECT_EQ(unknown_run(u"why"_s).state, monitor_state::unknown);
+}
+
+} // namespace
+} // namespace zr

@@ -1,0 +1,270 @@
+// `vorden monitor`: the ping run as a monitoring job, over a stand-in ping program that answers each address with
+// fixed replies, so that every state of the plugin convention can be made on purpose; the history it keeps on a
+// SQLite file and on the PostgreSQL test server.
+#include "platform/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+struct command_output
+{
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// Answers its address with the round trips that the file "echoes" in the test's folder gives that address
+// ("ADDRESS t1 t2 t3 t4", "x" for a lost echo); an address it does not list answers four 1 ms replies.
+constexpr const char* stand_in = R"(#!/bin/sh
+set -- "$1" $(awk -v a="$1" '$1 == a { print $2, $3, $4, $5 }' ECHOES 2>/dev/null)
+[ $# -eq 5 ] || set -- "$1" 1 1 1 1
+a=$1; shift
+printf '\r\nPinging %s with 32 bytes of data:\r\n\r\n' "$a"
+for t in "$@"; do
+    if [ "$t" = x ]; then printf 'Request timed out.\r\n'; else printf 'Reply from %s: bytes=32 time=%sms TTL=64\r\n' "$a" "$t"; fi
+done
+printf '\r\nPing statistics for %s:\r\n' "$a"
+)";
+
+class monitor_command : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = dir.filePath(u"vorden.ini"_s);
+        QFile script(dir.filePath(u"stand-in.sh"_s));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray(stand_in).replace("ECHOES", QFile::encodeName(dir.filePath(u"echoes"_s))));
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The database: a SQLite file beside the settings, or a fresh schema on the test server.
+    bool make_database(bool on_server)
+    {
+        if (on_server) {
+            if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+                return false;
+            schema = u"mon_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+            transaction t;
+            t.params = owner();
+            if (t.connect() != 0 || !t.execute(u"CREATE SCHEMA "_s + schema) || !t.disconnect())
+                return false;
+            write(u"[TThisdata]\nDialect=postgresql\nHost=%1\nPort=%2\nDatabase=%3\nUser=%4\nReport=%5_report\n"
+                  "PasswordEnv=\nOptions=options=-csearch_path=%5\n"_s
+                    .arg(qEnvironmentVariable("ZR_PG_HOST"),
+                         qEnvironmentVariable("ZR_PG_PORT"),
+                         qEnvironmentVariable("ZR_PG_DB"),
+                         qEnvironmentVariable("ZR_PG_USER"),
+                         schema)
+                    .toUtf8());
+        }
+        const command_output init = vorden({ u"init-db"_s, u"--demo"_s });
+        EXPECT_EQ(init.exit_code, 0) << init.err.toStdString();
+        write("\n[Network]\nPingProgram=./stand-in.sh\n");
+        return init.exit_code == 0;
+    }
+
+    void TearDown() override
+    {
+        if (schema.isEmpty())
+            return;
+        transaction t;
+        t.params = owner();
+        if (t.connect() == 0) {
+            (void)t.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema));
+            (void)t.execute(u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema));
+            (void)t.disconnect();
+        }
+    }
+
+    static connection_params owner()
+    {
+        connection_params p;
+        p.sql_dialect = dialect::postgresql;
+        p.host = qEnvironmentVariable("ZR_PG_HOST");
+        p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
+        p.database = qEnvironmentVariable("ZR_PG_DB");
+        p.user = qEnvironmentVariable("ZR_PG_USER");
+        return p;
+    }
+
+    connection_params params() const
+    {
+        connection_params p = owner();
+        if (schema.isEmpty()) {
+            p = {};
+            p.sql_dialect = dialect::sqlite;
+            p.database = dir.filePath(u"vorden.db"_s);
+        } else {
+            p.options = u"options=-csearch_path="_s + schema;
+        }
+        return p;
+    }
+
+    void write(const QByteArray& text, const QString& name = u"vorden.ini"_s)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(name == u"vorden.ini" ? QIODevice::Append : QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    command_output vorden(QStringList args)
+    {
+        if (args.at(0) != u"init-db")
+            args << u"--site-pattern"_s << u"%"_s;
+        args << u"--settings"_s << settings;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(ZR_VORDEN), args);
+        p.waitForFinished(120000);
+        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                 QString::fromUtf8(p.readAllStandardOutput()),
+                 QString::fromUtf8(p.readAllStandardError()) };
+    }
+
+    // The history's rows, oldest first; null shows as "null" (the empty quality and score are stored as null).
+    std::vector<QStringList> history()
+    {
+        transaction t;
+        t.params = params();
+        std::vector<QStringList> out;
+        if (t.connect() != 0)
+            return out;
+        const auto rows = t.select(u"SELECT id, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent FROM "
+                                   "help_meshwork_history ORDER BY run_time, id"_s);
+        if (rows)
+            for (const row_values& v : *rows) {
+                QStringList cells;
+                for (const QVariant& c : v)
+                    cells << (c.isNull() ? u"null"_s : c.toString());
+                out.push_back(cells);
+            }
+        (void)t.disconnect();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString settings;
+    QString schema;
+};
+
+// 城区分局 (127.0.0.2) is not the top of the network, so its run holds it and its two children, 东城税务所
+// (127.0.0.3) and 西城税务所 (127.0.0.4).
+TEST_F(monitor_command, the_exit_status_and_line_follow_the_worst_site)
+{
+    ASSERT_TRUE(make_database(false));
+    struct exit_case
+    {
+        QByteArray echoes;
+        int exit_code;
+        QString line;
+    };
+    const exit_case cases[] = {
+        { "", 0, u"PING OK - 3 of 3 通 | rta=1ms;pl=0%"_s },
+        { "127.0.0.3 5 5 5 5\n", 0, u"PING OK - 3 of 3 通 | rta=2ms;pl=0%"_s },
+        { "127.0.0.4 10 10 10 10\n", 1, u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=4ms;pl=0%"_s },
+        { "127.0.0.4 1 x 1 1\n", 1, u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=1ms;pl=8%"_s },
+        { "127.0.0.3 x x x x\n", 2, u"PING CRITICAL - 1 of 3 不通 | rta=1ms;pl=33%"_s },
+        { "127.0.0.2 x x x x\n127.0.0.3 x x x x\n",
+          2,
+          u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=1ms;pl=67%"_s },
+    };
+    for (const exit_case& c : cases) {
+        write(c.echoes, u"echoes"_s);
+        const command_output r = vorden({ u"monitor"_s, u"城区分局"_s });
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.echoes.constData() << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), (c.line + u'\n').toStdString()) << c.echoes.constData();
+    }
+    EXPECT_EQ(history().size(), 3 * std::size(cases));
+}
+
+TEST_F(monitor_command, a_run_that_cannot_be_made_is_unknown)
+{
+    ASSERT_TRUE(make_database(false));
+    const command_output nosite = vorden({ u"monitor"_s, u"没有的站点"_s });
+    EXPECT_EQ(nosite.exit_code, 3);
+    EXPECT_TRUE(nosite.out.startsWith(u"PING UNKNOWN - no site 没有的站点"_s)) << nosite.out.toStdString();
+    write("\n[Network]\nPingCount=2\n");
+    const command_output refused = vorden({ u"monitor"_s, u"城区分局"_s });
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_TRUE(refused.out.startsWith(u"PING UNKNOWN"_s)) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"PingCount=2"_s)) << refused.err.toStdString();
+    EXPECT_TRUE(history().empty());
+    const command_output bad = vorden({ u"monitor"_s, u"城区分局"_s, u"--count"_s, u"zero"_s });
+    EXPECT_EQ(bad.exit_code, 3);
+    EXPECT_TRUE(bad.err.contains(u"--count"_s)) << bad.err.toStdString();
+}
+
+TEST_F(monitor_command, every_and_count_repeat_the_run_and_json_gives_each_echo)
+{
+    ASSERT_TRUE(make_database(false));
+    write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n127.0.0.4 1 2 x 4\n", u"echoes"_s);
+    const command_output r =
+      vorden({ u"monitor"_s, u"城区分局"_s, u"--every"_s, u"1"_s, u"--count"_s, u"2"_s, u"--json"_s });
+    EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
+    EXPECT_EQ(o.value(u"state"_s).toInt(), 2);
+    const QJsonArray rows = o.value(u"rows"_s).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1).toObject().value(u"behind_parent"_s).toBool(), true);
+    EXPECT_EQ(rows.at(0).toObject().value(u"behind_parent"_s).toBool(), false);
+    EXPECT_EQ(rows.at(2).toObject().value(u"round_trips"_s).toArray(), (QJsonArray{ 1, 2, QJsonValue(), 4 }));
+    EXPECT_EQ(rows.at(2).toObject().value(u"status"_s).toString(), u"[通]"_s);
+    const std::vector<QStringList> h = history();
+    ASSERT_EQ(h.size(), 6u);
+    EXPECT_EQ(
+      h[2],
+      (QStringList{ u"127.0.0.4"_s, u"1"_s, u"2"_s, u"null"_s, u"4"_s, u"[通]"_s, u"极差"_s, u"null"_s, u"0"_s }));
+    EXPECT_EQ(h[1],
+              (QStringList{
+                u"127.0.0.3"_s, u"null"_s, u"null"_s, u"null"_s, u"null"_s, u"不通"_s, u"null"_s, u"null"_s, u"1"_s }));
+}
+
+TEST_F(monitor_command, ping_keeps_its_runs_too)
+{
+    ASSERT_TRUE(make_database(false));
+    const command_output r = vorden({ u"ping"_s, u"城区分局"_s, u"--json"_s });
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(history().size(), 3u);
+}
+
+TEST_F(monitor_command, postgresql_history_rows_of_a_run)
+{
+    if (!make_database(true)) {
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
+            FAIL() << "the PostgreSQL test server is required";
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n127.0.0.4 3 x 3 3\n", u"echoes"_s);
+    const command_output r = vorden({ u"monitor"_s, u"城区分局"_s });
+    EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=3ms;pl=75%\n"_s);
+    const std::vector<QStringList> h = history();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0],
+              (QStringList{
+                u"127.0.0.2"_s, u"null"_s, u"null"_s, u"null"_s, u"null"_s, u"不通"_s, u"null"_s, u"null"_s, u"0"_s }));
+    EXPECT_EQ(h[1].last(), u"1"_s);
+    EXPECT_EQ(
+      h[2],
+      (QStringList{ u"127.0.0.4"_s, u"3"_s, u"null"_s, u"3"_s, u"3"_s, u"[通]"_s, u"极差"_s, u"null"_s, u"0"_s }));
+}
+
+} // namespace
+} // namespace zr
