@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -95,20 +96,29 @@ protected:
         return ok;
     }
 
-    // The script also creates the shared schema of the "Report" database, which a parallel test may be creating
-    // at the same moment: a lost race there is retried.
+    // The script also creates the shared schema of the "Report" database, which parallel tests (of this program
+    // and of others) may be creating at the same moment. A lost race rolls the whole script back, and the driver
+    // may still call the script a success (it looks at the first statement's outcome), so the tables are checked:
+    // a lost race is retried after a pause that lets the winner commit.
     bool apply_schema()
     {
         QFile script(QStringLiteral(ZR_SOURCE_DIR "/db/postgresql/schema.sql"));
         if (!script.open(QIODevice::ReadOnly))
             return false;
         const QString sql = QString::fromUtf8(script.readAll());
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 40; ++attempt) {
             QSqlQuery q(other_);
-            if (q.exec(sql))
+            if (q.exec(sql) && schema_is_there())
                 return true;
+            QThread::msleep(50);
         }
-        return run(other_, sql);
+        return run(other_, sql) && schema_is_there();
+    }
+
+    bool schema_is_there()
+    {
+        QSqlQuery q(other_);
+        return q.exec(u"SELECT to_regclass('sql_type') IS NOT NULL"_s) && q.next() && q.value(0).toBool();
     }
 
     QStringList column(const QString& sql)
