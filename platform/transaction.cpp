@@ -1,6 +1,7 @@
 #include "platform/transaction.h"
 
 #include "platform/clock.h"
+#include "platform/pg_reader.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -364,23 +366,93 @@ bool bind_sqlite(sqlite3_stmt* statement, int at, const QVariant& v)
     }
 }
 
-QVariant sqlite_cell(sqlite3_stmt* statement, int column)
+void sqlite_cell(sqlite3_stmt* statement, int column, raw_cell* cell)
 {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+            cell->type = raw_cell::kind::integer;
+            cell->integer = sqlite3_column_int64(statement, column);
+            return;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(statement, column));
+            cell->type = raw_cell::kind::real;
+            cell->real = sqlite3_column_double(statement, column);
+            return;
         case SQLITE_NULL:
-            return QVariant();
+            cell->type = raw_cell::kind::null;
+            return;
         case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                       sqlite3_column_bytes(statement, column)));
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
-        }
+            cell->type = raw_cell::kind::bytes;
+            cell->data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            cell->size = sqlite3_column_bytes(statement, column);
+            return;
+        default:
+            cell->type = raw_cell::kind::text;
+            cell->data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            cell->size = sqlite3_column_bytes(statement, column);
+            return;
     }
+}
+
+// A cell handed over raw, as the driver's value would have been.
+QVariant variant_of(const raw_cell& cell)
+{
+    switch (cell.type) {
+        case raw_cell::kind::null:
+            return QVariant();
+        case raw_cell::kind::integer:
+            return QVariant(qlonglong(cell.integer));
+        case raw_cell::kind::real:
+            return QVariant(cell.real);
+        case raw_cell::kind::text:
+            return QVariant(QString::fromUtf8(cell.data, qsizetype(cell.size)));
+        case raw_cell::kind::bytes:
+            return QVariant(QByteArray(cell.data, qsizetype(cell.size)));
+    }
+    return QVariant();
+}
+
+// A driver's value as a raw cell; text and bytes are kept in *hold while the row is handed over.
+void cell_of(const QVariant& v, raw_cell* cell, QByteArray* hold)
+{
+    *cell = raw_cell();
+    if (v.isNull())
+        return;
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            cell->type = raw_cell::kind::integer;
+            cell->integer = v.toLongLong();
+            return;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) {
+                cell->type = raw_cell::kind::integer;
+                cell->integer = v.toLongLong();
+                return;
+            }
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            cell->type = raw_cell::kind::real;
+            cell->real = v.toDouble();
+            return;
+        case QMetaType::QByteArray:
+            *hold = v.toByteArray();
+            cell->type = raw_cell::kind::bytes;
+            cell->data = hold->constData();
+            cell->size = hold->size();
+            return;
+        default:
+            break;
+    }
+    *hold = v.toString().toUtf8();
+    cell->type = raw_cell::kind::text;
+    cell->data = hold->constData();
+    cell->size = hold->size();
 }
 
 } // namespace
@@ -390,7 +462,7 @@ QVariant sqlite_cell(sqlite3_stmt* statement, int column)
 std::optional<result<long>> transaction::read_sqlite(const QString& sql,
                                                      const QVariantList& binds,
                                                      int columns,
-                                                     const row_reader& row)
+                                                     const cell_reader& row)
 {
     if (params.effective_driver() != u"QSQLITE")
         return std::nullopt;
@@ -410,15 +482,13 @@ std::optional<result<long>> transaction::read_sqlite(const QString& sql,
         if (!bind_sqlite(statement, int(i) + 1, bind_value(binds.at(i))))
             return std::nullopt;
     const int available = std::min(columns, sqlite3_column_count(statement));
-    std::vector<QVariant> cells(size_t(std::max(columns, 0)));
+    std::vector<raw_cell> cells(size_t(std::max(columns, 0)));
     long rows = 0;
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int c = 0; c < available; ++c)
-            cells[size_t(c)] = sqlite_cell(statement, c);
-        for (int c = available; c < columns; ++c)
-            cells[size_t(c)] = QVariant();
-        row(cells);
+            sqlite_cell(statement, c, &cells[size_t(c)]);
+        row(cells.data());
         ++rows;
     }
     if (step != SQLITE_DONE) {
@@ -432,6 +502,16 @@ std::optional<result<long>> transaction::read_sqlite(const QString& sql,
 
 result<long> transaction::read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row)
 {
+    std::vector<QVariant> values(size_t(std::max(columns, 0)));
+    return read_cells(sql, binds, columns, [&](const raw_cell* cells) {
+        for (int c = 0; c < columns; ++c)
+            values[size_t(c)] = cells[c].driver_value ? *cells[c].driver_value : variant_of(cells[c]);
+        row(values);
+    });
+}
+
+result<long> transaction::read_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row)
+{
     if (!connected_) {
         (void)fail_with(u"not connected"_s);
         return result<long>::failure(sqlerrtext);
@@ -442,16 +522,33 @@ result<long> transaction::read(const QString& sql, const QVariantList& binds, in
     }
     if (auto direct = read_sqlite(sql, binds, columns, row))
         return std::move(*direct);
+    if (params.effective_driver() == u"QPSQL") {
+        if (auto direct = read_postgresql(QSqlDatabase::database(name_, false), sql, binds, columns, row)) {
+            if (!*direct) {
+                (void)fail_with(direct->error());
+                return result<long>::failure(sqlerrtext);
+            }
+            sqlcode = 0;
+            sqlerrtext.clear();
+            return success(direct->value());
+        }
+    }
     auto q = run_prepared(sql, binds);
     if (!q)
         return result<long>::failure(q.error());
     QSqlQuery& query = q.value();
-    std::vector<QVariant> cells(size_t(std::max(columns, 0)));
+    const int available = std::min(columns, query.record().count());
+    std::vector<raw_cell> cells(size_t(std::max(columns, 0)));
+    std::vector<QByteArray> hold(size_t(std::max(columns, 0)));
+    std::vector<QVariant> values(size_t(std::max(columns, 0)));
     long rows = 0;
     while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            cells[size_t(c)] = query.value(c);
-        row(cells);
+        for (int c = 0; c < available; ++c) {
+            values[size_t(c)] = query.value(c);
+            cell_of(values[size_t(c)], &cells[size_t(c)], &hold[size_t(c)]);
+            cells[size_t(c)].driver_value = &values[size_t(c)];
+        }
+        row(cells.data());
         ++rows;
     }
     if (query.lastError().isValid()) {

@@ -34,6 +34,29 @@ struct connection_params
 
 using row_values = QVariantList;
 
+// One cell of a row being read, as the database client holds it; text and bytes point into the client's buffer and
+// stay valid only while the row is handed over.
+struct raw_cell
+{
+    enum class kind : unsigned char
+    {
+        null,
+        integer,
+        real,
+        text, // UTF-8
+        bytes,
+    };
+    kind type = kind::null;
+    long long integer = 0;
+    double real = 0;
+    const char* data = nullptr;
+    long long size = 0;
+    // The driver's own value, when the row came through a Qt driver: what the cell is made from.
+    const QVariant* driver_value = nullptr;
+};
+// Gets `columns` cells of one row.
+using cell_reader = std::function<void(const raw_cell* cells)>;
+
 // A database transaction as the windows use it: connect for one action, run statements with bound values, commit,
 // disconnect. sqlcode is 0 after success, 100 after a query that found no row, -1 after a failure, with the
 // driver's text in sqlerrtext.
@@ -82,6 +105,11 @@ public:
     using row_reader = std::function<void(std::vector<QVariant>& cells)>;
     result<long> read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row);
 
+    // The same, the cells as the client library holds them: no QVariant and no QString is made, texts stay UTF-8
+    // bytes valid only during the call. SQLite's rows come from its own handle, PostgreSQL's from libpq in one round
+    // trip where the result's types allow; any other connection goes through the driver's values.
+    result<long> read_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
+
 private:
     status fail_with(const QString& text);
     status open_sqlite(QSqlDatabase& db);
@@ -91,7 +119,7 @@ private:
     std::optional<result<long>> read_sqlite(const QString& sql,
                                             const QVariantList& binds,
                                             int columns,
-                                            const row_reader& row);
+                                            const cell_reader& row);
 
     QString name_;
     bool connected_ = false;
