@@ -86,34 +86,28 @@ bool equal_values(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-// Columns such as rights, user codes and dates repeat a few values over many rows: equal texts of one retrieval share
-// one copy, which keeps a big grid small and quick to free. A column with too many distinct values is left alone.
-class repeated_texts
+// A cell read raw, as the driver's value would have been.
+QVariant variant_of(const raw_cell& cell)
 {
-public:
-    QVariant shared(QVariant v)
-    {
-        if (given_up_ || v.metaType().id() != QMetaType::QString)
-            return v;
-        const QString& text = *static_cast<const QString*>(v.constData());
-        if (text.size() > 64)
-            return v;
-        const auto it = seen_.constFind(text);
-        if (it != seen_.constEnd())
-            return *it;
-        if (seen_.size() >= 4096) {
-            given_up_ = true;
-            seen_.clear();
-            return v;
-        }
-        seen_.insert(text, v);
-        return v;
+    switch (cell.type) {
+        case raw_cell::kind::null:
+            return QVariant();
+        case raw_cell::kind::integer:
+            return QVariant(qlonglong(cell.integer));
+        case raw_cell::kind::real:
+            return QVariant(cell.real);
+        case raw_cell::kind::text:
+            return QVariant(QString::fromUtf8(cell.data, qsizetype(cell.size)));
+        case raw_cell::kind::bytes:
+            return QVariant(QByteArray(cell.data, qsizetype(cell.size)));
     }
+    return QVariant();
+}
 
-private:
-    QHash<QString, QVariant> seen_;
-    bool given_up_ = false;
-};
+double number_of_text(const raw_cell& cell)
+{
+    return QByteArray::fromRawData(cell.data, qsizetype(cell.size)).toDouble();
+}
 
 } // namespace
 
@@ -139,14 +133,18 @@ grid::~grid() = default;
 void grid::set_dataobject(const data_object* object)
 {
     const reset_scope resetting(*this);
+    const bool same = object == object_;
     object_ = object;
-    clear_rows();
+    clear_rows(same);
+    if (!same)
+        last_retrieved_ = 0;
 }
 
-void grid::clear_rows()
+void grid::clear_rows(bool same_rows)
 {
     rows_.clear();
     deleted_.clear();
+    cells_.reset(column_count(), same_rows);
     deferred_column_ = 0;
     deferred_text_ = nullptr;
 }
@@ -155,7 +153,16 @@ QVariant grid::value_of(const row& r, size_t column) const
 {
     if (r.deferred != 0 && column + 1 == size_t(deferred_column_))
         return QVariant(deferred_text_(r.deferred));
-    return r.values[column];
+    return cells_.value(r.slot, int(column));
+}
+
+std::vector<QVariant> grid::values_of(const row& r) const
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(column_count()));
+    for (size_t c = 0; c < size_t(column_count()); ++c)
+        values.push_back(value_of(r, c));
+    return values;
 }
 
 // The deferred cell becomes a value, before the row's cells are written or kept as retrieved.
@@ -163,7 +170,7 @@ void grid::settle_deferred(row& r)
 {
     if (r.deferred == 0)
         return;
-    r.values[size_t(deferred_column_ - 1)] = value_of(r, size_t(deferred_column_ - 1));
+    cells_.set_value(r.slot, deferred_column_ - 1, value_of(r, size_t(deferred_column_ - 1)));
     r.deferred = 0;
 }
 
@@ -177,7 +184,7 @@ void grid::set_deferred_texts(int column, std::function<QString(long)> text_of)
     deferred_column_ = column;
     deferred_text_ = std::move(text_of);
     for (size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i].values[size_t(column - 1)] = QVariant();
+        cells_.set_null(rows_[i].slot, column - 1);
         rows_[i].deferred = std::int32_t(i + 1);
     }
 }
@@ -217,11 +224,62 @@ QVariant grid::convert_retrieved(const QVariant& v, int column) const
     return v;
 }
 
+// A retrieved cell as the column keeps it: texts as text, numbers as numbers, whatever the database held.
+void grid::keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell)
+{
+    if (cell.driver_value) {
+        cells_.set_value(slot, column, convert_retrieved(*cell.driver_value, column));
+        return;
+    }
+    if (cell.type == raw_cell::kind::null)
+        return; // a new slot's cells are null
+    switch (object_->columns[size_t(column)].type) {
+        case column_type::text:
+        case column_type::long_text:
+            switch (cell.type) {
+                case raw_cell::kind::text:
+                case raw_cell::kind::bytes:
+                    cells_.set_text(slot, column, cell.data, size_t(cell.size));
+                    return;
+                default:
+                    cells_.set_value(slot, column, convert_retrieved(variant_of(cell), column));
+                    return;
+            }
+        case column_type::integer:
+            switch (cell.type) {
+                case raw_cell::kind::integer:
+                    cells_.set_integer(slot, column, cell.integer);
+                    return;
+                case raw_cell::kind::real:
+                    cells_.set_integer(slot, column, qlonglong(cell.real));
+                    return;
+                default:
+                    cells_.set_integer(slot, column, qlonglong(number_of_text(cell)));
+                    return;
+            }
+        case column_type::decimal:
+            switch (cell.type) {
+                case raw_cell::kind::integer:
+                    cells_.set_real(slot, column, double(cell.integer));
+                    return;
+                case raw_cell::kind::real:
+                    cells_.set_real(slot, column, cell.real);
+                    return;
+                default:
+                    cells_.set_real(slot, column, number_of_text(cell));
+                    return;
+            }
+        case column_type::datetime:
+            cells_.set_value(slot, column, convert_retrieved(variant_of(cell), column));
+            return;
+    }
+}
+
 long grid::retrieve(const QVariantList& args)
 {
     const reset_scope resetting(*this);
     last_error_.clear();
-    clear_rows();
+    clear_rows(true);
     if (!object_ || !transaction_) {
         last_error_ = u"the grid has no data object or no transaction"_s;
         return -1;
@@ -229,19 +287,19 @@ long grid::retrieve(const QVariantList& args)
     QVariantList binds;
     const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
     const int n = column_count();
-    // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
+    // A reload is usually about as big as the last one; growing huge vectors step by step costs more.
     rows_.reserve(last_retrieved_);
-    std::vector<repeated_texts> repeats(static_cast<size_t>(n));
-    const auto read = transaction_->read(sql, binds, n, [&](std::vector<QVariant>& cells) {
+    cells_.reserve(last_retrieved_);
+    const auto read = transaction_->read_cells(sql, binds, n, [&](const raw_cell* cells) {
         row r;
-        r.values.reserve(size_t(n));
+        r.slot = cells_.add_slot();
         for (int c = 0; c < n; ++c)
-            r.values.push_back(repeats[size_t(c)].shared(convert_retrieved(std::move(cells[size_t(c)]), c)));
+            keep_retrieved(r.slot, c, cells[c]);
         rows_.push_back(std::move(r));
     });
     if (!read) {
         last_error_ = read.error();
-        rows_.clear();
+        clear_rows(true);
         return -1;
     }
     last_retrieved_ = rows_.size();
@@ -252,9 +310,10 @@ long grid::retrieve(const QVariantList& args)
 
 void grid::append_retrieved(std::vector<QVariant> values)
 {
-    values.resize(size_t(column_count()));
     row r;
-    r.values = std::move(values);
+    r.slot = cells_.add_slot();
+    for (size_t c = 0; c < values.size() && c < size_t(column_count()); ++c)
+        cells_.set_value(r.slot, int(c), values[c]);
     insert(row_count() + 1, std::move(r));
 }
 
@@ -274,9 +333,20 @@ long grid::find(int column, const QVariant& value, long from, long to) const
         return 0;
     if (to < 0 || to > row_count())
         to = row_count();
-    for (long i = std::max(1L, from); i <= to; ++i)
-        if (equal_values(value_of(rows_[size_t(i - 1)], size_t(column - 1)), value))
+    // A text is looked for by its bytes; cells that hold no text are compared as values.
+    const bool by_bytes = value.metaType().id() == QMetaType::QString;
+    const QByteArray bytes = by_bytes ? value.toString().toUtf8() : QByteArray();
+    for (long i = std::max(1L, from); i <= to; ++i) {
+        const row& r = rows_[size_t(i - 1)];
+        QByteArrayView cell;
+        if (by_bytes && !(r.deferred != 0 && column == deferred_column_) && cells_.utf8(r.slot, column - 1, &cell)) {
+            if (cell == QByteArrayView(bytes))
+                return i;
+            continue;
+        }
+        if (equal_values(value_of(r, size_t(column - 1)), value))
             return i;
+    }
     return 0;
 }
 
@@ -294,8 +364,22 @@ QVariant grid::item(long row, const QString& column) const
 
 QString grid::text(long row, int column) const
 {
-    const QVariant v = item(row, column);
-    return v.isNull() ? QString() : v.toString();
+    if (row < 1 || row > row_count() || column < 1 || column > column_count())
+        return QString();
+    const grid::row& r = rows_[size_t(row - 1)];
+    if (r.deferred != 0 && column == deferred_column_)
+        return deferred_text_(r.deferred);
+    return cells_.text(r.slot, column - 1);
+}
+
+bool grid::utf8(long row, int column, QByteArrayView* bytes) const
+{
+    if (row < 1 || row > row_count() || column < 1 || column > column_count())
+        return false;
+    const grid::row& r = rows_[size_t(row - 1)];
+    if (r.deferred != 0 && column == deferred_column_)
+        return false;
+    return cells_.utf8(r.slot, column - 1, bytes);
 }
 
 QString grid::text(long row, const QString& column) const
@@ -309,14 +393,11 @@ bool grid::set_item(long row, int column, const QVariant& value)
         return false;
     grid::row& r = rows_[size_t(row - 1)];
     // Only a grid that can store needs the values as retrieved; a read-only one would pay a copy of every row.
-    if (!r.is_new && !r.original && object_->updatable()) {
-        r.original = std::make_unique<std::vector<QVariant>>(r.values);
-        if (r.deferred != 0)
-            (*r.original)[size_t(deferred_column_ - 1)] = value_of(r, size_t(deferred_column_ - 1));
-    }
+    if (!r.is_new && !r.original && object_->updatable())
+        r.original = std::make_unique<std::vector<QVariant>>(values_of(r));
     if (column == deferred_column_)
         settle_deferred(r);
-    r.values[size_t(column - 1)] = value;
+    cells_.set_value(r.slot, column - 1, value);
     r.changed = true;
     if (!open_resets_)
         emit cell_changed(row, column);
@@ -401,7 +482,7 @@ bool grid::sort(const QString& order)
 long grid::insert_row(long before)
 {
     row r;
-    r.values.resize(size_t(column_count()));
+    r.slot = cells_.add_slot();
     r.is_new = true;
     return insert((before < 1 || before > row_count()) ? row_count() + 1 : before, std::move(r));
 }
@@ -444,7 +525,7 @@ bool grid::delete_row(long row)
 void grid::reset()
 {
     const reset_scope resetting(*this);
-    clear_rows();
+    clear_rows(true);
 }
 
 bool grid::has_changes() const
@@ -484,6 +565,7 @@ QString key_condition(const data_object& o, const std::vector<QVariant>& key_val
 QString grid::statement_for(const row& r, QVariantList* binds) const
 {
     const data_object& o = *object_;
+    const std::vector<QVariant> values = values_of(r);
     if (r.is_new) {
         QStringList names, marks;
         for (size_t c = 0; c < o.columns.size(); ++c) {
@@ -491,17 +573,17 @@ QString grid::statement_for(const row& r, QVariantList* binds) const
                 continue;
             names << db_name(o.columns[c]);
             marks << u"?"_s;
-            binds->push_back(r.values[c]);
+            binds->push_back(values[c]);
         }
         return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(o.update_table, names.join(u", "_s), marks.join(u", "_s));
     }
-    const std::vector<QVariant>& before = r.original ? *r.original : r.values;
+    const std::vector<QVariant>& before = r.original ? *r.original : values;
     QStringList sets;
     for (size_t c = 0; c < o.columns.size(); ++c) {
-        if (!o.columns[c].updatable || equal_values(before[c], r.values[c]))
+        if (!o.columns[c].updatable || equal_values(before[c], values[c]))
             continue;
         sets << db_name(o.columns[c]) + u" = ?"_s;
-        binds->push_back(r.values[c]);
+        binds->push_back(values[c]);
     }
     if (sets.isEmpty())
         return QString();
@@ -517,7 +599,7 @@ status grid::store()
         return fail(last_error_ = u"data object %1 is not updatable"_s.arg(object_->name));
     for (const row& r : deleted_) {
         QVariantList binds;
-        const std::vector<QVariant>& before = r.original ? *r.original : r.values;
+        const std::vector<QVariant> before = r.original ? *r.original : values_of(r);
         const QString sql =
           u"DELETE FROM %1 WHERE %2"_s.arg(object_->update_table, key_condition(*object_, before, &binds));
         if (auto done = transaction_->run(sql, binds); !done)

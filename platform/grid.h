@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cell_store.h"
 #include "platform/data_object.h"
 #include "platform/result.h"
 #include "platform/transaction.h"
@@ -61,6 +62,9 @@ public:
     // The cell as text; null is empty.
     QString text(long row, int column) const;
     QString text(long row, const QString& column) const;
+    // The UTF-8 bytes of a cell holding a text, without making the text; false for null and any other cell. The
+    // bytes stay valid until the grid changes.
+    bool utf8(long row, int column, QByteArrayView* bytes) const;
     bool set_item(long row, int column, const QVariant& value);
     bool set_item(long row, const QString& column, const QVariant& value);
 
@@ -101,23 +105,27 @@ signals:
     void cell_changed(long row, int column);
 
 private:
+    // A row: where its cells are, and what became of it since it was retrieved.
     struct row
     {
-        std::vector<QVariant> values;
-        std::unique_ptr<std::vector<QVariant>> original; // values as retrieved, kept once a cell changes
+        std::uint32_t slot = 0;
+        std::int32_t deferred = 0; // the number text_of makes this row's deferred cell from; 0: the cell is a value
         bool is_new = false;
         bool changed = false;
-        std::int32_t deferred = 0; // the number text_of makes this row's deferred cell from; 0: the cell is a value
+        std::unique_ptr<std::vector<QVariant>> original; // values as retrieved, kept once a cell changes
     };
     QVariant value_of(const row& r, size_t column) const;
+    std::vector<QVariant> values_of(const row& r) const;
     void settle_deferred(row& r);
-    void clear_rows();
+    void clear_rows(bool same_rows);
     QVariant convert_retrieved(const QVariant& v, int column) const;
+    void keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell);
     long insert(long at, row r);
     QString statement_for(const row& r, QVariantList* binds) const;
 
     const data_object* object_ = nullptr;
     transaction* transaction_ = nullptr;
+    cell_store cells_;
     std::vector<row> rows_;
     std::vector<row> deleted_;
     QString last_error_;
