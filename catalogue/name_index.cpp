@@ -16,6 +16,7 @@ std::uint32_t name_index::hash_of(const QString& name)
 void name_index::build(const std::vector<QString>& cells)
 {
     cells_ = &cells;
+    utf8_cells_ = nullptr;
     repeats_ = false;
     size_t size = 16;
     while (size < cells.size() * 2)
@@ -35,16 +36,36 @@ void name_index::build(const std::vector<QString>& cells)
     }
 }
 
+// Whether row holds name; utf8 keeps the name's bytes once they are needed.
+bool name_index::holds(long row, const QString& name, QByteArray* utf8) const
+{
+    if (cells_)
+        return (*cells_)[size_t(row - 1)] == name;
+    QByteArrayView bytes;
+    if (!utf8_cells_ || !utf8_cells_(row, &bytes))
+        return false;
+    if (utf8->isEmpty() && !name.isEmpty())
+        *utf8 = name.toUtf8();
+    return bytes == QByteArrayView(*utf8);
+}
+
 // The slot holding name, or the empty slot where it would go.
 size_t name_index::find_slot(const QString& name, std::uint32_t hash) const
 {
     size_t at = hash & mask_;
+    QByteArray utf8;
     for (;;) {
         const slot& s = slots_[at];
-        if (s.row == 0 || (s.hash == hash && (*cells_)[size_t(s.row - 1)] == name))
+        if (s.row == 0 || (s.hash == hash && holds(s.row, name, &utf8)))
             return at;
         at = (at + 1) & mask_;
     }
+}
+
+void name_index::read_from(utf8_cells cells)
+{
+    cells_ = nullptr;
+    utf8_cells_ = std::move(cells);
 }
 
 long name_index::first_row(const QString& name) const
@@ -70,7 +91,7 @@ std::vector<long> name_index::first_rows(const std::vector<QString>& names) cons
             prefetch(&slots_[hashes[i + ahead] & mask_]);
         if (i + ahead / 2 < names.size()) {
             const slot& s = slots_[hashes[i + ahead / 2] & mask_];
-            if (s.row != 0)
+            if (s.row != 0 && cells_)
                 prefetch(&(*cells_)[size_t(s.row - 1)]);
         }
         if (hashes[i] != 0)
@@ -103,28 +124,54 @@ void name_index::erase_at(size_t at)
     }
 }
 
-void name_index::renumber(const std::vector<long>& new_row, const std::vector<QString>& cells, const QString& old_first)
+void name_index::renumber_rows(const std::vector<long>& new_row)
 {
-    // Without repeats the old first row is the only row of its name.
-    const size_t first_at = old_first.isNull() ? slots_.size() : find_slot(old_first, hash_of(old_first));
     for (slot& s : slots_)
         if (s.row != 0)
             s.row = std::int32_t(new_row[size_t(s.row - 1)]);
-    cells_ = &cells;
-    if (cells.empty() || cells[0] == old_first)
+}
+
+// Row 1 holds first now instead of old_first, whose slot was old_first_at before the renumbering.
+void name_index::put_first(const QString& first, const QString& old_first, size_t old_first_at)
+{
+    if (first == old_first)
         return;
-    if (first_at < slots_.size() && slots_[first_at].row == 1)
-        erase_at(first_at);
-    const QString& name = cells[0];
-    if (name.isNull())
+    if (old_first_at < slots_.size() && slots_[old_first_at].row == 1)
+        erase_at(old_first_at);
+    if (first.isNull())
         return;
-    const std::uint32_t h = hash_of(name);
-    const size_t at = find_slot(name, h);
+    const std::uint32_t h = hash_of(first);
+    const size_t at = find_slot(first, h);
     // Row 1 comes before any other row holding the name.
     if (slots_[at].row != 0)
         slots_[at].row = 1;
     else
         insert(h, 1);
+}
+
+void name_index::renumber(const std::vector<long>& new_row, const std::vector<QString>& cells, const QString& old_first)
+{
+    // Without repeats the old first row is the only row of its name.
+    const size_t first_at = old_first.isNull() ? slots_.size() : find_slot(old_first, hash_of(old_first));
+    renumber_rows(new_row);
+    cells_ = &cells;
+    utf8_cells_ = nullptr;
+    if (cells.empty())
+        return;
+    put_first(cells[0], old_first, first_at);
+}
+
+void name_index::renumber(const std::vector<long>& new_row,
+                          utf8_cells cells,
+                          const QString& first,
+                          const QString& old_first)
+{
+    const size_t first_at = old_first.isNull() ? slots_.size() : find_slot(old_first, hash_of(old_first));
+    renumber_rows(new_row);
+    read_from(std::move(cells));
+    if (new_row.empty())
+        return;
+    put_first(first, old_first, first_at);
 }
 
 } // namespace zr

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zr {
@@ -31,6 +33,14 @@ public:
     // change with the order.
     void renumber(const std::vector<long>& new_row, const std::vector<QString>& cells, const QString& old_first);
 
+    // Cells read where they are kept, as UTF-8 bytes (a grid's column): false for a cell that holds no text.
+    using utf8_cells = std::function<bool(long row, QByteArrayView* bytes)>;
+    // The same names are read from there from now on; the index stays as it is. The rows need no copy of their
+    // names beside the place that keeps them.
+    void read_from(utf8_cells cells);
+    // renumber, the rows' names read from cells, row 1 now holding first.
+    void renumber(const std::vector<long>& new_row, utf8_cells cells, const QString& first, const QString& old_first);
+
 private:
     struct slot
     {
@@ -39,10 +49,14 @@ private:
     };
     static std::uint32_t hash_of(const QString& name);
     size_t find_slot(const QString& name, std::uint32_t hash) const;
+    bool holds(long row, const QString& name, QByteArray* utf8) const;
+    void renumber_rows(const std::vector<long>& new_row);
+    void put_first(const QString& first, const QString& old_first, size_t old_first_at);
     void insert(std::uint32_t hash, std::int32_t row);
     void erase_at(size_t at);
 
     const std::vector<QString>* cells_ = nullptr;
+    utf8_cells utf8_cells_; // where the names are read when cells_ is not set
     std::vector<slot> slots_;
     size_t mask_ = 0;
     bool repeats_ = false;

@@ -183,6 +183,19 @@ QJsonValue w_vorden_tool::instance_var(const QString& name) const
 
 // ---- rebuilding -------------------------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<QString> column_cells(const grid& g, int column)
+{
+    std::vector<QString> cells;
+    cells.reserve(size_t(g.row_count()));
+    for (long i = 1; i <= g.row_count(); ++i)
+        cells.push_back(g.text(i, column));
+    return cells;
+}
+
+} // namespace
+
 void w_vorden_tool::show_progress(long step)
 {
     // Four times a row. Two texts take turns, so that a wait window keeping only the latest text leaves the other
@@ -200,6 +213,14 @@ int w_vorden_tool::wf_type(const QString& id)
     wait_ = &host().host().w_wait();
     wait_->show_text();
     grid& g = dw_1->data();
+    // What the last rebuild left goes before the new rows come, so that the two never need the room at once. The
+    // tree is hidden until it is built again.
+    tv_1->set_redraw(false);
+    if (const long first = tv_1->first_item())
+        tv_1->delete_item(first);
+    by_name_ = name_index();
+    by_parent_ = name_index();
+    names_valid_ = parents_valid_ = false;
     catalogue_columns c;
     name_index names;
     {
@@ -281,11 +302,17 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
     c.parenid.reserve(rows);
     c.sql_nono.reserve(rows);
     c.folder.reserve(rows);
+    // The kind is only compared: its bytes are enough.
+    const QByteArray folder = folder_kind_text().toUtf8();
     for (long i = 1; i <= n; ++i) {
         c.sql_id.push_back(g.text(i, col::sql_id));
         c.parenid.push_back(g.text(i, col::parenid));
         c.sql_nono.push_back(g.text(i, col::sql_nono));
-        c.folder.push_back(is_folder(g.text(i, col::sql_qx)) ? 1 : 0);
+        QByteArrayView kind;
+        c.folder.push_back((g.utf8(i, col::sql_qx, &kind) ? kind == QByteArrayView(folder)
+                                                          : is_folder(g.text(i, col::sql_qx)))
+                             ? 1
+                             : 0);
     }
     return c;
 }
@@ -300,8 +327,14 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
     if (const long first = tv_1->first_item())
         tv_1->delete_item(first);
     std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
-    handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
+    // Every item and every list of children gets its room at once: a big tree is built without growing.
+    std::vector<std::int32_t> children(size_t(std::max(n, 1L)) + 1, 0);
+    for (long k = 2; k <= n; ++k)
+        ++children[size_t(plan[size_t(k)].parent_row)];
+    tv_1->reserve(std::max(n, 1L));
+    handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
+    tv_1->reserve_children(handle[1], children[1]);
     // The labels are read in tree order, far apart in memory: fetch them a few items early.
     constexpr long ahead = 16;
     for (long k = 2; k <= n; ++k) {
@@ -312,6 +345,8 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
         const planned_item& p = plan[size_t(k)];
         const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
         handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
+        if (children[size_t(k)] > 0)
+            tv_1->reserve_children(handle[size_t(k)], children[size_t(k)]);
         show_progress(2 * n + k);
     }
     tv_1->set_redraw(true);
@@ -342,31 +377,31 @@ void w_vorden_tool::write_working_values(ordering_keys keys,
         g.set_item(r, col::parenid, root_sql_id());
 }
 
-// The sort of the grid, and the organisation name into the root row's column 1; names follows the grid.
+// The sort of the grid, and the organisation name into the root row's column 1; names follows the grid and reads
+// the names from it from then on.
 void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names)
 {
     grid& g = dw_1->data();
     g.reorder(order);
-    sorted_names_.clear();
-    sorted_names_.reserve(order.size());
-    for (long r : order)
-        sorted_names_.push_back(c.sql_id[size_t(r - 1)]);
-    if (sorted_names_.empty()) {
-        names.build(sorted_names_);
+    const name_index::utf8_cells in_grid = [&g](long row, QByteArrayView* bytes) {
+        return g.utf8(row, col::sql_id, bytes);
+    };
+    if (order.empty()) {
+        names.build({});
         return;
     }
-    const QString first_name = sorted_names_[0];
-    sorted_names_[0] = text_of(host().system_name);
-    g.set_item(1, col::sql_id, sorted_names_[0]);
+    const QString first_name = c.sql_id[size_t(order[0] - 1)];
+    g.set_item(1, col::sql_id, text_of(host().system_name));
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
     if (names.has_repeats()) {
-        names.build(sorted_names_);
+        names.build(column_cells(g, col::sql_id));
+        names.read_from(in_grid);
         return;
     }
     std::vector<long> new_row(order.size());
     for (size_t k = 0; k < order.size(); ++k)
         new_row[size_t(order[k] - 1)] = long(k) + 1;
-    names.renumber(new_row, sorted_names_, first_name);
+    names.renumber(new_row, in_grid, text_of(host().system_name), first_name);
 }
 
 // Pass 4.
@@ -395,24 +430,12 @@ void w_vorden_tool::reveal(const QString& id,
 
 // ---- lookups ----------------------------------------------------------------------------------------------------
 
-namespace {
-
-std::vector<QString> column_cells(const grid& g, int column)
-{
-    std::vector<QString> cells;
-    cells.reserve(size_t(g.row_count()));
-    for (long i = 1; i <= g.row_count(); ++i)
-        cells.push_back(g.text(i, column));
-    return cells;
-}
-
-} // namespace
-
 long w_vorden_tool::row_of(const QString& name) const
 {
     if (!names_valid_) {
-        sorted_names_ = column_cells(dw_1->data(), col::sql_id);
-        by_name_.build(sorted_names_);
+        const grid& g = dw_1->data();
+        by_name_.build(column_cells(g, col::sql_id));
+        by_name_.read_from([&g](long row, QByteArrayView* bytes) { return g.utf8(row, col::sql_id, bytes); });
         names_valid_ = true;
     }
     return by_name_.first_row(name);
@@ -422,8 +445,9 @@ long w_vorden_tool::first_child_row(const QString& name) const
 {
     // Built on the first right click after a rebuild: the rebuild itself never asks for children.
     if (!parents_valid_) {
-        parent_cells_ = column_cells(dw_1->data(), col::parenid);
-        by_parent_.build(parent_cells_);
+        const grid& g = dw_1->data();
+        by_parent_.build(column_cells(g, col::parenid));
+        by_parent_.read_from([&g](long row, QByteArrayView* bytes) { return g.utf8(row, col::parenid, bytes); });
         parents_valid_ = true;
     }
     return by_parent_.first_row(name);

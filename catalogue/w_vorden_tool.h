@@ -132,10 +132,8 @@ private:
     QString progress_[2];
     int progress_turn_ = 0;
     // Lookups on dw_1: the cells they index and the indexes, remade when a cell of their column changes.
-    mutable std::vector<QString> sorted_names_;
     mutable name_index by_name_;
     mutable bool names_valid_ = false;
-    mutable std::vector<QString> parent_cells_;
     mutable name_index by_parent_;
     mutable bool parents_valid_ = false;
 };

@@ -54,6 +54,27 @@ void cell_store::reserve(size_t count)
     }
 }
 
+namespace {
+
+template <class T>
+void fit_vector(std::vector<T>& v)
+{
+    if (v.capacity() - v.size() > v.size() / 8)
+        v.shrink_to_fit();
+}
+
+} // namespace
+
+void cell_store::fit()
+{
+    for (column& c : columns_) {
+        fit_vector(c.cells);
+        fit_vector(c.bytes);
+        fit_vector(c.wide);
+        fit_vector(c.values);
+    }
+}
+
 std::uint32_t cell_store::add_slot()
 {
     for (column& c : columns_)

@@ -21,6 +21,8 @@ public:
     // filling is taken at once on the next reserve.
     void reset(int columns, bool same_rows);
     void reserve(size_t count);
+    // Gives back the room that growing left over, once the slots are all there.
+    void fit();
     size_t slot_count() const { return slots_; }
 
     // A new slot, all its cells null.

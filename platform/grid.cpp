@@ -303,6 +303,9 @@ long grid::retrieve(const QVariantList& args)
         return -1;
     }
     last_retrieved_ = rows_.size();
+    cells_.fit();
+    if (rows_.capacity() - rows_.size() > rows_.size() / 8)
+        rows_.shrink_to_fit();
     if (!object_->sort.empty())
         sort(object_->sort);
     return row_count();

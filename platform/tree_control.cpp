@@ -12,13 +12,14 @@ namespace zr {
 
 struct tree_node
 {
-    QString label;
-    int picture = 0;
-    long parent = 0;
-    int row = 0; // position among its siblings
+    std::uint32_t label_at = 0; // the label's place in the model's label text
+    std::uint32_t label_size = 0;
+    std::int32_t parent = 0;
+    std::int32_t row = 0; // position among its siblings
+    short picture = 0;
     bool expanded = false;
     bool alive = true;
-    std::vector<long> children;
+    std::vector<std::int32_t> children;
 };
 
 // Nodes live in one vector; a handle is the node's index plus one. Deleted nodes stay dead in place so that
@@ -27,7 +28,9 @@ class tree_model final : public QAbstractItemModel
 {
 public:
     std::vector<tree_node> nodes;
-    std::vector<long> top;
+    std::vector<std::int32_t> top;
+    // The labels of all items one after the other: a big tree holds no text of its own per item.
+    QString labels;
     QList<QIcon> icons;
     bool redraw = true;
     long alive_count = 0;
@@ -39,11 +42,37 @@ public:
     using QAbstractItemModel::endRemoveRows;
     using QAbstractItemModel::endResetModel;
 
+    static constexpr std::uint32_t null_label = 0xFFFFFFFFu;
+
+    QString label_of(const tree_node& n) const
+    {
+        if (n.label_size == null_label)
+            return QString();
+        return QString(labels.constData() + n.label_at, qsizetype(n.label_size));
+    }
+    void set_label(tree_node& n, const QString& label)
+    {
+        if (label.isNull()) {
+            n.label_size = null_label;
+            return;
+        }
+        n.label_at = std::uint32_t(labels.size());
+        n.label_size = std::uint32_t(label.size());
+        labels += label;
+    }
+    void clear()
+    {
+        nodes.clear();
+        top.clear();
+        labels = QString();
+        alive_count = 0;
+    }
+
     tree_node& node(long h) { return nodes[size_t(h - 1)]; }
     const tree_node& node(long h) const { return nodes[size_t(h - 1)]; }
     bool valid(long h) const { return h >= 1 && h <= long(nodes.size()) && nodes[size_t(h - 1)].alive; }
-    const std::vector<long>& kids(long h) const { return h == 0 ? top : node(h).children; }
-    std::vector<long>& kids(long h) { return h == 0 ? top : node(h).children; }
+    const std::vector<std::int32_t>& kids(long h) const { return h == 0 ? top : node(h).children; }
+    std::vector<std::int32_t>& kids(long h) { return h == 0 ? top : node(h).children; }
 
     QModelIndex index_of(long h) const
     {
@@ -78,7 +107,7 @@ public:
             return {};
         const tree_node& n = node(long(index.internalId()));
         if (role == Qt::DisplayRole)
-            return n.label;
+            return label_of(n);
         if (role == Qt::DecorationRole && n.picture >= 1 && n.picture <= icons.size())
             return icons.at(n.picture - 1);
         return {};
@@ -150,19 +179,31 @@ long tree_control::insert_item_last(long parent, const QString& label, int pictu
     if (parent != 0 && !model_->valid(parent))
         return -1;
     tree_node n;
-    n.label = label;
-    n.picture = picture;
-    n.parent = parent;
+    model_->set_label(n, label);
+    n.picture = short(picture);
+    n.parent = std::int32_t(parent);
     n.row = int(model_->kids(parent).size());
     const long h = long(model_->nodes.size()) + 1;
     if (model_->redraw)
         model_->beginInsertRows(model_->index_of(parent), n.row, n.row);
     model_->nodes.push_back(std::move(n));
-    model_->kids(parent).push_back(h);
+    model_->kids(parent).push_back(std::int32_t(h));
     ++model_->alive_count;
     if (model_->redraw)
         model_->endInsertRows();
     return h;
+}
+
+void tree_control::reserve(long items)
+{
+    if (items > 0)
+        model_->nodes.reserve(model_->nodes.size() + size_t(items));
+}
+
+void tree_control::reserve_children(long handle, long count)
+{
+    if ((handle == 0 || model_->valid(handle)) && count > 0)
+        model_->kids(handle).reserve(model_->kids(handle).size() + size_t(count));
 }
 
 long tree_control::first_item() const
@@ -179,12 +220,13 @@ std::vector<long> tree_control::children(long handle) const
 {
     if (handle != 0 && !model_->valid(handle))
         return {};
-    return model_->kids(handle);
+    const auto& k = model_->kids(handle);
+    return std::vector<long>(k.begin(), k.end());
 }
 
 QString tree_control::label(long handle) const
 {
-    return model_->valid(handle) ? model_->node(handle).label : QString();
+    return model_->valid(handle) ? model_->label_of(model_->node(handle)) : QString();
 }
 
 int tree_control::picture(long handle) const
@@ -203,6 +245,15 @@ bool tree_control::delete_item(long handle)
         return false;
     const long parent = model_->node(handle).parent;
     const int row = model_->node(handle).row;
+    if (parent == 0 && model_->top.size() == 1) {
+        // The whole tree goes: no walk over its items.
+        if (model_->redraw)
+            model_->beginResetModel();
+        model_->clear();
+        if (model_->redraw)
+            model_->endResetModel();
+        return true;
+    }
     if (model_->redraw)
         model_->beginRemoveRows(model_->index_of(parent), row, row);
     std::vector<long> pending{ handle };
@@ -215,7 +266,6 @@ bool tree_control::delete_item(long handle)
         pending.insert(pending.end(), n.children.begin(), n.children.end());
         n.children.clear();
         n.children.shrink_to_fit();
-        n.label.clear();
     }
     auto& siblings = model_->kids(parent);
     siblings.erase(siblings.begin() + row);
@@ -227,8 +277,7 @@ bool tree_control::delete_item(long handle)
         // An empty tree starts its handles afresh.
         if (model_->redraw)
             model_->beginResetModel();
-        model_->nodes.clear();
-        model_->top.clear();
+        model_->clear();
         if (model_->redraw)
             model_->endResetModel();
     }
@@ -299,7 +348,7 @@ long tree_control::find_path(const QStringList& labels) const
     for (qsizetype i = 1; i < labels.size(); ++i) {
         long next = 0;
         for (long c : model_->kids(h))
-            if (model_->node(c).label == labels.at(i)) {
+            if (model_->label_of(model_->node(c)) == labels.at(i)) {
                 next = c;
                 break;
             }
@@ -315,7 +364,7 @@ QJsonArray tree_control::dump_children(long handle) const
     QJsonArray out;
     for (long c : model_->kids(handle)) {
         const tree_node& n = model_->node(c);
-        out.append(QJsonObject{ { u"label"_s, n.label },
+        out.append(QJsonObject{ { u"label"_s, model_->label_of(n) },
                                 { u"picture"_s, n.picture },
                                 { u"expanded"_s, n.expanded },
                                 { u"children"_s, dump_children(c) } });
