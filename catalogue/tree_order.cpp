@@ -246,12 +246,24 @@ ordering_outcome write_ordering_links(catalogue_columns& c,
 }
 
 ordering_keys::ordering_keys(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)
-  : sql_nono_(c.sql_nono)
-  , kind_(parts.kind)
+  : kind_(parts.kind)
   , key_parent_(outcome.key_parent)
   , top_key_(outcome.top_key)
   , width_(parts.width)
 {
+    for (size_t r = 0; r < kind_.size(); ++r)
+        if (kind_[r] == part_kind::task_menu)
+            task_codes_.emplace_back(long(r) + 1, c.sql_nono[r]);
+}
+
+const QString& ordering_keys::code_of(long row) const
+{
+    static const QString none;
+    const auto at = std::lower_bound(task_codes_.begin(),
+                                     task_codes_.end(),
+                                     row,
+                                     [](const std::pair<long, QString>& code, long r) { return code.first < r; });
+    return at != task_codes_.end() && at->first == row ? at->second : none;
 }
 
 QString ordering_keys::text(long row) const
@@ -269,13 +281,13 @@ QString ordering_keys::text(long row) const
     QString start = top == 1 ? loop_key() : (top == 2 ? orphan_key() : root_key());
     qsizetype length = start.size();
     for (long k : chain)
-        length += part_length(width_, kind_[size_t(k - 1)], sql_nono_[size_t(k - 1)]) + 1;
+        length += part_length(width_, kind_[size_t(k - 1)], code_of(k)) + 1;
     QString key;
     key.reserve(length);
     key += start;
     for (size_t p = chain.size(); p-- > 0;) {
         const long k = chain[p];
-        append_part(key, k, width_, kind_[size_t(k - 1)], sql_nono_[size_t(k - 1)]);
+        append_part(key, k, width_, kind_[size_t(k - 1)], code_of(k));
         key += u'\\';
     }
     return key;

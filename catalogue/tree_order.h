@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // How the catalogue rebuild turns the flat rows into tree order: the key parts, the ordering keys with their two
@@ -91,7 +92,10 @@ public:
     std::vector<QString> all() const;
 
 private:
-    std::vector<QString> sql_nono_;
+    const QString& code_of(long row) const;
+
+    // Only a task-menu row's key part is made from its code: the codes of those rows, by row.
+    std::vector<std::pair<long, QString>> task_codes_;
     std::vector<part_kind> kind_;
     std::vector<long> key_parent_;
     std::vector<unsigned char> top_key_;

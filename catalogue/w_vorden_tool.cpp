@@ -332,7 +332,10 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
     std::vector<std::int32_t> children(size_t(std::max(n, 1L)) + 1, 0);
     for (long k = 2; k <= n; ++k)
         ++children[size_t(plan[size_t(k)].parent_row)];
-    tv_1->reserve(std::max(n, 1L));
+    long label_chars = text_of(host().system_name).size();
+    for (const QString& label : c.sql_id)
+        label_chars += label.size();
+    tv_1->reserve(std::max(n, 1L), label_chars);
     handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     tv_1->reserve_children(handle[1], children[1]);
     // The labels are read in tree order, far apart in memory: fetch them a few items early.

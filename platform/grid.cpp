@@ -501,11 +501,24 @@ bool grid::reorder(const std::vector<long>& old_rows)
         seen[size_t(r - 1)] = 1;
     }
     const reset_scope resetting(*this);
-    std::vector<row> sorted;
-    sorted.reserve(rows_.size());
-    for (long r : old_rows)
-        sorted.push_back(std::move(rows_[size_t(r - 1)]));
-    rows_ = std::move(sorted);
+    // In place, cycle by cycle: a big grid needs no second row vector. seen now marks the places filled.
+    std::fill(seen.begin(), seen.end(), 0);
+    for (size_t start = 0; start < rows_.size(); ++start) {
+        if (seen[start])
+            continue;
+        row held = std::move(rows_[start]);
+        size_t at = start;
+        for (;;) {
+            seen[at] = 1;
+            const size_t from = size_t(old_rows[at] - 1);
+            if (from == start) {
+                rows_[at] = std::move(held);
+                break;
+            }
+            rows_[at] = std::move(rows_[from]);
+            at = from;
+        }
+    }
     return true;
 }
 

@@ -194,10 +194,12 @@ long tree_control::insert_item_last(long parent, const QString& label, int pictu
     return h;
 }
 
-void tree_control::reserve(long items)
+void tree_control::reserve(long items, long label_chars)
 {
     if (items > 0)
         model_->nodes.reserve(model_->nodes.size() + size_t(items));
+    if (label_chars > 0)
+        model_->labels.reserve(model_->labels.size() + label_chars);
 }
 
 void tree_control::reserve_children(long handle, long count)

@@ -30,8 +30,9 @@ public:
 
     // Inserts an item as the last child of parent (0: the top level); its handle.
     long insert_item_last(long parent, const QString& label, int picture);
-    // Room for this many more items, and for so many children of one item: a big tree is built without growing.
-    void reserve(long items);
+    // Room for this many more items with labels of so many characters in all, and for so many children of one
+    // item: a big tree is built without growing.
+    void reserve(long items, long label_chars = 0);
     void reserve_children(long handle, long count);
     long first_item() const; // the first top-level item, 0 when the tree is empty
     long parent_item(long handle) const;
