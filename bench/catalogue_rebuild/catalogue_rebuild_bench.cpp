@@ -187,8 +187,8 @@ struct rebuild_figures
     long items = 0, texts = 0, peak_kb = 0;
 };
 
-// A rebuild into a fresh window, best of three, and a refresh of one that holds the catalogue already (as after a
-// command), which also frees the previous grid and tree.
+// A rebuild into a fresh window and a refresh of one that holds the catalogue already (as after a command), which
+// also frees the previous grid and tree: each the best of three.
 rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
 {
     rebuild_figures f;
@@ -203,11 +203,9 @@ rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
         f.texts = wait.texts;
         f.items = window.tree().item_count();
         f.peak_kb = peak_memory_kb();
-        if (run == 2) {
-            w.start();
-            window.wf_type(root_sql_id());
-            f.refresh.keep_best(w);
-        }
+        w.start();
+        window.wf_type(root_sql_id());
+        f.refresh.keep_best(w);
     }
     return f;
 }
