@@ -259,10 +259,10 @@ ordering_keys::ordering_keys(const catalogue_columns& c, const key_parts& parts,
 const QString& ordering_keys::code_of(long row) const
 {
     static const QString none;
-    const auto at = std::lower_bound(task_codes_.begin(),
-                                     task_codes_.end(),
-                                     row,
-                                     [](const std::pair<long, QString>& code, long r) { return code.first < r; });
+    const auto at =
+      std::lower_bound(task_codes_.begin(), task_codes_.end(), row, [](const std::pair<long, QString>& code, long r) {
+          return code.first < r;
+      });
     return at != task_codes_.end() && at->first == row ? at->second : none;
 }
 

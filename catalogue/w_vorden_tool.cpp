@@ -309,10 +309,8 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
         c.parenid.push_back(g.text(i, col::parenid));
         c.sql_nono.push_back(g.text(i, col::sql_nono));
         QByteArrayView kind;
-        c.folder.push_back((g.utf8(i, col::sql_qx, &kind) ? kind == QByteArrayView(folder)
-                                                          : is_folder(g.text(i, col::sql_qx)))
-                             ? 1
-                             : 0);
+        c.folder.push_back(
+          (g.utf8(i, col::sql_qx, &kind) ? kind == QByteArrayView(folder) : is_folder(g.text(i, col::sql_qx))) ? 1 : 0);
     }
     return c;
 }

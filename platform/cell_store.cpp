@@ -56,7 +56,7 @@ void cell_store::reserve(size_t count)
 
 namespace {
 
-template <class T>
+template<class T>
 void fit_vector(std::vector<T>& v)
 {
     if (v.capacity() - v.size() > v.size() / 8)

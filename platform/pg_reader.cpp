@@ -2,7 +2,10 @@
 
 namespace zr {
 
-std::optional<result<long>> read_postgresql(const QSqlDatabase&, const QString&, const QVariantList&, int,
+std::optional<result<long>> read_postgresql(const QSqlDatabase&,
+                                            const QString&,
+                                            const QVariantList&,
+                                            int,
                                             const cell_reader&)
 {
     return std::nullopt;

@@ -38,8 +38,7 @@ using row_values = QVariantList;
 // stay valid only while the row is handed over.
 struct raw_cell
 {
-    enum class kind : unsigned char
-    {
+    enum class kind : unsigned char {
         null,
         integer,
         real,

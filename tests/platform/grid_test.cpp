@@ -182,3 +182,101 @@ TEST_P(grid_on, sort_compares_gbk_bytes)
 INSTANTIATE_TEST_SUITE_P(databases, grid_on, ::testing::Values("sqlite", "postgresql", "odbc"), [](const auto& info) {
     return std::string(info.param);
 });
+
+namespace {
+
+const data_object& d_typed()
+{
+    static const data_object o{ QStringLiteral("d_typed"),
+                                { { QStringLiteral("t"), column_type::text, 50, QStringLiteral("T") },
+                                  { QStringLiteral("n"), column_type::integer, 0, QStringLiteral("N") },
+                                  { QStringLiteral("d"), column_type::decimal, 0, QStringLiteral("D") },
+                                  { QStringLiteral("ts"), column_type::datetime, 0, QStringLiteral("Ts") },
+                                  { QStringLiteral("n_text"), column_type::text, 20, QStringLiteral("N as text") },
+                                  { QStringLiteral("t_number"), column_type::integer, 0, QStringLiteral("T as n") } },
+                                same_query(QStringLiteral("select t, n, d, ts, n, t from typed order by k")),
+                                {},
+                                {},
+                                {},
+                                {} };
+    return o;
+}
+
+} // namespace
+
+// Each cell becomes what its column's type makes of it, the same over every connection, whether the rows come from
+// the client library's own buffers or through the driver: texts (the empty one apart from null), whole numbers
+// beyond 32 bits, decimals, times, a number in a text column and a text in a number column.
+TEST_P(grid_on, retrieved_cells_are_what_the_column_type_makes_of_them)
+{
+    ASSERT_TRUE(t_.execute(QStringLiteral("create table typed (k integer primary key, t varchar(50), n bigint, "
+                                          "d numeric(10, 2), ts timestamp)")));
+    const QDateTime at(QDate(2024, 5, 6), QTime(7, 8, 9));
+    ASSERT_TRUE(
+      t_.execute(QStringLiteral("insert into typed values (1, ?, 42, 1.5, ?)"), { QString::fromUtf8("决策 夹"), at }));
+    ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (2, '', null, null, null)")));
+    ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (3, null, 1099511627776, -0.25, null)")));
+    ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (4, '17', -7, 0, null)")));
+    grid g;
+    g.set_dataobject(&d_typed());
+    g.set_transaction(&t_);
+    ASSERT_EQ(g.retrieve(), 4) << g.last_error().toStdString();
+
+    const QVariant null;
+    const std::vector<std::vector<QVariant>> expected = {
+        { QString::fromUtf8("决策 夹"), 42LL, 1.5, at, QStringLiteral("42"), 0LL },
+        { QStringLiteral(""), null, null, null, null, 0LL },
+        { null, 1099511627776LL, -0.25, null, QStringLiteral("1099511627776"), null },
+        { QStringLiteral("17"), -7LL, 0.0, null, QStringLiteral("-7"), 17LL },
+    };
+    for (long r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 6; ++c) {
+            const QVariant want = expected[size_t(r - 1)][size_t(c - 1)];
+            const QVariant got = g.item(r, c);
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(got.isNull(), want.isNull());
+            if (want.isNull())
+                continue;
+            EXPECT_EQ(got.metaType(), want.metaType()) << got.typeName();
+            EXPECT_EQ(got, want) << got.toString().toStdString();
+        }
+    EXPECT_TRUE(g.text(2, 1).isEmpty());
+    EXPECT_EQ(g.find(1, QStringLiteral("")), 2);
+    EXPECT_EQ(g.find(1, QString::fromUtf8("决策 夹")), 1);
+    EXPECT_EQ(g.find(5, 42LL), 1); // a number and its text are equal
+}
+
+// A cell gives back what it was given, type and all, however the cells are kept; the value it had when retrieved
+// is what the update is keyed on.
+TEST(grid_cells, give_back_what_they_were_given)
+{
+    grid g;
+    g.set_dataobject(&d_names());
+    const std::vector<QVariant> values = { QVariant(7),
+                                           QVariant(7LL),
+                                           QVariant(4294967296LL),
+                                           QVariant(-2147483648LL),
+                                           QVariant(2.5),
+                                           QVariant(true),
+                                           QVariant(QStringLiteral("text")),
+                                           QVariant(QString::fromUtf8("查询")),
+                                           QVariant(QString()),
+                                           QVariant(QStringLiteral("")),
+                                           QVariant(QByteArray("\x01\x02", 2)),
+                                           QVariant(QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5))),
+                                           QVariant() };
+    for (const QVariant& v : values) {
+        const long r = g.insert_row();
+        ASSERT_TRUE(g.set_item(r, 2, v));
+        ASSERT_TRUE(g.set_item(r, 2, v)); // written twice: the second takes the first one's place
+        const QVariant got = g.item(r, 2);
+        EXPECT_EQ(got.metaType(), v.metaType()) << v.typeName();
+        EXPECT_EQ(got, v) << v.typeName();
+        EXPECT_EQ(got.isNull(), v.isNull()) << v.typeName();
+    }
+    ASSERT_TRUE(g.set_item(1, 3, QStringLiteral("before")));
+    ASSERT_TRUE(g.set_item(1, 3, 12.5));
+    EXPECT_EQ(g.item(1, 3), QVariant(12.5));
+    ASSERT_TRUE(g.set_item(1, 3, 1LL << 40));
+    EXPECT_EQ(g.item(1, 3), QVariant(1LL << 40));
+}
