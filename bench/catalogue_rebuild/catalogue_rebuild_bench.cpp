@@ -1,8 +1,13 @@
 // Rebuild of the catalogue window over synthetic catalogues in SQLite: the retrieve alone, the whole wf_type, their
 // ratio and the peak memory, one child process per size so that each peak is its own; and the SQLite shell reading
-// and printing the same rows from the same file, the floor that the rebuild is measured against.
+// and printing the same rows from the same file, the floor that the rebuild is measured against. With --postgresql
+// the same rows also go into a schema of their own on the PostgreSQL server the environment names (as
+// scripts/pg-throwaway start prints it), measured the same way over QPSQL against psql; the schemas are dropped at the
+// end.
 //
-// Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N.
+// Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N,
+// --postgresql.
+#include "postgresql_catalogue.h"
 #include "synthetic_catalogue.h"
 
 #include "catalogue/catalogue_names.h"
@@ -19,12 +24,15 @@
 #include <QFile>
 #include <QFrame>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -150,11 +158,15 @@ QString catalogue_path(const QString& dir, const shape& s)
     return QDir(dir).filePath(u"catalogue_%1.db"_s.arg(s.name()));
 }
 
-// Writing the catalogue happens in a process of its own, so that the measuring one starts with a fresh heap.
-int make_catalogue(const shape& s, const QString& dir)
+// Writing the catalogue happens in a process of its own, so that the measuring one starts with a fresh heap: into a
+// SQLite file, and into a PostgreSQL schema when one is named.
+int make_catalogue(const shape& s, const QString& dir, const QString& pg_schema)
 {
-    const QString path = catalogue_path(dir, s);
-    if (auto made = s.chain ? write_chain_catalogue(path, s.n) : write_synthetic_catalogue(path, s.n); !made) {
+    const std::vector<catalogue_row> rows = s.chain ? chain_catalogue(s.n) : synthetic_catalogue(s.n);
+    status made = write_sqlite_catalogue(catalogue_path(dir, s), rows);
+    if (made && !pg_schema.isEmpty())
+        made = write_postgresql_catalogue(pg_schema, rows);
+    if (!made) {
         std::fprintf(stderr, "%s\n", qPrintable(made.error()));
         return 1;
     }
@@ -210,14 +222,14 @@ rebuild_figures time_rebuilds(host_context& context, counting_wait& wait)
     return f;
 }
 
-// One size, in this process: prints the figures on one line for the parent.
-int measure(const shape& s, const QString& dir)
+// One size, in this process, on the catalogue that params lead to: prints the figures on one line for the parent.
+int measure(const shape& s, const connection_params& params)
 {
     const long n = s.n;
     bench_host components;
     host_context context;
     context.components = &components;
-    context.sqlca.params.database = catalogue_path(dir, s);
+    context.sqlca.params = params;
     if (context.sqlca.connect() != 0) {
         std::fprintf(stderr, "%s\n", qPrintable(context.sqlca.sqlerrtext));
         return 1;
@@ -266,19 +278,19 @@ bool run(const QString& self, const QStringList& args, QByteArray* output = null
     return true;
 }
 
-// The SQLite shell running the catalogue's query on the same file, its rows printed into nothing: best of three,
-// the file in the page cache as for the rebuild. -1 when the shell is missing or fails.
-double time_shell(const QString& path)
+// A database's shell running the catalogue's query, its rows printed into nothing: best of three, the data in the
+// cache as for the rebuild. -1 when the shell is missing or fails.
+double time_shell(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    const QString query = d_vorden_tool().query(dialect::sqlite);
     double best = -1;
     for (int run = 0; run < 3; ++run) {
         QProcess shell;
         shell.setStandardOutputFile(QProcess::nullDevice());
         shell.setProcessChannelMode(QProcess::SeparateChannels);
+        shell.setProcessEnvironment(environment);
         QElapsedTimer w;
         w.start();
-        shell.start(u"sqlite3"_s, { u"-batch"_s, path, query });
+        shell.start(program, arguments);
         if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
             return -1;
         const double ms = double(w.nsecsElapsed()) / 1e6;
@@ -287,18 +299,39 @@ double time_shell(const QString& path)
     return best;
 }
 
-bool measure_in_child(const QString& self, const shape& s, const QString& dir, figures* out)
+// The SQLite shell on the catalogue's file.
+double time_sqlite_shell(const QString& path)
+{
+    return time_shell(u"sqlite3"_s,
+                      { u"-batch"_s, path, d_vorden_tool().query(dialect::sqlite) },
+                      QProcessEnvironment::systemEnvironment());
+}
+
+// psql on the catalogue's schema, its rows unaligned and without headers.
+double time_psql(const QString& schema)
+{
+    return time_shell(
+      u"psql"_s, psql_arguments() << u"-c"_s << d_vorden_tool().query(dialect::postgresql), psql_environment(schema));
+}
+
+// Measures one size in a child that works on the catalogue `where` names (--dir or --pg-schema), then times the
+// database's shell with floor.
+bool measure_in_child(const QString& self,
+                      const shape& s,
+                      const QStringList& where,
+                      const std::function<double()>& floor,
+                      figures* out)
 {
     const long n = s.n;
     QByteArray output;
-    if (!run(self, { u"--size"_s, s.name(), u"--dir"_s, dir }, &output))
+    if (!run(self, QStringList{ u"--size"_s, s.name() } + where, &output))
         return false;
     const QList<QByteArray> w = output.trimmed().split(' ');
     if (w.size() < 12)
         return false;
     *out = figures{ n,
                     s.name(),
-                    time_shell(catalogue_path(dir, s)),
+                    floor(),
                     w[1].toDouble(),
                     w[2].toDouble(),
                     w[3].toDouble(),
@@ -372,9 +405,10 @@ void print_goals(const std::vector<figures>& all)
     }
 }
 
-void print_figures(const figures& f)
+// A size's line; with retrieve_ratio also the retrieve against the shell.
+void print_figures(const figures& f, bool retrieve_ratio)
 {
-    std::printf("%12s %7.0f %7.0f / %5.0f %7.0f / %5.0f %6.2f %6.2f %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
+    std::printf("%12s %7.0f %7.0f / %5.0f %7.0f / %5.0f %6.2f %6.2f",
                 qPrintable(f.name),
                 f.shell_ms,
                 f.retrieve_ms,
@@ -382,7 +416,10 @@ void print_figures(const figures& f)
                 f.rebuild_ms,
                 f.rebuild_cpu,
                 f.rebuild_ms / f.retrieve_ms,
-                f.rebuild_ms / f.shell_ms,
+                f.rebuild_ms / f.shell_ms);
+    if (retrieve_ratio)
+        std::printf(" %8.2f", f.retrieve_ms / f.shell_ms);
+    std::printf(" %7.0f / %5.0f %9.0f %9.0f %9.0f %9ld %9ld\n",
                 f.refresh_ms,
                 f.refresh_cpu,
                 f.retrieve_peak_mb,
@@ -392,43 +429,88 @@ void print_figures(const figures& f)
                 f.items);
 }
 
+void print_table(const std::vector<figures>& all, const char* shell, bool retrieve_ratio)
+{
+    const QByteArray ratio = "/"_ba + shell, retrieve = "ret/"_ba + shell;
+    std::printf("%12s %7s %15s %15s %6s %6s", "entries", shell, "retrieve", "wf_type", "/ret", ratio.constData());
+    if (retrieve_ratio)
+        std::printf(" %8s", retrieve.constData());
+    std::printf(" %15s %9s %9s %9s %9s %9s\n", "refresh", "peak ret", "peak wf", "peak all", "texts", "items");
+    for (const figures& f : all)
+        print_figures(f, retrieve_ratio);
+}
+
+// The schemas of the PostgreSQL catalogues, one per size, dropped on every way out.
+struct postgresql_schemas
+{
+    QStringList names;
+
+    explicit postgresql_schemas(const QList<shape>& sizes)
+    {
+        const QString run = QString::number(QRandomGenerator::global()->generate(), 16);
+        for (const shape& s : sizes)
+            names << u"zr_bench_%1_%2"_s.arg(run, s.name());
+    }
+    ~postgresql_schemas()
+    {
+        for (const QString& schema : names)
+            if (auto dropped = drop_postgresql_catalogue(schema); !dropped)
+                std::fprintf(
+                  stderr, "schema %s was not dropped: %s\n", qPrintable(schema), qPrintable(dropped.error()));
+    }
+    postgresql_schemas(const postgresql_schemas&) = delete;
+    postgresql_schemas& operator=(const postgresql_schemas&) = delete;
+};
+
 // Every size is measured in `rounds` rounds over all sizes, so that a busy spell of the machine does not fall on one
 // size only; the best of the rounds counts.
-int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds)
+int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds, bool postgresql)
 {
     QTemporaryDir dir;
-    for (const shape& s : sizes)
-        if (!run(self, { u"--make"_s, s.name(), u"--dir"_s, dir.path() })) {
-            std::printf("%12s: the catalogue could not be written\n", qPrintable(s.name()));
+    std::optional<postgresql_schemas> schemas;
+    if (postgresql)
+        schemas.emplace(sizes);
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        QStringList make{ u"--make"_s, sizes.at(i).name(), u"--dir"_s, dir.path() };
+        if (schemas)
+            make << u"--pg-schema"_s << schemas->names.at(i);
+        if (!run(self, make)) {
+            std::printf("%12s: the catalogue could not be written\n", qPrintable(sizes.at(i).name()));
             return 1;
         }
-    std::vector<figures> all(size_t(sizes.size()));
+    }
+    std::vector<figures> all(size_t(sizes.size())), on_server(size_t(sizes.size()));
     for (int round = 0; round < rounds; ++round)
         for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const shape& s = sizes.at(i);
             figures f;
-            if (!measure_in_child(self, sizes.at(i), dir.path(), &f)) {
-                std::printf("%12s failed\n", qPrintable(sizes.at(i).name()));
+            const QString path = catalogue_path(dir.path(), s);
+            if (!measure_in_child(
+                  self, s, { u"--dir"_s, dir.path() }, [&] { return time_sqlite_shell(path); }, &f)) {
+                std::printf("%12s failed\n", qPrintable(s.name()));
                 return 1;
             }
             keep_best(all[size_t(i)], f);
+            if (!schemas)
+                continue;
+            const QString& schema = schemas->names.at(i);
+            if (!measure_in_child(
+                  self, s, { u"--pg-schema"_s, schema }, [&] { return time_psql(schema); }, &f)) {
+                std::printf("%12s failed on PostgreSQL\n", qPrintable(s.name()));
+                return 1;
+            }
+            keep_best(on_server[size_t(i)], f);
         }
     std::printf("times in ms (wall / cpu of the thread), memory in MB; best of %d rounds\n", rounds);
-    std::printf("%12s %7s %15s %15s %6s %6s %15s %9s %9s %9s %9s %9s\n",
-                "entries",
-                "shell",
-                "retrieve",
-                "wf_type",
-                "/ret",
-                "/shell",
-                "refresh",
-                "peak ret",
-                "peak wf",
-                "peak all",
-                "texts",
-                "items");
-    for (const figures& f : all)
-        print_figures(f);
+    print_table(all, "shell", false);
     print_goals(all);
+    if (schemas) {
+        std::printf("\nPostgreSQL\n");
+        print_table(on_server, "psql", true);
+        // What of psql's time is its start and the sign-in, not the rows.
+        std::printf("psql starting, signing in and running SELECT 1: %.0f ms\n",
+                    time_shell(u"psql"_s, psql_arguments() << u"-c"_s << u"SELECT 1"_s, psql_environment(u"public"_s)));
+    }
     return 0;
 }
 
@@ -441,24 +523,39 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const qsizetype size_at = args.indexOf(u"--size"_s);
-    const qsizetype make_at = args.indexOf(u"--make"_s);
-    const qsizetype dir_at = args.indexOf(u"--dir"_s);
-    if (dir_at > 0 && dir_at + 1 < args.size()) {
-        if (make_at > 0 && make_at + 1 < args.size())
-            return zr::bench::make_catalogue(zr::bench::shape::parse(args.at(make_at + 1)), args.at(dir_at + 1));
-        if (size_at > 0 && size_at + 1 < args.size())
-            return zr::bench::measure(zr::bench::shape::parse(args.at(size_at + 1)), args.at(dir_at + 1));
+    const auto value_of = [&](const QString& option) {
+        const qsizetype at = args.indexOf(option);
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
+    if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
+        return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);
+    if (const QString size = value_of(u"--size"_s); !size.isEmpty()) {
+        const zr::bench::shape s = zr::bench::shape::parse(size);
+        if (!pg_schema.isEmpty())
+            return zr::bench::measure(s, zr::bench::postgresql_params(pg_schema));
+        if (!dir.isEmpty()) {
+            zr::connection_params sqlite;
+            sqlite.database = zr::bench::catalogue_path(dir, s);
+            return zr::bench::measure(s, sqlite);
+        }
     }
     QList<zr::bench::shape> sizes;
     int rounds = 2;
+    bool postgresql = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args.at(++i).toInt());
+        else if (args.at(i) == u"--postgresql")
+            postgresql = true;
         else if (const zr::bench::shape s = zr::bench::shape::parse(args.at(i)); s.n > 0)
             sizes << s;
     }
+    if (postgresql && !zr::bench::postgresql_built()) {
+        std::fprintf(stderr, "--postgresql: this build has no libpq\n");
+        return 1;
+    }
     if (sizes.isEmpty())
         sizes = { { 10000 }, { 100000 }, { 1000000 } };
-    return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes, rounds);
+    return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes, rounds, postgresql);
 }

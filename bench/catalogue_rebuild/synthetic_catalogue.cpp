@@ -84,23 +84,39 @@ std::vector<size_t> storage_order(size_t n, QRandomGenerator& random)
     return order;
 }
 
+// The rows as they are stored, in storage order; each keeps the designer of its place in creation order.
+std::vector<catalogue_row> stored_rows(const std::vector<entry>& rows, const std::vector<size_t>& order)
+{
+    const QString branch = u"张三：信息科"_s;
+    const QString date = u"2011年06月21日"_s;
+    std::vector<catalogue_row> stored;
+    stored.reserve(order.size());
+    for (size_t i : order) {
+        const entry& e = rows[i];
+        stored.push_back({ e.id,
+                           e.parent,
+                           e.kind,
+                           u"TTTTTFFFFF"_s,
+                           u"U%1"_s.arg(i % 50),
+                           branch,
+                           date,
+                           u"description of "_s + e.id,
+                           e.code });
+    }
+    return stored;
+}
+
 } // namespace
 
-namespace {
-
-status write_rows(const QString& path, const std::vector<entry>& rows, const std::vector<size_t>& order);
-
-} // namespace
-
-status write_synthetic_catalogue(const QString& path, long n)
+std::vector<catalogue_row> synthetic_catalogue(long n)
 {
     QRandomGenerator rng{ quint32(n) };
     std::vector<entry> rows = grow_tree(n, rng);
     break_some_chains(rows, rng);
-    return write_rows(path, rows, storage_order(rows.size(), rng));
+    return stored_rows(rows, storage_order(rows.size(), rng));
 }
 
-status write_chain_catalogue(const QString& path, long n)
+std::vector<catalogue_row> chain_catalogue(long n)
 {
     std::vector<entry> rows;
     rows.reserve(size_t(std::max(n, 1L)));
@@ -110,12 +126,15 @@ status write_chain_catalogue(const QString& path, long n)
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    return write_rows(path, rows, order);
+    return stored_rows(rows, order);
 }
 
-namespace {
+QString catalogue_unit()
+{
+    return u"基准单位"_s;
+}
 
-status write_rows(const QString& path, const std::vector<entry>& rows, const std::vector<size_t>& order)
+status write_sqlite_catalogue(const QString& path, const std::vector<catalogue_row>& rows)
 {
     QFile::remove(path);
     QFile file(path);
@@ -133,29 +152,24 @@ status write_rows(const QString& path, const std::vector<entry>& rows, const std
     if (!made)
         return fail(made.error());
     (void)t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
-    (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { u"基准单位"_s });
+    (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { catalogue_unit() });
     const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-    const QString branch = u"张三：信息科"_s;
-    const QString date = u"2011年06月21日"_s;
-    for (size_t i : order) {
-        const entry& e = rows[i];
+    for (const catalogue_row& r : rows) {
         auto done = t.execute(insert,
-                              { e.id,
-                                e.parent,
-                                e.kind,
-                                u"TTTTTFFFFF"_s,
-                                u"U%1"_s.arg(i % 50),
-                                branch,
-                                date,
-                                u"description of "_s + e.id,
-                                e.code.isEmpty() ? QVariant() : QVariant(e.code) });
+                              { r.sql_id,
+                                r.parenid,
+                                r.sql_qx,
+                                r.sql_qx_nr,
+                                r.sql_user,
+                                r.sql_branch,
+                                r.sql_date,
+                                r.sql_no,
+                                r.sql_nono.isEmpty() ? QVariant() : QVariant(r.sql_nono) });
         if (!done)
             return fail(done.error());
     }
     return t.disconnect();
 }
-
-} // namespace
 
 } // namespace zr::bench

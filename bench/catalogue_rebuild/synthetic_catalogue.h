@@ -4,15 +4,30 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace zr::bench {
 
-// Writes a catalogue of n entries into the SQLite file path (created with the table): folders, task-menu folders and
-// queries up to 15 levels deep, about a tenth of them stored before their parents, with a few loops of parents and a
-// few missing parents. The same n always gives the same catalogue.
-status write_synthetic_catalogue(const QString& path, long n);
+// One entry of a catalogue as it is stored: the columns of sql_type that the catalogue fills. sql_nono is empty for
+// no value (null).
+struct catalogue_row
+{
+    QString sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, sql_date, sql_no, sql_nono;
+};
 
-// Writes a catalogue of n entries that is one chain: the root, and each folder the only child of the one before, so
-// that the deepest entry lies n - 1 levels down.
-status write_chain_catalogue(const QString& path, long n);
+// A catalogue of n entries, in the order it is stored: folders, task-menu folders and queries up to 15 levels deep,
+// about a tenth of them stored before their parents, with a few loops of parents and a few missing parents. The same
+// n always gives the same catalogue.
+std::vector<catalogue_row> synthetic_catalogue(long n);
+
+// A catalogue of n entries that is one chain: the root, and each folder the only child of the one before, so that
+// the deepest entry lies n - 1 levels down.
+std::vector<catalogue_row> chain_catalogue(long n);
+
+// The unit named in the catalogue's version record.
+QString catalogue_unit();
+
+// Writes rows into the SQLite file path, created with the catalogue's table and its unit's version record.
+status write_sqlite_catalogue(const QString& path, const std::vector<catalogue_row>& rows);
 
 } // namespace zr::bench
