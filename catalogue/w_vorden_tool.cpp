@@ -23,6 +23,7 @@
 #include "resources/resources.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -304,10 +305,22 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
     c.folder.reserve(rows);
     // The kind is only compared: its bytes are enough.
     const QByteArray folder = folder_kind_text().toUtf8();
+    // Parents and task-menu codes repeat over many rows: equal texts share one copy. The bytes stay where the grid
+    // keeps them while the columns are read.
+    QHash<QByteArrayView, QString> parents, codes;
+    const auto shared_text = [&g](QHash<QByteArrayView, QString>& seen, long row, int column) {
+        QByteArrayView bytes;
+        if (!g.utf8(row, column, &bytes))
+            return g.text(row, column);
+        auto it = seen.find(bytes);
+        if (it == seen.end())
+            it = seen.insert(bytes, g.text(row, column));
+        return *it;
+    };
     for (long i = 1; i <= n; ++i) {
         c.sql_id.push_back(g.text(i, col::sql_id));
-        c.parenid.push_back(g.text(i, col::parenid));
-        c.sql_nono.push_back(g.text(i, col::sql_nono));
+        c.parenid.push_back(shared_text(parents, i, col::parenid));
+        c.sql_nono.push_back(shared_text(codes, i, col::sql_nono));
         QByteArrayView kind;
         c.folder.push_back(
           (g.utf8(i, col::sql_qx, &kind) ? kind == QByteArrayView(folder) : is_folder(g.text(i, col::sql_qx))) ? 1 : 0);
