@@ -34,86 +34,82 @@ std::uint32_t hash_of(const char* p, size_t n)
 
 } // namespace
 
-void cell_store::reset(int columns, bool same_rows)
+const char* cell_store::column::text_of(const cell& x) const
 {
-    std::vector<size_t> last(size_t(std::max(columns, 0)), 0);
-    for (size_t c = 0; same_rows && c < columns_.size() && c < last.size(); ++c)
-        last[c] = columns_[c].bytes.empty() ? columns_[c].last_bytes : columns_[c].bytes.size();
+    if (x.size == 0)
+        return empty_text;
+    return bytes[x.at >> offset_bits].bytes.get() + (x.at & (largest_block - 1));
+}
+
+void cell_store::reset(int columns)
+{
     columns_.clear();
-    columns_.resize(last.size());
-    for (size_t c = 0; c < last.size(); ++c)
-        columns_[c].last_bytes = last[c];
+    columns_.resize(size_t(std::max(columns, 0)));
     slots_ = 0;
-}
-
-void cell_store::reserve(size_t count)
-{
-    for (column& c : columns_) {
-        c.cells.reserve(count);
-        c.bytes.reserve(c.last_bytes);
-    }
-}
-
-namespace {
-
-template<class T>
-void fit_vector(std::vector<T>& v)
-{
-    if (v.capacity() - v.size() > v.size() / 8)
-        v.shrink_to_fit();
-}
-
-} // namespace
-
-void cell_store::fit()
-{
-    for (column& c : columns_) {
-        fit_vector(c.cells);
-        fit_vector(c.bytes);
-        fit_vector(c.wide);
-        fit_vector(c.values);
-    }
 }
 
 std::uint32_t cell_store::add_slot()
 {
-    for (column& c : columns_)
-        c.cells.emplace_back();
-    return std::uint32_t(slots_++);
+    const size_t slot = slots_;
+    const bool new_block = slot == 0 || (slot >= first_cells && (slot - first_cells) % block_cells == 0);
+    for (column& c : columns_) {
+        if (new_block)
+            c.cells.emplace_back(new cell[slot == 0 ? first_cells : block_cells]);
+        c.at(slot) = cell{};
+    }
+    ++slots_;
+    return std::uint32_t(slot);
 }
 
 void cell_store::set_null(std::uint32_t slot, int column)
 {
-    columns_[size_t(column)].cells[slot] = cell{};
+    columns_[size_t(column)].at(slot) = cell{};
+}
+
+bool cell_store::make_room(struct column& c, size_t size)
+{
+    if (size > largest_block)
+        return false;
+    if (!c.bytes.empty() && c.bytes.back().size - c.bytes.back().used >= size)
+        return true;
+    if (c.bytes.size() == most_blocks)
+        return false;
+    // Each new block twice the last one, up to the largest.
+    const size_t last = c.bytes.empty() ? 2048 : c.bytes.back().size;
+    const size_t block = std::max(std::min(last * 2, largest_block), size);
+    c.bytes.push_back(byte_block{ std::unique_ptr<char[]>(new char[block]), 0, block });
+    return true;
 }
 
 void cell_store::set_text(std::uint32_t slot, int column, const char* utf8, size_t size)
 {
     struct column& c = columns_[size_t(column)];
     if (size == 0) {
-        c.cells[slot] = cell{ 0, 0 };
-        return;
-    }
-    if (size > longest_text || c.bytes.size() + size > std::numeric_limits<std::uint32_t>::max()) {
-        set_value(slot, column, QVariant(QString::fromUtf8(utf8, qsizetype(size))));
+        c.at(slot) = cell{ 0, 0 };
         return;
     }
     cell* remembered_cell = nullptr;
     if (c.sharing && size < shortest_unshared) {
         remembered_cell = &c.recent[hash_of(utf8, size) % remembered];
         ++c.lookups;
-        if (remembered_cell->size == size && std::memcmp(c.bytes.data() + remembered_cell->at, utf8, size) == 0) {
+        if (remembered_cell->size == size && std::memcmp(c.text_of(*remembered_cell), utf8, size) == 0) {
             ++c.hits;
-            c.cells[slot] = *remembered_cell;
+            c.at(slot) = *remembered_cell;
             return;
         }
         // Mostly different texts: the looking costs more than it saves.
         if (c.lookups == 8192 && c.hits < c.lookups / 16)
             c.sharing = false;
     }
-    const cell made{ std::uint32_t(c.bytes.size()), std::uint32_t(size) };
-    c.bytes.insert(c.bytes.end(), utf8, utf8 + size);
-    c.cells[slot] = made;
+    if (!make_room(c, size)) {
+        set_value(slot, column, QVariant(QString::fromUtf8(utf8, qsizetype(size))));
+        return;
+    }
+    byte_block& b = c.bytes.back();
+    const cell made{ std::uint32_t(((c.bytes.size() - 1) << offset_bits) | b.used), std::uint32_t(size) };
+    std::memcpy(b.bytes.get() + b.used, utf8, size);
+    b.used += size;
+    c.at(slot) = made;
     if (remembered_cell)
         *remembered_cell = made;
 }
@@ -131,24 +127,25 @@ void cell_store::set_integer(std::uint32_t slot, int column, long long value)
 {
     struct column& c = columns_[size_t(column)];
     if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-        c.cells[slot] = cell{ std::uint32_t(std::int32_t(value)), small_integer_tag };
+        c.at(slot) = cell{ std::uint32_t(std::int32_t(value)), small_integer_tag };
         return;
     }
-    const std::uint32_t w = wide_slot(c, c.cells[slot], integer_tag);
+    const std::uint32_t w = wide_slot(c, c.at(slot), integer_tag);
     c.wide[w] = std::uint64_t(value);
-    c.cells[slot] = cell{ w, integer_tag };
+    c.at(slot) = cell{ w, integer_tag };
 }
 
 void cell_store::set_real(std::uint32_t slot, int column, double value)
 {
     struct column& c = columns_[size_t(column)];
-    const std::uint32_t w = wide_slot(c, c.cells[slot], real_tag);
+    const std::uint32_t w = wide_slot(c, c.at(slot), real_tag);
     c.wide[w] = bits_of(value);
-    c.cells[slot] = cell{ w, real_tag };
+    c.at(slot) = cell{ w, real_tag };
 }
 
 void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value)
 {
+    struct column& c = columns_[size_t(column)];
     switch (value.metaType().id()) {
         case QMetaType::UnknownType:
             set_null(slot, column);
@@ -163,9 +160,7 @@ void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value
             const QString& text = *static_cast<const QString*>(value.constData());
             if (!text.isNull()) {
                 const QByteArray bytes = text.toUtf8();
-                if (size_t(bytes.size()) <= longest_text &&
-                    columns_[size_t(column)].bytes.size() + size_t(bytes.size()) <=
-                      std::numeric_limits<std::uint32_t>::max()) {
+                if (bytes.isEmpty() || make_room(c, size_t(bytes.size()))) {
                     set_text(slot, column, bytes.constData(), size_t(bytes.size()));
                     return;
                 }
@@ -175,8 +170,7 @@ void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value
         default:
             break;
     }
-    struct column& c = columns_[size_t(column)];
-    cell& old = c.cells[slot];
+    cell& old = c.at(slot);
     if (old.size == value_tag) {
         c.values[old.at] = value;
         return;
@@ -187,16 +181,17 @@ void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value
 
 bool cell_store::is_null(std::uint32_t slot, int column) const
 {
-    const cell& x = at(slot, column);
+    const struct column& c = columns_[size_t(column)];
+    const cell& x = c.at(slot);
     if (x.size == value_tag)
-        return columns_[size_t(column)].values[x.at].isNull();
+        return c.values[x.at].isNull();
     return x.size == null_tag;
 }
 
 QVariant cell_store::value(std::uint32_t slot, int column) const
 {
     const struct column& c = columns_[size_t(column)];
-    const cell& x = c.cells[slot];
+    const cell& x = c.at(slot);
     switch (x.size) {
         case null_tag:
             return QVariant();
@@ -208,21 +203,17 @@ QVariant cell_store::value(std::uint32_t slot, int column) const
             return QVariant(real_of(c.wide[x.at]));
         case value_tag:
             return c.values[x.at];
-        case 0:
-            return QVariant(QString::fromUtf8(empty_text, 0));
         default:
-            return QVariant(QString::fromUtf8(c.bytes.data() + x.at, qsizetype(x.size)));
+            return QVariant(QString::fromUtf8(c.text_of(x), qsizetype(x.size)));
     }
 }
 
 QString cell_store::text(std::uint32_t slot, int column) const
 {
     const struct column& c = columns_[size_t(column)];
-    const cell& x = c.cells[slot];
-    if (x.size == 0)
-        return QString::fromUtf8(empty_text, 0);
-    if (x.size <= longest_text)
-        return QString::fromUtf8(c.bytes.data() + x.at, qsizetype(x.size));
+    const cell& x = c.at(slot);
+    if (x.size < value_tag)
+        return QString::fromUtf8(c.text_of(x), qsizetype(x.size));
     const QVariant v = value(slot, column);
     return v.isNull() ? QString() : v.toString();
 }
@@ -230,10 +221,10 @@ QString cell_store::text(std::uint32_t slot, int column) const
 bool cell_store::utf8(std::uint32_t slot, int column, QByteArrayView* bytes) const
 {
     const struct column& c = columns_[size_t(column)];
-    const cell& x = c.cells[slot];
-    if (x.size > longest_text)
+    const cell& x = c.at(slot);
+    if (x.size >= value_tag)
         return false;
-    *bytes = x.size == 0 ? QByteArrayView(empty_text, 0) : QByteArrayView(c.bytes.data() + x.at, qsizetype(x.size));
+    *bytes = QByteArrayView(c.text_of(x), qsizetype(x.size));
     return true;
 }
 

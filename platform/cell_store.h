@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zr {
@@ -14,15 +15,14 @@ namespace zr {
 // number, and only cells of any other kind are kept as values. Cells are addressed by slot, the place a row's
 // cells were given when the row came; rows move around the slots, never the cells. Texts are made only when a
 // cell is read. What a cell was given is what it gives back, type and all.
+//
+// Cells and bytes live in blocks that are never moved: growing copies nothing and leaves no freed copies behind,
+// and the bytes of a text stay where they are until the store is reset.
 class cell_store
 {
 public:
-    // Drops every slot and sets the number of columns. For the same rows again (a reload), the space of the last
-    // filling is taken at once on the next reserve.
-    void reset(int columns, bool same_rows);
-    void reserve(size_t count);
-    // Gives back the room that growing left over, once the slots are all there.
-    void fit();
+    // Drops every slot and sets the number of columns.
+    void reset(int columns);
     size_t slot_count() const { return slots_; }
 
     // A new slot, all its cells null.
@@ -43,7 +43,7 @@ public:
     bool utf8(std::uint32_t slot, int column, QByteArrayView* bytes) const;
 
 private:
-    // A cell: a text's offset into the arena and its length, or a tag saying what `at` means.
+    // A cell: where a text's bytes are (block and offset) and its length, or a tag saying what `at` means.
     struct cell
     {
         std::uint32_t at = 0;
@@ -54,7 +54,15 @@ private:
     static constexpr std::uint32_t integer_tag = 0xFFFFFFFDu;       // at: index into wide
     static constexpr std::uint32_t real_tag = 0xFFFFFFFCu;          // at: index into wide
     static constexpr std::uint32_t value_tag = 0xFFFFFFFBu;         // at: index into values
-    static constexpr std::uint32_t longest_text = 0xFFFFFF00u;
+
+    // Byte blocks: `at` is the block number above offset_bits and the offset below. The first blocks of a column
+    // are small, so that a grid of a few rows stays small; a text longer than a block is kept as a value.
+    static constexpr unsigned offset_bits = 18;
+    static constexpr size_t largest_block = size_t(1) << offset_bits;
+    static constexpr size_t most_blocks = size_t(1) << (32 - offset_bits);
+    // Cell blocks: a small first one, then blocks of the same size.
+    static constexpr size_t first_cells = 256;
+    static constexpr size_t block_cells = 8192;
 
     // Columns such as rights, designers and dates repeat a few short texts over many rows: the last texts seen are
     // remembered by a hash of their bytes, and an equal one points at the same bytes. A column whose texts hardly
@@ -62,19 +70,33 @@ private:
     static constexpr size_t remembered = 512;
     static constexpr std::uint32_t shortest_unshared = 33;
 
+    struct byte_block
+    {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0, size = 0;
+    };
     struct column
     {
-        std::vector<cell> cells;
-        std::vector<char> bytes;
+        std::vector<std::unique_ptr<cell[]>> cells;
+        std::vector<byte_block> bytes;
         std::vector<std::uint64_t> wide;
         std::vector<QVariant> values;
         std::array<cell, remembered> recent{};
         std::uint32_t lookups = 0, hits = 0;
         bool sharing = true;
-        size_t last_bytes = 0; // how many bytes the last filling needed: reserved for the next one
+
+        cell& at(size_t slot)
+        {
+            return slot < first_cells ? cells[0][slot]
+                                      : cells[1 + (slot - first_cells) / block_cells][(slot - first_cells) % block_cells];
+        }
+        const cell& at(size_t slot) const { return const_cast<column*>(this)->at(slot); }
+        const char* text_of(const cell& x) const;
     };
-    const cell& at(std::uint32_t slot, int column) const { return columns_[size_t(column)].cells[slot]; }
-    std::uint32_t wide_slot(column& c, const cell& old, std::uint32_t tag);
+    static std::uint32_t wide_slot(column& c, const cell& old, std::uint32_t tag);
+    // Room for size bytes in the column's last block, a new block when they do not fit; false when the column is
+    // full or the text longer than a block.
+    static bool make_room(column& c, size_t size);
 
     std::vector<column> columns_;
     size_t slots_ = 0;

@@ -133,18 +133,17 @@ grid::~grid() = default;
 void grid::set_dataobject(const data_object* object)
 {
     const reset_scope resetting(*this);
-    const bool same = object == object_;
-    object_ = object;
-    clear_rows(same);
-    if (!same)
+    if (object != object_)
         last_retrieved_ = 0;
+    object_ = object;
+    clear_rows();
 }
 
-void grid::clear_rows(bool same_rows)
+void grid::clear_rows()
 {
     rows_.clear();
     deleted_.clear();
-    cells_.reset(column_count(), same_rows);
+    cells_.reset(column_count());
     deferred_column_ = 0;
     deferred_text_ = nullptr;
 }
@@ -279,7 +278,7 @@ long grid::retrieve(const QVariantList& args)
 {
     const reset_scope resetting(*this);
     last_error_.clear();
-    clear_rows(true);
+    clear_rows();
     if (!object_ || !transaction_) {
         last_error_ = u"the grid has no data object or no transaction"_s;
         return -1;
@@ -287,9 +286,8 @@ long grid::retrieve(const QVariantList& args)
     QVariantList binds;
     const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
     const int n = column_count();
-    // A reload is usually about as big as the last one; growing huge vectors step by step costs more.
+    // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
     rows_.reserve(last_retrieved_);
-    cells_.reserve(last_retrieved_);
     const auto read = transaction_->read_cells(sql, binds, n, [&](const raw_cell* cells) {
         row r;
         r.slot = cells_.add_slot();
@@ -299,11 +297,10 @@ long grid::retrieve(const QVariantList& args)
     });
     if (!read) {
         last_error_ = read.error();
-        clear_rows(true);
+        clear_rows();
         return -1;
     }
     last_retrieved_ = rows_.size();
-    cells_.fit();
     if (rows_.capacity() - rows_.size() > rows_.size() / 8)
         rows_.shrink_to_fit();
     if (!object_->sort.empty())
@@ -541,7 +538,7 @@ bool grid::delete_row(long row)
 void grid::reset()
 {
     const reset_scope resetting(*this);
-    clear_rows(true);
+    clear_rows();
 }
 
 bool grid::has_changes() const

@@ -117,7 +117,7 @@ private:
     QVariant value_of(const row& r, size_t column) const;
     std::vector<QVariant> values_of(const row& r) const;
     void settle_deferred(row& r);
-    void clear_rows(bool same_rows);
+    void clear_rows();
     QVariant convert_retrieved(const QVariant& v, int column) const;
     void keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell);
     long insert(long at, row r);
