@@ -87,8 +87,9 @@ private:
 
         cell& at(size_t slot)
         {
-            return slot < first_cells ? cells[0][slot]
-                                      : cells[1 + (slot - first_cells) / block_cells][(slot - first_cells) % block_cells];
+            return slot < first_cells
+                     ? cells[0][slot]
+                     : cells[1 + (slot - first_cells) / block_cells][(slot - first_cells) % block_cells];
         }
         const cell& at(size_t slot) const { return const_cast<column*>(this)->at(slot); }
         const char* text_of(const cell& x) const;

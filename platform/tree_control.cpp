@@ -60,9 +60,11 @@ public:
         n.label_size = std::uint32_t(label.size());
         labels += label;
     }
+    // Everything goes, the room it took too: the next tree may have another size, and a rebuild should not hold
+    // the old tree's room while it builds the new one.
     void clear()
     {
-        nodes.clear();
+        std::vector<tree_node>().swap(nodes);
         top.clear();
         labels = QString();
         alive_count = 0;

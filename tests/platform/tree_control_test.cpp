@@ -73,6 +73,13 @@ TEST(tree_view, rebuilding_with_redraw_off_keeps_the_model_consistent)
         tv->set_redraw(true);
         tv->expand_all(root);
         EXPECT_EQ(tv->item_count(), 51);
+        // The whole tree went: handles start afresh, and every label is its own, an empty one too.
+        EXPECT_EQ(root, 1);
+        EXPECT_EQ(tv->label(last), QStringLiteral("49"));
+        EXPECT_EQ(tv->find_path({ QStringLiteral("root"), QStringLiteral("45"), QStringLiteral("46") }), root + 47);
+        const long empty = tv->insert_item_last(last, QStringLiteral(""), 1);
+        EXPECT_TRUE(tv->label(empty).isEmpty());
+        EXPECT_EQ(tv->label(root), QStringLiteral("root"));
     }
 }
 
