@@ -6,6 +6,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 
+#include <algorithm>
+#include <span>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -15,11 +18,13 @@ struct tree_node
     std::uint32_t label_at = 0; // the label's place in the model's label text
     std::uint32_t label_size = 0;
     std::int32_t parent = 0;
-    std::int32_t row = 0; // position among its siblings
+    std::int32_t row = 0;      // position among its siblings
+    std::uint32_t kids_at = 0; // where the children are in the model's child list
+    std::uint32_t kids_count = 0;
+    std::uint32_t kids_room = 0;
     short picture = 0;
     bool expanded = false;
     bool alive = true;
-    std::vector<std::int32_t> children;
 };
 
 // Nodes live in one vector; a handle is the node's index plus one. Deleted nodes stay dead in place so that
@@ -29,6 +34,9 @@ class tree_model final : public QAbstractItemModel
 public:
     std::vector<tree_node> nodes;
     std::vector<std::int32_t> top;
+    // The children of all items, each item's in one run with room to grow: a big tree needs no list of its own per
+    // item. An item whose run is full moves it to the end with twice the room.
+    std::vector<std::int32_t> child_list;
     // The labels of all items one after the other: a big tree holds no text of its own per item.
     QString labels;
     QList<QIcon> icons;
@@ -65,6 +73,7 @@ public:
     void clear()
     {
         std::vector<tree_node>().swap(nodes);
+        std::vector<std::int32_t>().swap(child_list);
         top.clear();
         labels = QString();
         alive_count = 0;
@@ -73,8 +82,51 @@ public:
     tree_node& node(long h) { return nodes[size_t(h - 1)]; }
     const tree_node& node(long h) const { return nodes[size_t(h - 1)]; }
     bool valid(long h) const { return h >= 1 && h <= long(nodes.size()) && nodes[size_t(h - 1)].alive; }
-    const std::vector<std::int32_t>& kids(long h) const { return h == 0 ? top : node(h).children; }
-    std::vector<std::int32_t>& kids(long h) { return h == 0 ? top : node(h).children; }
+    std::span<const std::int32_t> kids(long h) const
+    {
+        if (h == 0)
+            return std::span<const std::int32_t>(top);
+        const tree_node& n = node(h);
+        return std::span<const std::int32_t>(child_list.data() + n.kids_at, n.kids_count);
+    }
+    // Room for count children in all.
+    void make_room(long h, size_t count)
+    {
+        if (h == 0) {
+            top.reserve(count);
+            return;
+        }
+        tree_node& n = node(h);
+        if (count <= n.kids_room)
+            return;
+        const size_t at = child_list.size();
+        child_list.resize(at + count);
+        std::copy_n(child_list.begin() + n.kids_at, n.kids_count, child_list.begin() + std::ptrdiff_t(at));
+        n.kids_at = std::uint32_t(at);
+        n.kids_room = std::uint32_t(count);
+    }
+    void add_kid(long h, std::int32_t kid)
+    {
+        if (h == 0) {
+            top.push_back(kid);
+            return;
+        }
+        if (node(h).kids_count == node(h).kids_room)
+            make_room(h, std::max<size_t>(4, 2 * size_t(node(h).kids_room)));
+        tree_node& n = node(h);
+        child_list[n.kids_at + n.kids_count++] = kid;
+    }
+    void erase_kid(long h, size_t row)
+    {
+        if (h == 0) {
+            top.erase(top.begin() + std::ptrdiff_t(row));
+            return;
+        }
+        tree_node& n = node(h);
+        const auto first = child_list.begin() + n.kids_at;
+        std::copy(first + std::ptrdiff_t(row) + 1, first + n.kids_count, first + std::ptrdiff_t(row));
+        --n.kids_count;
+    }
 
     QModelIndex index_of(long h) const
     {
@@ -184,12 +236,12 @@ long tree_control::insert_item_last(long parent, const QString& label, int pictu
     model_->set_label(n, label);
     n.picture = short(picture);
     n.parent = std::int32_t(parent);
-    n.row = int(model_->kids(parent).size());
+    n.row = std::int32_t(model_->kids(parent).size());
     const long h = long(model_->nodes.size()) + 1;
     if (model_->redraw)
         model_->beginInsertRows(model_->index_of(parent), n.row, n.row);
     model_->nodes.push_back(std::move(n));
-    model_->kids(parent).push_back(std::int32_t(h));
+    model_->add_kid(parent, std::int32_t(h));
     ++model_->alive_count;
     if (model_->redraw)
         model_->endInsertRows();
@@ -198,8 +250,10 @@ long tree_control::insert_item_last(long parent, const QString& label, int pictu
 
 void tree_control::reserve(long items, long label_chars)
 {
-    if (items > 0)
+    if (items > 0) {
         model_->nodes.reserve(model_->nodes.size() + size_t(items));
+        model_->child_list.reserve(model_->child_list.size() + size_t(items));
+    }
     if (label_chars > 0)
         model_->labels.reserve(model_->labels.size() + label_chars);
 }
@@ -207,7 +261,7 @@ void tree_control::reserve(long items, long label_chars)
 void tree_control::reserve_children(long handle, long count)
 {
     if ((handle == 0 || model_->valid(handle)) && count > 0)
-        model_->kids(handle).reserve(model_->kids(handle).size() + size_t(count));
+        model_->make_room(handle, model_->kids(handle).size() + size_t(count));
 }
 
 long tree_control::first_item() const
@@ -267,14 +321,14 @@ bool tree_control::delete_item(long handle)
         tree_node& n = model_->node(h);
         n.alive = false;
         --model_->alive_count;
-        pending.insert(pending.end(), n.children.begin(), n.children.end());
-        n.children.clear();
-        n.children.shrink_to_fit();
+        const auto kids = model_->kids(h);
+        pending.insert(pending.end(), kids.begin(), kids.end());
+        n.kids_count = 0;
     }
-    auto& siblings = model_->kids(parent);
-    siblings.erase(siblings.begin() + row);
+    model_->erase_kid(parent, size_t(row));
+    const auto siblings = model_->kids(parent);
     for (size_t i = size_t(row); i < siblings.size(); ++i)
-        model_->node(siblings[i]).row = int(i);
+        model_->node(siblings[i]).row = std::int32_t(i);
     if (model_->redraw)
         model_->endRemoveRows();
     if (model_->alive_count == 0) {
