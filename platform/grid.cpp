@@ -109,6 +109,37 @@ double number_of_text(const raw_cell& cell)
     return QByteArray::fromRawData(cell.data, qsizetype(cell.size)).toDouble();
 }
 
+// A whole number exactly, beyond what a double holds too; any other text as its number, cut to a whole one.
+qlonglong whole_number_of_text(QByteArrayView text)
+{
+    bool whole = false;
+    const qlonglong n = text.trimmed().toLongLong(&whole);
+    return whole ? n : qlonglong(QByteArray(text.data(), text.size()).toDouble());
+}
+
+qlonglong whole_number_of(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return v.toLongLong();
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            return qlonglong(v.toULongLong());
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const QByteArray text = v.toByteArray();
+            return whole_number_of_text(QByteArrayView(text));
+        }
+        default:
+            return qlonglong(v.toDouble());
+    }
+}
+
 } // namespace
 
 grid::reset_scope::reset_scope(grid& g)
@@ -207,7 +238,7 @@ QVariant grid::convert_retrieved(const QVariant& v, int column) const
         case column_type::long_text:
             return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
         case column_type::integer:
-            return QVariant(qlonglong(v.toDouble()));
+            return QVariant(whole_number_of(v));
         case column_type::decimal:
             return QVariant(v.toDouble());
         case column_type::datetime: {
@@ -253,7 +284,8 @@ void grid::keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell)
                     cells_.set_integer(slot, column, qlonglong(cell.real));
                     return;
                 default:
-                    cells_.set_integer(slot, column, qlonglong(number_of_text(cell)));
+                    cells_.set_integer(
+                      slot, column, whole_number_of_text(QByteArrayView(cell.data, qsizetype(cell.size))));
                     return;
             }
         case column_type::decimal:

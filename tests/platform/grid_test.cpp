@@ -206,7 +206,7 @@ const data_object& d_typed()
 
 // Each cell becomes what its column's type makes of it, the same over every connection, whether the rows come from
 // the client library's own buffers or through the driver: texts (the empty one apart from null), whole numbers
-// beyond 32 bits, decimals, times, a number in a text column and a text in a number column.
+// beyond 32 bits and beyond a double's, decimals, times, a number in a text column and a text in a number column.
 TEST_P(grid_on, retrieved_cells_are_what_the_column_type_makes_of_them)
 {
     ASSERT_TRUE(t_.execute(QStringLiteral("create table typed (k integer primary key, t varchar(50), n bigint, "
@@ -217,10 +217,12 @@ TEST_P(grid_on, retrieved_cells_are_what_the_column_type_makes_of_them)
     ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (2, '', null, null, null)")));
     ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (3, null, 1099511627776, -0.25, null)")));
     ASSERT_TRUE(t_.execute(QStringLiteral("insert into typed values (4, '17', -7, 0, null)")));
+    ASSERT_TRUE(t_.execute(
+      QStringLiteral("insert into typed values (5, ' 4611686018427387905', 4611686018427387905, 2.5, null)")));
     grid g;
     g.set_dataobject(&d_typed());
     g.set_transaction(&t_);
-    ASSERT_EQ(g.retrieve(), 4) << g.last_error().toStdString();
+    ASSERT_EQ(g.retrieve(), 5) << g.last_error().toStdString();
 
     const QVariant null;
     const std::vector<std::vector<QVariant>> expected = {
@@ -228,8 +230,15 @@ TEST_P(grid_on, retrieved_cells_are_what_the_column_type_makes_of_them)
         { QStringLiteral(""), null, null, null, null, 0LL },
         { null, 1099511627776LL, -0.25, null, QStringLiteral("1099511627776"), null },
         { QStringLiteral("17"), -7LL, 0.0, null, QStringLiteral("-7"), 17LL },
+        // beyond a double's whole numbers: kept exactly, from a number and from a text alike
+        { QStringLiteral(" 4611686018427387905"),
+          4611686018427387905LL,
+          2.5,
+          null,
+          QStringLiteral("4611686018427387905"),
+          4611686018427387905LL },
     };
-    for (long r = 1; r <= 4; ++r)
+    for (long r = 1; r <= 5; ++r)
         for (int c = 1; c <= 6; ++c) {
             const QVariant want = expected[size_t(r - 1)][size_t(c - 1)];
             const QVariant got = g.item(r, c);
