@@ -195,6 +195,12 @@ std::vector<QString> column_cells(const grid& g, int column)
     return cells;
 }
 
+// A column's cells where the grid keeps them, for the name lookups.
+name_index::utf8_cells utf8_cells_of(const grid& g, int column)
+{
+    return [&g, column](long row, QByteArrayView* bytes) { return g.utf8(row, column, bytes); };
+}
+
 } // namespace
 
 void w_vorden_tool::show_progress(long step)
@@ -397,9 +403,7 @@ void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vec
 {
     grid& g = dw_1->data();
     g.reorder(order);
-    const name_index::utf8_cells in_grid = [&g](long row, QByteArrayView* bytes) {
-        return g.utf8(row, col::sql_id, bytes);
-    };
+    const name_index::utf8_cells in_grid = utf8_cells_of(g, col::sql_id);
     if (order.empty()) {
         names.build({});
         return;
@@ -449,7 +453,7 @@ long w_vorden_tool::row_of(const QString& name) const
     if (!names_valid_) {
         const grid& g = dw_1->data();
         by_name_.build(column_cells(g, col::sql_id));
-        by_name_.read_from([&g](long row, QByteArrayView* bytes) { return g.utf8(row, col::sql_id, bytes); });
+        by_name_.read_from(utf8_cells_of(g, col::sql_id));
         names_valid_ = true;
     }
     return by_name_.first_row(name);
@@ -461,7 +465,7 @@ long w_vorden_tool::first_child_row(const QString& name) const
     if (!parents_valid_) {
         const grid& g = dw_1->data();
         by_parent_.build(column_cells(g, col::parenid));
-        by_parent_.read_from([&g](long row, QByteArrayView* bytes) { return g.utf8(row, col::parenid, bytes); });
+        by_parent_.read_from(utf8_cells_of(g, col::parenid));
         parents_valid_ = true;
     }
     return by_parent_.first_row(name);

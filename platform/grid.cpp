@@ -86,24 +86,6 @@ bool equal_values(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-// A cell read raw, as the driver's value would have been.
-QVariant variant_of(const raw_cell& cell)
-{
-    switch (cell.type) {
-        case raw_cell::kind::null:
-            return QVariant();
-        case raw_cell::kind::integer:
-            return QVariant(qlonglong(cell.integer));
-        case raw_cell::kind::real:
-            return QVariant(cell.real);
-        case raw_cell::kind::text:
-            return QVariant(QString::fromUtf8(cell.data, qsizetype(cell.size)));
-        case raw_cell::kind::bytes:
-            return QVariant(QByteArray(cell.data, qsizetype(cell.size)));
-    }
-    return QVariant();
-}
-
 double number_of_text(const raw_cell& cell)
 {
     return QByteArray::fromRawData(cell.data, qsizetype(cell.size)).toDouble();
@@ -123,18 +105,15 @@ qlonglong whole_number_of(const QVariant& v)
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
+        case QMetaType::ULong:
         case QMetaType::LongLong:
+        case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
             return v.toLongLong();
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            return qlonglong(v.toULongLong());
         case QMetaType::QString:
-        case QMetaType::QByteArray: {
-            const QByteArray text = v.toByteArray();
-            return whole_number_of_text(QByteArrayView(text));
-        }
+        case QMetaType::QByteArray:
+            return whole_number_of_text(QByteArrayView(v.toByteArray()));
         default:
             return qlonglong(v.toDouble());
     }
@@ -272,7 +251,7 @@ void grid::keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell)
                     cells_.set_text(slot, column, cell.data, size_t(cell.size));
                     return;
                 default:
-                    cells_.set_value(slot, column, convert_retrieved(variant_of(cell), column));
+                    cells_.set_value(slot, column, convert_retrieved(cell.value(), column));
                     return;
             }
         case column_type::integer:
@@ -301,7 +280,7 @@ void grid::keep_retrieved(std::uint32_t slot, int column, const raw_cell& cell)
                     return;
             }
         case column_type::datetime:
-            cells_.set_value(slot, column, convert_retrieved(variant_of(cell), column));
+            cells_.set_value(slot, column, convert_retrieved(cell.value(), column));
             return;
     }
 }

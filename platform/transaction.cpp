@@ -393,24 +393,6 @@ void sqlite_cell(sqlite3_stmt* statement, int column, raw_cell* cell)
     }
 }
 
-// A cell handed over raw, as the driver's value would have been.
-QVariant variant_of(const raw_cell& cell)
-{
-    switch (cell.type) {
-        case raw_cell::kind::null:
-            return QVariant();
-        case raw_cell::kind::integer:
-            return QVariant(qlonglong(cell.integer));
-        case raw_cell::kind::real:
-            return QVariant(cell.real);
-        case raw_cell::kind::text:
-            return QVariant(QString::fromUtf8(cell.data, qsizetype(cell.size)));
-        case raw_cell::kind::bytes:
-            return QVariant(QByteArray(cell.data, qsizetype(cell.size)));
-    }
-    return QVariant();
-}
-
 // A driver's value as a raw cell; text and bytes are kept in *hold while the row is handed over.
 void cell_of(const QVariant& v, raw_cell* cell, QByteArray* hold)
 {
@@ -500,12 +482,29 @@ std::optional<result<long>> transaction::read_sqlite(const QString& sql,
     return success(rows);
 }
 
+QVariant raw_cell::value() const
+{
+    switch (type) {
+        case kind::null:
+            return QVariant();
+        case kind::integer:
+            return QVariant(qlonglong(integer));
+        case kind::real:
+            return QVariant(real);
+        case kind::text:
+            return QVariant(QString::fromUtf8(data, qsizetype(size)));
+        case kind::bytes:
+            return QVariant(QByteArray(data, qsizetype(size)));
+    }
+    return QVariant();
+}
+
 result<long> transaction::read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row)
 {
     std::vector<QVariant> values(size_t(std::max(columns, 0)));
     return read_cells(sql, binds, columns, [&](const raw_cell* cells) {
         for (int c = 0; c < columns; ++c)
-            values[size_t(c)] = cells[c].driver_value ? *cells[c].driver_value : variant_of(cells[c]);
+            values[size_t(c)] = cells[c].driver_value ? *cells[c].driver_value : cells[c].value();
         row(values);
     });
 }

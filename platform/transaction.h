@@ -52,6 +52,9 @@ struct raw_cell
     long long size = 0;
     // The driver's own value, when the row came through a Qt driver: what the cell is made from.
     const QVariant* driver_value = nullptr;
+
+    // The cell as a value, as a driver would have given it.
+    QVariant value() const;
 };
 // Gets `columns` cells of one row.
 using cell_reader = std::function<void(const raw_cell* cells)>;

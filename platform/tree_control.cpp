@@ -79,6 +79,16 @@ public:
         alive_count = 0;
     }
 
+    // clear, with the views told when they follow.
+    void clear_shown()
+    {
+        if (redraw)
+            beginResetModel();
+        clear();
+        if (redraw)
+            endResetModel();
+    }
+
     tree_node& node(long h) { return nodes[size_t(h - 1)]; }
     const tree_node& node(long h) const { return nodes[size_t(h - 1)]; }
     bool valid(long h) const { return h >= 1 && h <= long(nodes.size()) && nodes[size_t(h - 1)].alive; }
@@ -305,11 +315,7 @@ bool tree_control::delete_item(long handle)
     const int row = model_->node(handle).row;
     if (parent == 0 && model_->top.size() == 1) {
         // The whole tree goes: no walk over its items.
-        if (model_->redraw)
-            model_->beginResetModel();
-        model_->clear();
-        if (model_->redraw)
-            model_->endResetModel();
+        model_->clear_shown();
         return true;
     }
     if (model_->redraw)
@@ -333,11 +339,7 @@ bool tree_control::delete_item(long handle)
         model_->endRemoveRows();
     if (model_->alive_count == 0) {
         // An empty tree starts its handles afresh.
-        if (model_->redraw)
-            model_->beginResetModel();
-        model_->clear();
-        if (model_->redraw)
-            model_->endResetModel();
+        model_->clear_shown();
     }
     return true;
 }
