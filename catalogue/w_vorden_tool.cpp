@@ -339,10 +339,8 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
                                             const std::vector<long>& order,
                                             const std::vector<long>& key_parent)
 {
+    // wf_type emptied the tree and hid it before it read the rows.
     const long n = c.rows();
-    tv_1->set_redraw(false);
-    if (const long first = tv_1->first_item())
-        tv_1->delete_item(first);
     std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
     const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
     // Every item and every list of children gets its room at once: a big tree is built without growing.
