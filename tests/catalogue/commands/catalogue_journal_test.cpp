@@ -72,6 +72,14 @@ protected:
     {
         return db->rows(u"SELECT trash_id FROM sql_type_trash WHERE sql_id = '%1'"_s.arg(entry)).value(0);
     }
+    // A restore by an administrator, the task menus kept in the order retrieved.
+    restore_outcome restore(const QString& trash_id, const QString& user)
+    {
+        return restore_from_trash(t, trash_id, { user, administrator }, worker, rows_as_retrieved);
+    }
+
+    const QString administrator = u"TTTTTTTTTTTTTTT"_s;
+    grid worker;
 
     std::unique_ptr<catalogue_db> db = std::make_unique<catalogue_db>();
     transaction t;
@@ -174,7 +182,7 @@ TEST_F(catalogue_journal, delete_then_restore_brings_back_the_entry_and_its_desi
     EXPECT_EQ(bin->at(0).deleted_by, u"u01"_s);
     EXPECT_EQ(bin->at(0).design_rows, 10);
 
-    const restore_outcome o = restore_from_trash(t, bin->at(0).trash_id, u"u02"_s);
+    const restore_outcome o = restore(bin->at(0).trash_id, u"u02"_s);
     EXPECT_EQ(o.end, restore_end::done) << o.error.toStdString();
     EXPECT_EQ(db->everything(), before);
     EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_type_trash"_s), QStringList{ u"0"_s });
@@ -202,17 +210,17 @@ TEST_F(catalogue_journal, restore_refuses_when_the_parent_is_gone_or_the_name_is
     const QString x = trash_id_of(u"X.查询设计"_s);
     const QStringList state = db->everything() + records(*db);
 
-    EXPECT_EQ(restore_from_trash(t, x, u"u01"_s).end, restore_end::parent_gone);
+    EXPECT_EQ(restore(x, u"u01"_s).end, restore_end::parent_gone);
     EXPECT_EQ(db->everything() + records(*db), state);
 
     // F1 back, and a new X.查询设计 in the meantime: the name is taken.
-    ASSERT_EQ(restore_from_trash(t, trash_id_of(u"F1"_s), u"u01"_s).end, restore_end::done);
+    ASSERT_EQ(restore(trash_id_of(u"F1"_s), u"u01"_s).end, restore_end::done);
     db->entry(u"X.查询设计"_s, u"F"_s, u"查询"_s);
     const QStringList taken = db->everything() + records(*db);
-    EXPECT_EQ(restore_from_trash(t, x, u"u01"_s).end, restore_end::name_taken);
+    EXPECT_EQ(restore(x, u"u01"_s).end, restore_end::name_taken);
     EXPECT_EQ(db->everything() + records(*db), taken);
 
-    EXPECT_EQ(restore_from_trash(t, u"no-such-id"_s, u"u01"_s).end, restore_end::gone);
+    EXPECT_EQ(restore(u"no-such-id"_s, u"u01"_s).end, restore_end::gone);
     EXPECT_FALSE(restore_refusal_text(restore_end::parent_gone).isEmpty());
     EXPECT_FALSE(restore_refusal_text(restore_end::name_taken).isEmpty());
 }
@@ -234,9 +242,11 @@ TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
         const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
         ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
     }
-    ASSERT_TRUE(empty_trash(t));
-    EXPECT_EQ(db->rows(u"SELECT entry FROM sql_type_log"_s).size(), 1);
-    EXPECT_EQ(records(*db).size(), 1);
+    const auto emptied = empty_trash(t, { trash_id_of(u"Q.查询设计"_s) }, u"u02"_s);
+    ASSERT_TRUE(emptied) << emptied.error().toStdString();
+    EXPECT_EQ(*emptied, 1);
+    EXPECT_EQ(records(*db),
+              (QStringList{ u"1|u01|delete|Q.查询设计|F|<null>"_s, u"2|u02|empty|<null>|Q.查询设计|1"_s }));
 }
 
 TEST_F(catalogue_journal, the_log_is_read_newest_first_by_entry_and_date)
@@ -309,12 +319,18 @@ TEST(catalogue_journal_failing, any_failing_statement_leaves_catalogue_bin_and_l
     seams::reset();
 }
 
-TEST(catalogue_journal_settings, trash_days_read_a_number_or_keep_thirty)
+TEST(catalogue_journal_settings, trash_days_read_a_number_thirty_when_missing_and_keep_everything_when_unusable)
 {
-    const std::pair<QString, int> cases[] = { { u"30"_s, 30 }, { u" 7 "_s, 7 }, { u"0"_s, 0 },
-                                              { u""_s, 30 },   { u"x"_s, 30 },  { u"-1"_s, 30 } };
-    for (const auto& [text, days] : cases)
-        EXPECT_EQ(trash_days_from(text), days) << text.toStdString();
+    const std::pair<QString, std::optional<int>> cases[] = {
+        { u"30"_s, 30 },           { u" 7 "_s, 7 },         { u"0"_s, 0 },
+        { u"36500"_s, 36500 },     { u""_s, 30 },           { u"x"_s, std::nullopt },
+        { u"-1"_s, std::nullopt }, { u"36501"_s, std::nullopt }, { u"1000000000000"_s, std::nullopt },
+    };
+    for (const auto& [text, days] : cases) {
+        const retention kept = trash_retention(text);
+        EXPECT_EQ(kept.days, days) << text.toStdString();
+        EXPECT_EQ(kept.problem.isEmpty(), days.has_value()) << text.toStdString();
+    }
 }
 
 } // namespace
