@@ -3,6 +3,7 @@
 #include "catalogue/d_vorden_tree.h"
 #include "catalogue/d_vorden_tree_parent.h"
 #include "catalogue_db.h"
+#include "platform/gbk.h"
 #include "platform/seams.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ void seed(catalogue_db& db)
     for (const QString& table : satellite_tables())
         for (const QString& name : { u"Q.查询设计"_s, u"Q.查询设计.001"_s, u"X.查询设计"_s })
             db.design(table, name);
+}
+
+// Two entries in the bin as a delete leaves them: the task menu T (its old code LWM001 now A's, designer u01) and the
+// query entry W.查询设计 with two design rows (no designer recorded), both from below F.
+void seed_bin(catalogue_db& db)
+{
+    db.exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid, sql_qx, sql_qx_nr, "
+            u"sql_user, sql_nono) VALUES ('tm', 'u01', '2026-01-01 08:00:00', 'T', 'F', '文件夹', 'TTTTTFFFFF', 'u01', "
+            u"'LWM001'), ('tq', 'u01', '2026-01-01 08:00:00', 'W.查询设计', 'F', '查询', 'TTTTTFFFFF', NULL, NULL)"_s);
+    db.exec(u"INSERT INTO sql_stru_trash (trash_id, sql_id, seq) VALUES ('tq', 'W.查询设计', 1), "
+            u"('tq', 'W.查询设计.001', 2)"_s);
 }
 
 long rows_as_retrieved(grid& worker)
@@ -249,6 +261,99 @@ TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
               (QStringList{ u"1|u01|delete|Q.查询设计|F|<null>"_s, u"2|u02|empty|<null>|Q.查询设计|1"_s }));
 }
 
+TEST_F(catalogue_journal, an_unusable_trash_days_setting_purges_nothing)
+{
+    db->exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) VALUES "
+             u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F')"_s);
+    const journal_scope scope(t, u"u01"_s, u"delete"_s, trash_retention(u"-1"_s).days);
+    ASSERT_EQ(delete_entry(t, u"A"_s, true).end, write_end::done);
+    EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"Old"_s }));
+}
+
+TEST_F(catalogue_journal, only_the_designer_or_an_administrator_may_restore)
+{
+    seed_bin(*db);
+    struct attempt
+    {
+        const char* who;
+        QString trash_id;
+        restorer by;
+        restore_end end;
+    };
+    const attempt attempts[] = {
+        { "another user", u"tm"_s, { u"u02"_s, u"TTTTTTTTTFTTTTT"_s }, restore_end::not_allowed },
+        { "nobody signed in, no designer recorded", u"tq"_s, { QString(), u"FFFFFFFFFFFFFFF"_s }, restore_end::not_allowed },
+        { "the designer", u"tm"_s, { u"u01"_s, u"FFFFFFFFFFFFFFF"_s }, restore_end::done },
+        { "an administrator", u"tq"_s, { u"u02"_s, u"FFFFFFFFFTFFFFF"_s }, restore_end::done },
+    };
+    for (const attempt& a : attempts) {
+        SCOPED_TRACE(a.who);
+        const QStringList before = db->everything() + records(*db);
+        EXPECT_EQ(restore_from_trash(t, a.trash_id, a.by, worker, rows_as_retrieved).end, a.end);
+        if (a.end != restore_end::done) {
+            EXPECT_EQ(db->everything() + records(*db), before);
+        }
+    }
+    EXPECT_EQ(db->rows(u"SELECT user_code, command, entry FROM sql_type_log ORDER BY log_no"_s),
+              (QStringList{ u"u01|restore|T"_s, u"u02|restore|W.查询设计"_s }));
+    EXPECT_FALSE(restore_refusal_text(restore_end::not_allowed).isEmpty());
+}
+
+TEST_F(catalogue_journal, a_restored_task_menu_comes_last_with_a_code_no_other_menu_has)
+{
+    seed_bin(*db);
+    ASSERT_EQ(restore(u"tm"_s, u"u01"_s).end, restore_end::done);
+    EXPECT_EQ(db->rows(u"SELECT sql_id, sql_nono FROM sql_type WHERE sql_nono IS NOT NULL ORDER BY sql_nono"_s),
+              (QStringList{ u"\\root|LWM000"_s, u"A|LWM001"_s, u"B|LWM002"_s, u"T|LWM003"_s }));
+}
+
+TEST_F(catalogue_journal, emptying_destroys_only_what_the_question_counted_and_logs_it)
+{
+    seed_bin(*db);
+    // Deleted after the question was asked: not among what it counted (no purge, which would take the seeded ones).
+    {
+        const journal_scope scope(t, u"u01"_s, u"delete"_s, std::nullopt);
+        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+    }
+    const auto emptied = empty_trash(t, { u"tm"_s, u"tq"_s, u"restored-meanwhile"_s }, u"u02"_s);
+    ASSERT_TRUE(emptied) << emptied.error().toStdString();
+    EXPECT_EQ(*emptied, 2);
+    EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash"_s), QStringList{ u"Q.查询设计"_s });
+    EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_stru_trash WHERE trash_id = 'tq'"_s), QStringList{ u"0"_s });
+    EXPECT_EQ(db->rows(u"SELECT user_code, command, entry, old_value, new_value FROM sql_type_log WHERE command = "
+                       u"'empty'"_s),
+              QStringList{ u"u02|empty|<null>|T、W.查询设计|2"_s });
+
+    // Nothing of what was counted is there any more: nothing is written.
+    const QStringList before = db->everything() + records(*db);
+    const auto none = empty_trash(t, { u"tm"_s }, u"u02"_s);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, 0);
+    EXPECT_EQ(db->everything() + records(*db), before);
+}
+
+TEST_F(catalogue_journal, the_empty_log_row_names_as_many_entries_as_fit_its_column)
+{
+    std::vector<QString> ids;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = u"t%1"_s.arg(i);
+        db->exec(u"INSERT INTO sql_type_trash (trash_id, deleted_at, sql_id) VALUES ('%1', '2026-01-01 08:00:00', "
+                 u"'统计报表第%2号')"_s.arg(id)
+                   .arg(i, 2, 10, QChar(u'0')));
+        ids.push_back(id);
+    }
+    const auto emptied = empty_trash(t, ids, u"u02"_s);
+    ASSERT_TRUE(emptied) << emptied.error().toStdString();
+    EXPECT_EQ(*emptied, 40);
+    const QStringList row = db->rows(u"SELECT old_value, new_value FROM sql_type_log"_s).value(0).split(u'|');
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_TRUE(row[0].startsWith(u"统计报表第00号、统计报表第01号、"_s)) << row[0].toStdString();
+    EXPECT_TRUE(row[0].endsWith(u"…"_s)) << row[0].toStdString();
+    EXPECT_LE(gbk::length(row[0]), 255);
+    EXPECT_GT(gbk::length(row[0]), 255 - 15);
+    EXPECT_EQ(row[1], u"40"_s);
+}
+
 TEST_F(catalogue_journal, the_log_is_read_newest_first_by_entry_and_date)
 {
     db->exec(u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry) VALUES "
@@ -315,6 +420,62 @@ TEST(catalogue_journal_failing, any_failing_statement_leaves_catalogue_bin_and_l
         }
         EXPECT_TRUE(succeeded) << c.what;
         EXPECT_GE(failures, 3) << c.what;
+    }
+    seams::reset();
+}
+
+// Every statement of a restore (a task menu's, with its renumbering, and a query entry's) and of an emptying in turn
+// fails: the bin, the catalogue and the log stay exactly as they were.
+TEST(catalogue_journal_failing, any_failing_statement_of_a_restore_or_an_emptying_changes_nothing)
+{
+    catalogue_db seeded;
+    seed(seeded);
+    seed_bin(seeded);
+    const std::pair<const char*, std::function<write_outcome(transaction&)>> steps[] = {
+        { "restore task menu",
+          [](transaction& t) {
+              grid worker;
+              const restore_outcome o =
+                restore_from_trash(t, u"tm"_s, { u"u01"_s, u"FFFFFFFFFFFFFFF"_s }, worker, rows_as_retrieved);
+              return write_outcome{ o.end == restore_end::done ? write_end::done : write_end::failed, o.error };
+          } },
+        { "restore query entry",
+          [](transaction& t) {
+              grid worker;
+              const restore_outcome o =
+                restore_from_trash(t, u"tq"_s, { u"u02"_s, u"TTTTTTTTTTTTTTT"_s }, worker, rows_as_retrieved);
+              return write_outcome{ o.end == restore_end::done ? write_end::done : write_end::failed, o.error };
+          } },
+        { "empty",
+          [](transaction& t) {
+              const auto n = empty_trash(t, { u"tm"_s, u"tq"_s }, u"u02"_s);
+              return n ? write_outcome{} : write_outcome{ write_end::failed, n.error() };
+          } },
+    };
+    for (const auto& [what, run] : steps) {
+        int failures = 0;
+        bool succeeded = false;
+        for (int nth = 1; nth < 40 && !succeeded; ++nth) {
+            SCOPED_TRACE(std::string(what) + " statement " + std::to_string(nth));
+            seams::reset();
+            catalogue_db db(seeded);
+            const QStringList before = db.everything() + records(db);
+            transaction t;
+            t.params = db.params();
+            ASSERT_EQ(t.connect(), 0);
+            const QString injected = u"injected failure %1"_s.arg(nth);
+            seams::fail_statement(nth, injected);
+            const write_outcome o = run(t);
+            (void)t.disconnect();
+            succeeded = o.end == write_end::done;
+            if (succeeded)
+                continue;
+            ++failures;
+            EXPECT_EQ(o.error, injected);
+            EXPECT_EQ(db.everything() + records(db), before);
+        }
+        EXPECT_TRUE(succeeded) << what;
+        EXPECT_GE(failures, 3) << what;
     }
     seams::reset();
 }
