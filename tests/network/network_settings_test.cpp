@@ -1,3 +1,4 @@
+#include "network/meshwork_history.h"
 #include "network/network_settings.h"
 
 #include <QTemporaryDir>
@@ -40,6 +41,29 @@ TEST(network_settings, values_out_of_range_keep_their_defaults)
     EXPECT_EQ(s.ping.interval_ms, 1000);
     EXPECT_EQ(s.ping.timeout_ms, 1000);
     EXPECT_EQ(s.concurrency, 64);
+}
+
+TEST(network_settings, history_days_out_of_range_keep_the_whole_history_rather_than_the_default)
+{
+    const std::pair<QString, std::optional<int>> cases[] = {
+        { u"[Network]\n"_s, 90 },
+        { u"[Network]\nHistoryDays=\n"_s, 90 },
+        { u"[Network]\nHistoryDays= 45 \n"_s, 45 },
+        { u"[Network]\nHistoryDays=36500\n"_s, 36500 },
+        { u"[Network]\nHistoryDays=0\n"_s, std::nullopt },
+        { u"[Network]\nHistoryDays=36501\n"_s, std::nullopt },
+        { u"[Network]\nHistoryDays=1000000000000\n"_s, std::nullopt },
+        { u"[Network]\nHistoryDays=9x\n"_s, std::nullopt },
+    };
+    for (const auto& [ini, days] : cases) {
+        const retention kept = network_settings_from(ini, u"/etc"_s).history_kept;
+        EXPECT_EQ(kept.days, days) << ini.toStdString();
+        EXPECT_EQ(kept.problem.isEmpty(), days.has_value()) << ini.toStdString();
+    }
+    // A settings file that cannot be read cannot say how long: everything is kept.
+    const retention unread = history_retention(read_network_settings(u"/nonexistent/vorden.ini"_s));
+    EXPECT_FALSE(unread.days);
+    EXPECT_TRUE(unread.problem.contains(u"/nonexistent/vorden.ini"_s)) << unread.problem.toStdString();
 }
 
 TEST(network_settings, a_relative_prober_path_is_taken_from_the_settings_folder)
