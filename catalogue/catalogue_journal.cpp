@@ -285,11 +285,10 @@ struct bin_entry
 // The bin row as the database holds it now, locked until the restore ends.
 result<std::optional<bin_entry>> locked_bin_entry(transaction& t, const QString& trash_id)
 {
-    const auto row = t.select_row(locking_select(t.sql_dialect(),
-                                                 u"sql_id, parenid, sql_user, sql_qx, sql_nono"_s,
-                                                 u"sql_type_trash"_s,
-                                                 u"trash_id = ?"_s),
-                                  { trash_id });
+    const auto row = t.select_row(
+      locking_select(
+        t.sql_dialect(), u"sql_id, parenid, sql_user, sql_qx, sql_nono"_s, u"sql_type_trash"_s, u"trash_id = ?"_s),
+      { trash_id });
     if (!row)
         return result<std::optional<bin_entry>>::failure(row.error());
     if (!row->has_value())
@@ -322,8 +321,7 @@ result<restore_end> restore_check(transaction& t, const bin_entry& e, const rest
 // A restored task menu is numbered as a new one: coded to come last among its siblings, then every code renumbered.
 status number_restored_menu(transaction& t, const QString& entry, grid& worker, const tree_sort_fn& tree_sort)
 {
-    status s =
-      exec(t, u"UPDATE sql_type SET sql_nono = ? WHERE sql_id = ?"_s, { unnumbered_task_menu_code(), entry });
+    status s = exec(t, u"UPDATE sql_type SET sql_nono = ? WHERE sql_id = ?"_s, { unnumbered_task_menu_code(), entry });
     if (!s)
         return s;
     const write_outcome o = renumber_task_menus(t, worker, d_vorden_tree(), tree_sort);
@@ -331,7 +329,11 @@ status number_restored_menu(transaction& t, const QString& entry, grid& worker, 
 }
 
 // The entry's row and design rows back into the catalogue, the bin's rows gone (not committed).
-status put_back(transaction& t, const QString& trash_id, const bin_entry& e, grid& worker, const tree_sort_fn& tree_sort)
+status put_back(transaction& t,
+                const QString& trash_id,
+                const bin_entry& e,
+                grid& worker,
+                const tree_sort_fn& tree_sort)
 {
     status s =
       exec(t,
@@ -433,7 +435,8 @@ result<long long> empty_trash(transaction& t, const std::vector<QString>& trash_
     QStringList names;
     for (size_t from = 0; from < trash_ids.size(); from += ids_per_statement) {
         const auto first = trash_ids.begin() + std::ptrdiff_t(from);
-        const std::vector<QString> ids(first, first + std::ptrdiff_t(std::min(ids_per_statement, trash_ids.size() - from)));
+        const std::vector<QString> ids(first,
+                                       first + std::ptrdiff_t(std::min(ids_per_statement, trash_ids.size() - from)));
         if (const status s = destroy_trash(t, ids, names); !s)
             return failed(s.error());
     }

@@ -150,10 +150,8 @@ void w_vorden_tool_trash::choose(long r)
 void w_vorden_tool_trash::enable_restore()
 {
     const bool row = chosen_ >= 1 && chosen_ <= long(rows_.size());
-    cb_1_->button()->setEnabled(row &&
-                                may_restore(rows_[size_t(chosen_ - 1)].designer,
-                                            text_of(host().cadre_code),
-                                            text_of(host().dg_right1)));
+    cb_1_->button()->setEnabled(
+      row && may_restore(rows_[size_t(chosen_ - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
 }
 
 void w_vorden_tool_trash::restore(long r)
@@ -171,11 +169,8 @@ void w_vorden_tool_trash::restore(long r)
         if (!action.connected())
             return;
         // The rights are decided again under the lock, on the bin row as it is then: the button only follows them.
-        o = restore_from_trash(action.sqlca(),
-                               id,
-                               { text_of(host().cadre_code), text_of(host().dg_right1) },
-                               worker_,
-                               host_tree_sort);
+        o = restore_from_trash(
+          action.sqlca(), id, { text_of(host().cadre_code), text_of(host().dg_right1) }, worker_, host_tree_sort);
         (void)action.finish();
     }
     if (o.end == restore_end::failed)
@@ -195,8 +190,7 @@ void w_vorden_tool_trash::empty()
     if (rows_.empty())
         return;
     const qsizetype asked = qsizetype(rows_.size());
-    if (!app_messages().confirm(notice_title,
-                                u"回收站里的 %1 项将被永久删除，不能恢复。确定要清空吗？"_s.arg(asked)))
+    if (!app_messages().confirm(notice_title, u"回收站里的 %1 项将被永久删除，不能恢复。确定要清空吗？"_s.arg(asked)))
         return;
     std::vector<QString> ids;
     for (const trash_row& r : rows_)
@@ -212,9 +206,9 @@ void w_vorden_tool_trash::empty()
     if (!*emptied)
         show_not_changed(emptied->error());
     else if (**emptied < asked)
-        app_messages().show(notice_title,
-                            u"有 %1 项在此期间已被别人还原或清除，永久删除的是其余的 %2 项。"_s.arg(asked - **emptied)
-                              .arg(**emptied));
+        app_messages().show(
+          notice_title,
+          u"有 %1 项在此期间已被别人还原或清除，永久删除的是其余的 %2 项。"_s.arg(asked - **emptied).arg(**emptied));
     reload();
 }
 

@@ -45,9 +45,8 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
     if (!run_time.isValid())
         return failed(u"the server's time could not be read"_s);
     if (history_days) {
-        const auto pruned = sqlca.execute(
-          u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
-          server_days_ago(sqlca.sql_dialect(), *history_days, time_column::date_time));
+        const auto pruned = sqlca.execute(u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
+                                          server_days_ago(sqlca.sql_dialect(), *history_days, time_column::date_time));
         if (!pruned)
             return failed(pruned.error());
     }

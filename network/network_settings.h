@@ -13,11 +13,11 @@ namespace zr {
 // The prober's settings, section [Network] of the host's settings file.
 struct network_settings
 {
-    ping_settings ping;    // PingCount, PingInterval, PingTimeout (milliseconds)
-    int concurrency = 64;  // PingConcurrency: PING lines of a batch run at once
-    QString ping_program;  // PingProgram: empty for our own ping, in process
+    ping_settings ping;                  // PingCount, PingInterval, PingTimeout (milliseconds)
+    int concurrency = 64;                // PingConcurrency: PING lines of a batch run at once
+    QString ping_program;                // PingProgram: empty for our own ping, in process
     retention history_kept = { 90, {} }; // HistoryDays: how long the runs' history is kept
-    int history_runs = 50; // HistoryRuns: the runs of a site the history window shows
+    int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
 };
 
 // One value of an INI text: [Section] and Key=Value lines, ';' or '#' starting comments; section and key names

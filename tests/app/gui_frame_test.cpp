@@ -264,7 +264,8 @@ TEST_F(frame_fixture, the_question_box_says_yes_only_to_its_yes_button)
             c.answer(*box);
         });
         poll.start();
-        EXPECT_EQ(app_messages().confirm(u"提示信息"_s, u"回收站里的 1 项将被永久删除，不能恢复。确定要清空吗？"_s), c.yes)
+        EXPECT_EQ(app_messages().confirm(u"提示信息"_s, u"回收站里的 1 项将被永久删除，不能恢复。确定要清空吗？"_s),
+                  c.yes)
           << c.how;
         texts.sort();
         EXPECT_EQ(texts, (QStringList{ u"取消"_s, u"确定"_s })) << c.how;

@@ -57,7 +57,10 @@ std::vector<std::pair<QString, QString>> design_rows(const QString& entry)
              { u"sql_all"_s, entry + u".001"_s } };
 }
 
-const QStringList design_tables = { u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s,
+const QStringList design_tables = { u"sql_stru"_s,
+                                    u"sql_all"_s,
+                                    u"sql_type_dmselect"_s,
+                                    u"sql_type_where"_s,
                                     u"sql_type_join"_s };
 
 QString designer_script(const QString& head)
@@ -70,15 +73,16 @@ QString designer_script(const QString& head)
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < entries; ++k)
             lines << u"wf_type \\root"_s << u"choose m_d"_s
-                  << u"rclick-label w_vorden_tool tv_1 \"%1\""_s.arg(entry_name(k)) << u"press w_vorden_tool_trash cb_3"_s
-                  << u"press w_vorden_tool_trash cb_1"_s << u"messages"_s;
+                  << u"rclick-label w_vorden_tool tv_1 \"%1\""_s.arg(entry_name(k))
+                  << u"press w_vorden_tool_trash cb_3"_s << u"press w_vorden_tool_trash cb_1"_s << u"messages"_s;
     return lines.join(u'\n') + u'\n';
 }
 
 QString administrator_script(const QString& head)
 {
-    QStringList lines = { head, u"set cadre_code B002"_s, u"set dg_right1 TTTTTTTTTTTTTTT"_s,
-                          u"open w_vorden_tool_trash"_s };
+    QStringList lines = {
+        head, u"set cadre_code B002"_s, u"set dg_right1 TTTTTTTTTTTTTTT"_s, u"open w_vorden_tool_trash"_s
+    };
     // Two questions in three are answered 取消, so that entries live through several rounds of the race.
     for (int i = 0; i < emptyings; ++i)
         lines << (i % 3 == 0 ? u"confirm yes"_s : u"confirm no"_s) << u"press w_vorden_tool_trash cb_2"_s
@@ -164,8 +168,9 @@ protected:
     void seed()
     {
         exec(u"INSERT INTO report_version (version_number, version_text) VALUES ('100', '临澜')"_s);
-        exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES "
-             u"('\\root', '\\root', '文件夹', 'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', NULL)"_s);
+        exec(
+          u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES "
+          u"('\\root', '\\root', '文件夹', 'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', NULL)"_s);
         for (int k = 0; k < entries; ++k) {
             exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, 'F', '查询', "
                  u"'TTTTTFFFFF', ?)"_s,
@@ -246,15 +251,14 @@ protected:
         for (const auto& [table, name] : design_rows(entry))
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 WHERE sql_id = ?"_s.arg(table), { name }), live ? 1 : 0)
               << table.toStdString() << " " << name.toStdString();
-        const std::vector<row_values> kept =
-          rows(u"SELECT trash_id FROM sql_type_trash WHERE sql_id = ?"_s, { entry });
+        const std::vector<row_values> kept = rows(u"SELECT trash_id FROM sql_type_trash WHERE sql_id = ?"_s, { entry });
         ASSERT_EQ(kept.size(), expected == place::bin ? 1u : 0u);
         if (expected != place::bin)
             return;
         const QString id = kept.front().value(0).toString();
         for (const auto& [table, name] : design_rows(entry))
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1_trash WHERE trash_id = ? AND sql_id = ?"_s.arg(table), { id, name }),
-                      1)
+            EXPECT_EQ(
+              count(u"SELECT COUNT(*) FROM %1_trash WHERE trash_id = ? AND sql_id = ?"_s.arg(table), { id, name }), 1)
               << table.toStdString() << " " << name.toStdString();
     }
 

@@ -271,9 +271,10 @@ TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
         const char* command;
         bool kept;
     };
-    const setting_case cases[] = {
-        { "1000000000000", "monitor", true }, { "-1", "monitor", true }, { "abc", "ping", true }, { "", "monitor", false }
-    };
+    const setting_case cases[] = { { "1000000000000", "monitor", true },
+                                   { "-1", "monitor", true },
+                                   { "abc", "ping", true },
+                                   { "", "monitor", false } };
     for (const setting_case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         write("\n[Network]\nHistoryDays=" + c.value + "\n");

@@ -282,7 +282,10 @@ TEST_F(catalogue_journal, only_the_designer_or_an_administrator_may_restore)
     };
     const attempt attempts[] = {
         { "another user", u"tm"_s, { u"u02"_s, u"TTTTTTTTTFTTTTT"_s }, restore_end::not_allowed },
-        { "nobody signed in, no designer recorded", u"tq"_s, { QString(), u"FFFFFFFFFFFFFFF"_s }, restore_end::not_allowed },
+        { "nobody signed in, no designer recorded",
+          u"tq"_s,
+          { QString(), u"FFFFFFFFFFFFFFF"_s },
+          restore_end::not_allowed },
         { "the designer", u"tm"_s, { u"u01"_s, u"FFFFFFFFFFFFFFF"_s }, restore_end::done },
         { "an administrator", u"tq"_s, { u"u02"_s, u"FFFFFFFFFTFFFFF"_s }, restore_end::done },
     };
@@ -483,9 +486,15 @@ TEST(catalogue_journal_failing, any_failing_statement_of_a_restore_or_an_emptyin
 TEST(catalogue_journal_settings, trash_days_read_a_number_thirty_when_missing_and_keep_everything_when_unusable)
 {
     const std::pair<QString, std::optional<int>> cases[] = {
-        { u"30"_s, 30 },           { u" 7 "_s, 7 },         { u"0"_s, 0 },
-        { u"36500"_s, 36500 },     { u""_s, 30 },           { u"x"_s, std::nullopt },
-        { u"-1"_s, std::nullopt }, { u"36501"_s, std::nullopt }, { u"1000000000000"_s, std::nullopt },
+        { u"30"_s, 30 },
+        { u" 7 "_s, 7 },
+        { u"0"_s, 0 },
+        { u"36500"_s, 36500 },
+        { u""_s, 30 },
+        { u"x"_s, std::nullopt },
+        { u"-1"_s, std::nullopt },
+        { u"36501"_s, std::nullopt },
+        { u"1000000000000"_s, std::nullopt },
     };
     for (const auto& [text, days] : cases) {
         const retention kept = trash_retention(text);

@@ -188,10 +188,11 @@ TEST_F(pg_catalogue, a_rename_onto_a_name_another_user_just_took_changes_nothing
 
 TEST_F(pg_catalogue, the_bin_is_purged_by_the_servers_own_reckoning_of_the_days)
 {
-    ASSERT_TRUE(run(other_,
-                    u"INSERT INTO sql_type_trash (trash_id, deleted_at, sql_id) SELECT v.id, to_char(localtimestamp(0) - "
-                    u"interval '30 days' + v.shift, 'YYYY-MM-DD HH24:MI:SS'), v.id FROM (VALUES ('older', interval "
-                    u"'-1 minute'), ('younger', interval '1 minute')) AS v (id, shift)"_s));
+    ASSERT_TRUE(
+      run(other_,
+          u"INSERT INTO sql_type_trash (trash_id, deleted_at, sql_id) SELECT v.id, to_char(localtimestamp(0) - "
+          u"interval '30 days' + v.shift, 'YYYY-MM-DD HH24:MI:SS'), v.id FROM (VALUES ('older', interval "
+          u"'-1 minute'), ('younger', interval '1 minute')) AS v (id, shift)"_s));
     ASSERT_TRUE(purge_trash(t, 30));
     ASSERT_TRUE(t.commit());
     EXPECT_EQ(column(u"SELECT sql_id FROM sql_type_trash"_s), QStringList{ u"younger"_s });
