@@ -3,13 +3,12 @@
 // on one schema of the PostgreSQL test server. Afterwards every entry must be live with all of its design rows, in the
 // bin with all of them, or emptied, and the log must tell the same story: each restore row an entry that came back
 // whole, each empty row the entries it destroyed.
-#include "app/database_setup.h"
-#include "platform/transaction.h"
+#include "database_sites.h"
 
-#include <QDir>
+#include "app/database_init.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,10 +37,7 @@ constexpr int run_timeout_ms = 240000;
 
 const QString designer = u"A001"_s;
 
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
+using test::database_site;
 
 QString entry_name(int k)
 {
@@ -63,10 +59,9 @@ const QStringList design_tables = { u"sql_stru"_s,
                                     u"sql_type_where"_s,
                                     u"sql_type_join"_s };
 
-QString designer_script(const QString& head)
+QString designer_script()
 {
-    QStringList lines = { head,
-                          u"set cadre_code "_s + designer,
+    QStringList lines = { u"set cadre_code "_s + designer,
                           u"set dg_right1 TTTTTTTTTFTTTTT"_s,
                           u"open w_vorden_tool"_s,
                           u"open w_vorden_tool_trash"_s };
@@ -78,11 +73,9 @@ QString designer_script(const QString& head)
     return lines.join(u'\n') + u'\n';
 }
 
-QString administrator_script(const QString& head)
+QString administrator_script()
 {
-    QStringList lines = {
-        head, u"set cadre_code B002"_s, u"set dg_right1 TTTTTTTTTTTTTTT"_s, u"open w_vorden_tool_trash"_s
-    };
+    QStringList lines = { u"set cadre_code B002"_s, u"set dg_right1 TTTTTTTTTTTTTTT"_s, u"open w_vorden_tool_trash"_s };
     // Two questions in three are answered 取消, so that entries live through several rounds of the race.
     for (int i = 0; i < emptyings; ++i)
         lines << (i % 3 == 0 ? u"confirm yes"_s : u"confirm no"_s) << u"press w_vorden_tool_trash cb_2"_s
@@ -102,84 +95,29 @@ class trash_race : public ::testing::TestWithParam<dialect>
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        if (GetParam() == dialect::postgresql)
-            set_up_server();
-        else
-            set_up_file();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        seed();
-    }
-
-    void TearDown() override
-    {
-        if (!schema_.isEmpty()) {
-            (void)t_.rollback();
-            (void)t_.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema_));
-            (void)t_.execute(u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema_));
-        }
-        (void)t_.disconnect();
-    }
-
-    void set_up_server()
-    {
-        if (env("ZR_PG_HOST").isEmpty()) {
-            if (env("ZR_REQUIRE_PG") == u"1")
-                FAIL() << "ZR_REQUIRE_PG is set but ZR_PG_HOST is not";
-            GTEST_SKIP() << "no PostgreSQL server (ZR_PG_HOST)";
-        }
-        const QString schema = u"zr_bin_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-        t_.params.sql_dialect = dialect::postgresql;
-        t_.params.host = env("ZR_PG_HOST");
-        t_.params.port = env("ZR_PG_PORT").toInt();
-        t_.params.database = env("ZR_PG_DB");
-        t_.params.user = env("ZR_PG_USER");
-        t_.params.options = u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
-        ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
-        ASSERT_TRUE(t_.execute(u"CREATE SCHEMA "_s + schema).ok());
-        schema_ = schema;
-        const status set_up = set_up_postgresql(t_, schema_ + u"_report"_s, false);
-        ASSERT_TRUE(set_up.ok()) << set_up.error().toStdString();
-        head_ = u"postgresql-shared "_s + schema_;
-    }
-
-    void set_up_file()
-    {
-        const QDir d(dir_.path());
-        const status set_up = set_up_sqlite(d.filePath(u"vorden.db"_s), d.filePath(u"report.db"_s), false);
-        ASSERT_TRUE(set_up.ok()) << set_up.error().toStdString();
-        settings_ = d.filePath(u"vorden.ini"_s);
-        QFile f(settings_);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[TThisdata]\nDialect=sqlite\nDatabase=vorden.db\nReport=report.db\n");
-        f.close();
-        t_.params.database = d.filePath(u"vorden.db"_s);
-        ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
-        head_ = u"# one SQLite file for both runs"_s;
-    }
-
-    void exec(const QString& sql, const QVariantList& binds = {})
-    {
-        const auto done = t_.execute(sql, binds);
-        ASSERT_TRUE(done.ok()) << done.error().toStdString() << " in " << sql.toStdString();
-    }
-
-    void seed()
-    {
-        exec(u"INSERT INTO report_version (version_number, version_text) VALUES ('100', '临澜')"_s);
-        exec(
-          u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES "
-          u"('\\root', '\\root', '文件夹', 'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', NULL)"_s);
+        site_ = GetParam() == dialect::postgresql ? database_site::postgresql(false) : database_site::sqlite();
+        ZR_NEED_SITE(site_);
+        const status made = init_database(site_->params(), false);
+        ASSERT_TRUE(made.ok()) << made.error().toStdString();
+        QStringList seed = {
+            u"INSERT INTO report_version (version_number, version_text) VALUES ('100', '临澜')"_s,
+            u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES ('\\root', "
+            u"'\\root', '文件夹', 'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', "
+            u"NULL)"_s
+        };
         for (int k = 0; k < entries; ++k) {
-            exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, 'F', '查询', "
-                 u"'TTTTTFFFFF', ?)"_s,
-                 { entry_name(k), designer });
+            seed << u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES ('%1', 'F', '查询', "
+                    u"'TTTTTFFFFF', '%2')"_s.arg(entry_name(k), designer);
             for (const auto& [table, name] : design_rows(entry_name(k)))
-                exec(u"INSERT INTO %1 (sql_id, seq, item_text) VALUES (?, 1, 'design')"_s.arg(table), { name });
+                seed << u"INSERT INTO %1 (sql_id, seq, item_text) VALUES ('%2', 1, 'design')"_s.arg(table, name);
         }
-        ASSERT_TRUE(t_.commit().ok());
+        const QString error = site_->run(seed);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        t_.params = site_->params();
+        ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
     }
+
+    void TearDown() override { (void)t_.disconnect(); }
 
     std::vector<row_values> rows(const QString& sql, const QVariantList& binds = {})
     {
@@ -201,11 +139,8 @@ protected:
         f.write(script.toUtf8());
         f.close();
         auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(ZR_VORDEN_BINARY));
-        QStringList args = { u"--script"_s, f.fileName() };
-        if (!settings_.isEmpty())
-            args << u"--settings"_s << settings_;
-        p->setArguments(args);
+        p->setProgram(QStringLiteral(ZR_VORDEN));
+        p->setArguments({ u"--script"_s, f.fileName(), u"--settings"_s, site_->settings() });
         p->start();
         return p;
     }
@@ -262,18 +197,16 @@ protected:
               << table.toStdString() << " " << name.toStdString();
     }
 
+    std::unique_ptr<database_site> site_;
     QTemporaryDir dir_;
-    QString schema_;
-    QString settings_;
-    QString head_;
     transaction t_;
 };
 
 TEST_P(trash_race, restores_while_the_bin_is_emptied_leave_every_entry_whole_in_one_place)
 {
     std::vector<std::unique_ptr<QProcess>> runs;
-    runs.push_back(start(u"designer.scenario"_s, designer_script(head_)));
-    runs.push_back(start(u"administrator.scenario"_s, administrator_script(head_)));
+    runs.push_back(start(u"designer.scenario"_s, designer_script()));
+    runs.push_back(start(u"administrator.scenario"_s, administrator_script()));
     for (auto& p : runs) {
         ASSERT_TRUE(p->waitForStarted());
         ASSERT_TRUE(p->waitForFinished(run_timeout_ms)) << "a run did not end in time";

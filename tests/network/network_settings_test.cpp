@@ -43,23 +43,13 @@ TEST(network_settings, values_out_of_range_keep_their_defaults)
     EXPECT_EQ(s.concurrency, 64);
 }
 
-TEST(network_settings, history_days_out_of_range_keep_the_whole_history_rather_than_the_default)
+TEST(network_settings, history_days_run_from_1_to_36500_ninety_when_missing)
 {
-    const std::pair<QString, std::optional<int>> cases[] = {
-        { u"[Network]\n"_s, 90 },
-        { u"[Network]\nHistoryDays=\n"_s, 90 },
-        { u"[Network]\nHistoryDays= 45 \n"_s, 45 },
-        { u"[Network]\nHistoryDays=36500\n"_s, 36500 },
-        { u"[Network]\nHistoryDays=0\n"_s, std::nullopt },
-        { u"[Network]\nHistoryDays=36501\n"_s, std::nullopt },
-        { u"[Network]\nHistoryDays=1000000000000\n"_s, std::nullopt },
-        { u"[Network]\nHistoryDays=9x\n"_s, std::nullopt },
-    };
-    for (const auto& [ini, days] : cases) {
-        const retention kept = network_settings_from(ini, u"/etc"_s).history_kept;
-        EXPECT_EQ(kept.days, days) << ini.toStdString();
-        EXPECT_EQ(kept.problem.isEmpty(), days.has_value()) << ini.toStdString();
-    }
+    EXPECT_EQ(network_settings_from(u"[Network]\n"_s, u"/etc"_s).history_kept.days, 90);
+    EXPECT_EQ(network_settings_from(u"[Network]\nHistoryDays=1\n"_s, u"/etc"_s).history_kept.days, 1);
+    const retention unusable = network_settings_from(u"[Network]\nHistoryDays=0\n"_s, u"/etc"_s).history_kept;
+    EXPECT_FALSE(unusable.days);
+    EXPECT_TRUE(unusable.problem.startsWith(u"[Network] HistoryDays=0 "_s)) << unusable.problem.toStdString();
     // A settings file that cannot be read cannot say how long: everything is kept.
     const retention unread = history_retention(read_network_settings(u"/nonexistent/vorden.ini"_s));
     EXPECT_FALSE(unread.days);

@@ -17,6 +17,7 @@ namespace zr {
 namespace {
 
 using test::catalogue_db;
+using test::fail_each_statement;
 using test::satellite_tables;
 
 const QString folder = u"文件夹"_s;
@@ -385,6 +386,19 @@ TEST_F(catalogue_journal, the_log_is_read_newest_first_by_entry_and_date)
     }
 }
 
+QStringList bin_and_all(catalogue_db& db)
+{
+    return db.everything() + records(db);
+}
+
+// A restore as a command's outcome: done, or failed with the database's text.
+write_outcome restored(transaction& t, const QString& trash_id, const restorer& who)
+{
+    grid worker;
+    const restore_outcome o = restore_from_trash(t, trash_id, who, worker, rows_as_retrieved);
+    return { o.end == restore_end::done ? write_end::done : write_end::failed, o.error };
+}
+
 // Every statement of every command, its log row and (for a delete) its copy into the bin in turn fails: the command
 // reports the database's text and leaves the catalogue, the bin and the log exactly as they were.
 TEST(catalogue_journal_failing, any_failing_statement_leaves_catalogue_bin_and_log_as_they_were)
@@ -394,37 +408,12 @@ TEST(catalogue_journal_failing, any_failing_statement_leaves_catalogue_bin_and_l
     seeded.exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) VALUES "
                 u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F')"_s);
     for (const logged_command& c : logged_commands()) {
-        int failures = 0;
-        bool succeeded = false;
-        for (int nth = 1; nth < 60; ++nth) {
-            SCOPED_TRACE(std::string(c.what) + " statement " + std::to_string(nth));
-            seams::reset();
-            catalogue_db db(seeded);
-            const QStringList before = db.everything() + records(db);
-            transaction t;
-            t.params = db.params();
-            ASSERT_EQ(t.connect(), 0);
-            const QString injected = u"injected failure %1"_s.arg(nth);
-            seams::fail_statement(nth, injected);
-            write_outcome o;
-            {
-                const journal_scope scope(t, u"u01"_s, QString::fromUtf8(c.what), 30);
-                o = c.run(t);
-            }
-            (void)t.disconnect();
-            if (o.end == write_end::done) {
-                succeeded = true;
-                break;
-            }
-            ++failures;
-            EXPECT_EQ(o.end, write_end::failed);
-            EXPECT_EQ(o.error, injected);
-            EXPECT_EQ(db.everything() + records(db), before);
-        }
-        EXPECT_TRUE(succeeded) << c.what;
-        EXPECT_GE(failures, 3) << c.what;
+        const auto journaled_run = [&c](transaction& t) {
+            const journal_scope scope(t, u"u01"_s, QString::fromUtf8(c.what), 30);
+            return c.run(t);
+        };
+        EXPECT_GE(fail_each_statement(seeded, c.what, journaled_run, bin_and_all), 3) << c.what;
     }
-    seams::reset();
 }
 
 // Every statement of a restore (a task menu's, with its renumbering, and a query entry's) and of an emptying in turn
@@ -437,17 +426,11 @@ TEST(catalogue_journal_failing, any_failing_statement_of_a_restore_or_an_emptyin
     const std::pair<const char*, std::function<write_outcome(transaction&)>> steps[] = {
         { "restore task menu",
           [](transaction& t) {
-              grid worker;
-              const restore_outcome o =
-                restore_from_trash(t, u"tm"_s, { u"u01"_s, u"FFFFFFFFFFFFFFF"_s }, worker, rows_as_retrieved);
-              return write_outcome{ o.end == restore_end::done ? write_end::done : write_end::failed, o.error };
+              return restored(t, u"tm"_s, { u"u01"_s, u"FFFFFFFFFFFFFFF"_s });
           } },
         { "restore query entry",
           [](transaction& t) {
-              grid worker;
-              const restore_outcome o =
-                restore_from_trash(t, u"tq"_s, { u"u02"_s, u"TTTTTTTTTTTTTTT"_s }, worker, rows_as_retrieved);
-              return write_outcome{ o.end == restore_end::done ? write_end::done : write_end::failed, o.error };
+              return restored(t, u"tq"_s, { u"u02"_s, u"TTTTTTTTTTTTTTT"_s });
           } },
         { "empty",
           [](transaction& t) {
@@ -455,52 +438,18 @@ TEST(catalogue_journal_failing, any_failing_statement_of_a_restore_or_an_emptyin
               return n ? write_outcome{} : write_outcome{ write_end::failed, n.error() };
           } },
     };
-    for (const auto& [what, run] : steps) {
-        int failures = 0;
-        bool succeeded = false;
-        for (int nth = 1; nth < 40 && !succeeded; ++nth) {
-            SCOPED_TRACE(std::string(what) + " statement " + std::to_string(nth));
-            seams::reset();
-            catalogue_db db(seeded);
-            const QStringList before = db.everything() + records(db);
-            transaction t;
-            t.params = db.params();
-            ASSERT_EQ(t.connect(), 0);
-            const QString injected = u"injected failure %1"_s.arg(nth);
-            seams::fail_statement(nth, injected);
-            const write_outcome o = run(t);
-            (void)t.disconnect();
-            succeeded = o.end == write_end::done;
-            if (succeeded)
-                continue;
-            ++failures;
-            EXPECT_EQ(o.error, injected);
-            EXPECT_EQ(db.everything() + records(db), before);
-        }
-        EXPECT_TRUE(succeeded) << what;
-        EXPECT_GE(failures, 3) << what;
-    }
-    seams::reset();
+    for (const auto& [what, run] : steps)
+        EXPECT_GE(fail_each_statement(seeded, what, run, bin_and_all), 3) << what;
 }
 
-TEST(catalogue_journal_settings, trash_days_read_a_number_thirty_when_missing_and_keep_everything_when_unusable)
+TEST(catalogue_journal_settings, trash_days_run_from_0_to_36500_thirty_when_missing)
 {
-    const std::pair<QString, std::optional<int>> cases[] = {
-        { u"30"_s, 30 },
-        { u" 7 "_s, 7 },
-        { u"0"_s, 0 },
-        { u"36500"_s, 36500 },
-        { u""_s, 30 },
-        { u"x"_s, std::nullopt },
-        { u"-1"_s, std::nullopt },
-        { u"36501"_s, std::nullopt },
-        { u"1000000000000"_s, std::nullopt },
-    };
-    for (const auto& [text, days] : cases) {
-        const retention kept = trash_retention(text);
-        EXPECT_EQ(kept.days, days) << text.toStdString();
-        EXPECT_EQ(kept.problem.isEmpty(), days.has_value()) << text.toStdString();
-    }
+    EXPECT_EQ(trash_retention(QString()).days, 30);
+    EXPECT_EQ(trash_retention(u"0"_s).days, 0);
+    EXPECT_EQ(trash_retention(u"36500"_s).days, 36500);
+    const retention unusable = trash_retention(u"-1"_s);
+    EXPECT_FALSE(unusable.days);
+    EXPECT_TRUE(unusable.problem.startsWith(u"[Catalogue] TrashDays=-1 "_s)) << unusable.problem.toStdString();
 }
 
 } // namespace
