@@ -114,18 +114,18 @@ void w_vorden_tool_trash::on_resize()
     dw_2_->resize(workspace_width(), std::max(0, workspace_height() - dw_2_->y()));
 }
 
-void w_vorden_tool_trash::reload()
+bool w_vorden_tool_trash::reload()
 {
     catalogue_action action(host());
     if (!action.connected())
-        return;
+        return false;
     auto bin = read_trash(action.sqlca());
     const auto log = read_log(action.sqlca(), QDateTime(), sle_1_->text().trimmed());
     (void)action.rollback();
     (void)action.finish();
     if (!bin || !log) {
         app_messages().show(notice_title, bin ? log.error() : bin.error());
-        return;
+        return false;
     }
     rows_ = std::move(bin.value());
     std::vector<QVariantList> rows;
@@ -139,6 +139,7 @@ void w_vorden_tool_trash::reload()
     choose(std::min(std::max(chosen_, 1L), std::max(dw_1_->data().row_count(), 1L)));
     dw_1_->table()->resizeColumnsToContents();
     dw_2_->table()->resizeColumnsToContents();
+    return true;
 }
 
 void w_vorden_tool_trash::choose(long r)
@@ -186,8 +187,7 @@ void w_vorden_tool_trash::empty()
     if (!is_administrator(text_of(host().dg_right1)))
         return;
     // The question counts the bin as it is now, and only what it counted is destroyed.
-    reload();
-    if (rows_.empty())
+    if (!reload() || rows_.empty())
         return;
     const qsizetype asked = qsizetype(rows_.size());
     if (!app_messages().confirm(notice_title, u"回收站里的 %1 项将被永久删除，不能恢复。确定要清空吗？"_s.arg(asked)))

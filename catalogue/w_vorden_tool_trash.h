@@ -28,10 +28,10 @@ public:
     void on_open() override;
     void on_resize() override;
 
-    // Restores dw_1's row r; empties the bin; reloads both lists.
+    // Restores dw_1's row r; empties the bin; reloads both lists (false, and said, when they could not be read).
     void restore(long r);
     void empty();
-    void reload();
+    bool reload();
 
 private:
     void choose(long r);
