@@ -359,6 +359,7 @@ void scenario_driver::forget_pending()
 {
     popups_->choose_next(std::nullopt);
     ui_->forget_answers();
+    messages_.forget_answers();
     dialog_actions_.clear();
 }
 

@@ -66,8 +66,8 @@ public:
 
     static QStringList split_words(const QString& line, QString* error);
 
-    // Drops what was scripted for a pop-up and dialogs that did not come: the choice, the answers and the dialog
-    // actions not yet used.
+    // Drops what was scripted for a pop-up and dialogs that did not come: the choice, the answers (to dialogs and
+    // questions) and the dialog actions not yet used.
     void forget_pending();
 
 private:

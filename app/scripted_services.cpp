@@ -16,6 +16,18 @@ void scripted_messages::show(const QString& title, const QString& text)
     shown_.append(QJsonObject{ { u"title"_s, title }, { u"text"_s, text } });
 }
 
+bool scripted_messages::confirm(const QString& title, const QString& text)
+{
+    const bool yes = !answers_.empty() && answers_.front();
+    if (!answers_.empty())
+        answers_.pop_front();
+    shown_.append(QJsonObject{ { u"title"_s, title },
+                               { u"text"_s, text },
+                               { u"buttons"_s, QJsonArray{ u"确定"_s, u"取消"_s } },
+                               { u"answer"_s, yes ? u"确定"_s : u"取消"_s } });
+    return yes;
+}
+
 QJsonArray scripted_messages::take()
 {
     QJsonArray out;

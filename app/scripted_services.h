@@ -21,10 +21,16 @@ class scripted_messages final : public message_service
 {
 public:
     void show(const QString& title, const QString& text) override;
+    // Takes the next scripted answer; a question nobody answered is answered 取消.
+    bool confirm(const QString& title, const QString& text) override;
     QJsonArray take();
+    // The answer to the next question (true: 确定).
+    void answer_next(bool yes) { answers_.push_back(yes); }
+    void forget_answers() { answers_.clear(); }
 
 private:
     QJsonArray shown_;
+    std::deque<bool> answers_;
 };
 
 class scripted_popups final : public popup_service

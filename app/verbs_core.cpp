@@ -258,6 +258,11 @@ const bool registered = [] {
         else
             static_cast<scripted_popups&>(app_popups()).choose_next(a.at(0));
     });
+    add_verb(u"confirm"_s, 1, [](scenario_driver& d, const QStringList& a) {
+        if (a.at(0) != u"yes" && a.at(0) != u"no")
+            d.fail(u"confirm takes yes or no, not "_s + a.at(0));
+        static_cast<scripted_messages&>(app_messages()).answer_next(a.at(0) == u"yes");
+    });
     add_verb(u"answer"_s, 2, [](scenario_driver& d, const QStringList& a) {
         d.ui().answer(a.at(0), a.at(1) == u"null" ? std::nullopt : std::optional<QString>(a.at(1)));
     });

@@ -7,6 +7,9 @@
 
 namespace zr {
 
+// How long the bin keeps what a delete puts in: [Catalogue] TrashDays of the host's settings.
+retention command_trash_retention(host_context& h);
+
 // The journal of one catalogue command run from the menu item item_name: the signed-in user, the command's name in
 // the log, and the bin's age from [Catalogue] TrashDays.
 journal_scope command_journal(host_context& h, const QString& item_name);

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -153,6 +154,13 @@ void w_vorden_tool::on_open()
     wf_type(root_sql_id());
     // The rebuild committed the one row it may write and reported its failure; the rest was reading.
     (void)action.finish();
+}
+
+void w_vorden_tool::notice_once(const QString& text)
+{
+    if (std::exchange(noticed_, true))
+        return;
+    app_messages().show(QString::fromUtf8(information_title), text);
 }
 
 void w_vorden_tool::on_resize()

@@ -60,6 +60,9 @@ public:
     // The hidden worker grid dw_2, which the task-menu commands load, change and store.
     grid& worker_grid();
 
+    // Shows text in the box "提示信息" the first time this opening of the window is asked to; later asks show nothing.
+    void notice_once(const QString& text);
+
     // Read-only views for scenario verbs and benchmarks.
     const grid& catalogue_grid() const;
     const tree_control& tree() const { return *tv_1; }
@@ -94,6 +97,7 @@ private:
     tree_control* tv_1 = nullptr;
 
     cut_record cut_;
+    bool noticed_ = false;
 
     void create_controls();
     void create_tree();

@@ -12,6 +12,8 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +79,7 @@ w_vorden_tool_trash::w_vorden_tool_trash(host_context& context)
     dw_1_->move(0, 0);
     dw_1_->resize(2400, 640);
     dw_1_->set_dataobject(&d_vorden_tool_trash());
-    dw_1_->on_clicked = [this](long row) { chosen_ = row; };
+    dw_1_->on_clicked = [this](long row) { choose(row); };
     cb_1_ = add<cb_control>(u"cb_1"_s, u"还原(&R)"_s);
     cb_1_->move(10, 660);
     cb_1_->resize(400, 90);
@@ -112,46 +114,64 @@ void w_vorden_tool_trash::on_resize()
     dw_2_->resize(workspace_width(), std::max(0, workspace_height() - dw_2_->y()));
 }
 
-void w_vorden_tool_trash::reload()
+bool w_vorden_tool_trash::reload()
 {
     catalogue_action action(host());
     if (!action.connected())
-        return;
-    const auto bin = read_trash(action.sqlca());
+        return false;
+    auto bin = read_trash(action.sqlca());
     const auto log = read_log(action.sqlca(), QDateTime(), sle_1_->text().trimmed());
     (void)action.rollback();
     (void)action.finish();
     if (!bin || !log) {
         app_messages().show(notice_title, bin ? log.error() : bin.error());
-        return;
+        return false;
     }
+    rows_ = std::move(bin.value());
     std::vector<QVariantList> rows;
-    trash_ids_.clear();
-    for (const trash_row& r : *bin) {
+    for (const trash_row& r : rows_)
         rows.push_back({ r.entry, r.parent, r.kind, r.deleted_by, r.deleted_at, r.design_rows });
-        trash_ids_.push_back(r.trash_id);
-    }
     fill(dw_1_->data(), rows);
     rows.clear();
     for (const log_row& r : *log)
         rows.push_back({ r.time, r.user, r.command, r.entry, r.before, r.after });
     fill(dw_2_->data(), rows);
-    chosen_ = std::min(std::max(chosen_, 1L), std::max(dw_1_->data().row_count(), 1L));
+    choose(std::min(std::max(chosen_, 1L), std::max(dw_1_->data().row_count(), 1L)));
     dw_1_->table()->resizeColumnsToContents();
     dw_2_->table()->resizeColumnsToContents();
+    return true;
+}
+
+void w_vorden_tool_trash::choose(long r)
+{
+    chosen_ = r;
+    enable_restore();
+}
+
+void w_vorden_tool_trash::enable_restore()
+{
+    const bool row = chosen_ >= 1 && chosen_ <= long(rows_.size());
+    cb_1_->button()->setEnabled(
+      row && may_restore(rows_[size_t(chosen_ - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
 }
 
 void w_vorden_tool_trash::restore(long r)
 {
-    if (r < 1 || r > long(trash_ids_.size()))
+    if (r < 1 || r > long(rows_.size()))
         return;
-    const QString id = trash_ids_[size_t(r - 1)];
+    const QString id = rows_[size_t(r - 1)].trash_id;
+    host_components& components = host().host();
+    const tree_sort_fn host_tree_sort = [&components](grid& worker) {
+        return components.f_tree_sort(worker, u"sql_id"_s, u"parenid"_s, u"sql_nono"_s);
+    };
     restore_outcome o;
     {
         catalogue_action action(host());
         if (!action.connected())
             return;
-        o = restore_from_trash(action.sqlca(), id, text_of(host().cadre_code));
+        // The rights are decided again under the lock, on the bin row as it is then: the button only follows them.
+        o = restore_from_trash(
+          action.sqlca(), id, { text_of(host().cadre_code), text_of(host().dg_right1) }, worker_, host_tree_sort);
         (void)action.finish();
     }
     if (o.end == restore_end::failed)
@@ -166,16 +186,29 @@ void w_vorden_tool_trash::empty()
     // The button is an administrator's; the check stands for a window opened before the rights changed.
     if (!is_administrator(text_of(host().dg_right1)))
         return;
-    status emptied = ok_status();
+    // The question counts the bin as it is now, and only what it counted is destroyed.
+    if (!reload() || rows_.empty())
+        return;
+    const qsizetype asked = qsizetype(rows_.size());
+    if (!app_messages().confirm(notice_title, u"回收站里的 %1 项将被永久删除，不能恢复。确定要清空吗？"_s.arg(asked)))
+        return;
+    std::vector<QString> ids;
+    for (const trash_row& r : rows_)
+        ids.push_back(r.trash_id);
+    std::optional<zr::result<long long>> emptied;
     {
         catalogue_action action(host());
         if (!action.connected())
             return;
-        emptied = empty_trash(action.sqlca());
+        emptied.emplace(empty_trash(action.sqlca(), ids, text_of(host().cadre_code)));
         (void)action.finish();
     }
-    if (!emptied)
-        show_not_changed(emptied.error());
+    if (!*emptied)
+        show_not_changed(emptied->error());
+    else if (**emptied < asked)
+        app_messages().show(
+          notice_title,
+          u"有 %1 项在此期间已被别人还原或清除，永久删除的是其余的 %2 项。"_s.arg(asked - **emptied).arg(**emptied));
     reload();
 }
 

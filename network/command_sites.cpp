@@ -46,14 +46,15 @@ std::vector<history_row> history_rows_of(const grid& g,
 
 bool store_command_history(host_context& h, const std::vector<history_row>& rows, const say_text& say)
 {
-    const result<network_settings> settings = read_network_settings(text_of(h.inifile));
-    const int days = settings ? settings->history_days : network_settings{}.history_days;
+    const retention kept = history_retention(read_network_settings(text_of(h.inifile)));
+    if (!kept.problem.isEmpty())
+        say(kept.problem);
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
     if (h.sqlca.connect() != 0) {
         say(u"cannot connect to the database to store the history: "_s + h.sqlca.sqlerrtext);
         return false;
     }
-    const status stored = store_history(h.sqlca, rows, days);
+    const status stored = store_history(h.sqlca, rows, kept.days);
     (void)h.sqlca.disconnect();
     if (!stored)
         say(u"cannot store the history: "_s + stored.error());

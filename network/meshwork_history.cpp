@@ -32,7 +32,7 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
     return marks;
 }
 
-status store_history(transaction& sqlca, const std::vector<history_row>& rows, int history_days)
+status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days)
 {
     auto failed = [&](const QString& text) {
         (void)sqlca.rollback();
@@ -44,10 +44,12 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, i
     const QDateTime run_time = server_time_value((*now)->at(0));
     if (!run_time.isValid())
         return failed(u"the server's time could not be read"_s);
-    const QString cutoff = zone_free_time_text(run_time.addDays(-history_days));
-    if (const auto pruned = sqlca.execute(u"DELETE FROM help_meshwork_history WHERE run_time < ?"_s, { cutoff });
-        !pruned)
-        return failed(pruned.error());
+    if (history_days) {
+        const auto pruned = sqlca.execute(u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
+                                          server_days_ago(sqlca.sql_dialect(), *history_days, time_column::date_time));
+        if (!pruned)
+            return failed(pruned.error());
+    }
     const QString at = zone_free_time_text(run_time);
     for (const history_row& r : rows) {
         const auto stored = sqlca.execute(
@@ -70,6 +72,13 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, i
     if (const status committed = sqlca.commit(); !committed)
         return failed(committed.error());
     return ok_status();
+}
+
+retention history_retention(const result<network_settings>& settings)
+{
+    if (!settings)
+        return { std::nullopt, settings.error() + u": nothing is purged"_s };
+    return settings->history_kept;
 }
 
 result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/network_settings.h"
 #include "network/ping_grading.h"
 #include "platform/result.h"
 #include "platform/transaction.h"
@@ -34,8 +35,13 @@ struct run_site
 std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 
 // Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
-// server's, rows older than history_days before it are pruned first. Commits; on a failure rolls back and says why.
-status store_history(transaction& sqlca, const std::vector<history_row>& rows, int history_days);
+// server's, rows older than history_days before the server's now are pruned first (none without history_days).
+// Commits; on a failure rolls back and says why.
+status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days);
+
+// How long the history keeps a run, from the settings as read. When they could not be read the whole history is kept:
+// the setting may well have been longer than the default.
+retention history_retention(const result<network_settings>& settings);
 
 // One stored run of a site, oldest first when read.
 struct history_run

@@ -58,7 +58,7 @@ network_settings network_settings_from(const QString& ini_text, const QString& b
     s.ping.timeout_ms = bounded(value(u"PingTimeout"_s), 1, 60000, s.ping.timeout_ms);
     s.concurrency = bounded(value(u"PingConcurrency"_s), 1, 256, s.concurrency);
     s.ping.pace_us = bounded(value(u"PingPace"_s), 0, 1000000, s.ping.pace_us);
-    s.history_days = bounded(value(u"HistoryDays"_s), 1, 36500, s.history_days);
+    s.history_kept = retention_from({ section, u"HistoryDays"_s, 1, 36500, 90 }, value(u"HistoryDays"_s));
     s.history_runs = bounded(value(u"HistoryRuns"_s), 1, 10000, s.history_runs);
     s.ping_program = value(u"PingProgram"_s).value_or(QString());
     if (s.ping_program.contains(u'/') && QFileInfo(s.ping_program).isRelative() && !base_directory.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/icmp_prober.h"
 #include "platform/result.h"
+#include "platform/retention.h"
 
 #include <QString>
 
@@ -12,11 +13,11 @@ namespace zr {
 // The prober's settings, section [Network] of the host's settings file.
 struct network_settings
 {
-    ping_settings ping;    // PingCount, PingInterval, PingTimeout (milliseconds)
-    int concurrency = 64;  // PingConcurrency: PING lines of a batch run at once
-    QString ping_program;  // PingProgram: empty for our own ping, in process
-    int history_days = 90; // HistoryDays: how long the runs' history is kept
-    int history_runs = 50; // HistoryRuns: the runs of a site the history window shows
+    ping_settings ping;                  // PingCount, PingInterval, PingTimeout (milliseconds)
+    int concurrency = 64;                // PingConcurrency: PING lines of a batch run at once
+    QString ping_program;                // PingProgram: empty for our own ping, in process
+    retention history_kept = { 90, {} }; // HistoryDays: how long the runs' history is kept
+    int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
 };
 
 // One value of an INI text: [Section] and Key=Value lines, ';' or '#' starting comments; section and key names
@@ -24,8 +25,9 @@ struct network_settings
 // down (as a file with lines appended to it) counts over the one above for the keys it holds. Null when absent.
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
 
-// The [Network] settings of an INI text. Missing, non-numeric or out-of-range numbers keep their defaults; a
-// relative PingProgram path that names a folder is taken from base_directory (the settings file's folder).
+// The [Network] settings of an INI text. Missing, non-numeric or out-of-range numbers keep their defaults, but for
+// HistoryDays, where such a value keeps the whole history (retention_from); a relative PingProgram path that names a
+// folder is taken from base_directory (the settings file's folder).
 network_settings network_settings_from(const QString& ini_text, const QString& base_directory);
 
 // The replies the grading reads per site.

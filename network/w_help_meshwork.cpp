@@ -331,13 +331,15 @@ void w_help_meshwork::store_run_history()
     for (long r = 1; r <= g.row_count(); ++r)
         grades.push_back({ g.text(r, run_col::status), g.text(r, run_col::quality), g.text(r, run_col::score) });
     const std::vector<history_row> rows = history_rows_of(g, grades, round_trips_);
-    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    const retention kept = history_retention(read_network_settings(text_of(host().inifile)));
+    if (!kept.problem.isEmpty() && !std::exchange(retention_noticed_, true))
+        app_messages().show(information_box_title(),
+                            u"网络测试记录保留天数的设置不能用，这次没有删除旧的测试记录。\n"_s + kept.problem);
     db_action action(
       host(), u"TThisdata"_s, u"没能与数据库联接上，本次网络测试的记录没有保存！"_s, db_action::wait_window_use::none);
     if (!action.connected())
         return;
-    const status stored =
-      store_history(action.sqlca(), rows, settings ? settings->history_days : network_settings{}.history_days);
+    const status stored = store_history(action.sqlca(), rows, kept.days);
     if (!stored) {
         (void)action.finish();
         app_messages().show(information_box_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());

@@ -65,6 +65,7 @@ private:
     QString refused_sites_; // the run's sites whose address could not go into the batch, and why
     std::vector<std::vector<std::optional<long long>>> round_trips_; // the graded run's echoes, per row
     std::vector<bool> behind_parent_; // rows of the graded run that are unreachable through their parent
+    bool retention_noticed_ = false;  // an unusable HistoryDays is said once per opening of the window
 };
 
 } // namespace zr

@@ -147,7 +147,7 @@ void cb_control::press()
 
 QJsonObject cb_control::dump() const
 {
-    return QJsonObject{ { u"text"_s, button_->text() } };
+    return QJsonObject{ { u"text"_s, button_->text() }, { u"enabled"_s, button_->isEnabled() } };
 }
 
 p_control::p_control(library_window& owner, const QString& name)

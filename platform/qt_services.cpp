@@ -20,6 +20,18 @@ void qt_message_service::show(const QString& title, const QString& text)
     box.exec();
 }
 
+bool qt_message_service::confirm(const QString& title, const QString& text)
+{
+    QMessageBox box(
+      QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    box.button(QMessageBox::Cancel)->setText(u"取消"_s);
+    // Enter on a question that destroys something must not be the way to say yes.
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
 void qt_popup_service::popup(library_window& owner, popup_menu& menu, int x, int y)
 {
     QMenu qmenu(&owner);

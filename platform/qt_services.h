@@ -12,6 +12,7 @@ class qt_message_service final : public message_service
 {
 public:
     void show(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text) override;
 };
 
 class qt_popup_service final : public popup_service

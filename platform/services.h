@@ -16,6 +16,8 @@ class message_service
 public:
     virtual ~message_service() = default;
     virtual void show(const QString& title, const QString& text) = 0;
+    // A question with the buttons 确定 and 取消, 取消 the default (and the answer of Escape): whether 确定 was chosen.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
 };
 
 // Pops up a menu at x, y (layout units of the owner window). The chosen item's handler runs before popup returns;

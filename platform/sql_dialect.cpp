@@ -47,6 +47,24 @@ QString server_time_query(dialect d)
     return {};
 }
 
+QString server_days_ago(dialect d, int days, time_column form)
+{
+    const bool text = form == time_column::text;
+    switch (d) {
+        case dialect::sqlite:
+            // Plain calendar arithmetic on the text getdate() gives: no 'localtime' modifier, so no zone.
+            return u"datetime(getdate(), '-%1 days')"_s.arg(days);
+        case dialect::postgresql:
+            // A timestamp without time zone less an interval of days keeps the time of day, whatever the zones.
+            return text ? u"to_char(localtimestamp(0) - interval '%1 days', 'YYYY-MM-DD HH24:MI:SS')"_s.arg(days)
+                        : u"(localtimestamp(0) - interval '%1 days')"_s.arg(days);
+        case dialect::tsql:
+            return text ? u"CONVERT(varchar(19), DATEADD(day, -%1, GETDATE()), 120)"_s.arg(days)
+                        : u"DATEADD(day, -%1, GETDATE())"_s.arg(days);
+    }
+    return {};
+}
+
 QString application_lock_statement(dialect d)
 {
     switch (d) {

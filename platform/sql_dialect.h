@@ -16,6 +16,15 @@ QString dialect_name(dialect d);
 // The server's current date-time: "select max ( getdate ( ) ) from sysusers" in Transact-SQL.
 QString server_time_query(dialect d);
 
+// How a column keeps its date-times: as text "yyyy-MM-dd HH:mm:ss" on every dialect, or in the dialect's own
+// date-time type (which on SQLite is that text too).
+enum class time_column { text, date_time };
+
+// An expression for the server's current date-time less `days` whole days, reckoned by the server on its own clock
+// and in the form the column keeps. Nothing passes through the client's time zone: a cutoff that falls into a
+// daylight-saving gap of the client's zone would otherwise move by the gap and take younger rows with it.
+QString server_days_ago(dialect d, int days, time_column form);
+
 // Takes a lock on one named resource for the rest of the transaction, the name bound as the statement's one value:
 // an advisory lock on PostgreSQL, an application lock on Transact-SQL. SQLite has none (its write lock is taken at
 // BEGIN IMMEDIATE).

@@ -200,6 +200,8 @@ write_outcome add_folder_row(transaction& t, const new_folder& row, const std::o
     return ended(write_end::done);
 }
 
+} // namespace
+
 write_outcome renumber_task_menus(transaction& t,
                                   grid& worker,
                                   const data_object& all_task_menus,
@@ -221,8 +223,6 @@ write_outcome renumber_task_menus(transaction& t,
     o.renumbered = true;
     return o;
 }
-
-} // namespace
 
 write_outcome rename_entry(transaction& t, const QString& old_name, const QString& new_name)
 {

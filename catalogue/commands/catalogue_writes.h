@@ -79,6 +79,14 @@ write_outcome create_task_menu(transaction& t,
                                const data_object& all_task_menus,
                                const tree_sort_fn& tree_sort);
 
+// Gives every task-menu folder of the catalogue its code in tree order (LWM000, LWM001, ...), loading them into worker
+// with all_task_menus, inside the caller's unit (not committed). A folder coded unnumbered_task_menu_code() comes last
+// among its siblings. Without an order from the host (tree_sort below 1) the codes stay as they are.
+write_outcome renumber_task_menus(transaction& t,
+                                  grid& worker,
+                                  const data_object& all_task_menus,
+                                  const tree_sort_fn& tree_sort);
+
 // Exchanges the code of the task-menu folder name with the code of its neighbouring sibling below parent, loading
 // the siblings into worker with sibling_task_menus (ordered by code). nothing when it cannot move that way.
 write_outcome move_task_menu(transaction& t,

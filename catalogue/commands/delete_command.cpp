@@ -2,16 +2,22 @@
 
 #include "catalogue/catalogue_action.h"
 #include "catalogue/catalogue_names.h"
+#include "catalogue/command_journal.h"
 #include "catalogue/commands/catalogue_checks.h"
 #include "catalogue/commands/command_ending.h"
 #include "catalogue/m_vorden_tool.h"
 #include "catalogue/w_vorden_tool.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zr {
 
 void delete_command(m_vorden_tool& menu)
 {
     w_vorden_tool& window = menu.window();
+    // Said before the connection, so that no lock waits on the box; the delete goes on without purging the bin.
+    if (const retention kept = command_trash_retention(window.host()); !kept.problem.isEmpty())
+        window.notice_once(u"回收站保留天数的设置不能用，这次删除没有清理回收站里的旧项目。\n"_s + kept.problem);
     catalogue_action action(window.host());
     if (!action.connected())
         return;

@@ -231,6 +231,47 @@ TEST_F(frame_fixture, the_host_dialogs_name_their_buttons_in_chinese)
     EXPECT_TRUE(seen[2].contains(u"确定"_s));
 }
 
+// A question that destroys something answers yes only to its 确定 button: Enter (on the default, 取消) and Escape
+// say no.
+TEST_F(frame_fixture, the_question_box_says_yes_only_to_its_yes_button)
+{
+    struct answer_case
+    {
+        const char* how;
+        std::function<void(QWidget&)> answer;
+        bool yes;
+    };
+    const answer_case cases[] = {
+        { "Enter", [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); }, false },
+        { "Escape", [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false },
+        { "确定",
+          [](QWidget& box) {
+              for (QAbstractButton* b : box.findChildren<QAbstractButton*>())
+                  if (b->text() == u"确定")
+                      b->click();
+          },
+          true },
+    };
+    for (const answer_case& c : cases) {
+        QStringList texts;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !texts.isEmpty())
+                return;
+            texts = button_texts(*box);
+            c.answer(*box);
+        });
+        poll.start();
+        EXPECT_EQ(app_messages().confirm(u"提示信息"_s, u"回收站里的 1 项将被永久删除，不能恢复。确定要清空吗？"_s),
+                  c.yes)
+          << c.how;
+        texts.sort();
+        EXPECT_EQ(texts, (QStringList{ u"取消"_s, u"确定"_s })) << c.how;
+    }
+}
+
 TEST_F(frame_fixture, the_wait_window_stands_framed_over_the_frame)
 {
     wait_window& wait = app->components->w_wait();

@@ -3,6 +3,7 @@
 // SQLite file and on the PostgreSQL test server.
 #include "platform/transaction.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -242,6 +243,49 @@ TEST_F(monitor_command, ping_keeps_its_runs_too)
     const command_output r = vorden({ u"ping"_s, u"城区分局"_s, u"--json"_s });
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(history().size(), 3u);
+}
+
+// A HistoryDays that cannot be used keeps every run and says so on standard error, in monitor and ping alike; an
+// empty one, like a missing one, keeps the default ninety days.
+TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
+{
+    ASSERT_TRUE(make_database(false));
+    {
+        transaction t;
+        t.params = params();
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status) VALUES (?, 'old', "
+                              u"'10.0.0.1', '通')"_s,
+                              { QDateTime::currentDateTime().addDays(-100).toString(u"yyyy-MM-dd HH:mm:ss"_s) }));
+        ASSERT_TRUE(t.disconnect());
+    }
+    const auto old_runs = [this] {
+        size_t n = 0;
+        for (const QStringList& row : history())
+            n += row.at(0) == u"10.0.0.1" ? 1 : 0;
+        return n;
+    };
+    struct setting_case
+    {
+        QByteArray value;
+        const char* command;
+        bool kept;
+    };
+    const setting_case cases[] = { { "1000000000000", "monitor", true },
+                                   { "-1", "monitor", true },
+                                   { "abc", "ping", true },
+                                   { "", "monitor", false } };
+    for (const setting_case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        write("\n[Network]\nHistoryDays=" + c.value + "\n");
+        const command_output r = vorden({ QString::fromLatin1(c.command), u"城区分局"_s });
+        EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+        const QString said =
+          u"[Network] HistoryDays=%1 is not a whole number of days from 1 to 36500: nothing is purged"_s.arg(
+            QString::fromLatin1(c.value));
+        EXPECT_EQ(r.err.contains(said), c.kept) << r.err.toStdString();
+        EXPECT_EQ(old_runs(), c.kept ? 1u : 0u);
+    }
 }
 
 TEST_F(monitor_command, postgresql_history_rows_of_a_run)

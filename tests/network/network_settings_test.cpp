@@ -1,3 +1,4 @@
+#include "network/meshwork_history.h"
 #include "network/network_settings.h"
 
 #include <QTemporaryDir>
@@ -40,6 +41,19 @@ TEST(network_settings, values_out_of_range_keep_their_defaults)
     EXPECT_EQ(s.ping.interval_ms, 1000);
     EXPECT_EQ(s.ping.timeout_ms, 1000);
     EXPECT_EQ(s.concurrency, 64);
+}
+
+TEST(network_settings, history_days_run_from_1_to_36500_ninety_when_missing)
+{
+    EXPECT_EQ(network_settings_from(u"[Network]\n"_s, u"/etc"_s).history_kept.days, 90);
+    EXPECT_EQ(network_settings_from(u"[Network]\nHistoryDays=1\n"_s, u"/etc"_s).history_kept.days, 1);
+    const retention unusable = network_settings_from(u"[Network]\nHistoryDays=0\n"_s, u"/etc"_s).history_kept;
+    EXPECT_FALSE(unusable.days);
+    EXPECT_TRUE(unusable.problem.startsWith(u"[Network] HistoryDays=0 "_s)) << unusable.problem.toStdString();
+    // A settings file that cannot be read cannot say how long: everything is kept.
+    const retention unread = history_retention(read_network_settings(u"/nonexistent/vorden.ini"_s));
+    EXPECT_FALSE(unread.days);
+    EXPECT_TRUE(unread.problem.contains(u"/nonexistent/vorden.ini"_s)) << unread.problem.toStdString();
 }
 
 TEST(network_settings, a_relative_prober_path_is_taken_from_the_settings_folder)

@@ -1,5 +1,7 @@
 #include "catalogue_db.h"
 
+#include "platform/seams.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,37 @@ void catalogue_db::entry(const QString& name, const QString& parent, const QStri
 void catalogue_db::design(const QString& table, const QString& name)
 {
     exec(u"INSERT INTO %1 (sql_id, seq, item_name) VALUES (%2, 1, 'design')"_s.arg(table, quoted(name)));
+}
+
+int fail_each_statement(catalogue_db& seeded,
+                        const char* what,
+                        const std::function<write_outcome(transaction&)>& run,
+                        const std::function<QStringList(catalogue_db&)>& state)
+{
+    int failures = 0;
+    // Each command has a handful of statements; a run that never gets through means it never succeeds.
+    for (int nth = 1; nth < 60; ++nth) {
+        SCOPED_TRACE(std::string(what) + " statement " + std::to_string(nth));
+        seams::reset();
+        catalogue_db db(seeded);
+        const QStringList before = state(db);
+        transaction t;
+        t.params = db.params();
+        EXPECT_EQ(t.connect(), 0);
+        const QString injected = u"injected failure %1"_s.arg(nth);
+        seams::fail_statement(nth, injected);
+        const write_outcome o = run(t);
+        (void)t.disconnect();
+        seams::reset();
+        if (o.end == write_end::done)
+            return failures;
+        ++failures;
+        EXPECT_EQ(o.end, write_end::failed);
+        EXPECT_EQ(o.error, injected);
+        EXPECT_EQ(state(db), before);
+    }
+    ADD_FAILURE() << what << " never got through";
+    return failures;
 }
 
 } // namespace zr::test

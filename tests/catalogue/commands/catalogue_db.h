@@ -1,10 +1,12 @@
 #pragma once
 
+#include "catalogue/commands/catalogue_writes.h"
 #include "platform/transaction.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
 struct sqlite3;
@@ -49,5 +51,13 @@ private:
 
 // The satellite tables.
 QStringList satellite_tables();
+
+// Fails the statements of run one at a time, the first, then the second and so on, each time on a fresh copy of
+// seeded, until run gets through. Every run that fails must end failed with the injected text and leave state(copy)
+// as it was. The number of runs that failed; never getting through fails the test.
+int fail_each_statement(catalogue_db& seeded,
+                        const char* what,
+                        const std::function<write_outcome(transaction&)>& run,
+                        const std::function<QStringList(catalogue_db&)>& state);
 
 } // namespace zr::test

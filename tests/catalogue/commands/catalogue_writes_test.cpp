@@ -16,6 +16,7 @@ namespace zr {
 namespace {
 
 using test::catalogue_db;
+using test::fail_each_statement;
 using test::satellite_tables;
 
 const QString folder = u"文件夹"_s;
@@ -296,35 +297,8 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
     };
     catalogue_db seeded;
     seed(seeded);
-    for (const auto& [what, run] : commands) {
-        int failures = 0;
-        bool succeeded = false;
-        // Each command has a handful of statements; a run that never gets through means it never succeeds.
-        for (int nth = 1; nth < 50; ++nth) {
-            SCOPED_TRACE(std::string(what) + " statement " + std::to_string(nth));
-            seams::reset();
-            catalogue_db db(seeded);
-            const QStringList before = db.everything();
-            transaction t;
-            t.params = db.params();
-            ASSERT_EQ(t.connect(), 0);
-            const QString injected = u"injected failure %1"_s.arg(nth);
-            seams::fail_statement(nth, injected);
-            const write_outcome o = run(t);
-            (void)t.disconnect();
-            if (o.end == write_end::done) {
-                succeeded = true;
-                break;
-            }
-            ++failures;
-            EXPECT_EQ(o.end, write_end::failed);
-            EXPECT_EQ(o.error, injected);
-            EXPECT_EQ(db.everything(), before);
-        }
-        EXPECT_TRUE(succeeded) << what;
-        EXPECT_GE(failures, 1) << what;
-    }
-    seams::reset();
+    for (const auto& [what, run] : commands)
+        EXPECT_GE(fail_each_statement(seeded, what, run, [](catalogue_db& db) { return db.everything(); }), 1) << what;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "catalogue/catalogue_journal.h"
 #include "catalogue/commands/catalogue_writes.h"
 #include "catalogue/d_vorden_tree.h"
 #include "catalogue_db.h"
@@ -183,6 +184,18 @@ TEST_F(pg_catalogue, a_rename_onto_a_name_another_user_just_took_changes_nothing
     EXPECT_EQ(rename_entry(t, u"F"_s, u"G"_s).end, write_end::name_taken);
     EXPECT_EQ(column(u"SELECT sql_id || ':' || parenid FROM sql_type"_s),
               (QStringList{ u"F1:F"_s, u"F:\\root"_s, u"G:\\root"_s, u"\\root:\\root"_s }));
+}
+
+TEST_F(pg_catalogue, the_bin_is_purged_by_the_servers_own_reckoning_of_the_days)
+{
+    ASSERT_TRUE(
+      run(other_,
+          u"INSERT INTO sql_type_trash (trash_id, deleted_at, sql_id) SELECT v.id, to_char(localtimestamp(0) - "
+          u"interval '30 days' + v.shift, 'YYYY-MM-DD HH24:MI:SS'), v.id FROM (VALUES ('older', interval "
+          u"'-1 minute'), ('younger', interval '1 minute')) AS v (id, shift)"_s));
+    ASSERT_TRUE(purge_trash(t, 30));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(column(u"SELECT sql_id FROM sql_type_trash"_s), QStringList{ u"younger"_s });
 }
 
 } // namespace
