@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/three_panes.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 // The navigator's folder tree as plain values: the path text of every folder, its level, the order in which the
-// folders are hung into the tree, the picture of each level, the description texts and how the panes follow the window.
+// folders are hung into the tree, the picture of each level and the description texts.
 namespace zr {
 
 // The name of the catalogue's root row, and the parent every top-level folder names.
@@ -65,9 +63,5 @@ QString main_tool_missing_parent_title();
 // The description box after a click on a folder: its description, or a stand-in naming the folder when the
 // description is empty. A double click drops the "全部".
 QString main_tool_description_text(const QString& sql_no, const QString& label, bool double_click);
-
-// The tree, the splitter and the description box: on a resize the splitter spans the workspace's height; a drag
-// puts it back at the top and the description box reaches the window's right edge; no size goes below 0.
-inline constexpr three_pane_rules main_tool_pane_rules{ .right_to_workspace_edge = true, .no_negative_sizes = true };
 
 } // namespace zr

@@ -6,6 +6,7 @@
 #include "host/host_context.h"
 #include "navigator/d_main_tool.h"
 #include "navigator/main_tool_logic.h"
+#include "navigator/main_tool_panes.h"
 #include "platform/controls.h"
 #include "platform/dw_control.h"
 #include "platform/look.h"
