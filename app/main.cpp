@@ -1,6 +1,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
-#include "app/commands.h"
+#include "app/database_commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
@@ -10,7 +10,7 @@
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/host_commands.h"
-#include "platform/look.h"
+#include "platform/ui/look.h"
 
 #include <QApplication>
 #include <QDir>

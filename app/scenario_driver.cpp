@@ -5,9 +5,9 @@
 #include "app/demo_printer.h"
 #include "app/settings_file.h"
 #include "app/w_main.h"
-#include "platform/clock.h"
-#include "platform/library_window.h"
-#include "platform/seams.h"
+#include "platform/core/clock.h"
+#include "platform/core/seams.h"
+#include "platform/ui/library_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

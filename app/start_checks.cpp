@@ -1,8 +1,8 @@
 #include "app/start_checks.h"
 
-#include "app/settings_file.h"
 #include "app/connection_settings.h"
-#include "platform/transaction.h"
+#include "app/settings_file.h"
+#include "platform/core/transaction.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -3,14 +3,14 @@
 #include "app/scenario_driver.h"
 #include "app/settings_file.h"
 #include "host/host_components.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dw_control.h"
-#include "platform/gbk.h"
-#include "platform/library_window.h"
-#include "platform/seams.h"
-#include "platform/text_file.h"
-#include "platform/tree_control.h"
+#include "platform/core/clock.h"
+#include "platform/core/gbk.h"
+#include "platform/core/seams.h"
+#include "platform/core/text_file.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/tree_control.h"
 
 #include <QFile>
 #include <QFileInfo>

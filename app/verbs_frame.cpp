@@ -2,8 +2,8 @@
 #include "app/app_context.h"
 #include "app/scenario_driver.h"
 #include "app/sheet.h"
-#include "platform/library_window.h"
-#include "platform/units.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/units.h"
 
 #include <QJsonArray>
 #include <QMdiArea>

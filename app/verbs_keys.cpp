@@ -1,6 +1,6 @@
 // Scenario verbs of the introduction and about windows: keyboard input that honours display-only controls.
 #include "app/scenario_driver.h"
-#include "platform/control.h"
+#include "platform/ui/control_base.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

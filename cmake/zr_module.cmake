@@ -31,3 +31,21 @@ function(zr_add_module name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${published}>)
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE zr_common_cfg ${arg_PRIVATE})
 endfunction()
+
+# zr_add_feature(NAME)
+#
+# A feature's folders: NAME/logic, then its programs (any other folder of NAME with a CMakeLists.txt, such as the
+# network monitor's batch runner), then, when the windows are built, NAME/windows.
+function(zr_add_feature name)
+  add_subdirectory(${name}/logic)
+  file(GLOB parts LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${name} ${PROJECT_SOURCE_DIR}/${name}/*)
+  list(SORT parts)
+  foreach(part ${parts})
+    if(NOT part MATCHES "^(logic|windows)$" AND EXISTS ${PROJECT_SOURCE_DIR}/${name}/${part}/CMakeLists.txt)
+      add_subdirectory(${name}/${part})
+    endif()
+  endforeach()
+  if(ZR_GUI)
+    add_subdirectory(${name}/windows)
+  endif()
+endfunction()

@@ -1,7 +1,7 @@
 #include "host/connection_steps.h"
 
 #include "host/host_components.h"
-#include "platform/services.h"
+#include "platform/ui/services.h"
 
 namespace zr {
 

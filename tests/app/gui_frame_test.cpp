@@ -8,10 +8,10 @@
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/host_components.h"
-#include "platform/library_window.h"
-#include "platform/services.h"
-#include "platform/tree_control.h"
-#include "platform/units.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/services.h"
+#include "platform/ui/tree_control.h"
+#include "platform/ui/units.h"
 
 #include <QAbstractButton>
 #include <QApplication>

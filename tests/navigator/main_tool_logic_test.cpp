@@ -1,4 +1,4 @@
-#include "navigator/main_tool_logic.h"
+#include "navigator/logic/main_tool_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "navigator/main_tool_panes.h"
+#include "navigator/windows/main_tool_panes.h"
 
 #include <gtest/gtest.h>
 

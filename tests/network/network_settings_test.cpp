@@ -1,4 +1,4 @@
-#include "network/network_settings.h"
+#include "network/logic/network_settings.h"
 
 #include <QTemporaryDir>
 
