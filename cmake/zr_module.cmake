@@ -1,9 +1,8 @@
 # zr_add_module(NAME [OBJECT] SOURCES file... [PUBLIC target...] [PRIVATE target...])
 #
-# A static library whose headers other targets reach only by linking it. Its headers are published under their path
-# from the project root (`#include "catalogue/tree_order.h"`) in a folder of forwarding headers that is the target's
-# one public include folder, so the include paths follow the links: a header of a target that is not linked cannot
-# be found.
+# The static library of one folder. Its headers are included by their path from the project's source folder, the one
+# include root (zr_common_cfg), so that an include names its layer: `#include "catalogue/logic/catalogue_order.h"`.
+# Which folders may include which is cmake/zr_layers.txt, and the test layers/includes holds every file to it.
 function(zr_add_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT" "" "SOURCES;PUBLIC;PRIVATE")
   if(arg_OBJECT)
@@ -11,24 +10,6 @@ function(zr_add_module name)
   else()
     add_library(${name} STATIC ${arg_SOURCES})
   endif()
-  set(published ${CMAKE_BINARY_DIR}/include/${name})
-  set(wanted "")
-  foreach(source ${arg_SOURCES})
-    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(absolute MATCHES "\\.h$")
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
-      list(APPEND wanted ${published}/${relative})
-      file(CONFIGURE OUTPUT ${published}/${relative} CONTENT "#pragma once\n#include \"${absolute}\"\n" @ONLY)
-    endif()
-  endforeach()
-  # A header that moved to another target must not stay reachable through this one.
-  file(GLOB_RECURSE present ${published}/*.h)
-  foreach(file ${present})
-    if(NOT file IN_LIST wanted)
-      file(REMOVE ${file})
-    endif()
-  endforeach()
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${published}>)
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE zr_common_cfg ${arg_PRIVATE})
 endfunction()
 
