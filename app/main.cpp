@@ -9,7 +9,7 @@
 #include "app/start_checks.h"
 #include "app/translations.h"
 #include "app/w_main.h"
-#include "host/host_commands.h"
+#include "host/feature_registry.h"
 #include "platform/ui/look.h"
 
 #include <QApplication>
@@ -97,9 +97,9 @@ QStringList arguments_of(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    zr::window_registry windows;
-    zr::register_all_windows(windows);
-    const auto parsed = zr::parse_command_line(arguments_of(argc, argv), windows);
+    zr::feature_registry features;
+    zr::register_all(features);
+    const auto parsed = zr::parse_command_line(arguments_of(argc, argv), features);
     if (!parsed) {
         std::fprintf(stderr, "vorden: %s (see vorden --help)\n", parsed.error().toUtf8().constData());
         return 2;

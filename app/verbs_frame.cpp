@@ -87,8 +87,11 @@ void frame_verb(scenario_driver& d, const QStringList& a)
     }
 }
 
-const bool registered = add_verb(u"frame"_s, 0, frame_verb);
-
 } // namespace
+
+void add_frame_verbs(driver_verbs& verbs)
+{
+    verbs.add(u"frame"_s, 0, frame_verb);
+}
 
 } // namespace zr

@@ -1,15 +1,11 @@
-# zr_add_module(NAME [OBJECT] SOURCES file... [PUBLIC target...] [PRIVATE target...])
+# zr_add_module(NAME SOURCES file... [PUBLIC target...] [PRIVATE target...])
 #
 # The static library of one folder. Its headers are included by their path from the project's source folder, the one
 # include root (zr_common_cfg), so that an include names its layer: `#include "catalogue/logic/catalogue_order.h"`.
 # Which folders may include which is cmake/zr_layers.txt, and the test layers/includes holds every file to it.
 function(zr_add_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT" "" "SOURCES;PUBLIC;PRIVATE")
-  if(arg_OBJECT)
-    add_library(${name} OBJECT ${arg_SOURCES})
-  else()
-    add_library(${name} STATIC ${arg_SOURCES})
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+  add_library(${name} STATIC ${arg_SOURCES})
   target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE zr_common_cfg ${arg_PRIVATE})
 endfunction()
 

@@ -1,6 +1,7 @@
 // Scenario verbs of the catalogue browser.
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/register_catalogue.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_create_dir.h"
 #include "catalogue/windows/w_vorden_tool_create_m.h"
@@ -78,13 +79,13 @@ void print_creation_dialog(scenario_host& d, const QStringList& a)
                          { u"controls"_s, controls } });
 }
 
-const bool registered = [] {
-    add_scenario_verb(u"wf_type"_s, 1, run_wf_type);
-    add_scenario_verb(u"catalogue-rows"_s, 0, print_catalogue_rows);
-    add_scenario_verb(u"creation-dialog"_s, 1, print_creation_dialog);
-    return true;
-}();
-
 } // namespace
+
+void add_catalogue_verbs(scenario_verb_registry& verbs)
+{
+    verbs.add(u"wf_type"_s, 1, run_wf_type);
+    verbs.add(u"catalogue-rows"_s, 0, print_catalogue_rows);
+    verbs.add(u"creation-dialog"_s, 1, print_creation_dialog);
+}
 
 } // namespace zr

@@ -1,4 +1,5 @@
 // Scenario verbs of the catalogue's keys and find dialog.
+#include "catalogue/windows/register_catalogue.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
 #include "host/scenario_verbs.h"
@@ -57,13 +58,13 @@ void print_find_list(scenario_host& d, const QStringList& a)
     d.print(QJsonObject{ { u"found"_s, rows } });
 }
 
-const bool registered = [] {
-    add_scenario_verb(u"tree-key"_s, 1, press_tree_key);
-    add_scenario_verb(u"tree-current"_s, 0, print_tree_current);
-    add_scenario_verb(u"find-list"_s, 1, print_find_list);
-    return true;
-}();
-
 } // namespace
+
+void add_journal_verbs(scenario_verb_registry& verbs)
+{
+    verbs.add(u"tree-key"_s, 1, press_tree_key);
+    verbs.add(u"tree-current"_s, 0, print_tree_current);
+    verbs.add(u"find-list"_s, 1, print_find_list);
+}
 
 } // namespace zr

@@ -1,6 +1,7 @@
 // `vorden log [--since DATE] [--json]`: the catalogue's change log, newest first, as lines of tab-separated fields
 // or as one JSON document; 0 when it was read, otherwise the error is printed.
 #include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
 
@@ -85,9 +86,12 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
     return 0;
 }
 
-const bool registered = add_host_command(
-  host_command{ u"log"_s, u"vorden log [--since DATE] [--json]"_s, 0, 1, { u"since"_s, u"json"_s }, run_log_command });
-
 } // namespace
+
+host_command log_command()
+{
+    return host_command{ u"log"_s,       u"vorden log [--since DATE] [--json]"_s, 0, 1, { u"since"_s, u"json"_s },
+                         run_log_command };
+}
 
 } // namespace zr

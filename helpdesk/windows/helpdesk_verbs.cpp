@@ -1,6 +1,7 @@
 // Scenario verbs of the Q&A board and the version window.
 #include "helpdesk/windows/help_type_list.h"
 #include "helpdesk/windows/help_version_view.h"
+#include "helpdesk/windows/register_helpdesk.h"
 #include "helpdesk/windows/w_help_type.h"
 #include "helpdesk/windows/w_help_version.h"
 #include "host/scenario_verbs.h"
@@ -40,21 +41,20 @@ help_version_view& version_view(scenario_host& d)
     return *w->view();
 }
 
+} // namespace
+
 // version-view: what the version window's presentation shows.
 // version-type ROW COLUMN TEXT: types over a field of the presentation, as the user would; a field that takes no
 // input there is a script error.
-const bool registered = [] {
-    add_scenario_verb(u"board"_s, 0, print_board);
-    add_scenario_verb(
-      u"version-view"_s, 0, [](scenario_host& d, const QStringList&) { d.print(version_view(d).dump()); });
-    add_scenario_verb(u"version-type"_s, 3, [](scenario_host& d, const QStringList& a) {
+void add_helpdesk_verbs(scenario_verb_registry& verbs)
+{
+    verbs.add(u"board"_s, 0, print_board);
+    verbs.add(u"version-view"_s, 0, [](scenario_host& d, const QStringList&) { d.print(version_view(d).dump()); });
+    verbs.add(u"version-type"_s, 3, [](scenario_host& d, const QStringList& a) {
         const int column = a.at(1) == u"version_number" ? 1 : (a.at(1) == u"version_text" ? 2 : a.at(1).toInt());
         if (!version_view(d).type(a.at(0).toLong(), column, a.at(2)))
             d.fail(u"field %1 of row %2 takes no input"_s.arg(a.at(1), a.at(0)));
     });
-    return true;
-}();
-
-} // namespace
+}
 
 } // namespace zr

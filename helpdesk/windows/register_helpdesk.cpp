@@ -1,4 +1,6 @@
-#include "host/window_registry.h"
+#include "helpdesk/windows/register_helpdesk.h"
+
+#include "host/feature_registry.h"
 #include "platform/ui/library_window.h"
 
 #include "helpdesk/windows/w_help_about.h"
@@ -11,17 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-// Adds this feature's windows to the registry the host opens windows from.
-void register_helpdesk_windows(window_registry& registry)
+void register_helpdesk(feature_registry& features)
 {
-    registry.add(
+    window_registry& windows = features.windows;
+    windows.add(
       u"w_help_type"_s, u"vorden需求问答"_s, [](host_context& h) { return std::make_unique<w_help_type>(h); });
-    registry.add(
+    windows.add(
       u"w_help_version"_s, u"版本信息"_s, [](host_context& h) { return std::make_unique<w_help_version>(h); });
-    registry.add(u"w_help_run"_s, u"查询进程监视"_s, [](host_context& h) { return std::make_unique<w_help_run>(h); });
-    registry.add(
+    windows.add(u"w_help_run"_s, u"查询进程监视"_s, [](host_context& h) { return std::make_unique<w_help_run>(h); });
+    windows.add(
       u"w_help_version_new"_s, u"系统简介"_s, [](host_context& h) { return std::make_unique<w_help_version_new>(h); });
-    registry.add(u"w_help_about"_s, u"系统版本"_s, [](host_context& h) { return std::make_unique<w_help_about>(h); });
+    windows.add(u"w_help_about"_s, u"系统版本"_s, [](host_context& h) { return std::make_unique<w_help_about>(h); });
+    add_helpdesk_verbs(features.verbs);
+    features.commands.add(sessions_command());
 }
 
 } // namespace zr

@@ -1,4 +1,5 @@
 // `vorden sessions`: the session job from the command line; 0 when it finished, otherwise the error is printed.
+#include "helpdesk/windows/register_helpdesk.h"
 #include "helpdesk/windows/session_monitor.h"
 #include "host/host_commands.h"
 
@@ -19,14 +20,18 @@ int run_sessions_command(host_context& h)
     return 1;
 }
 
-const bool registered = add_host_command(
-  host_command{ u"sessions"_s,
-                u"vorden sessions"_s,
-                0,
-                0,
-                {},
-                [](host_context& h, const QStringList&, const QStringList&) { return run_sessions_command(h); } });
-
 } // namespace
+
+host_command sessions_command()
+{
+    return host_command{ u"sessions"_s,
+                         u"vorden sessions"_s,
+                         0,
+                         0,
+                         {},
+                         [](host_context& h, const QStringList&, const QStringList&) {
+                             return run_sessions_command(h);
+                         } };
+}
 
 } // namespace zr

@@ -6,6 +6,7 @@
 #include "network/logic/monitor_status.h"
 #include "network/logic/ping_run.h"
 #include "network/windows/command_sites.h"
+#include "network/windows/register_network.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -140,13 +141,16 @@ int run_monitor_command(host_context& h, const QStringList& arguments, const QSt
     return int(last);
 }
 
-const bool registered = add_host_command(host_command{ u"monitor"_s,
-                                                       u"vorden monitor SITE [--every SECONDS] [--count N] [--json]"_s,
-                                                       1,
-                                                       3,
-                                                       { u"every"_s, u"count"_s, u"json"_s },
-                                                       run_monitor_command });
-
 } // namespace
+
+host_command monitor_command()
+{
+    return host_command{ u"monitor"_s,
+                         u"vorden monitor SITE [--every SECONDS] [--count N] [--json]"_s,
+                         1,
+                         3,
+                         { u"every"_s, u"count"_s, u"json"_s },
+                         run_monitor_command };
+}
 
 } // namespace zr

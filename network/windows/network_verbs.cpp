@@ -3,6 +3,7 @@
 #include "host/window_manager.h"
 #include "network/logic/icmp_prober.h"
 #include "network/logic/ping_files.h"
+#include "network/windows/register_network.h"
 #include "platform/core/gbk.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/library_window.h"
@@ -97,15 +98,15 @@ void make_fifo(scenario_host& d, const QStringList& a)
         d.fail(u"mkfifo %1 cannot be made"_s.arg(a.at(0)));
 }
 
-const bool registered = [] {
-    add_scenario_verb(u"symlink"_s, 2, make_symlink);
-    add_scenario_verb(u"mkfifo"_s, 1, make_fifo);
-    add_scenario_verb(u"wait"_s, 3, wait_idle);
-    add_scenario_verb(u"cat-run"_s, 1, cat_run_file);
-    add_scenario_verb(u"need-icmp"_s, 0, need_icmp);
-    return true;
-}();
-
 } // namespace
+
+void add_network_verbs(scenario_verb_registry& verbs)
+{
+    verbs.add(u"symlink"_s, 2, make_symlink);
+    verbs.add(u"mkfifo"_s, 1, make_fifo);
+    verbs.add(u"wait"_s, 3, wait_idle);
+    verbs.add(u"cat-run"_s, 1, cat_run_file);
+    verbs.add(u"need-icmp"_s, 0, need_icmp);
+}
 
 } // namespace zr

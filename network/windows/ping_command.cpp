@@ -4,6 +4,7 @@
 #include "network/logic/d_help_mashwork_run.h"
 #include "network/logic/ping_run.h"
 #include "network/windows/command_sites.h"
+#include "network/windows/register_network.h"
 #include "platform/core/gbk.h"
 #include "platform/core/grid.h"
 
@@ -118,16 +119,18 @@ int run_ping_command(host_context& h, const QString& site, bool json)
     return run->problems.isEmpty() ? 0 : 1;
 }
 
-const bool registered =
-  add_host_command(host_command{ u"ping"_s,
-                                 u"vorden ping SITE [--json]"_s,
-                                 1,
-                                 1,
-                                 { u"json"_s },
-                                 [](host_context& h, const QStringList& arguments, const QStringList& flags) {
-                                     return run_ping_command(h, arguments.at(0), flags.contains(u"json"_s));
-                                 } });
-
 } // namespace
+
+host_command ping_command()
+{
+    return host_command{ u"ping"_s,
+                         u"vorden ping SITE [--json]"_s,
+                         1,
+                         1,
+                         { u"json"_s },
+                         [](host_context& h, const QStringList& arguments, const QStringList& flags) {
+                             return run_ping_command(h, arguments.at(0), flags.contains(u"json"_s));
+                         } };
+}
 
 } // namespace zr
