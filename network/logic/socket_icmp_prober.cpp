@@ -1,3 +1,4 @@
+// The socket prober on Unix: datagram or raw ICMP sockets. Other systems build socket_icmp_prober_stub.cpp instead.
 #include "network/logic/icmp_prober.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <queue>
 #include <thread>
 
-#ifdef Q_OS_UNIX
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -25,11 +25,9 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-#endif
 
 namespace zr {
 
-#ifdef Q_OS_UNIX
 namespace {
 
 using steady = std::chrono::steady_clock;
@@ -716,55 +714,6 @@ result<std::vector<ping_report>> socket_icmp_prober::ping_all(const std::vector<
                                                               const ping_settings& settings)
 {
     return run_engine(targets, settings).run();
-}
-
-#else
-
-status socket_icmp_prober::available()
-{
-    return fail(u"ICMP echo is not implemented on this system"_s);
-}
-
-result<ping_report> socket_icmp_prober::ping(const QString&, const ping_settings&)
-{
-    return result<ping_report>::failure(u"ICMP echo is not implemented on this system"_s);
-}
-
-result<std::vector<ping_report>> socket_icmp_prober::ping_all(const std::vector<QString>& targets, const ping_settings&)
-{
-    (void)targets;
-    return result<std::vector<ping_report>>::failure(u"ICMP echo is not implemented on this system"_s);
-}
-
-#endif
-
-result<std::vector<ping_report>> icmp_prober::ping_all(const std::vector<QString>& targets,
-                                                       const ping_settings& settings)
-{
-    std::vector<ping_report> reports;
-    reports.reserve(targets.size());
-    for (const QString& target : targets) {
-        result<ping_report> r = ping(target, settings);
-        if (!r)
-            return result<std::vector<ping_report>>::failure(r.error());
-        reports.push_back(std::move(*r));
-    }
-    return success(std::move(reports));
-}
-
-namespace {
-socket_icmp_prober the_default_prober;
-icmp_prober* installed_prober = nullptr;
-} // namespace
-
-icmp_prober& app_icmp_prober()
-{
-    return installed_prober ? *installed_prober : the_default_prober;
-}
-
-void set_app_icmp_prober(icmp_prober* prober)
-{
-    installed_prober = prober;
 }
 
 } // namespace zr
