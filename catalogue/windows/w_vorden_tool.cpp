@@ -11,12 +11,12 @@
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
-#include "host/connection_steps.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/three_panes.h"
 #include "platform/ui/tree_control.h"
@@ -560,7 +560,7 @@ w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) cons
             return ancestry::under_system;
         const long r = row_of(x);
         if (r == 0) {
-            app_messages().show(QString::fromUtf8(information_title), u"知识库可能没有初始化！sql_id='"_s + x + u'\'');
+            app_messages().show(notice_title(), u"知识库可能没有初始化！sql_id='"_s + x + u'\'');
             return ancestry::broken;
         }
         x = g.text(r, col::parenid);

@@ -7,6 +7,7 @@
 #include "platform/core/grid.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
 #include <QTableView>
@@ -18,8 +19,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-const QString notice_title = u"提示信息"_s;
 
 const data_object& d_vorden_tool_trash()
 {
@@ -122,7 +121,7 @@ void w_vorden_tool_trash::reload()
     (void)action.rollback();
     (void)action.finish();
     if (!bin || !log) {
-        app_messages().show(notice_title, bin ? log.error() : bin.error());
+        app_messages().show(notice_title(), bin ? log.error() : bin.error());
         return;
     }
     std::vector<QVariantList> rows;
@@ -157,7 +156,7 @@ void w_vorden_tool_trash::restore(long r)
     if (o.end == restore_end::failed)
         show_not_changed(o.error);
     else if (o.end != restore_end::done)
-        app_messages().show(notice_title, restore_refusal_text(o.end));
+        app_messages().show(notice_title(), restore_refusal_text(o.end));
     reload();
 }
 

@@ -3,9 +3,9 @@
 #include "helpdesk/logic/session_job.h"
 #include "helpdesk/logic/session_list.h"
 #include "helpdesk/windows/session_monitor.h"
-#include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
 using namespace Qt::StringLiterals;
@@ -43,7 +43,7 @@ void w_help_run::on_open()
         done = session_job_outcome(job, action.finish());
     }
     if (!done)
-        app_messages().show(information_box_title(), done.error());
+        app_messages().show(notice_title(), done.error());
     close_window();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/units.h"
 #include "resources/resources.h"
@@ -30,7 +31,7 @@ QString connection_failure_text()
 
 void show_failure(const QString& error)
 {
-    app_messages().show(information_box_title(), error);
+    app_messages().show(notice_title(), error);
 }
 
 } // namespace

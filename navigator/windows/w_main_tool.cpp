@@ -10,6 +10,7 @@
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/three_panes.h"
 #include "platform/ui/tree_control.h"
@@ -112,7 +113,7 @@ void w_main_tool::on_open()
     // An unreadable catalogue is said so, rather than shown as a catalogue without folders.
     if (const status loaded = load_folders(action.sqlca()); !loaded) {
         finish_read(action);
-        app_messages().show(information_box_title(), loaded.error());
+        app_messages().show(notice_title(), loaded.error());
         return;
     }
     const main_tool_folder_layout layout = lay_out_main_tool_folders(folder_rows(dw_1->data()));

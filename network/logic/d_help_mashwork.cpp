@@ -26,7 +26,7 @@ const data_object& d_help_mashwork()
         o.query = same_query(u"select meshwork_type, id, id_name, parent_name, join_typ, no, sx from help_meshwork "
                              u"where meshwork_type = :idd and no like :qx"_s);
         o.arguments = { u"idd"_s, u"qx"_s };
-        o.sort = { { mashwork_column::sx, true } };
+        o.sort = { { meshwork_column::sx, true } };
         return o;
     }();
     return object;

@@ -14,7 +14,7 @@ QString organisation_network();
 const data_object& d_help_mashwork();
 
 // Columns of d_help_mashwork, as the grid numbers them.
-struct mashwork_column
+struct meshwork_column
 {
     static constexpr int meshwork_type = 1;
     static constexpr int id = 2;

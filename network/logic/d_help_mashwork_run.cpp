@@ -27,15 +27,15 @@ const data_object& d_help_mashwork_run()
                              u"(id_name = :id_name or parent_name = :id_name) and parent_name <> '\\root' and "
                              u"no like :qx"_s);
         o.arguments = { u"id"_s, u"id_name"_s, u"qx"_s };
-        o.sort = { { mashwork_run_column::sx, true } };
+        o.sort = { { meshwork_run_column::sx, true } };
         return o;
     }();
     return object;
 }
 
-std::vector<int> d_help_mashwork_run_display()
+std::vector<int> meshwork_run_display_columns()
 {
-    using c = mashwork_run_column;
+    using c = meshwork_run_column;
     return { c::id_name, c::join_typ, c::status, c::quality, c::score, c::parent_name, c::id, c::no };
 }
 
@@ -55,7 +55,7 @@ std::vector<QString> run_addresses(const grid& g)
     std::vector<QString> addresses;
     addresses.reserve(size_t(g.row_count()));
     for (long r = 1; r <= g.row_count(); ++r)
-        addresses.push_back(g.text(r, mashwork_run_column::id));
+        addresses.push_back(g.text(r, meshwork_run_column::id));
     return addresses;
 }
 

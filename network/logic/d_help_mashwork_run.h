@@ -18,7 +18,7 @@ namespace zr {
 const data_object& d_help_mashwork_run();
 
 // Columns of d_help_mashwork_run, as the grid numbers them.
-struct mashwork_run_column
+struct meshwork_run_column
 {
     static constexpr int id_name = 1;
     static constexpr int join_typ = 2;
@@ -32,7 +32,7 @@ struct mashwork_run_column
 };
 
 // The columns in the order the grid shows them, as column numbers.
-std::vector<int> d_help_mashwork_run_display();
+std::vector<int> meshwork_run_display_columns();
 
 // The rows of a run over a site of the organisation's network, read into g (given d_help_mashwork_run) on the
 // connected transaction: the number of rows, or the database's text.

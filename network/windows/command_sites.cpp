@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-using col = mashwork_run_column;
+using col = meshwork_run_column;
 
 long retrieve_command_sites(host_context& h, const QString& site, grid& g, const say_text& say)
 {

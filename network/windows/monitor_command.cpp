@@ -22,7 +22,7 @@ namespace zr {
 
 namespace {
 
-using col = mashwork_run_column;
+using col = meshwork_run_column;
 
 void say(const QString& text)
 {

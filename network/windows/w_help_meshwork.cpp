@@ -19,6 +19,7 @@
 #include "platform/core/program_starter.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/three_panes.h"
 #include "platform/ui/tree_control.h"
@@ -40,8 +41,8 @@ namespace zr {
 
 namespace {
 
-using site_col = mashwork_column;
-using run_col = mashwork_run_column;
+using site_col = meshwork_column;
+using run_col = meshwork_run_column;
 
 // The site tree, the splitter and the result grid: the splitter reaches the bottom from where it stands and the
 // grid follows it on a resize; a drag leaves the splitter where it was dropped and the grid reaches the right edge.
@@ -119,7 +120,7 @@ void w_help_meshwork::create_dw_tool()
     dw_tool->resize(494, 360);
     dw_tool->set_tab_order(20);
     dw_tool->set_dataobject(&d_help_mashwork_run());
-    dw_tool->table_model().set_display_columns(d_help_mashwork_run_display());
+    dw_tool->table_model().set_display_columns(meshwork_run_display_columns());
     dw_tool->table_model().set_text_color_rule(run_col::status,
                                                [](const QVariant& v) { return status_color(v.toString()); });
     dw_tool->table()->setFont(look::font(u"宋体"_s, 9));
@@ -173,7 +174,7 @@ void w_help_meshwork::on_open()
     dw_1->data().set_transaction(&action.sqlca());
     // A site list that could not be read is said so, not shown as a network without sites.
     if (dw_1->data().retrieve({ organisation_network(), text_of(h.dg_right2) }) < 0)
-        app_messages().show(information_box_title(), dw_1->data().last_error());
+        app_messages().show(notice_title(), dw_1->data().last_error());
     load_tree();
     // A directory that is not there only skips the marker; one whose run another monitor holds keeps its marker.
     if (h.dirname && run_lock().try_lock(*h.dirname) != run_lock::outcome::busy)
@@ -238,8 +239,7 @@ bool w_help_meshwork::may_start_run()
         case run_lock::outcome::busy:
             return false; // a run of another window or process is in progress
         case run_lock::outcome::failed:
-            app_messages().show(information_box_title(),
-                                u"没能锁定网络测试的数据目录，本次测试没有进行！\n"_s + lock_.error());
+            app_messages().show(notice_title(), u"没能锁定网络测试的数据目录，本次测试没有进行！\n"_s + lock_.error());
             return false;
         case run_lock::outcome::held:
             break;
@@ -261,7 +261,7 @@ bool w_help_meshwork::may_start_run()
     if (refusal.isEmpty())
         return true;
     lock_.release();
-    app_messages().show(information_box_title(), refusal);
+    app_messages().show(notice_title(), refusal);
     return false;
 }
 
@@ -277,7 +277,7 @@ bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
     if (!n) {
         finish_read(action);
         wait.close();
-        app_messages().show(information_box_title(), n.error());
+        app_messages().show(notice_title(), n.error());
         return false;
     }
     wait.set_text(progress_text(2 * *n, 1));
@@ -312,14 +312,14 @@ void w_help_meshwork::abandon_run(const QString& text)
         (void)write_marker(*host().dirname, marker_name, "0"); // the box below already says the run did not happen
     host().host().w_wait().close();
     lock_.release();
-    app_messages().show(information_box_title(), text);
+    app_messages().show(notice_title(), text);
 }
 
 void w_help_meshwork::end_run()
 {
     lock_.release();
     if (!refused_sites_.isEmpty())
-        app_messages().show(information_box_title(), std::exchange(refused_sites_, QString()));
+        app_messages().show(notice_title(), std::exchange(refused_sites_, QString()));
 }
 
 void w_help_meshwork::store_run_history()
@@ -340,7 +340,7 @@ void w_help_meshwork::store_run_history()
       store_history(action.sqlca(), rows, settings ? settings->history_days : network_settings{}.history_days);
     if (!stored) {
         (void)action.finish();
-        app_messages().show(information_box_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());
+        app_messages().show(notice_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());
         return;
     }
     (void)action.finish();
@@ -388,7 +388,7 @@ void w_help_meshwork::on_timer()
     if (*marker != 0) {
         // Back to idle for the next run; should that fail too, the box still tells the user this run went wrong.
         (void)write_marker(*h.dirname, marker_name, "0");
-        app_messages().show(information_box_title(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
+        app_messages().show(notice_title(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
     }
     end_run();
 }
@@ -404,8 +404,7 @@ int w_help_meshwork::wf_get_ping()
     const long total = 2 * ping_row;
     const zr::result<std::vector<QString>> lines = read_result_file(*h.dirname);
     if (!lines)
-        app_messages().show(information_box_title(),
-                            u"网络测试的结果文件不是普通文件，站点没有得到结果！\n"_s + lines.error());
+        app_messages().show(notice_title(), u"网络测试的结果文件不是普通文件，站点没有得到结果！\n"_s + lines.error());
     const std::vector<ping_grade> grades =
       grade_ping_lines(lines ? *lines : std::vector<QString>{}, run_addresses(g), [&](long i) {
           h.host().w_wait().set_text(progress_text(total, ping_row + i));

@@ -1,6 +1,5 @@
 #include "network/windows/w_help_meshwork_history.h"
 
-#include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/window_manager.h"
@@ -8,6 +7,7 @@
 #include "network/logic/network_settings.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/units.h"
 
@@ -125,7 +125,7 @@ void w_help_meshwork_history::on_open()
                                             { organisation_network(), text_of(host().dg_right2) });
     if (!rows) {
         (void)action.finish();
-        app_messages().show(information_box_title(), rows.error());
+        app_messages().show(notice_title(), rows.error());
         return;
     }
     for (const row_values& v : *rows) {
@@ -147,7 +147,7 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     const zr::result<std::vector<history_run>> stored = read_history(action.sqlca(), id, id_name, runs);
     (void)action.finish();
     if (!stored) {
-        app_messages().show(information_box_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
+        app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
         return false;
     }
     id_ = id;

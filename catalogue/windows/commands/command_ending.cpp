@@ -2,7 +2,7 @@
 
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/w_vorden_tool.h"
-#include "host/connection_steps.h"
+#include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
 using namespace Qt::StringLiterals;
@@ -15,7 +15,7 @@ void tell(const write_outcome& outcome, const QString& taken_text)
 {
     switch (outcome.end) {
         case write_end::name_taken:
-            app_messages().show(QString::fromUtf8(information_title), taken_text);
+            app_messages().show(notice_title(), taken_text);
             break;
         case write_end::name_too_long:
             show_name_too_long();
@@ -24,11 +24,11 @@ void tell(const write_outcome& outcome, const QString& taken_text)
             show_not_changed(outcome.error);
             break;
         case write_end::stale:
-            app_messages().show(QString::fromUtf8(information_title),
+            app_messages().show(notice_title(),
                                 u"目录已被其他用户修改，这次操作没有执行。目录已按数据库重新显示，请查看后再操作！"_s);
             break;
         case write_end::detached:
-            app_messages().show(QString::fromUtf8(information_title),
+            app_messages().show(notice_title(),
                                 u"目标决策夹的上级已不在目录中，粘贴到那里的内容将无法显示，目录没有作任何修改！"_s);
             break;
         case write_end::done:
@@ -59,12 +59,12 @@ void end_command(catalogue_action& action,
 
 void show_refused_name(const QString& why)
 {
-    app_messages().show(QString::fromUtf8(information_title), why);
+    app_messages().show(notice_title(), why);
 }
 
 void show_name_too_long()
 {
-    app_messages().show(QString::fromUtf8(information_title), u"名称太长（最多100个字节），请重新取名！"_s);
+    app_messages().show(notice_title(), u"名称太长（最多100个字节），请重新取名！"_s);
 }
 
 QVariant bound(const std::optional<QString>& value)
