@@ -11,19 +11,20 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void register_all_windows(window_registry& registry)
+void register_all(feature_registry& features)
 {
-    register_library_windows(registry);
-    registry.add(u"w_sql_type"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
-    registry.add(u"w_sql_creat"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
+    register_library(features);
+    window_registry& windows = features.windows;
+    windows.add(u"w_sql_type"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_type>(h); });
+    windows.add(u"w_sql_creat"_s, QString(), [](host_context& h) { return std::make_unique<w_sql_creat>(h); });
 }
 
 app_context::app_context(std::unique_ptr<host_ui> host_ui)
   : ui(std::move(host_ui))
 {
-    register_all_windows(registry);
+    register_all(features);
     components = std::make_unique<stand_in_host>(*ui, values);
-    windows = std::make_unique<app_window_manager>(registry, values);
+    windows = std::make_unique<app_window_manager>(features.windows, values);
     values.components = components.get();
     values.windows = windows.get();
 }

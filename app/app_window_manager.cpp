@@ -2,7 +2,7 @@
 
 #include "app/response_dialog.h"
 #include "app/sheet.h"
-#include "platform/library_window.h"
+#include "platform/ui/library_window.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

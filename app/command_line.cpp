@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
-#include "host/host_commands.h"
-#include "host/window_registry.h"
+#include "host/feature_registry.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -27,7 +26,7 @@ const std::vector<user_option>& user_options()
 
 namespace {
 
-void add_options(QCommandLineParser& p)
+void add_options(QCommandLineParser& p, const host_command_registry& commands)
 {
     p.setApplicationDescription(u"VORDEN决策支持系统 — the host application of the zura_riri library"_s);
     p.addOption({ { u"h"_s, u"help"_s }, u"Shows these options."_s });
@@ -42,7 +41,7 @@ void add_options(QCommandLineParser& p)
     p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
     // Commands may share a flag (--json): each is an option once.
     QStringList added;
-    for (const host_command* c : host_commands())
+    for (const host_command* c : commands.all())
         for (const QString& flag : c->flags)
             if (!added.contains(flag)) {
                 added << flag;
@@ -53,20 +52,20 @@ void add_options(QCommandLineParser& p)
           { QString::fromLatin1(o.option), QString::fromLatin1(o.description), QString::fromLatin1(o.value_name) });
 }
 
-QString help_text(const QCommandLineParser& p)
+QString help_text(const QCommandLineParser& p, const host_command_registry& commands)
 {
     QString text = p.helpText();
     // Read before any application object exists, the parser does not know the program's name.
     const qsizetype end = text.indexOf(u' ', text.indexOf(u": "_s) + 2);
     text.replace(7, end - 7, u"vorden"_s);
     text += u"\nCommands:\n  init-db [--demo]\n  copy-db --from SOURCE_SETTINGS [--replace]\n"_s;
-    for (const host_command* c : host_commands())
+    for (const host_command* c : commands.all())
         text += u"  "_s + c->usage.mid(QStringLiteral("vorden ").size()) + u'\n';
     return text;
 }
 
 // The options that belong to one mode only, and that mode.
-status check_mode_options(const QCommandLineParser& p, const command_line& c)
+status check_mode_options(const QCommandLineParser& p, const host_command_registry& commands, const command_line& c)
 {
     const bool gui = c.what == command_line::mode::gui;
     const bool script = c.what == command_line::mode::script;
@@ -80,14 +79,14 @@ status check_mode_options(const QCommandLineParser& p, const command_line& c)
     for (const QString& option : { u"from"_s, u"replace"_s })
         if (p.isSet(option) && c.what != command_line::mode::copy_db)
             return status::failure(u"--%1 goes with copy-db"_s.arg(option));
-    for (const host_command* hc : host_commands())
+    for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)
             if (p.isSet(flag) && (!c.command || !c.command->flags.contains(flag)))
                 return status::failure(u"--%1 goes with %2"_s.arg(flag, hc->name));
     return ok_status();
 }
 
-status read_mode(const QCommandLineParser& p, const window_registry& windows, command_line& c)
+status read_mode(const QCommandLineParser& p, const feature_registry& features, command_line& c)
 {
     const QStringList words = p.positionalArguments();
     const QString first = words.value(0);
@@ -108,7 +107,7 @@ status read_mode(const QCommandLineParser& p, const window_registry& windows, co
         c.replace = p.isSet(u"replace"_s);
         if (words.size() > 1)
             return status::failure(u"copy-db takes no argument; unexpected '%1'"_s.arg(words.at(1)));
-    } else if (const host_command* hc = find_host_command(first)) {
+    } else if (const host_command* hc = features.commands.find(first)) {
         c.what = command_line::mode::host_command;
         c.command = hc;
         c.arguments = words.mid(1);
@@ -125,24 +124,24 @@ status read_mode(const QCommandLineParser& p, const window_registry& windows, co
     } else {
         c.what = command_line::mode::gui;
         c.open_class = p.value(u"open"_s);
-        if (p.isSet(u"open"_s) && !windows.has(c.open_class))
+        if (p.isSet(u"open"_s) && !features.windows.has(c.open_class))
             return status::failure(u"--open: unknown window class '%1'"_s.arg(c.open_class));
     }
-    return check_mode_options(p, c);
+    return check_mode_options(p, features.commands, c);
 }
 
 } // namespace
 
-result<command_line> parse_command_line(const QStringList& arguments, const window_registry& windows)
+result<command_line> parse_command_line(const QStringList& arguments, const feature_registry& features)
 {
     QCommandLineParser p;
-    add_options(p);
+    add_options(p, features.commands);
     if (!p.parse(QStringList{ u"vorden"_s } + arguments))
         return result<command_line>::failure(p.errorText());
     command_line c;
     if (p.isSet(u"help"_s)) {
         c.what = command_line::mode::help;
-        c.help_text = help_text(p);
+        c.help_text = help_text(p, features.commands);
         return success(std::move(c));
     }
     if (p.isSet(u"version"_s)) {
@@ -155,7 +154,7 @@ result<command_line> parse_command_line(const QStringList& arguments, const wind
     for (const user_option& o : user_options())
         if (p.isSet(QString::fromLatin1(o.option)))
             c.user_values[QString::fromLatin1(o.option)] = p.value(QString::fromLatin1(o.option));
-    if (status s = read_mode(p, windows, c); !s)
+    if (status s = read_mode(p, features, c); !s)
         return result<command_line>::failure(s.error());
     return success(std::move(c));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,7 @@
 
 namespace zr {
 
-class window_registry;
+struct feature_registry;
 struct host_command;
 
 // What `vorden ...` was asked to do, read from the arguments before any platform is chosen, so that every mistake
@@ -26,9 +26,9 @@ struct command_line
     bool demo = false;
     QString copy_from; // copy-db: the source database's settings file
     bool replace = false;
-    const host_command* command = nullptr;
-    QStringList arguments; // the command's positional words
-    QStringList flags;     // the command's flags that were given
+    const host_command* command = nullptr; // in the registry the arguments were read against
+    QStringList arguments;                 // the command's positional words
+    QStringList flags;                     // the command's flags that were given
     // The user options given (option name to value): they override the settings file's [User] values.
     std::map<QString, QString> user_values;
     QString help_text;
@@ -44,6 +44,6 @@ struct user_option
 const std::vector<user_option>& user_options();
 
 // Reads the arguments (without the program name); a failure's text names the bad option, command or argument.
-result<command_line> parse_command_line(const QStringList& arguments, const window_registry& windows);
+result<command_line> parse_command_line(const QStringList& arguments, const feature_registry& features);
 
 } // namespace zr

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 namespace zr {
 

@@ -1,6 +1,6 @@
-#include "app/commands.h"
 #include "app/connection_settings.h"
 #include "app/copy_db.h"
+#include "app/database_commands.h"
 #include "app/settings_file.h"
 
 #include <QFileInfo>

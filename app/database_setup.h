@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/result.h"
-#include "platform/transaction.h"
+#include "platform/core/result.h"
+#include "platform/core/transaction.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "app/commands.h"
 #include "app/connection_settings.h"
+#include "app/database_commands.h"
 #include "app/database_init.h"
 #include "app/database_setup.h"
 #include "app/settings_file.h"

@@ -1,6 +1,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
-#include "app/commands.h"
+#include "app/database_commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
@@ -9,8 +9,8 @@
 #include "app/start_checks.h"
 #include "app/translations.h"
 #include "app/w_main.h"
-#include "host/host_commands.h"
-#include "platform/look.h"
+#include "host/feature_registry.h"
+#include "platform/ui/look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,9 +97,9 @@ QStringList arguments_of(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    zr::window_registry windows;
-    zr::register_all_windows(windows);
-    const auto parsed = zr::parse_command_line(arguments_of(argc, argv), windows);
+    zr::feature_registry features;
+    zr::register_all(features);
+    const auto parsed = zr::parse_command_line(arguments_of(argc, argv), features);
     if (!parsed) {
         std::fprintf(stderr, "vorden: %s (see vorden --help)\n", parsed.error().toUtf8().constData());
         return 2;

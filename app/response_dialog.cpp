@@ -1,7 +1,7 @@
 #include "app/response_dialog.h"
 
-#include "platform/library_window.h"
-#include "platform/units.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/units.h"
 
 #include <QVBoxLayout>
 

@@ -5,9 +5,9 @@
 #include "app/demo_printer.h"
 #include "app/settings_file.h"
 #include "app/w_main.h"
-#include "platform/clock.h"
-#include "platform/library_window.h"
-#include "platform/seams.h"
+#include "platform/core/clock.h"
+#include "platform/core/seams.h"
+#include "platform/ui/library_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,18 +25,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-struct verb_entry
-{
-    int min_args = 0;
-    verb_fn fn;
-};
-
-std::map<QString, verb_entry>& verbs()
-{
-    static std::map<QString, verb_entry> table;
-    return table;
-}
 
 // Every key of expected equals the observed value; objects compare key by key, everything else exactly.
 bool matches_part(const QJsonValue& expected, const QJsonValue& observed)
@@ -73,14 +61,17 @@ void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QS
 
 } // namespace
 
-bool add_verb(const QString& name, int min_args, verb_fn fn)
+void add_driver_verbs(driver_verbs& verbs)
 {
-    verbs()[name] = verb_entry{ min_args, std::move(fn) };
-    return true;
+    add_core_verbs(verbs);
+    add_frame_verbs(verbs);
+    add_keys_verbs(verbs);
+    add_settings_verbs(verbs);
 }
 
 scenario_driver::scenario_driver()
 {
+    add_driver_verbs(verbs_);
     next_handler = qInstallMessageHandler(quiet_offscreen);
     popups_ = std::make_unique<scripted_popups>([this](const QJsonObject& o) { print(o); });
 }
@@ -386,12 +377,12 @@ void scenario_driver::run_dialog_actions(library_window& w)
             continue;
         }
         // type, check and press act on the dialog as the window verbs of the same names do.
-        const auto it = verbs().find(a.at(0));
-        if (it == verbs().end() || (a.at(0) != u"type" && a.at(0) != u"check" && a.at(0) != u"press"))
+        const driver_verbs::verb* action = verbs_.find(a.at(0));
+        if (!action || (a.at(0) != u"type" && a.at(0) != u"check" && a.at(0) != u"press"))
             fail(u"unknown dialog action "_s + a.at(0));
         QStringList verb_args{ w.class_name() };
         verb_args += a.mid(1);
-        it->second.fn(*this, verb_args);
+        action->run(*this, verb_args);
     }
 }
 
@@ -411,12 +402,11 @@ void scenario_driver::execute(const QStringList& words)
         queue_dialog_action(args);
         return;
     }
-    const auto it = verbs().find(verb);
-    if (it != verbs().end()) {
-        if (args.size() < it->second.min_args)
-            fail(u"%1 needs %2 arguments"_s.arg(verb).arg(it->second.min_args));
-        it->second.fn(*this, args);
-    } else if (const scenario_verb* feature_verb = find_scenario_verb(verb)) {
+    if (const driver_verbs::verb* own = verbs_.find(verb)) {
+        if (args.size() < own->min_args)
+            fail(u"%1 needs %2 arguments"_s.arg(verb).arg(own->min_args));
+        own->run(*this, args);
+    } else if (const scenario_verb_registry::verb* feature_verb = app_->features.verbs.find(verb)) {
         if (args.size() < feature_verb->min_args)
             fail(u"%1 needs %2 arguments"_s.arg(verb).arg(feature_verb->min_args));
         feature_verb->run(*this, args);

@@ -21,6 +21,9 @@ class fixed_clock;
 class library_window;
 class w_main;
 
+class scenario_driver;
+using driver_verbs = verb_table<scenario_driver>;
+
 // A script error: unknown verb, window not open, item not found. Printed as {"error": ...}; the run exits 2.
 struct script_error
 {
@@ -78,6 +81,7 @@ private:
     void run_dialog_actions(library_window& w);
     void print_readable(const QString& line);
 
+    driver_verbs verbs_;
     std::unique_ptr<QTemporaryDir> dir_;
     QString settings_path_;
     scripted_host_ui* ui_ = nullptr;
@@ -99,8 +103,12 @@ private:
     int line_number_ = 0;
 };
 
-using verb_fn = std::function<void(scenario_driver& driver, const QStringList& args)>;
-// Adds a verb (call from a static initialiser in app/verbs_*.cpp); min_args are checked before it runs.
-bool add_verb(const QString& name, int min_args, verb_fn fn);
+// The driver's own verbs, added by one call, add_driver_verbs, each file app/verbs_*.cpp with its own function; they
+// are looked up before the features' verbs, and min_args are checked before a verb runs.
+void add_core_verbs(driver_verbs& verbs);
+void add_frame_verbs(driver_verbs& verbs);
+void add_keys_verbs(driver_verbs& verbs);
+void add_settings_verbs(driver_verbs& verbs);
+void add_driver_verbs(driver_verbs& verbs);
 
 } // namespace zr

@@ -1,9 +1,9 @@
 #include "app/scripted_services.h"
 
-#include "platform/clock.h"
-#include "platform/dw_control.h"
-#include "platform/library_window.h"
-#include "platform/popup_menu.h"
+#include "platform/core/clock.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/popup_menu.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/host_ui.h"
-#include "platform/services.h"
+#include "platform/ui/services.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "app/settings_file.h"
 
-#include "platform/text_file.h"
+#include "platform/core/text_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "app/user_objects.h"
 #include "host/host_context.h"
 #include "host/window_manager.h"
-#include "platform/designer_key.h"
-#include "platform/gbk.h"
-#include "platform/grid.h"
-#include "platform/library_window.h"
+#include "platform/core/designer_key.h"
+#include "platform/core/gbk.h"
+#include "platform/core/grid.h"
+#include "platform/ui/library_window.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,9 @@
 #include "app/start_checks.h"
 
-#include "app/settings_file.h"
 #include "app/connection_settings.h"
-#include "platform/transaction.h"
+#include "app/settings_file.h"
+#include "platform/core/transaction.h"
+#include "platform/ui/notice_title.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -68,7 +69,7 @@ bool database_set_up_ok(const QString& settings_path, bool gui)
         return true;
     std::fprintf(stderr, "%s\n", checked.error().toUtf8().constData());
     if (gui)
-        QMessageBox::critical(nullptr, u"提示信息"_s, checked.error());
+        QMessageBox::critical(nullptr, notice_title(), checked.error());
     return false;
 }
 

@@ -3,14 +3,14 @@
 #include "app/scenario_driver.h"
 #include "app/settings_file.h"
 #include "host/host_components.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dw_control.h"
-#include "platform/gbk.h"
-#include "platform/library_window.h"
-#include "platform/seams.h"
-#include "platform/text_file.h"
-#include "platform/tree_control.h"
+#include "platform/core/clock.h"
+#include "platform/core/gbk.h"
+#include "platform/core/seams.h"
+#include "platform/core/text_file.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/tree_control.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,11 +170,14 @@ void run_sql(scenario_driver& d, const QString& statement)
     (void)t.disconnect();
 }
 
-const bool registered = [] {
-    add_verb(u"settings"_s, 1, [](scenario_driver& d, const QStringList& a) {
+} // namespace
+
+void add_core_verbs(driver_verbs& verbs)
+{
+    verbs.add(u"settings"_s, 1, [](scenario_driver& d, const QStringList& a) {
         d.app().values.inifile = d.resolve_path(a.at(0));
     });
-    add_verb(u"setting"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"setting"_s, 3, [](scenario_driver& d, const QStringList& a) {
         const QString path = text_of(d.app().values.inifile);
         auto s =
           QFileInfo::exists(path) ? settings_file::load(path) : result<settings_file>(settings_file::empty(path));
@@ -184,26 +187,26 @@ const bool registered = [] {
         if (auto saved = s->save(); !saved)
             d.fail(saved.error());
     });
-    add_verb(u"set"_s, 2, [](scenario_driver& d, const QStringList& a) { checked_host_value(d, a.at(0)) = a.at(1); });
-    add_verb(u"unset"_s, 1, [](scenario_driver& d, const QStringList& a) { checked_host_value(d, a.at(0)).reset(); });
-    add_verb(u"host"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"set"_s, 2, [](scenario_driver& d, const QStringList& a) { checked_host_value(d, a.at(0)) = a.at(1); });
+    verbs.add(u"unset"_s, 1, [](scenario_driver& d, const QStringList& a) { checked_host_value(d, a.at(0)).reset(); });
+    verbs.add(u"host"_s, 1, [](scenario_driver& d, const QStringList& a) {
         d.print(QJsonObject{ { u"value"_s, json_text(checked_host_value(d, a.at(0))) } });
     });
-    add_verb(u"clock"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"clock"_s, 1, [](scenario_driver& d, const QStringList& a) {
         const QDateTime at = QDateTime::fromString(a.at(0), u"yyyy-MM-dd HH:mm:ss"_s);
         if (!at.isValid())
             d.fail(u"not a date-time: "_s + a.at(0));
         d.fix_clock().set(at);
     });
-    add_verb(u"advance"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"advance"_s, 1, [](scenario_driver& d, const QStringList& a) {
         bool ok = false;
         const double seconds = a.at(0).toDouble(&ok);
         if (!ok || seconds < 0)
             d.fail(u"not a number of seconds: "_s + a.at(0));
         d.advance_ms(qint64(seconds * 1000 + 0.5));
     });
-    add_verb(u"sql"_s, 1, [](scenario_driver& d, const QStringList& a) { run_sql(d, a.join(u' ')); });
-    add_verb(u"postgresql"_s, 0, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"sql"_s, 1, [](scenario_driver& d, const QStringList& a) { run_sql(d, a.join(u' ')); });
+    verbs.add(u"postgresql"_s, 0, [](scenario_driver& d, const QStringList& a) {
         const bool odbc = !a.isEmpty() && a.at(0) == u"odbc";
         if (d.use_postgresql(odbc))
             return;
@@ -213,7 +216,7 @@ const bool registered = [] {
         std::fflush(stdout);
         std::exit(77);
     });
-    add_verb(u"postgresql-shared"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"postgresql-shared"_s, 1, [](scenario_driver& d, const QStringList& a) {
         if (d.join_postgresql(a.at(0)))
             return;
         if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
@@ -222,51 +225,51 @@ const bool registered = [] {
         std::fflush(stdout);
         std::exit(77);
     });
-    add_verb(u"connect-fails"_s, 1, [](scenario_driver&, const QStringList& a) { seams::fail_connections(a.at(0)); });
-    add_verb(u"connect-ok"_s, 0, [](scenario_driver&, const QStringList&) { seams::connections_ok(); });
-    add_verb(u"fail-statement"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"connect-fails"_s, 1, [](scenario_driver&, const QStringList& a) { seams::fail_connections(a.at(0)); });
+    verbs.add(u"connect-ok"_s, 0, [](scenario_driver&, const QStringList&) { seams::connections_ok(); });
+    verbs.add(u"fail-statement"_s, 2, [](scenario_driver& d, const QStringList& a) {
         bool ok = false;
         const int n = a.at(0).toInt(&ok);
         if (!ok || n < 1)
             d.fail(u"not a statement number: "_s + a.at(0));
         seams::fail_statement(n, a.at(1));
     });
-    add_verb(u"open"_s, 1, [](scenario_driver& d, const QStringList& a) {
-        if (!d.app().registry.has(a.at(0)))
+    verbs.add(u"open"_s, 1, [](scenario_driver& d, const QStringList& a) {
+        if (!d.app().features.windows.has(a.at(0)))
             d.fail(u"unknown window class "_s + a.at(0));
         d.app().windows->open(a.at(0));
     });
-    add_verb(
+    verbs.add(
       u"close"_s, 1, [](scenario_driver& d, const QStringList& a) { d.app().windows->close(&d.window(a.at(0))); });
-    add_verb(u"windows"_s, 0, [](scenario_driver& d, const QStringList&) {
+    verbs.add(u"windows"_s, 0, [](scenario_driver& d, const QStringList&) {
         QJsonArray list;
         for (library_window* w : d.app().windows->open_windows())
             list.append(QJsonObject{ { u"class"_s, w->class_name() }, { u"title"_s, w->title() } });
         d.print(QJsonObject{ { u"windows"_s, list } });
     });
-    add_verb(u"click"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 0); });
-    add_verb(u"rclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 1); });
-    add_verb(u"rclick-label"_s, 3, rclick_label);
-    add_verb(u"dclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 2); });
-    add_verb(u"pointer"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"click"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 0); });
+    verbs.add(u"rclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 1); });
+    verbs.add(u"rclick-label"_s, 3, rclick_label);
+    verbs.add(u"dclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 2); });
+    verbs.add(u"pointer"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.window(a.at(0)).set_pointer_override(QPoint(a.at(1).toInt(), a.at(2).toInt()));
     });
-    add_verb(u"choose"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"choose"_s, 1, [](scenario_driver& d, const QStringList& a) {
         (void)d;
         if (a.at(0) == u"none")
             static_cast<scripted_popups&>(app_popups()).choose_next(std::nullopt);
         else
             static_cast<scripted_popups&>(app_popups()).choose_next(a.at(0));
     });
-    add_verb(u"confirm"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"confirm"_s, 1, [](scenario_driver& d, const QStringList& a) {
         if (a.at(0) != u"yes" && a.at(0) != u"no")
             d.fail(u"confirm takes yes or no, not "_s + a.at(0));
         static_cast<scripted_messages&>(app_messages()).answer_next(a.at(0) == u"yes");
     });
-    add_verb(u"answer"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"answer"_s, 2, [](scenario_driver& d, const QStringList& a) {
         d.ui().answer(a.at(0), a.at(1) == u"null" ? std::nullopt : std::optional<QString>(a.at(1)));
     });
-    add_verb(u"ask"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"ask"_s, 2, [](scenario_driver& d, const QStringList& a) {
         // Opens a host dialog directly, as a library window would, and shows what it handed back.
         std::optional<QString> r;
         if (a.at(0) == u"w_tool_read_information")
@@ -277,7 +280,7 @@ const bool registered = [] {
             d.fail(u"unknown host dialog "_s + a.at(0));
         d.print(QJsonObject{ { u"result"_s, json_text(r) } });
     });
-    add_verb(u"type"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"type"_s, 3, [](scenario_driver& d, const QStringList& a) {
         control& c = d.control_of(a.at(0), a.at(1));
         if (auto* m = dynamic_cast<mle_control*>(&c))
             m->set_text(a.at(2));
@@ -288,7 +291,7 @@ const bool registered = [] {
         else
             d.fail(u"cannot type into control "_s + a.at(1));
     });
-    add_verb(u"check"_s, 4, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"check"_s, 4, [](scenario_driver& d, const QStringList& a) {
         control& c = d.control_of(a.at(0), a.at(1));
         const bool on = a.at(3) == u"on";
         if (auto* r = dynamic_cast<uo_right*>(&c))
@@ -298,10 +301,10 @@ const bool registered = [] {
         else
             d.fail(u"cannot check control "_s + a.at(1));
     });
-    add_verb(u"press"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"press"_s, 2, [](scenario_driver& d, const QStringList& a) {
         d.control_as<cb_control>(a.at(0), a.at(1)).press();
     });
-    add_verb(u"edit"_s, 5, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"edit"_s, 5, [](scenario_driver& d, const QStringList& a) {
         auto& dw = d.control_as<dw_control>(a.at(0), a.at(1));
         const long row = grid_row(d, dw, a.at(2));
         bool numeric = false;
@@ -311,44 +314,44 @@ const bool registered = [] {
         if (!dw.data().set_item(row, column, a.at(4)))
             d.fail(u"no such cell: "_s + a.at(3));
     });
-    add_verb(u"resize"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"resize"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.window(a.at(0)).set_workspace_size(a.at(1).toInt(), a.at(2).toInt());
     });
-    add_verb(u"drag"_s, 3, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"drag"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.control_as<uo_splitx>(a.at(0), a.at(1)).drag_to(a.at(2).toInt());
     });
-    add_verb(
+    verbs.add(
       u"dump"_s, 2, [](scenario_driver& d, const QStringList& a) { d.print(d.control_of(a.at(0), a.at(1)).dump()); });
-    add_verb(u"geometry"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"geometry"_s, 2, [](scenario_driver& d, const QStringList& a) {
         const control& c = d.control_of(a.at(0), a.at(1));
         d.print(
           QJsonObject{ { u"x"_s, c.x() }, { u"y"_s, c.y() }, { u"width"_s, c.width() }, { u"height"_s, c.height() } });
     });
-    add_verb(u"var"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"var"_s, 2, [](scenario_driver& d, const QStringList& a) {
         const QJsonValue v = d.window(a.at(0)).instance_var(a.at(1));
         if (v.isUndefined())
             d.fail(u"window %1 has no variable %2"_s.arg(a.at(0), a.at(1)));
         d.print(QJsonObject{ { u"value"_s, v } });
     });
-    add_verb(u"snapshot"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"snapshot"_s, 2, [](scenario_driver& d, const QStringList& a) {
         // A picture of the window as it is drawn, for a person to look at.
         library_window& w = d.window(a.at(0));
         if (!w.grab().save(d.resolve_path(a.at(1)), "PNG"))
             d.fail(u"cannot write "_s + a.at(1));
     });
-    add_verb(u"messages"_s, 0, [](scenario_driver& d, const QStringList&) {
+    verbs.add(u"messages"_s, 0, [](scenario_driver& d, const QStringList&) {
         d.print(QJsonObject{ { u"messages"_s, static_cast<scripted_messages&>(app_messages()).take() } });
     });
-    add_verb(
+    verbs.add(
       u"waittexts"_s, 0, [](scenario_driver& d, const QStringList&) { d.print(d.ui().scripted_wait_window().take()); });
-    add_verb(u"dialogs"_s, 0, [](scenario_driver& d, const QStringList&) {
+    verbs.add(u"dialogs"_s, 0, [](scenario_driver& d, const QStringList&) {
         d.print(QJsonObject{ { u"dialogs"_s, d.ui().take_dialogs() } });
     });
-    add_verb(u"write"_s, 2, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"write"_s, 2, [](scenario_driver& d, const QStringList& a) {
         if (auto done = write_file_atomic(d.resolve_path(a.at(0)), gbk::encode(a.at(1))); !done)
             d.fail(done.error());
     });
-    add_verb(u"cat"_s, 1, [](scenario_driver& d, const QStringList& a) {
+    verbs.add(u"cat"_s, 1, [](scenario_driver& d, const QStringList& a) {
         QFile f(d.resolve_path(a.at(0)));
         if (!f.open(QIODevice::ReadOnly)) {
             d.print(QJsonObject{ { u"text"_s, QJsonValue(QJsonValue::Null) }, { u"exists"_s, false } });
@@ -356,9 +359,6 @@ const bool registered = [] {
         }
         d.print(QJsonObject{ { u"text"_s, gbk::decode(f.readAll()) }, { u"exists"_s, true } });
     });
-    return true;
-}();
-
-} // namespace
+}
 
 } // namespace zr

@@ -2,8 +2,8 @@
 #include "app/app_context.h"
 #include "app/scenario_driver.h"
 #include "app/sheet.h"
-#include "platform/library_window.h"
-#include "platform/units.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/units.h"
 
 #include <QJsonArray>
 #include <QMdiArea>
@@ -87,8 +87,11 @@ void frame_verb(scenario_driver& d, const QStringList& a)
     }
 }
 
-const bool registered = add_verb(u"frame"_s, 0, frame_verb);
-
 } // namespace
+
+void add_frame_verbs(driver_verbs& verbs)
+{
+    verbs.add(u"frame"_s, 0, frame_verb);
+}
 
 } // namespace zr

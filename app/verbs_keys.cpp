@@ -1,6 +1,6 @@
 // Scenario verbs of the introduction and about windows: keyboard input that honours display-only controls.
 #include "app/scenario_driver.h"
-#include "platform/control.h"
+#include "platform/ui/control_base.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -22,14 +22,18 @@ void send_keys(QWidget* target, const QString& text)
     }
 }
 
-// keys CLASS CONTROL TEXT
-const bool keys_registered = add_verb(u"keys"_s, 3, [](scenario_driver& d, const QStringList& a) {
-    control& c = d.control_of(a.at(0), a.at(1));
-    if (!c.widget())
-        d.fail(u"control %1 of %2 takes no keys"_s.arg(a.at(1), a.at(0)));
-    send_keys(c.widget(), a.at(2));
-    d.pump();
-});
-
 } // namespace
+
+// keys CLASS CONTROL TEXT
+void add_keys_verbs(driver_verbs& verbs)
+{
+    verbs.add(u"keys"_s, 3, [](scenario_driver& d, const QStringList& a) {
+        control& c = d.control_of(a.at(0), a.at(1));
+        if (!c.widget())
+            d.fail(u"control %1 of %2 takes no keys"_s.arg(a.at(1), a.at(0)));
+        send_keys(c.widget(), a.at(2));
+        d.pump();
+    });
+}
+
 } // namespace zr

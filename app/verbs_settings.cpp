@@ -25,15 +25,15 @@ void set_ping_program(scenario_driver& d, const QStringList& a)
         d.fail(saved.error());
 }
 
-const bool registered = [] {
-    add_verb(u"ping-program"_s, 1, set_ping_program);
-    add_verb(u"mkdir"_s, 1, [](scenario_driver& d, const QStringList& a) {
+} // namespace
+
+void add_settings_verbs(driver_verbs& verbs)
+{
+    verbs.add(u"ping-program"_s, 1, set_ping_program);
+    verbs.add(u"mkdir"_s, 1, [](scenario_driver& d, const QStringList& a) {
         if (!QDir().mkpath(d.resolve_path(a.at(0))))
             d.fail(u"cannot make the folder "_s + a.at(0));
     });
-    return true;
-}();
-
-} // namespace
+}
 
 } // namespace zr

@@ -23,8 +23,8 @@ w_main::w_main(app_context& app)
     setCentralWidget(area_);
     QMenu* windows = menuBar()->addMenu(u"系统(&S)"_s);
     windows->setObjectName(u"menu_system"_s);
-    for (const QString& class_name : app_.registry.class_names()) {
-        const QString text = app_.registry.menu_text(class_name);
+    for (const QString& class_name : app_.features.windows.class_names()) {
+        const QString text = app_.features.windows.menu_text(class_name);
         if (text.isEmpty())
             continue; // the host's own sheets are opened by the library, not from the menu
         QAction* open = windows->addAction(text, this, [this, class_name] { app_.windows->open(class_name); });

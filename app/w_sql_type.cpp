@@ -3,8 +3,8 @@
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
-#include "platform/controls.h"
-#include "platform/dw_control.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
 
 #include <QTableView>
 

@@ -1,20 +1,14 @@
 #include "host/connection_steps.h"
 
 #include "host/host_components.h"
-#include "platform/services.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
 
 namespace zr {
 
-const char* const information_title = "提示信息";
-
-QString information_box_title()
-{
-    return QString::fromUtf8(information_title);
-}
-
 QString failure_title(const QString& error_text)
 {
-    return information_box_title() + error_text;
+    return notice_title() + error_text;
 }
 
 bool connect_sqlca(host_context& h, const QString& section, const QString& failure_text, bool close_wait)

@@ -16,10 +16,7 @@ bool connect_sqlca(host_context& h, const QString& section, const QString& failu
 // Ends an action that only read: disconnecting commits nothing, so its outcome changes nothing for the user.
 void finish_read(db_action& action);
 
-// The title of the box after a failed connection or statement: "提示信息" followed by the error text.
+// The title of the box after a failed connection or statement: notice_title() followed by the error text.
 QString failure_title(const QString& error_text);
-// "提示信息" alone, the title of the boxes that say why an action did not happen.
-QString information_box_title();
-extern const char* const information_title; // "提示信息", for callers that build the text themselves
 
 } // namespace zr

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/host_context.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 #include <QString>
 

@@ -1,35 +1,24 @@
 #include "host/host_commands.h"
 
-#include <map>
-
 namespace zr {
 
-namespace {
-
-std::map<QString, host_command>& commands()
-{
-    static std::map<QString, host_command> all;
-    return all;
-}
-
-} // namespace
-
-bool add_host_command(host_command command)
+void host_command_registry::add(host_command command)
 {
     const QString name = command.name;
-    return commands().emplace(name, std::move(command)).second;
+    [[maybe_unused]] const bool added = commands_.emplace(name, std::move(command)).second;
+    Q_ASSERT_X(added, "host_command_registry::add", "a command of that name is there already");
 }
 
-const host_command* find_host_command(const QString& name)
+const host_command* host_command_registry::find(const QString& name) const
 {
-    const auto it = commands().find(name);
-    return it == commands().end() ? nullptr : &it->second;
+    const auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
 }
 
-std::vector<const host_command*> host_commands()
+std::vector<const host_command*> host_command_registry::all() const
 {
     std::vector<const host_command*> out;
-    for (const auto& [name, c] : commands())
+    for (const auto& [name, c] : commands_)
         out.push_back(&c);
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace zr {
@@ -24,9 +25,18 @@ struct host_command
     std::function<int(host_context& host, const QStringList& arguments, const QStringList& flags)> run;
 };
 
-// Adds a feature's command (call from a static initialiser in the feature's windows target).
-bool add_host_command(host_command command);
-const host_command* find_host_command(const QString& name);
-std::vector<const host_command*> host_commands();
+// The features' commands by name.
+class host_command_registry
+{
+public:
+    // Two commands of one name are a mistake in the code that adds them.
+    void add(host_command command);
+    const host_command* find(const QString& name) const;
+    // Every command, in the order of their names.
+    std::vector<const host_command*> all() const;
+
+private:
+    std::map<QString, host_command> commands_;
+};
 
 } // namespace zr

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/control.h"
+#include "platform/ui/control_base.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/host_context.h"
-#include "platform/library_window.h"
+#include "platform/ui/library_window.h"
 
 namespace zr {
 

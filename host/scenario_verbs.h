@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 
 namespace zr {
 
@@ -53,17 +54,36 @@ public:
     virtual void advance_ms(qint64 ms) = 0;
 };
 
-using scenario_verb_fn = std::function<void(scenario_host& driver, const QStringList& args)>;
-struct scenario_verb
+// Verbs by name, each with the least number of arguments it takes; Driver is what they run against.
+template<typename Driver>
+class verb_table
 {
-    int min_args = 0;
-    scenario_verb_fn run;
+public:
+    using function = std::function<void(Driver& driver, const QStringList& args)>;
+    struct verb
+    {
+        int min_args = 0;
+        function run;
+    };
+
+    // Two verbs of one name are a mistake in the code that adds them.
+    void add(const QString& name, int min_args, function run)
+    {
+        [[maybe_unused]] const bool added = verbs_.emplace(name, verb{ min_args, std::move(run) }).second;
+        Q_ASSERT_X(added, "verb_table::add", "a verb of that name is there already");
+    }
+    // The verb of that name, or null.
+    const verb* find(const QString& name) const
+    {
+        const auto it = verbs_.find(name);
+        return it == verbs_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<QString, verb> verbs_;
 };
 
-// Adds a feature's verb (call from a static initialiser in the feature's windows target); false when the name is
-// taken.
-bool add_scenario_verb(const QString& name, int min_args, scenario_verb_fn fn);
-// The feature verb of that name, or null.
-const scenario_verb* find_scenario_verb(const QString& name);
+// The features' verbs, which the scenario driver runs through scenario_host.
+using scenario_verb_registry = verb_table<scenario_host>;
 
 } // namespace zr

@@ -1,6 +1,6 @@
 #include "host/window_registry.h"
 
-#include "platform/library_window.h"
+#include "platform/ui/library_window.h"
 
 namespace zr {
 

@@ -1,27 +1,35 @@
 #include "library/zura_riri.h"
 
-namespace zr {
-
-void register_catalogue_windows(window_registry& registry);
-void register_navigator_windows(window_registry& registry);
-void register_network_windows(window_registry& registry);
-void register_helpdesk_windows(window_registry& registry);
-
-void register_library_windows(window_registry& registry)
-{
 #ifdef ZR_WITH_CATALOGUE
-    register_catalogue_windows(registry);
+#include "catalogue/windows/register_catalogue.h"
 #endif
 #ifdef ZR_WITH_NAVIGATOR
-    register_navigator_windows(registry);
+#include "navigator/windows/register_navigator.h"
 #endif
 #ifdef ZR_WITH_NETWORK
-    register_network_windows(registry);
+#include "network/windows/register_network.h"
 #endif
 #ifdef ZR_WITH_HELPDESK
-    register_helpdesk_windows(registry);
+#include "helpdesk/windows/register_helpdesk.h"
 #endif
-    (void)registry;
+
+namespace zr {
+
+void register_library(feature_registry& features)
+{
+#ifdef ZR_WITH_CATALOGUE
+    register_catalogue(features);
+#endif
+#ifdef ZR_WITH_NAVIGATOR
+    register_navigator(features);
+#endif
+#ifdef ZR_WITH_NETWORK
+    register_network(features);
+#endif
+#ifdef ZR_WITH_HELPDESK
+    register_helpdesk(features);
+#endif
+    (void)features;
 }
 
 } // namespace zr

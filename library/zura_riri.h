@@ -1,10 +1,11 @@
 #pragma once
 
-#include "host/window_registry.h"
+#include "host/feature_registry.h"
 
 namespace zr {
 
-// The library's one entry point: makes every window and dialog of the library known to the host by class name.
-void register_library_windows(window_registry& registry);
+// The library's one entry point: adds every built feature's windows, scenario verbs and commands to the host's
+// registries, each feature through its own register function.
+void register_library(feature_registry& features);
 
 } // namespace zr

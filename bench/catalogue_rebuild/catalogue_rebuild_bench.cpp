@@ -10,13 +10,13 @@
 #include "postgresql_catalogue.h"
 #include "synthetic_catalogue.h"
 
-#include "catalogue/catalogue_names.h"
-#include "catalogue/d_vorden_tool.h"
-#include "catalogue/w_vorden_tool.h"
+#include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/d_vorden_tool.h"
+#include "catalogue/windows/w_vorden_tool.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
-#include "platform/grid.h"
-#include "platform/tree_control.h"
+#include "platform/core/grid.h"
+#include "platform/ui/tree_control.h"
 
 #include <QApplication>
 #include <QDir>

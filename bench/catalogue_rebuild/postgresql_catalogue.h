@@ -2,7 +2,7 @@
 
 #include "synthetic_catalogue.h"
 
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "synthetic_catalogue.h"
 
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -6,11 +6,11 @@
 // Each figure is measured in a child process of its own (the bench itself, --measure), so that its peak memory is
 // that of the processes of that run alone.
 
-#include "network/ping_batch.h"
-#include "network/ping_files.h"
-#include "network/ping_grading.h"
-#include "platform/icmp_prober.h"
-#include "platform/text_file.h"
+#include "network/logic/icmp_prober.h"
+#include "network/logic/ping_batch.h"
+#include "network/logic/ping_files.h"
+#include "network/logic/ping_grading.h"
+#include "platform/core/text_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // the two line forms such a batch holds, on the run's own files beside the batch, and refuses any other batch
 // without running a line of it.
 
-#include "network/batch_runner.h"
-#include "network/network_settings.h"
-#include "network/ping_batch.h"
-#include "platform/text_file.h"
+#include "network/logic/batch_runner.h"
+#include "network/logic/network_settings.h"
+#include "network/logic/ping_batch.h"
+#include "platform/core/text_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

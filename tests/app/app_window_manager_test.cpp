@@ -1,7 +1,7 @@
 #include "app/app_window_manager.h"
 #include "host/host_context.h"
 #include "host/window_registry.h"
-#include "platform/library_window.h"
+#include "platform/ui/library_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

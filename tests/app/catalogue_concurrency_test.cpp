@@ -3,7 +3,7 @@
 // the catalogue under it. Afterwards the catalogue must still be one tree, the task-menu codes unique, the design
 // rows in step with the names, and every command must have taken effect or told its user why not.
 #include "app/database_setup.h"
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QDir>
 #include <QFile>

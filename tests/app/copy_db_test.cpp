@@ -3,8 +3,8 @@
 #include "app/copy_db.h"
 #include "app/database_init.h"
 #include "app/database_tables.h"
-#include "platform/gbk.h"
-#include "platform/seams.h"
+#include "platform/core/gbk.h"
+#include "platform/core/seams.h"
 
 #include <gtest/gtest.h>
 

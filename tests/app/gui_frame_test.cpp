@@ -8,10 +8,10 @@
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/host_components.h"
-#include "platform/library_window.h"
-#include "platform/services.h"
-#include "platform/tree_control.h"
-#include "platform/units.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/services.h"
+#include "platform/ui/tree_control.h"
+#include "platform/ui/units.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,7 +118,7 @@ struct frame_fixture : ::testing::Test
     {
         std::vector<QAction*> out;
         for (QAction* a : frame->menuBar()->findChild<QMenu*>(u"menu_system"_s)->actions())
-            if (app->registry.has(a->objectName()))
+            if (app->features.windows.has(a->objectName()))
                 out.push_back(a);
         return out;
     }
@@ -130,7 +130,7 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
     std::vector<QString> modal_seen;
     for (QAction* a : window_actions()) {
         const QString class_name = a->objectName();
-        std::unique_ptr<library_window> probe = app->registry.make(class_name, app->values);
+        std::unique_ptr<library_window> probe = app->features.windows.make(class_name, app->values);
         if (probe->is_response()) {
             const QRect want = design_px(*probe);
             with_modal([a] { a->trigger(); },

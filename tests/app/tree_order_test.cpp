@@ -1,5 +1,5 @@
 #include "app/stand_in_host.h"
-#include "platform/designer_key.h"
+#include "platform/core/designer_key.h"
 
 #include <gtest/gtest.h>
 

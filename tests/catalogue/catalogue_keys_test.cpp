@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_keys.h"
+#include "catalogue/logic/catalogue_keys.h"
 
 #include <gtest/gtest.h>
 

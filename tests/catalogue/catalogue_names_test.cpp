@@ -1,7 +1,7 @@
-#include "catalogue/catalogue_names.h"
-#include "catalogue/selection_rules.h"
+#include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/selection_rules.h"
 
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>

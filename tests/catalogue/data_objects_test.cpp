@@ -1,8 +1,8 @@
-#include "catalogue/d_vorden_tool.h"
-#include "catalogue/d_vorden_tree.h"
-#include "catalogue/d_vorden_tree_parent.h"
-#include "platform/grid.h"
-#include "platform/transaction.h"
+#include "catalogue/logic/d_vorden_tool.h"
+#include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/d_vorden_tree_parent.h"
+#include "platform/core/grid.h"
+#include "platform/core/transaction.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "catalogue/name_index.h"
+#include "catalogue/logic/name_index.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "helpdesk/help_type_data.h"
-#include "helpdesk/help_type_list.h"
-#include "platform/grid.h"
+#include "helpdesk/logic/help_type_data.h"
+#include "helpdesk/windows/help_type_list.h"
+#include "platform/core/grid.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "helpdesk/help_type_logic.h"
+#include "helpdesk/logic/help_type_logic.h"
 
-#include "platform/gbk.h"
+#include "platform/core/gbk.h"
 
 #include <gtest/gtest.h>
 

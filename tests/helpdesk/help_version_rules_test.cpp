@@ -1,4 +1,4 @@
-#include "helpdesk/help_version_rules.h"
+#include "helpdesk/logic/help_version_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>

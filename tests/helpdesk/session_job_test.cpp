@@ -1,8 +1,8 @@
-#include "helpdesk/session_job.h"
-#include "helpdesk/session_list.h"
+#include "helpdesk/logic/session_job.h"
+#include "helpdesk/logic/session_list.h"
 
 #include "app/database_setup.h"
-#include "platform/seams.h"
+#include "platform/core/seams.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "helpdesk/session_rules.h"
+#include "helpdesk/logic/session_rules.h"
 
 #include <gtest/gtest.h>
 

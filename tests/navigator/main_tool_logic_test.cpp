@@ -1,4 +1,4 @@
-#include "navigator/main_tool_logic.h"
+#include "navigator/logic/main_tool_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -166,32 +166,6 @@ TEST(main_tool, missing_parent_message_names_the_row)
 {
     EXPECT_EQ(main_tool_missing_parent_text(3), u"第3行父表列名没有!"_s);
     EXPECT_EQ(main_tool_missing_parent_title(), u"提示信息!"_s);
-}
-
-TEST(main_tool, panes_follow_the_window_and_the_splitter)
-{
-    const three_panes start{ { 0, 0, 1847, 612 }, { 1847, 0, 18, 248 }, { 1856, 0, 489, 612 } };
-
-    const three_panes r = panes_resized(start, 3000, 1000, main_tool_pane_rules);
-    EXPECT_EQ(r.bar.height, 1000);
-    EXPECT_EQ(r.bar.width, 15);
-    EXPECT_EQ(r.bar.x, 1847);      // the splitter stays where it is
-    EXPECT_EQ(r.left.width, 1847); // and so does the tree's width
-    EXPECT_EQ(r.left.height, 1000);
-    EXPECT_EQ(r.right.width, 3000 - 1856);
-    EXPECT_EQ(r.right.height, 1000);
-
-    three_panes dragged = r;
-    dragged.bar.x = 900;
-    dragged.bar.y = 40;
-    const three_panes m = panes_split_moved(dragged, 3000, main_tool_pane_rules);
-    EXPECT_EQ(m.bar.y, 0);
-    EXPECT_EQ(m.left.width, 900);
-    EXPECT_EQ(m.right.x, 915);
-    EXPECT_EQ(m.right.width, 3000 - 915);
-
-    // A window narrower than the description box's start gives it no width rather than a negative one.
-    EXPECT_EQ(panes_resized(start, 1000, 100, main_tool_pane_rules).right.width, 0);
 }
 
 } // namespace

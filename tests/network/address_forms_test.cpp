@@ -1,10 +1,10 @@
 // Every form of address a site may carry is pinged and graded: the ping output names the target as the batch line
 // gave it, the tree label of a long address still yields its site's name, and what cannot be pinged says why.
-#include "network/ping_batch.h"
-#include "network/ping_files.h"
-#include "network/ping_grading.h"
-#include "network/site_tree.h"
-#include "platform/icmp_prober.h"
+#include "network/logic/icmp_prober.h"
+#include "network/logic/ping_batch.h"
+#include "network/logic/ping_files.h"
+#include "network/logic/ping_grading.h"
+#include "network/logic/site_tree.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The history of the runs: which sites are unreachable through their parent, what a run appends, how the retention
 // prunes, and that a store that fails leaves nothing behind, on a SQLite file and on the PostgreSQL test server.
-#include "network/meshwork_history.h"
-#include "network/monitor_status.h"
-#include "platform/sql_dialect.h"
-#include "test_databases.h"
+#include "network/logic/meshwork_history.h"
+#include "network/logic/monitor_status.h"
+#include "platform/core/sql_dialect.h"
+#include "tests/platform/test_databases.h"
 
 #include <QFile>
 #include <QRegularExpression>

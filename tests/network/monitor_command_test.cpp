@@ -1,7 +1,7 @@
 // `vorden monitor`: the ping run as a monitoring job, over a stand-in ping program that answers each address with
 // fixed replies, so that every state of the plugin convention can be made on purpose; the history it keeps on a
 // SQLite file and on the PostgreSQL test server.
-#include "platform/transaction.h"
+#include "platform/core/transaction.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "network/meshwork_history.h"
-#include "network/network_settings.h"
+#include "network/logic/meshwork_history.h"
+#include "network/logic/network_settings.h"
 
 #include <QTemporaryDir>
 

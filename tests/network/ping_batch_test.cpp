@@ -1,4 +1,4 @@
-#include "network/ping_batch.h"
+#include "network/logic/ping_batch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/icmp_prober.h"
+#include "network/logic/icmp_prober.h"
 
 #include <QDir>
 #include <QFile>

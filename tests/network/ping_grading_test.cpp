@@ -1,5 +1,5 @@
-#include "network/ping_grading.h"
-#include "platform/text_file.h"
+#include "network/logic/ping_grading.h"
+#include "platform/core/text_file.h"
 
 #include <gtest/gtest.h>
 

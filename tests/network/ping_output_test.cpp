@@ -1,4 +1,4 @@
-#include "network/ping_output.h"
+#include "network/logic/ping_output.h"
 
 #include <gtest/gtest.h>
 

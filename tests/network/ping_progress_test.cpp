@@ -1,4 +1,4 @@
-#include "network/ping_progress.h"
+#include "network/logic/ping_progress.h"
 
 #include <gtest/gtest.h>
 

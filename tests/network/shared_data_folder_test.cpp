@@ -1,11 +1,11 @@
 // The run's files in a data folder that other people may write to: links, pipes, hostile batch lines, the run lock.
-#include "network/batch_runner.h"
-#include "network/network_settings.h"
-#include "network/ping_batch.h"
-#include "network/ping_files.h"
-#include "network/ping_grading.h"
-#include "network/run_lock.h"
-#include "platform/text_file.h"
+#include "network/logic/batch_runner.h"
+#include "network/logic/network_settings.h"
+#include "network/logic/ping_batch.h"
+#include "network/logic/ping_files.h"
+#include "network/logic/ping_grading.h"
+#include "network/logic/run_lock.h"
+#include "platform/core/text_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

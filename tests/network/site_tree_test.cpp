@@ -1,5 +1,5 @@
-#include "network/site_tree.h"
-#include "platform/gbk.h"
+#include "network/logic/site_tree.h"
+#include "platform/core/gbk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "network/ping_batch.h"
-#include "network/ping_grading.h"
-#include "platform/icmp_prober.h"
-#include "platform/text_file.h"
+#include "network/logic/icmp_prober.h"
+#include "network/logic/ping_batch.h"
+#include "network/logic/ping_grading.h"
+#include "platform/core/text_file.h"
 
 #include <QDir>
 #include <QFile>

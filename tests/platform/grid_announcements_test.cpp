@@ -1,6 +1,6 @@
-#include "platform/dw_control.h"
-#include "platform/grid.h"
-#include "platform/library_window.h"
+#include "platform/core/grid.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
 #include "test_databases.h"
 
 #include <QAbstractItemModelTester>

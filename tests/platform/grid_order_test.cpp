@@ -1,4 +1,4 @@
-#include "platform/grid.h"
+#include "platform/core/grid.h"
 
 #include <QDateTime>
 

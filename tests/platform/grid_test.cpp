@@ -1,5 +1,5 @@
-#include "platform/grid.h"
-#include "platform/sql_dialect.h"
+#include "platform/core/grid.h"
+#include "platform/core/sql_dialect.h"
 #include "test_databases.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/controls.h"
-#include "platform/dw_control.h"
-#include "platform/library_window.h"
-#include "platform/tree_control.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/tree_control.h"
 
 #include <QPointer>
 

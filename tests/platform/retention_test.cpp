@@ -1,4 +1,4 @@
-#include "platform/retention.h"
+#include "platform/core/retention.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/three_panes.h"
+#include "platform/ui/three_panes.h"
 
 #include <gtest/gtest.h>
 

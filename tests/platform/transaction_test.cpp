@@ -1,5 +1,5 @@
-#include "platform/seams.h"
-#include "platform/transaction.h"
+#include "platform/core/seams.h"
+#include "platform/core/transaction.h"
 #include "test_databases.h"
 
 #include <QDateTime>

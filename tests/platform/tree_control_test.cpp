@@ -1,6 +1,6 @@
-#include "platform/dw_control.h"
-#include "platform/library_window.h"
-#include "platform/tree_control.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/tree_control.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>

@@ -7,13 +7,13 @@
 #include "app/settings_file.h"
 #include "app/translations.h"
 #include "app/w_main.h"
-#include "platform/controls.h"
-#include "platform/library_window.h"
-#include "platform/look.h"
-#include "platform/sql_dialect.h"
-#include "platform/transaction.h"
-#include "platform/tree_control.h"
-#include "platform/units.h"
+#include "platform/core/sql_dialect.h"
+#include "platform/core/transaction.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/library_window.h"
+#include "platform/ui/look.h"
+#include "platform/ui/tree_control.h"
+#include "platform/ui/units.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "catalogue/commands/catalogue_checks.h"
+#include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue_db.h"
-#include "platform/seams.h"
+#include "platform/core/seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "catalogue_db.h"
 
-#include "platform/seams.h"
+#include "platform/core/seams.h"
 
 #include <QFile>
 

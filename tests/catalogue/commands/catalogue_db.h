@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/commands/catalogue_writes.h"
-#include "platform/transaction.h"
+#include "catalogue/logic/commands/catalogue_writes.h"
+#include "platform/core/transaction.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "catalogue/catalogue_journal.h"
-#include "catalogue/commands/catalogue_writes.h"
-#include "catalogue/d_vorden_tree.h"
-#include "catalogue/d_vorden_tree_parent.h"
+#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/commands/catalogue_writes.h"
+#include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/d_vorden_tree_parent.h"
 #include "catalogue_db.h"
-#include "platform/gbk.h"
-#include "platform/seams.h"
+#include "platform/core/gbk.h"
+#include "platform/core/seams.h"
 
 #include <gtest/gtest.h>
 

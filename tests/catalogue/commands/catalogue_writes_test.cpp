@@ -1,8 +1,8 @@
-#include "catalogue/commands/catalogue_writes.h"
-#include "catalogue/d_vorden_tree.h"
-#include "catalogue/d_vorden_tree_parent.h"
+#include "catalogue/logic/commands/catalogue_writes.h"
+#include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/d_vorden_tree_parent.h"
 #include "catalogue_db.h"
-#include "platform/seams.h"
+#include "platform/core/seams.h"
 
 #include <gtest/gtest.h>
 

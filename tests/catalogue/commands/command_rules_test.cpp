@@ -1,4 +1,4 @@
-#include "catalogue/commands/command_rules.h"
+#include "catalogue/logic/commands/command_rules.h"
 
 #include <gtest/gtest.h>
 

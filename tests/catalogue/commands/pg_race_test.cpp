@@ -1,8 +1,8 @@
-#include "catalogue/catalogue_journal.h"
-#include "catalogue/commands/catalogue_writes.h"
-#include "catalogue/d_vorden_tree.h"
+#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/commands/catalogue_writes.h"
+#include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue_db.h"
-#include "platform/seams.h"
+#include "platform/core/seams.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/data_object.h"
+
+namespace zr {
+
+// The whole catalogue, read-only: every row of `sql_type` with two working columns for the rebuild.
+const data_object& d_vorden_tool();
+
+// Column numbers of d_vorden_tool; the handlers address the grid by number.
+namespace vorden_tool_col {
+inline constexpr int sql_id = 1;
+inline constexpr int parenid = 2;
+inline constexpr int sql_qx_nr = 3;
+inline constexpr int sql_user = 4;
+inline constexpr int sql_branch = 5;
+inline constexpr int sql_date = 6;
+inline constexpr int order_key = 7;   // compute_0007
+inline constexpr int item_handle = 8; // compute_0008
+inline constexpr int sql_nono = 9;
+inline constexpr int sql_no = 10;
+inline constexpr int sql_qx = 11;
+} // namespace vorden_tool_col
+
+} // namespace zr

@@ -1,0 +1,35 @@
+#include "catalogue/windows/commands/change_rights_command.h"
+
+#include "catalogue/logic/commands/catalogue_checks.h"
+#include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/commands/command_ending.h"
+#include "catalogue/windows/m_vorden_tool.h"
+#include "catalogue/windows/w_vorden_tool.h"
+#include "host/host_components.h"
+
+namespace zr {
+
+void change_rights_command(m_vorden_tool& menu)
+{
+    w_vorden_tool& window = menu.window();
+    host_context& h = window.host();
+    const std::optional<QString> chosen = h.host().w_tool_right(menu.qx);
+    if (!chosen || *chosen == menu.qx)
+        return;
+    catalogue_action action(h);
+    if (!action.connected())
+        return;
+    write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
+    if (o.end == write_end::done)
+        o = change_entry_rights(action.sqlca(), menu.id, *chosen);
+    if (o.end != write_end::done) {
+        end_command(action, window, o, menu.id);
+        return;
+    }
+    // The change was committed; disconnecting has nothing of it left to commit.
+    (void)action.finish();
+    // Only a committed change reaches the grid, so the next click shows what the table holds.
+    window.set_rights(menu.i, *chosen);
+}
+
+} // namespace zr

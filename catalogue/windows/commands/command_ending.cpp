@@ -1,0 +1,75 @@
+#include "catalogue/windows/commands/command_ending.h"
+
+#include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/w_vorden_tool.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+void tell(const write_outcome& outcome, const QString& taken_text)
+{
+    switch (outcome.end) {
+        case write_end::name_taken:
+            app_messages().show(notice_title(), taken_text);
+            break;
+        case write_end::name_too_long:
+            show_name_too_long();
+            break;
+        case write_end::failed:
+            show_not_changed(outcome.error);
+            break;
+        case write_end::stale:
+            app_messages().show(notice_title(),
+                                u"目录已被其他用户修改，这次操作没有执行。目录已按数据库重新显示，请查看后再操作！"_s);
+            break;
+        case write_end::detached:
+            app_messages().show(notice_title(),
+                                u"目标决策夹的上级已不在目录中，粘贴到那里的内容将无法显示，目录没有作任何修改！"_s);
+            break;
+        case write_end::done:
+        case write_end::nothing:
+            break;
+    }
+}
+
+} // namespace
+
+void end_command(catalogue_action& action,
+                 w_vorden_tool& window,
+                 const write_outcome& outcome,
+                 const QString& reveal,
+                 const QString& taken_text,
+                 bool refresh)
+{
+    // After a change the tree shows it; when the database disagreed with the window, the rebuild shows the user
+    // the catalogue as it now is.
+    if ((outcome.end == write_end::done && refresh) || outcome.end == write_end::stale ||
+        outcome.end == write_end::detached)
+        window.wf_type(reveal);
+    // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs
+    // left to commit, so its outcome cannot change what the user is told.
+    (void)action.finish();
+    tell(outcome, taken_text);
+}
+
+void show_refused_name(const QString& why)
+{
+    app_messages().show(notice_title(), why);
+}
+
+void show_name_too_long()
+{
+    app_messages().show(notice_title(), u"名称太长（最多100个字节），请重新取名！"_s);
+}
+
+QVariant bound(const std::optional<QString>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace zr

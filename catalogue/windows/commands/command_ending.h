@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogue/logic/commands/catalogue_writes.h"
+
+#include <QString>
+
+#include <optional>
+
+// How a database command of the catalogue menu ends once its statements have run: the tree rebuilt with the named
+// entry revealed after a change, the connection and the wait window closed on every path, and the message that
+// tells the user why nothing changed.
+namespace zr {
+
+class catalogue_action;
+class w_vorden_tool;
+
+// Ends the command's action. reveal: the entry window reveals after a change (no rebuild when refresh is off) or
+// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use.
+void end_command(catalogue_action& action,
+                 w_vorden_tool& window,
+                 const write_outcome& outcome,
+                 const QString& reveal,
+                 const QString& taken_text = QString(),
+                 bool refresh = true);
+
+// The box for a name the rules refuse (refused_name), shown before anything is asked of the database.
+void show_refused_name(const QString& why);
+
+// The box for a name that does not fit its column, shown before anything is asked of the database.
+void show_name_too_long();
+
+// A host text value as a bound value: null stays null.
+QVariant bound(const std::optional<QString>& value);
+
+} // namespace zr

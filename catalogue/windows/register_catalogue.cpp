@@ -1,0 +1,25 @@
+#include "catalogue/windows/register_catalogue.h"
+
+#include "host/feature_registry.h"
+#include "platform/ui/library_window.h"
+
+#include "catalogue/windows/w_vorden_tool.h"
+#include "catalogue/windows/w_vorden_tool_trash.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+void register_catalogue(feature_registry& features)
+{
+    window_registry& windows = features.windows;
+    windows.add(
+      u"w_vorden_tool"_s, u"决策查询管理工具"_s, [](host_context& h) { return std::make_unique<w_vorden_tool>(h); });
+    windows.add(
+      u"w_vorden_tool_trash"_s, u"回收站"_s, [](host_context& h) { return std::make_unique<w_vorden_tool_trash>(h); });
+    add_catalogue_verbs(features.verbs);
+    add_journal_verbs(features.verbs);
+    features.commands.add(log_command());
+}
+
+} // namespace zr

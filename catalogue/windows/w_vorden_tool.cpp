@@ -1,0 +1,712 @@
+#include "catalogue/windows/w_vorden_tool.h"
+
+#include "catalogue/logic/catalogue_keys.h"
+#include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/d_vorden_tool.h"
+#include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/decimal_text.h"
+#include "catalogue/logic/prefetch.h"
+#include "catalogue/logic/selection_rules.h"
+#include "catalogue/logic/tree_sort.h"
+#include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/m_vorden_tool.h"
+#include "catalogue/windows/w_vorden_tool_find.h"
+#include "host/host_components.h"
+#include "host/host_context.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
+#include "platform/ui/three_panes.h"
+#include "platform/ui/tree_control.h"
+#include "resources/resources.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace col = vorden_tool_col;
+
+namespace {
+
+const QString window_class = u"w_vorden_tool"_s;
+// Dark red on the button face, as the catalogue's texts are drawn.
+constexpr long text_colour = 128;
+constexpr long window_colour = 79741120;
+
+void lower_border(QWidget* w)
+{
+    if (auto* frame = qobject_cast<QFrame*>(w))
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void paint(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, look::color(text_colour));
+    p.setColor(QPalette::WindowText, look::color(text_colour));
+    p.setColor(QPalette::Base, look::button_face());
+    w->setPalette(p);
+    w->setFont(look::font(u"宋体"_s, 9));
+}
+
+} // namespace
+
+w_vorden_tool::w_vorden_tool(host_context& context)
+  : host_window(window_class, context)
+{
+    set_title(u"VORDEN:管理工具"_s);
+    set_design_geometry(832, 356, 2848, 1580);
+    set_opens_maximised(true);
+    set_icon(u"Window!"_s);
+    setWindowIcon(resources::picture(u"Window!"_s));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, look::color(window_colour));
+    setPalette(p);
+    create_controls();
+}
+
+w_vorden_tool::~w_vorden_tool() = default;
+
+void w_vorden_tool::create_controls()
+{
+    dw_2 = add<dw_control>(u"dw_2"_s);
+    dw_2->move(0, 4);
+    dw_2->resize(1664, 488);
+    dw_2->set_tab_order(20);
+    dw_2->set_dataobject(&d_vorden_tree());
+    dw_2->set_visible(false);
+    lower_border(dw_2->table());
+
+    mle_1 = add<mle_control>(u"mle_1"_s);
+    mle_1->move(1856, 0);
+    mle_1->resize(489, 612);
+    mle_1->set_tab_order(10);
+    mle_1->set_font(look::font(u"宋体"_s, 9));
+    mle_1->set_colors(look::color(text_colour), look::button_face());
+    mle_1->edit()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mle_1->edit()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mle_1->edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lower_border(mle_1->edit());
+
+    st_splitx = host().host().create_uo_splitx(*this, u"st_splitx"_s);
+    st_splitx->move(1847, 0);
+    st_splitx->resize(18, 248);
+    st_splitx->widget()->setCursor(Qt::SizeHorCursor);
+
+    dw_1 = add<dw_control>(u"dw_1"_s);
+    dw_1->move(0, 720);
+    dw_1->resize(1513, 540);
+    dw_1->set_tab_order(40);
+    dw_1->set_visible(false);
+    lower_border(dw_1->table());
+
+    create_tree();
+}
+
+void w_vorden_tool::create_tree()
+{
+    tv_1 = add<tree_control>(u"tv_1"_s);
+    tv_1->resize(1847, 612);
+    tv_1->set_tab_order(30);
+    paint(tv_1->view());
+    lower_border(tv_1->view());
+    tv_1->set_pictures({ u"Library!"_s,
+                         u"Window!"_s,
+                         u"Custom039!"_s,
+                         u"Graph!"_s,
+                         u"Custom087!"_s,
+                         u"Custom070!"_s,
+                         u"Custom070!"_s,
+                         u"Custom071!"_s,
+                         u"Custom071!"_s });
+    tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
+    tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
+    tv_1->view()->installEventFilter(this);
+
+    // A command that changes the grid's names or parents without a rebuild leaves the lookups to be redone.
+    connect(&dw_1->data(), &grid::cell_changed, this, [this](long, int column) {
+        if (column == col::sql_id)
+            names_valid_ = false;
+        if (column == col::parenid)
+            parents_valid_ = false;
+    });
+    const auto rows_moved = [this] { names_valid_ = parents_valid_ = false; };
+    connect(&dw_1->data(), &grid::rows_reset, this, rows_moved);
+    connect(&dw_1->data(), &grid::row_inserted, this, rows_moved);
+    connect(&dw_1->data(), &grid::row_deleted, this, rows_moved);
+}
+
+void w_vorden_tool::on_open()
+{
+    catalogue_action action(host());
+    if (!action.connected())
+        return;
+    wf_type(root_sql_id());
+    // The rebuild committed the one row it may write and reported its failure; the rest was reading.
+    (void)action.finish();
+}
+
+void w_vorden_tool::notice_once(const QString& text)
+{
+    if (std::exchange(noticed_, true))
+        return;
+    app_messages().show(notice_title(), text);
+}
+
+void w_vorden_tool::on_resize()
+{
+    const three_panes p =
+      panes_resized({ box_of(*tv_1), box_of(*st_splitx), box_of(*mle_1) }, workspace_width(), workspace_height(), {});
+    place(*tv_1, p.left);
+    place(*st_splitx, p.bar);
+    place(*mle_1, p.right);
+}
+
+void w_vorden_tool::ue_splitmovex()
+{
+    set_redraw(false);
+    // The description box keeps its right edge.
+    const three_panes p = panes_split_moved(panes_of(*tv_1, *st_splitx, *mle_1), workspace_width(), {});
+    place_panes(*tv_1, *st_splitx, *mle_1, p);
+    set_redraw(true);
+}
+
+QJsonValue w_vorden_tool::instance_var(const QString& name) const
+{
+    if (name == u"copy_name"_s)
+        return cut_.copy_name;
+    if (name == u"copy_parent"_s)
+        return cut_.copy_parent;
+    return library_window::instance_var(name);
+}
+
+// ---- rebuilding -------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<QString> column_cells(const grid& g, int column)
+{
+    std::vector<QString> cells;
+    cells.reserve(size_t(g.row_count()));
+    for (long i = 1; i <= g.row_count(); ++i)
+        cells.push_back(g.text(i, column));
+    return cells;
+}
+
+// A column's cells where the grid keeps them, for the name lookups.
+name_index::utf8_cells utf8_cells_of(const grid& g, int column)
+{
+    return [&g, column](long row, QByteArrayView* bytes) { return g.utf8(row, column, bytes); };
+}
+
+} // namespace
+
+void w_vorden_tool::show_progress(long step)
+{
+    // Four times a row. Two texts take turns, so that a wait window keeping only the latest text leaves the other
+    // one free to be rewritten in place, without making a new text each time.
+    QString& text = progress_[progress_turn_ ^= 1];
+    if (!text.startsWith(progress_prefix_))
+        text = progress_prefix_;
+    text.resize(progress_prefix_.size());
+    append_decimal(text, (unsigned long)step);
+    wait_->set_text(text);
+}
+
+int w_vorden_tool::wf_type(const QString& id)
+{
+    wait_ = &host().host().w_wait();
+    wait_->show_text();
+    grid& g = dw_1->data();
+    // What the last rebuild left goes before the new rows come, so that the two never need the room at once. The
+    // tree is hidden until it is built again.
+    tv_1->set_redraw(false);
+    if (const long first = tv_1->first_item())
+        tv_1->delete_item(first);
+    by_name_ = name_index();
+    by_parent_ = name_index();
+    names_valid_ = parents_valid_ = false;
+    catalogue_columns c;
+    name_index names;
+    {
+        // One reset over the whole rebuild: the hidden table is not told of every cell.
+        const grid::reset_scope rebuilding(g);
+        const long n = retrieve_catalogue();
+        read_organisation_name();
+        if (n < 1)
+            insert_root_row();
+        if (text_of(host().system_name).isEmpty())
+            host().system_name = u"VORDEN"_s;
+        progress_prefix_ = QString::number(4 * std::max(n, 0L)) + u':';
+        c = read_columns(n);
+        const step_report report = [this](long step) { show_progress(step); };
+        const key_parts parts = classify_key_parts(c, report);
+        names.build(c.sql_id);
+        const ordering_outcome outcome = write_ordering_links(c, parts, names, report);
+        const std::vector<long> order = tree_sort(c, parts, outcome);
+        const std::vector<long> handle = build_tree(c, order, outcome.key_parent);
+        write_working_values(ordering_keys(c, parts, outcome), order, handle, outcome.rehung);
+        put_in_tree_order(c, order, names);
+        expand_task_menus(c, order, handle);
+        reveal(id, c, order, names, handle);
+    }
+    by_name_ = std::move(names);
+    names_valid_ = true;
+    return 1;
+}
+
+long w_vorden_tool::retrieve_catalogue()
+{
+    grid& g = dw_1->data();
+    dw_1->set_dataobject(&d_vorden_tool());
+    g.set_transaction(&host().sqlca);
+    return g.retrieve();
+}
+
+void w_vorden_tool::read_organisation_name()
+{
+    const auto found =
+      host().sqlca.select_row(u"select version_text from report_version where version_number ='100' "_s);
+    if (found.ok() && found.value() && !found.value()->isEmpty()) {
+        const QVariant v = found.value()->at(0);
+        host().system_name = v.isNull() ? host_text() : host_text(v.toString());
+    }
+}
+
+void w_vorden_tool::insert_root_row()
+{
+    transaction& sqlca = host().sqlca;
+    const QString root = root_sql_id();
+    const auto inserted =
+      sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                    { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
+    if (!inserted) {
+        report_root_row_failure(inserted.error());
+        return;
+    }
+    if (const status committed = sqlca.commit(); !committed)
+        report_root_row_failure(committed.error());
+}
+
+// Without its root row the catalogue stays empty: nothing half-written is kept, and the user hears why the next
+// rebuild will try again.
+void w_vorden_tool::report_root_row_failure(const QString& error)
+{
+    // The insert is what failed; a rollback that fails as well has nothing to add to its text.
+    (void)host().sqlca.rollback();
+    show_not_changed(error);
+}
+
+catalogue_columns w_vorden_tool::read_columns(long n) const
+{
+    const grid& g = dw_1->data();
+    catalogue_columns c;
+    const size_t rows = size_t(std::max(n, 0L));
+    c.sql_id.reserve(rows);
+    c.parenid.reserve(rows);
+    c.sql_nono.reserve(rows);
+    c.folder.reserve(rows);
+    // The kind is only compared: its bytes are enough.
+    const QByteArray folder = folder_kind_text().toUtf8();
+    // Parents and task-menu codes repeat over many rows: equal texts share one copy. The bytes stay where the grid
+    // keeps them while the columns are read.
+    QHash<QByteArrayView, QString> parents, codes;
+    const auto shared_text = [&g](QHash<QByteArrayView, QString>& seen, long row, int column) {
+        QByteArrayView bytes;
+        if (!g.utf8(row, column, &bytes))
+            return g.text(row, column);
+        auto it = seen.find(bytes);
+        if (it == seen.end())
+            it = seen.insert(bytes, g.text(row, column));
+        return *it;
+    };
+    for (long i = 1; i <= n; ++i) {
+        c.sql_id.push_back(g.text(i, col::sql_id));
+        c.parenid.push_back(shared_text(parents, i, col::parenid));
+        c.sql_nono.push_back(shared_text(codes, i, col::sql_nono));
+        QByteArrayView kind;
+        c.folder.push_back(
+          (g.utf8(i, col::sql_qx, &kind) ? kind == QByteArrayView(folder) : is_folder(g.text(i, col::sql_qx))) ? 1 : 0);
+    }
+    return c;
+}
+
+// Pass 3. Returns the item handle of each sorted row (index = sorted row).
+std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
+                                            const std::vector<long>& order,
+                                            const std::vector<long>& key_parent)
+{
+    // wf_type emptied the tree and hid it before it read the rows.
+    const long n = c.rows();
+    std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
+    const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
+    // Every item and every list of children gets its room at once: a big tree is built without growing.
+    std::vector<std::int32_t> children(size_t(std::max(n, 1L)) + 1, 0);
+    for (long k = 2; k <= n; ++k)
+        ++children[size_t(plan[size_t(k)].parent_row)];
+    long label_chars = text_of(host().system_name).size();
+    for (const QString& label : c.sql_id)
+        label_chars += label.size();
+    tv_1->reserve(std::max(n, 1L), label_chars);
+    handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
+    tv_1->reserve_children(handle[1], children[1]);
+    // The labels are read in tree order, far apart in memory: fetch them a few items early.
+    constexpr long ahead = 16;
+    for (long k = 2; k <= n; ++k) {
+        if (k + ahead <= n)
+            prefetch(&c.sql_id[size_t(order[size_t(k + ahead - 1)] - 1)]);
+        if (k + ahead / 2 <= n)
+            prefetch(c.sql_id[size_t(order[size_t(k + ahead / 2 - 1)] - 1)].constData());
+        const planned_item& p = plan[size_t(k)];
+        const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
+        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
+        if (children[size_t(k)] > 0)
+            tv_1->reserve_children(handle[size_t(k)], children[size_t(k)]);
+        show_progress(2 * n + k);
+    }
+    tv_1->set_redraw(true);
+    tv_1->expand(handle[1]);
+    return handle;
+}
+
+// Columns 7 and 8 and the re-hung parents, written while the grid is still in retrieval order, where its rows lie
+// one after the other in memory.
+// The keys are made when a cell of column 7 is read: written out, those of a deep catalogue would take the square of
+// its depth.
+void w_vorden_tool::write_working_values(ordering_keys keys,
+                                         const std::vector<long>& order,
+                                         const std::vector<long>& handle,
+                                         const std::vector<long>& rehung)
+{
+    grid& g = dw_1->data();
+    const long n = long(order.size());
+    std::vector<long> handle_of_row(size_t(n) + 1, 0);
+    for (long k = 1; k <= n; ++k)
+        handle_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
+    g.set_deferred_texts(col::order_key, [keys = std::make_shared<const ordering_keys>(std::move(keys))](long row) {
+        return keys->text(row);
+    });
+    for (long r = 1; r <= n; ++r)
+        g.set_item(r, col::item_handle, qlonglong(handle_of_row[size_t(r)]));
+    for (long r : rehung)
+        g.set_item(r, col::parenid, root_sql_id());
+}
+
+// The sort of the grid, and the organisation name into the root row's column 1; names follows the grid and reads
+// the names from it from then on.
+void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names)
+{
+    grid& g = dw_1->data();
+    g.reorder(order);
+    const name_index::utf8_cells in_grid = utf8_cells_of(g, col::sql_id);
+    if (order.empty()) {
+        names.build({});
+        return;
+    }
+    const QString first_name = c.sql_id[size_t(order[0] - 1)];
+    g.set_item(1, col::sql_id, text_of(host().system_name));
+    // Without repeated names the first row of a name is its only row, wherever the sort moved it.
+    if (names.has_repeats()) {
+        names.build(column_cells(g, col::sql_id));
+        names.read_from(in_grid);
+        return;
+    }
+    std::vector<long> new_row(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        new_row[size_t(order[k] - 1)] = long(k) + 1;
+    names.renumber(new_row, in_grid, text_of(host().system_name), first_name);
+}
+
+// Pass 4.
+void w_vorden_tool::expand_task_menus(const catalogue_columns& c,
+                                      const std::vector<long>& order,
+                                      const std::vector<long>& handle)
+{
+    const long n = c.rows();
+    const std::vector<bool> expand = task_menus_to_expand(order, c);
+    for (long i = 2; i <= n; ++i) {
+        if (expand[size_t(i)])
+            tv_1->expand(handle[size_t(i)]);
+        show_progress(3 * n + i);
+    }
+}
+
+void w_vorden_tool::reveal(const QString& id,
+                           const catalogue_columns& c,
+                           const std::vector<long>& order,
+                           const name_index& by_name,
+                           const std::vector<long>& handle)
+{
+    for (long r : reveal_chain(id, order, c, by_name))
+        tv_1->expand(handle[size_t(r)]);
+}
+
+// ---- lookups ----------------------------------------------------------------------------------------------------
+
+long w_vorden_tool::row_of(const QString& name) const
+{
+    if (!names_valid_) {
+        const grid& g = dw_1->data();
+        by_name_.build(column_cells(g, col::sql_id));
+        by_name_.read_from(utf8_cells_of(g, col::sql_id));
+        names_valid_ = true;
+    }
+    return by_name_.first_row(name);
+}
+
+long w_vorden_tool::first_child_row(const QString& name) const
+{
+    // Built on the first right click after a rebuild: the rebuild itself never asks for children.
+    if (!parents_valid_) {
+        const grid& g = dw_1->data();
+        by_parent_.build(column_cells(g, col::parenid));
+        by_parent_.read_from(utf8_cells_of(g, col::parenid));
+        parents_valid_ = true;
+    }
+    return by_parent_.first_row(name);
+}
+
+QString w_vorden_tool::parent_of(long r) const
+{
+    return dw_1->data().text(r, col::parenid);
+}
+
+catalogue_lookup w_vorden_tool::lookup() const
+{
+    catalogue_lookup l;
+    l.rows = dw_1->data().row_count();
+    l.row_of = [this](const QString& name) { return row_of(name); };
+    l.parent_of = [this](long r) { return parent_of(r); };
+    return l;
+}
+
+// ---- what the commands change ------------------------------------------------------------------------------------
+
+void w_vorden_tool::cut(const QString& id, long r)
+{
+    cut_.copy_name = id;
+    cut_.copy_parent = parent_of(r);
+}
+
+void w_vorden_tool::set_rights(long r, const QString& rights)
+{
+    dw_1->data().set_item(r, col::sql_qx_nr, rights);
+}
+
+grid& w_vorden_tool::worker_grid()
+{
+    return dw_2->data();
+}
+
+const grid& w_vorden_tool::catalogue_grid() const
+{
+    return dw_1->data();
+}
+
+// ---- selection and popup ----------------------------------------------------------------------------------------
+
+namespace {
+
+entry_details details_of(const grid& g, long r)
+{
+    return entry_details{ g.text(r, col::sql_qx_nr),
+                          g.text(r, col::sql_user),
+                          g.text(r, col::sql_branch),
+                          g.text(r, col::sql_date),
+                          g.text(r, col::sql_no) };
+}
+
+} // namespace
+
+void w_vorden_tool::tv_1_clicked(long handle)
+{
+    tv_1->select_item(handle);
+    show_details(tv_1->label(handle));
+}
+
+void w_vorden_tool::show_details(const QString& label)
+{
+    const long r = row_of(label);
+    details_label_ = label;
+    mle_1->set_text(details_text(label, r > 0 ? std::optional(details_of(dw_1->data(), r)) : std::nullopt));
+}
+
+void w_vorden_tool::refresh_details()
+{
+    // A command may have renamed, deleted, moved or changed the entry on show: show it as the catalogue has it now,
+    // or nothing when it is gone.
+    if (details_label_.isNull())
+        return;
+    if (row_of(details_label_) > 0) {
+        show_details(details_label_);
+        return;
+    }
+    details_label_ = QString();
+    mle_1->set_text(QString());
+}
+
+w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) const
+{
+    const grid& g = dw_1->data();
+    QString x = label;
+    // The rebuild broke every loop of parents; the bound only guards a grid changed since.
+    for (long steps = 0; steps <= g.row_count(); ++steps) {
+        if (x.isNull() || x == root_sql_id())
+            return ancestry::in_catalogue;
+        if (x == reserved_system_id())
+            return ancestry::under_system;
+        const long r = row_of(x);
+        if (r == 0) {
+            app_messages().show(notice_title(), u"知识库可能没有初始化！sql_id='"_s + x + u'\'');
+            return ancestry::broken;
+        }
+        x = g.text(r, col::parenid);
+    }
+    return ancestry::broken;
+}
+
+popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) const
+{
+    const grid& g = dw_1->data();
+    const QString designer = g.text(r, col::sql_user);
+    const QString user = text_of(host().cadre_code);
+    popup_facts facts;
+    // An empty user code names nobody: it makes no one the designer of entries whose creator is not recorded.
+    facts.user_is_designer = !user.isEmpty() && designer == user;
+    facts.has_child = first_child_row(label) > 0;
+    facts.rights_granted =
+      host().host().f_right_pd(designer, designer_key(g.text(r, col::sql_branch)), g.text(r, col::sql_qx_nr)) == 1;
+    facts.cut_pending = !cut_.copy_name.isEmpty();
+    facts.is_folder = is_folder(g.text(r, col::sql_qx));
+    facts.administrator = is_administrator(text_of(host().dg_right1));
+    facts.is_root_item = handle == tv_1->first_item();
+    facts.is_task_menu = is_task_menu_code(g.text(r, col::sql_nono));
+    return facts;
+}
+
+std::unique_ptr<m_vorden_tool> w_vorden_tool::menu_for(long handle)
+{
+    const QString label = tv_1->label(handle);
+    if (check_ancestry(label) != ancestry::in_catalogue)
+        return nullptr;
+    const long r = row_of(label);
+    if (r < 1)
+        return nullptr;
+    const grid& g = dw_1->data();
+    show_details(label);
+    const popup_facts facts = facts_of(r, label, handle);
+
+    auto menu = std::make_unique<m_vorden_tool>(*this);
+    menu->id = label;
+    menu->qx = g.text(r, col::sql_qx_nr);
+    menu->lx = g.text(r, col::sql_qx);
+    menu->pid = g.text(r, col::parenid);
+    menu->i = r;
+    for (const QString& item : popup_states(facts).enabled())
+        menu->set_enabled(item, true);
+    return menu;
+}
+
+void w_vorden_tool::tv_1_rclicked(long handle)
+{
+    // The menu lives for this pop-up only; the chosen command runs inside popup().
+    const std::unique_ptr<m_vorden_tool> menu = menu_for(handle);
+    if (!menu)
+        return;
+    const QPoint at = pointer();
+    menu->popup(*this, at.x(), at.y() + 200);
+    refresh_details();
+}
+
+// ---- keys and find ----------------------------------------------------------------------------------------------
+
+bool w_vorden_tool::tv_1_key(const QKeyCombination& key)
+{
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F)) {
+        open_find();
+        return true;
+    }
+    const QString item = catalogue_key_command(key);
+    if (item.isEmpty())
+        return false;
+    const long handle = tv_1->current_item();
+    if (handle == 0)
+        return true;
+    // The popup's own rules decide: a command it would show disabled does nothing.
+    const std::unique_ptr<m_vorden_tool> menu = menu_for(handle);
+    if (menu && menu->choose(item))
+        refresh_details();
+    return true;
+}
+
+bool w_vorden_tool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tv_1->view() && event->type() == QEvent::KeyPress)
+        if (tv_1_key(static_cast<QKeyEvent*>(event)->keyCombination()))
+            return true;
+    return host_window::eventFilter(watched, event);
+}
+
+void w_vorden_tool::open_find()
+{
+    find_in_catalogue(*this);
+}
+
+bool w_vorden_tool::shows_entry(const QString& id) const
+{
+    const grid& g = dw_1->data();
+    QString x = id;
+    for (long steps = 0; steps <= g.row_count(); ++steps) {
+        if (x == root_sql_id())
+            return true;
+        if (x.isNull() || x == reserved_system_id())
+            return false;
+        const long r = row_of(x);
+        if (r < 1)
+            return false;
+        x = g.text(r, col::parenid);
+    }
+    return false;
+}
+
+bool w_vorden_tool::select_entry(const QString& id)
+{
+    // The tree shows each entry once, below the root item; its ancestors are expanded as a reveal expands them.
+    std::vector<long> chain;
+    QString x = id;
+    const grid& g = dw_1->data();
+    for (long steps = 0; steps <= g.row_count() && !x.isNull() && x != root_sql_id(); ++steps) {
+        chain.push_back(row_of(x));
+        if (chain.back() < 1)
+            return false;
+        x = g.text(chain.back(), col::parenid);
+    }
+    long h = tv_1->first_item();
+    for (auto r = chain.rbegin(); h != 0 && r != chain.rend(); ++r) {
+        tv_1->expand(h);
+        const QString label = g.text(*r, col::sql_id);
+        long next = 0;
+        for (long c : tv_1->children(h))
+            if (tv_1->label(c) == label)
+                next = c;
+        h = next;
+    }
+    if (h == 0)
+        return false;
+    tv_1->select_item(h);
+    show_details(tv_1->label(h));
+    return true;
+}
+
+} // namespace zr

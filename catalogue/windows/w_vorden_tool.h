@@ -1,0 +1,145 @@
+#pragma once
+
+#include "catalogue/logic/catalogue_order.h"
+#include "catalogue/logic/commands/command_rules.h"
+#include "catalogue/logic/name_index.h"
+#include "catalogue/logic/selection_rules.h"
+#include "host/host_window.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zr {
+
+class dw_control;
+class m_vorden_tool;
+class grid;
+class mle_control;
+class tree_control;
+class uo_splitx;
+class wait_window;
+
+// The designers' catalogue window: the whole catalogue in the hidden grid dw_1, shown as the tree tv_1 under a root
+// item labelled with the organisation name, with the selected entry's details in mle_1. A right click pops up the
+// command menu, which carries this window to the command chosen; the commands change the catalogue through what the
+// window offers here, and every command that changes it ends in wf_type.
+class w_vorden_tool final : public host_window
+{
+    Q_OBJECT
+
+public:
+    explicit w_vorden_tool(host_context& context);
+    ~w_vorden_tool() override;
+
+    // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
+    // reveals the entry named id with its ancestors. Returns 1.
+    int wf_type(const QString& id);
+
+    // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
+    long row_of(const QString& name) const;
+    long first_child_row(const QString& name) const;
+    // The parent named in dw_1's row r.
+    QString parent_of(long r) const;
+    // The lookups a paste makes, on dw_1 as it is now.
+    catalogue_lookup lookup() const;
+
+    // The cut record: the entry most recently cut and its parent at that time; empty until something is cut.
+    struct cut_record
+    {
+        QString copy_name;
+        QString copy_parent;
+    };
+    // Cut: records the entry id standing in dw_1's row r, with the parent that row names.
+    void cut(const QString& id, long r);
+    const cut_record& cut_entry() const { return cut_; }
+
+    // Writes rights into dw_1's row r, as a committed change of rights leaves it; the tree stays as it is.
+    void set_rights(long r, const QString& rights);
+
+    // The hidden worker grid dw_2, which the task-menu commands load, change and store.
+    grid& worker_grid();
+
+    // Shows text in the box "提示信息" the first time this opening of the window is asked to; later asks show nothing.
+    void notice_once(const QString& text);
+
+    // Read-only views for scenario verbs and benchmarks.
+    const grid& catalogue_grid() const;
+    const tree_control& tree() const { return *tv_1; }
+
+    // Handlers of tv_1.
+    void tv_1_clicked(long handle);
+    void tv_1_rclicked(long handle);
+    // A key on tv_1: F2, Delete, Ctrl+X and Ctrl+V run the popup's command on the current item under the popup's
+    // rules; Ctrl+F opens the find dialog. Whether the key was one of these.
+    bool tv_1_key(const QKeyCombination& key);
+    // Opens the find dialog on this window.
+    void open_find();
+    // Expands the entry's ancestors, makes its item current and shows its details; false when the tree has no such
+    // entry.
+    bool select_entry(const QString& id);
+    // Whether the tree shows the entry: its parents reach the root, not through the reserved system folder.
+    bool shows_entry(const QString& id) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void on_open() override;
+    void on_resize() override;
+    void ue_splitmovex() override;
+    QJsonValue instance_var(const QString& name) const override;
+
+private:
+    // Controls, in creation order.
+    dw_control* dw_2 = nullptr;
+    mle_control* mle_1 = nullptr;
+    uo_splitx* st_splitx = nullptr;
+    dw_control* dw_1 = nullptr;
+    tree_control* tv_1 = nullptr;
+
+    cut_record cut_;
+    bool noticed_ = false;
+
+    void create_controls();
+    void create_tree();
+    long retrieve_catalogue();
+    void read_organisation_name();
+    void insert_root_row();
+    void report_root_row_failure(const QString& error);
+    catalogue_columns read_columns(long n) const;
+    std::vector<long> build_tree(const catalogue_columns& c,
+                                 const std::vector<long>& order,
+                                 const std::vector<long>& key_parent);
+    void write_working_values(ordering_keys keys,
+                              const std::vector<long>& order,
+                              const std::vector<long>& handle,
+                              const std::vector<long>& rehung);
+    void put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names);
+    void expand_task_menus(const catalogue_columns& c, const std::vector<long>& order, const std::vector<long>& handle);
+    void reveal(const QString& id,
+                const catalogue_columns& c,
+                const std::vector<long>& order,
+                const name_index& by_name,
+                const std::vector<long>& handle);
+    void show_progress(long step);
+    enum class ancestry { in_catalogue, under_system, broken };
+    ancestry check_ancestry(const QString& label) const;
+    popup_facts facts_of(long row, const QString& label, long handle) const;
+    // The popup's menu for the item, filled and enabled as a right click fills it; null when the item takes none.
+    std::unique_ptr<m_vorden_tool> menu_for(long handle);
+    // The details box: the entry it shows, by label (null: none yet).
+    void show_details(const QString& label);
+    void refresh_details();
+    QString details_label_;
+
+    wait_window* wait_ = nullptr;
+    QString progress_prefix_; // "4n:"
+    QString progress_[2];
+    int progress_turn_ = 0;
+    // Lookups on dw_1: the cells they index and the indexes, remade when a cell of their column changes.
+    mutable name_index by_name_;
+    mutable bool names_valid_ = false;
+    mutable name_index by_parent_;
+    mutable bool parents_valid_ = false;
+};
+
+} // namespace zr

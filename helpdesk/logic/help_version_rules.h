@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/data_object.h"
+#include "platform/core/grid.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace zr {
+
+// Columns of both version data objects.
+struct version_column
+{
+    static constexpr int version_number = 1;
+    static constexpr int version_text = 2;
+};
+
+// The version rows of report_version (numbers containing "版"), argument id: the running version.
+// d_help_version is the ordinary view, d_help_version_sys the editing view; both store into report_version.
+const data_object& d_help_version();
+const data_object& d_help_version_sys();
+
+// The editing view is for dg_right_00 "T"; every other value, null too, gets the ordinary view.
+bool shows_editing_view(const QVariant& dg_right_00);
+// Only "F" forbids storing the edits on closing.
+bool stores_on_close(const QVariant& dg_right_00);
+
+// The red header hint: empty when the first row's number is the running version (or there is no row),
+// otherwise the advice to install the newest version.
+QString version_hint(bool has_rows, const QVariant& first_number, const QVariant& id);
+
+// Negative when version number a is older than b, positive when newer: the numbers in them compare by value,
+// one after another ("V10版" is newer than "V9版", "V1.0.1版" than "V1.0版"); numbers alike, the whole texts
+// compare byte by byte in GBK.
+int compare_versions(const QString& a, const QString& b);
+
+// Puts the retrieved rows newest version first; equal numbers keep their order. The rows stay unchanged, so
+// that storing writes only what the user edits afterwards.
+void order_newest_first(grid& versions);
+
+} // namespace zr

@@ -1,0 +1,31 @@
+#include "helpdesk/windows/register_helpdesk.h"
+
+#include "host/feature_registry.h"
+#include "platform/ui/library_window.h"
+
+#include "helpdesk/windows/w_help_about.h"
+#include "helpdesk/windows/w_help_run.h"
+#include "helpdesk/windows/w_help_type.h"
+#include "helpdesk/windows/w_help_version.h"
+#include "helpdesk/windows/w_help_version_new.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+void register_helpdesk(feature_registry& features)
+{
+    window_registry& windows = features.windows;
+    windows.add(
+      u"w_help_type"_s, u"vorden需求问答"_s, [](host_context& h) { return std::make_unique<w_help_type>(h); });
+    windows.add(
+      u"w_help_version"_s, u"版本信息"_s, [](host_context& h) { return std::make_unique<w_help_version>(h); });
+    windows.add(u"w_help_run"_s, u"查询进程监视"_s, [](host_context& h) { return std::make_unique<w_help_run>(h); });
+    windows.add(
+      u"w_help_version_new"_s, u"系统简介"_s, [](host_context& h) { return std::make_unique<w_help_version_new>(h); });
+    windows.add(u"w_help_about"_s, u"系统版本"_s, [](host_context& h) { return std::make_unique<w_help_about>(h); });
+    add_helpdesk_verbs(features.verbs);
+    features.commands.add(sessions_command());
+}
+
+} // namespace zr

@@ -1,0 +1,39 @@
+#include "helpdesk/windows/session_monitor.h"
+
+#include "helpdesk/logic/session_job.h"
+#include "helpdesk/logic/session_list.h"
+#include "host/host_components.h"
+#include "host/host_context.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+QString session_connection_failed_text()
+{
+    return u"没能与网络数据库联接上！"_s;
+}
+
+QString query_login_setting(host_context& h)
+{
+    return h.host().setting(u"Sessions"_s, u"QueryLogin"_s, default_query_login());
+}
+
+status session_job_outcome(const status& job, const status& disconnected)
+{
+    return job ? disconnected : job;
+}
+
+status run_session_monitor(host_context& h)
+{
+    h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
+    if (h.sqlca.connect() != 0)
+        return fail(session_connection_failed_text() + h.sqlca.sqlerrtext);
+    grid dw_1, dw_2;
+    dw_1.set_dataobject(&d_help_run_tool());
+    dw_2.set_dataobject(&d_help_run_tool_read());
+    const status done = run_session_job(h.sqlca, dw_1, dw_2, query_login_setting(h));
+    return session_job_outcome(done, h.sqlca.disconnect());
+}
+
+} // namespace zr

@@ -1,0 +1,50 @@
+#include "helpdesk/windows/w_help_run.h"
+
+#include "helpdesk/logic/session_job.h"
+#include "helpdesk/logic/session_list.h"
+#include "helpdesk/windows/session_monitor.h"
+#include "host/db_action.h"
+#include "host/host_components.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+w_help_run::w_help_run(host_context& context)
+  : host_window(u"w_help_run"_s, context)
+{
+    set_title(u"Untitled"_s);
+    set_design_geometry(832, 360, 1998, 1200);
+    set_icon(u"Window!"_s);
+    dw_1 = add<dw_control>(u"dw_1"_s);
+    dw_1->move(0, 0);
+    dw_1->resize(1957, 572);
+    dw_1->set_tab_order(1);
+    dw_1->set_dataobject(&d_help_run_tool());
+    dw_2 = add<dw_control>(u"dw_2"_s);
+    dw_2->move(5, 580);
+    dw_2->resize(1947, 504);
+    dw_2->set_tab_order(2);
+    dw_2->set_dataobject(&d_help_run_tool_read());
+}
+
+void w_help_run::on_open()
+{
+    status done = ok_status();
+    {
+        db_action action(host(), u"TThisdata"_s, session_connection_failed_text());
+        if (!action.connected()) {
+            close_window();
+            return;
+        }
+        const status job = run_session_job(action.sqlca(), dw_1->data(), dw_2->data(), query_login_setting(host()));
+        done = session_job_outcome(job, action.finish());
+    }
+    if (!done)
+        app_messages().show(notice_title(), done.error());
+    close_window();
+}
+
+} // namespace zr

@@ -1,0 +1,27 @@
+#include "navigator/logic/d_main_tool.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+const data_object& d_main_tool()
+{
+    static const data_object object = [] {
+        data_object o;
+        o.name = u"d_main_tool"_s;
+        o.columns = {
+            { u"sql_id"_s, column_type::text, 100, u"Sql Id"_s },
+            { u"parenid"_s, column_type::text, 100, u"Parenid"_s },
+            { u"sql_qx_nr"_s, column_type::text, 20, u"Sql Qx Nr"_s },
+            { u"sql_no"_s, column_type::long_text, 0, u"Sql No"_s },
+            { u"sql_qx"_s, column_type::text, 10, u"Sql Qx"_s },
+            { u"sql_nono"_s, column_type::text, 100, u"Sql Nono"_s },
+        };
+        o.query = same_query(u"select sql_id, parenid, sql_qx_nr, sql_no, sql_qx, sql_nono from sql_type "
+                             u"where sql_qx = '文件夹' and sql_nono like 'L%'"_s);
+        return o;
+    }();
+    return object;
+}
+
+} // namespace zr

@@ -1,0 +1,108 @@
+#include "network/logic/meshwork_history.h"
+
+#include "platform/core/sql_dialect.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+QVariant trip_value(const std::vector<std::optional<long long>>& trips, size_t i)
+{
+    if (i < trips.size() && trips[i])
+        return QVariant(qlonglong(*trips[i]));
+    return QVariant(QMetaType(QMetaType::LongLong));
+}
+
+} // namespace
+
+std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
+{
+    const QString down = QString::fromUtf8(status_unreachable);
+    std::vector<bool> marks;
+    for (const run_site& s : sites) {
+        const bool parent_down = std::any_of(sites.begin(), sites.end(), [&](const run_site& p) {
+            return &p != &s && p.id_name == s.parent_name && p.status == down;
+        });
+        marks.push_back(s.status == down && parent_down);
+    }
+    return marks;
+}
+
+status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days)
+{
+    auto failed = [&](const QString& text) {
+        (void)sqlca.rollback();
+        return fail(text);
+    };
+    const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
+    if (!now || !*now || (*now)->isEmpty())
+        return failed(now ? u"the server gave no time"_s : now.error());
+    const QDateTime run_time = server_time_value((*now)->at(0));
+    if (!run_time.isValid())
+        return failed(u"the server's time could not be read"_s);
+    if (history_days) {
+        const auto pruned = sqlca.execute(u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
+                                          server_days_ago(sqlca.sql_dialect(), *history_days, time_column::date_time));
+        if (!pruned)
+            return failed(pruned.error());
+    }
+    const QString at = zone_free_time_text(run_time);
+    for (const history_row& r : rows) {
+        const auto stored = sqlca.execute(
+          u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
+          "behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          { at,
+            r.id_name,
+            r.id,
+            trip_value(r.round_trips, 0),
+            trip_value(r.round_trips, 1),
+            trip_value(r.round_trips, 2),
+            trip_value(r.round_trips, 3),
+            r.grade.status,
+            r.grade.quality,
+            r.grade.score,
+            r.behind_parent ? 1 : 0 });
+        if (!stored)
+            return failed(stored.error());
+    }
+    if (const status committed = sqlca.commit(); !committed)
+        return failed(committed.error());
+    return ok_status();
+}
+
+retention history_retention(const result<network_settings>& settings)
+{
+    if (!settings)
+        return { std::nullopt, settings.error() + u": nothing is purged"_s };
+    return settings->history_kept;
+}
+
+result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs)
+{
+    using out_t = result<std::vector<history_run>>;
+    const auto rows = sqlca.select(u"SELECT run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent "
+                                   "FROM help_meshwork_history WHERE id = ? AND id_name = ? ORDER BY run_time DESC"_s,
+                                   { id, id_name });
+    if (!rows)
+        return out_t::failure(rows.error());
+    std::vector<history_run> out;
+    for (const row_values& v : *rows) {
+        if (long(out.size()) >= runs)
+            break;
+        history_run h;
+        h.run_time = server_time_value(v.at(0));
+        for (int i = 1; i <= 4; ++i)
+            h.round_trips.push_back(v.at(i).isNull() ? std::nullopt : std::optional<long long>(v.at(i).toLongLong()));
+        h.grade = { v.at(5).toString(), v.at(6).toString(), v.at(7).toString() };
+        h.behind_parent = v.at(8).toInt() != 0;
+        out.push_back(std::move(h));
+    }
+    std::reverse(out.begin(), out.end());
+    return success(std::move(out));
+}
+
+} // namespace zr

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "network/logic/network_settings.h"
+#include "network/logic/ping_grading.h"
+#include "platform/core/result.h"
+#include "platform/core/transaction.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zr {
+
+// One site's result in one run, as the history table keeps it.
+struct history_row
+{
+    QString id_name;
+    QString id;
+    std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
+    ping_grade grade;
+    bool behind_parent = false; // "不通" while its parent site in the same run was "不通" too
+};
+
+// The site of a run as the marks need it.
+struct run_site
+{
+    QString id_name;
+    QString parent_name;
+    QString status;
+};
+
+// For each site of a run: whether it is "不通" and its parent site, a site of the same run, is "不通" as well.
+std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
+
+// Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
+// server's, rows older than history_days before the server's now are pruned first (none without history_days).
+// Commits; on a failure rolls back and says why.
+status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days);
+
+// How long the history keeps a run, from the settings as read. When they could not be read the whole history is kept:
+// the setting may well have been longer than the default.
+retention history_retention(const result<network_settings>& settings);
+
+// One stored run of a site, oldest first when read.
+struct history_run
+{
+    QDateTime run_time;
+    std::vector<std::optional<long long>> round_trips;
+    ping_grade grade;
+    bool behind_parent = false;
+};
+
+// The last `runs` runs of the site with this address and name, oldest first.
+result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs);
+
+} // namespace zr

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "network/logic/icmp_prober.h"
+#include "platform/core/result.h"
+#include "platform/core/retention.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zr {
+
+// The prober's settings, section [Network] of the host's settings file.
+struct network_settings
+{
+    ping_settings ping;                  // PingCount, PingInterval, PingTimeout (milliseconds)
+    int concurrency = 64;                // PingConcurrency: PING lines of a batch run at once
+    QString ping_program;                // PingProgram: empty for our own ping, in process
+    retention history_kept = { 90, {} }; // HistoryDays: how long the runs' history is kept
+    int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
+};
+
+// One value of an INI text: [Section] and Key=Value lines, ';' or '#' starting comments; section and key names
+// match case-insensitively. Within one section the first of repeated keys counts; a section given again further
+// down (as a file with lines appended to it) counts over the one above for the keys it holds. Null when absent.
+std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
+
+// The [Network] settings of an INI text. Missing, non-numeric or out-of-range numbers keep their defaults, but for
+// HistoryDays, where such a value keeps the whole history (retention_from); a relative PingProgram path that names a
+// folder is taken from base_directory (the settings file's folder).
+network_settings network_settings_from(const QString& ini_text, const QString& base_directory);
+
+// The replies the grading reads per site.
+constexpr int graded_replies = 4;
+
+// Whether a run with these settings can be graded: a PingCount below 4 cannot (the grading reads four replies),
+// and is refused with a text that names it.
+status check_gradable(const network_settings& settings);
+
+// Reads the settings file (UTF-8). An empty path gives the defaults.
+result<network_settings> read_network_settings(const QString& path);
+
+} // namespace zr

@@ -1,0 +1,64 @@
+#include "network/windows/command_sites.h"
+
+#include "host/host_components.h"
+#include "network/logic/d_help_mashwork_run.h"
+#include "network/logic/network_settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+using col = meshwork_run_column;
+
+long retrieve_command_sites(host_context& h, const QString& site, grid& g, const say_text& say)
+{
+    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    if (h.sqlca.connect() != 0) {
+        say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
+        return -1;
+    }
+    const result<long> n = retrieve_run_sites(g, h.sqlca, site, text_of(h.dg_right2));
+    if (!n)
+        say(u"cannot read the sites: "_s + n.error());
+    (void)h.sqlca.disconnect(); // a read: nothing to commit
+    return n ? *n : -1;
+}
+
+std::vector<history_row> history_rows_of(const grid& g,
+                                         const std::vector<ping_grade>& grades,
+                                         const std::vector<std::vector<std::optional<long long>>>& round_trips)
+{
+    std::vector<run_site> sites;
+    for (long r = 1; r <= g.row_count() && size_t(r) <= grades.size(); ++r)
+        sites.push_back({ g.text(r, col::id_name), g.text(r, col::parent_name), grades[size_t(r - 1)].status });
+    const std::vector<bool> behind = behind_parent_marks(sites);
+    std::vector<history_row> rows;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const long r = long(i + 1);
+        rows.push_back({ g.text(r, col::id_name),
+                         g.text(r, col::id),
+                         i < round_trips.size() ? round_trips[i] : std::vector<std::optional<long long>>{},
+                         grades[i],
+                         behind[i] });
+    }
+    return rows;
+}
+
+bool store_command_history(host_context& h, const std::vector<history_row>& rows, const say_text& say)
+{
+    const retention kept = history_retention(read_network_settings(text_of(h.inifile)));
+    if (!kept.problem.isEmpty())
+        say(kept.problem);
+    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    if (h.sqlca.connect() != 0) {
+        say(u"cannot connect to the database to store the history: "_s + h.sqlca.sqlerrtext);
+        return false;
+    }
+    const status stored = store_history(h.sqlca, rows, kept.days);
+    (void)h.sqlca.disconnect();
+    if (!stored)
+        say(u"cannot store the history: "_s + stored.error());
+    return bool(stored);
+}
+
+} // namespace zr

@@ -1,0 +1,28 @@
+#include "network/windows/register_network.h"
+
+#include "host/feature_registry.h"
+#include "platform/ui/library_window.h"
+
+#include "network/windows/w_help_meshwork.h"
+#include "network/windows/w_help_meshwork_history.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+void register_network(feature_registry& features)
+{
+    window_registry& windows = features.windows;
+    windows.add(
+      u"w_help_meshwork"_s, u"网络管理系统"_s, [](host_context& h) { return std::make_unique<w_help_meshwork>(h); });
+    // Opened from the monitor for a site of its run, or from the frame's menu, where it lists every site to choose
+    // from.
+    windows.add(u"w_help_meshwork_history"_s, u"网络测试历史"_s, [](host_context& h) {
+        return std::make_unique<w_help_meshwork_history>(h);
+    });
+    add_network_verbs(features.verbs);
+    features.commands.add(ping_command());
+    features.commands.add(monitor_command());
+}
+
+} // namespace zr

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "host/host_commands.h"
+#include "host/scenario_verbs.h"
+
+namespace zr {
+
+struct feature_registry;
+
+// Adds the network monitor and a site's history, the monitor's scenario verbs, and `vorden ping` and `vorden monitor`.
+void register_network(feature_registry& features);
+
+// What it adds, each beside the code it drives.
+void add_network_verbs(scenario_verb_registry& verbs);
+host_command ping_command();
+host_command monitor_command();
+
+} // namespace zr

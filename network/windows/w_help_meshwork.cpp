@@ -1,0 +1,465 @@
+#include "network/windows/w_help_meshwork.h"
+
+#include "host/connection_steps.h"
+#include "host/db_action.h"
+#include "host/host_components.h"
+#include "host/host_context.h"
+#include "network/logic/d_help_mashwork.h"
+#include "network/logic/d_help_mashwork_run.h"
+#include "network/logic/icmp_prober.h"
+#include "network/logic/network_settings.h"
+#include "network/logic/ping_batch.h"
+#include "network/logic/ping_files.h"
+#include "network/logic/ping_grading.h"
+#include "network/logic/ping_progress.h"
+#include "network/logic/site_tree.h"
+#include "network/windows/command_sites.h"
+#include "network/windows/w_help_meshwork_history.h"
+#include "platform/core/clock.h"
+#include "platform/core/program_starter.h"
+#include "platform/ui/dw_control.h"
+#include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
+#include "platform/ui/three_panes.h"
+#include "platform/ui/tree_control.h"
+#include "resources/resources.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QPalette>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+using site_col = meshwork_column;
+using run_col = meshwork_run_column;
+
+// The site tree, the splitter and the result grid: the splitter reaches the bottom from where it stands and the
+// grid follows it on a resize; a drag leaves the splitter where it was dropped and the grid reaches the right edge.
+constexpr three_pane_rules meshwork_pane_rules{ .bar_from_its_own_top = true,
+                                                .right_follows_bar_on_resize = true,
+                                                .bar_to_top_on_drag = false,
+                                                .right_to_workspace_edge = true };
+
+// The run's sites whose address cannot go into the batch, each with the reason; empty when every address can.
+QString refused_sites_text(const grid& g)
+{
+    QString text;
+    for (long r = 1; r <= g.row_count(); ++r) {
+        if (const QString why = address_refusal(g.text(r, run_col::id)); !why.isEmpty())
+            text += u"\n%1（%2）：%3"_s.arg(g.text(r, run_col::id_name), g.text(r, run_col::id), why);
+    }
+    return text.isEmpty() ? text : u"以下站点的地址不能测试，标为“未测”："_s + text;
+}
+
+// The tint of a row whose site is unreachable through its parent: the status colours are text colours, so a pale
+// background stays free for it.
+const QColor behind_parent_tint(226, 226, 240);
+
+class behind_parent_delegate final : public QStyledItemDelegate
+{
+public:
+    behind_parent_delegate(const std::vector<bool>& marks, QObject* parent)
+      : QStyledItemDelegate(parent)
+      , marks_(marks)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (size_t(index.row()) < marks_.size() && marks_[size_t(index.row())])
+            option->backgroundBrush = behind_parent_tint;
+    }
+
+private:
+    const std::vector<bool>& marks_;
+};
+
+} // namespace
+
+w_help_meshwork::w_help_meshwork(host_context& context)
+  : host_window(u"w_help_meshwork"_s, context)
+{
+    set_title(u"网络管理系统"_s);
+    set_design_geometry(18, 220, 2322, 1404);
+    set_opens_maximised(true);
+    set_icon(u"Window!"_s);
+    setWindowIcon(resources::picture(u"Window!"_s));
+    set_background(look::button_face());
+    setAutoFillBackground(true);
+
+    dw_1 = add<dw_control>(u"dw_1"_s);
+    dw_1->move(805, 468);
+    dw_1->resize(494, 360);
+    dw_1->set_tab_order(30);
+    dw_1->set_visible(false);
+    create_dw_tool();
+    st_splitx = host().host().create_uo_splitx(*this, u"st_splitx"_s);
+    st_splitx->move(965, 0);
+    st_splitx->resize(41, 248);
+    st_splitx->widget()->setCursor(Qt::SizeHorCursor);
+    create_tv_1();
+}
+
+void w_help_meshwork::create_dw_tool()
+{
+    dw_tool = add<dw_control>(u"dw_tool"_s);
+    dw_tool->move(992, 0);
+    dw_tool->resize(494, 360);
+    dw_tool->set_tab_order(20);
+    dw_tool->set_dataobject(&d_help_mashwork_run());
+    dw_tool->table_model().set_display_columns(meshwork_run_display_columns());
+    dw_tool->table_model().set_text_color_rule(run_col::status,
+                                               [](const QVariant& v) { return status_color(v.toString()); });
+    dw_tool->table()->setFont(look::font(u"宋体"_s, 9));
+    dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    dw_tool->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dw_tool->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dw_tool->table()->setItemDelegate(new behind_parent_delegate(behind_parent_, dw_tool->table()));
+    dw_tool->table()->setToolTip(u"底色为浅紫的站点：其父站点在本次测试中也不通（经父站点不可达）"_s);
+    dw_tool->on_dclicked = [this](long r) { open_history(r); };
+    dw_tool->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dw_tool->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex i = dw_tool->table()->indexAt(at);
+        if (!i.isValid())
+            return;
+        QMenu menu(dw_tool->table());
+        menu.addAction(u"历史记录(&H)"_s, this, [this, r = i.row() + 1] { open_history(r); });
+        menu.exec(dw_tool->table()->viewport()->mapToGlobal(at));
+    });
+}
+
+void w_help_meshwork::create_tv_1()
+{
+    tv_1 = add<tree_control>(u"tv_1"_s);
+    tv_1->resize(960, 1288);
+    tv_1->set_tab_order(10);
+    tv_1->view()->setFont(look::font(u"宋体"_s, 9));
+    QPalette tree_face = tv_1->view()->palette();
+    tree_face.setColor(QPalette::Base, look::button_face());
+    tv_1->view()->setPalette(tree_face);
+    tv_1->view()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    tv_1->set_pictures({ u"NotFound!"_s,
+                         u"SetDefaultClass!"_s,
+                         u"Regenerate!"_s,
+                         u"UnionReturn!"_s,
+                         u"Join!"_s,
+                         u"SpaceHorizontal!"_s,
+                         u"Continue!"_s,
+                         u"Custom086!"_s });
+    tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
+}
+
+void w_help_meshwork::on_open()
+{
+    dw_1->set_dataobject(&d_help_mashwork());
+    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    if (!action.connected()) {
+        close_window();
+        return;
+    }
+    host_context& h = host();
+    dw_1->data().set_transaction(&action.sqlca());
+    // A site list that could not be read is said so, not shown as a network without sites.
+    if (dw_1->data().retrieve({ organisation_network(), text_of(h.dg_right2) }) < 0)
+        app_messages().show(notice_title(), dw_1->data().last_error());
+    load_tree();
+    // A directory that is not there only skips the marker; one whose run another monitor holds keeps its marker.
+    if (h.dirname && run_lock().try_lock(*h.dirname) != run_lock::outcome::busy)
+        (void)write_marker(*h.dirname, marker_name, "0");
+    if (const long first = tv_1->first_item(); first != 0)
+        tv_1->expand(first);
+    finish_read(action);
+}
+
+void w_help_meshwork::load_tree()
+{
+    grid& g = dw_1->data();
+    tv_1->set_redraw(false);
+    if (const long first = tv_1->first_item(); first != 0)
+        tv_1->delete_item(first);
+    std::vector<QString> sx;
+    for (long r = 1; r <= g.row_count(); ++r)
+        sx.push_back(g.text(r, site_col::sx));
+    const std::vector<long> parents = site_parents(sx);
+    std::vector<long> handle_of_row(parents.size() + 1, 0);
+    for (long r = 1; r <= g.row_count(); ++r) {
+        const long parent_row = parents[size_t(r - 1)];
+        const QString label = site_label(g.text(r, site_col::id_name), g.text(r, site_col::id), r == 1);
+        handle_of_row[size_t(r)] =
+          tv_1->insert_item_last(handle_of_row[size_t(parent_row)], label, site_picture(g.text(r, site_col::join_typ)));
+    }
+    tv_1->set_redraw(true);
+}
+
+void w_help_meshwork::tv_1_doubleclicked(long handle)
+{
+    host_context& h = host();
+    if (handle < 1 || !h.dirname)
+        return;
+    if (!may_start_run())
+        return;
+    h.host().w_wait().open();
+    h.host().w_wait().show_text();
+    const QString site_name = site_name_from_label(tv_1->label(handle), handle == tv_1->first_item());
+    if (!retrieve_run_rows(site_name)) {
+        lock_.release();
+        return;
+    }
+    ping_row = dw_tool->data().row_count();
+    behind_parent_.clear();
+    round_trips_.clear();
+    refused_sites_ = refused_sites_text(dw_tool->data());
+    if (const status started = mark_run_started(*h.dirname); !started) {
+        abandon_run(u"没能写出网络测试的标记文件，本次测试没有进行！"_s);
+        return;
+    }
+    now_begin = app_clock().now();
+    wz = 0;
+    timer(0.1);
+    wf_ping();
+}
+
+bool w_help_meshwork::may_start_run()
+{
+    host_context& h = host();
+    switch (lock_.try_lock(*h.dirname)) {
+        case run_lock::outcome::busy:
+            return false; // a run of another window or process is in progress
+        case run_lock::outcome::failed:
+            app_messages().show(notice_title(), u"没能锁定网络测试的数据目录，本次测试没有进行！\n"_s + lock_.error());
+            return false;
+        case run_lock::outcome::held:
+            break;
+    }
+    QString refusal;
+    if (const zr::result<int> marker = read_marker_file(*h.dirname); !marker) {
+        (void)write_marker(*h.dirname, marker_name, "0"); // the directory's run is ours now: back to idle
+        refusal = u"网络测试的标记文件不是普通文件，本次测试没有进行！\n"_s + marker.error();
+    } else if (*marker >= 1) {
+        lock_.release();
+        return false; // a run is in progress, or one was left stuck
+    } else if (const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile)); settings) {
+        if (const status gradable = check_gradable(*settings); !gradable)
+            refusal = u"网络测试的设置不能用，本次测试没有进行！\n"_s + gradable.error();
+        else if (const status can = settings->ping_program.isEmpty() ? app_icmp_prober().available() : ok_status();
+                 !can)
+            refusal = u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s + icmp_refusal_text(can.error());
+    }
+    if (refusal.isEmpty())
+        return true;
+    lock_.release();
+    app_messages().show(notice_title(), refusal);
+    return false;
+}
+
+bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
+{
+    // The run's wait window was opened before and stays open for the run: the reading has none of its own.
+    db_action action(host(), u"Tthisdata"_s, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
+        return false; // the wait window was closed before the box
+    wait_window& wait = host().host().w_wait();
+    grid& g = dw_tool->data();
+    const zr::result<long> n = retrieve_run_sites(g, action.sqlca(), site_name, text_of(host().dg_right2));
+    if (!n) {
+        finish_read(action);
+        wait.close();
+        app_messages().show(notice_title(), n.error());
+        return false;
+    }
+    wait.set_text(progress_text(2 * *n, 1));
+    for (long r = 1; r <= *n; ++r)
+        g.set_item(r, run_col::status, untested_grade().status);
+    finish_read(action);
+    return true;
+}
+
+int w_help_meshwork::wf_ping()
+{
+    host_context& h = host();
+    const zr::result<QString> batch = write_ping_batch(*h.dirname, run_addresses(dw_tool->data()));
+    if (!batch) {
+        abandon_run(u"没能写出网络测试的批处理文件，本次测试没有进行！"_s);
+        return 0;
+    }
+    const zr::result<qint64> pid = app_program_starter().start(
+      batch_runner_program(), batch_runner_arguments(h.inifile, *batch), QDir(*h.dirname).absolutePath());
+    if (!pid) {
+        abandon_run(u"没能启动网络测试的批处理，本次测试没有进行！"_s);
+        return 0;
+    }
+    runner_pid_ = *pid;
+    return 1;
+}
+
+void w_help_meshwork::abandon_run(const QString& text)
+{
+    timer(0);
+    if (host().dirname)
+        (void)write_marker(*host().dirname, marker_name, "0"); // the box below already says the run did not happen
+    host().host().w_wait().close();
+    lock_.release();
+    app_messages().show(notice_title(), text);
+}
+
+void w_help_meshwork::end_run()
+{
+    lock_.release();
+    if (!refused_sites_.isEmpty())
+        app_messages().show(notice_title(), std::exchange(refused_sites_, QString()));
+}
+
+void w_help_meshwork::store_run_history()
+{
+    grid& g = dw_tool->data();
+    if (g.row_count() == 0)
+        return;
+    std::vector<ping_grade> grades;
+    for (long r = 1; r <= g.row_count(); ++r)
+        grades.push_back({ g.text(r, run_col::status), g.text(r, run_col::quality), g.text(r, run_col::score) });
+    const std::vector<history_row> rows = history_rows_of(g, grades, round_trips_);
+    const retention kept = history_retention(read_network_settings(text_of(host().inifile)));
+    if (!kept.problem.isEmpty() && !std::exchange(retention_noticed_, true))
+        app_messages().show(notice_title(),
+                            u"网络测试记录保留天数的设置不能用，这次没有删除旧的测试记录。\n"_s + kept.problem);
+    db_action action(
+      host(), u"TThisdata"_s, u"没能与数据库联接上，本次网络测试的记录没有保存！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
+        return;
+    const status stored = store_history(action.sqlca(), rows, kept.days);
+    if (!stored) {
+        (void)action.finish();
+        app_messages().show(notice_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());
+        return;
+    }
+    (void)action.finish();
+}
+
+void w_help_meshwork::open_history(long r)
+{
+    grid& g = dw_tool->data();
+    if (r < 1 || r > g.row_count())
+        return;
+    open_site_history(host(), g.text(r, run_col::id), g.text(r, run_col::id_name));
+}
+
+void w_help_meshwork::on_timer()
+{
+    host_context& h = host();
+    if (const auto step = progress_step(now_begin, app_clock().now(), wz, ping_row)) {
+        wz = *step;
+        h.host().w_wait().set_text(progress_text(2 * ping_row, wz));
+    }
+    // Whether the runner is gone is asked before the marker is read: a runner that rewrote the marker and then
+    // ended must not look like one that ended without rewriting it.
+    const bool runner_gone = runner_pid_ > 0 && !app_program_starter().is_running(runner_pid_);
+    if (!h.dirname) {
+        h.host().w_wait().close();
+        timer(0);
+        lock_.release();
+        return;
+    }
+    const zr::result<int> marker = read_marker_file(*h.dirname);
+    if (!marker) {
+        // Something not ours took the marker's name: the run ends here, without grading what it cannot trust.
+        runner_pid_ = 0;
+        abandon_run(u"网络测试的标记文件不是普通文件，本次测试没有结果！\n"_s + marker.error());
+        return;
+    }
+    if (*marker != 0 && !runner_gone) {
+        h.host().w_wait().focus();
+        return;
+    }
+    timer(0);
+    runner_pid_ = 0;
+    wf_get_ping();
+    store_run_history();
+    if (*marker != 0) {
+        // Back to idle for the next run; should that fail too, the box still tells the user this run went wrong.
+        (void)write_marker(*h.dirname, marker_name, "0");
+        app_messages().show(notice_title(), u"网络测试的批处理没有正常结束，未测的站点没有得到结果！"_s);
+    }
+    end_run();
+}
+
+int w_help_meshwork::wf_get_ping()
+{
+    host_context& h = host();
+    if (!h.dirname) {
+        h.host().w_wait().close();
+        return 1;
+    }
+    grid& g = dw_tool->data();
+    const long total = 2 * ping_row;
+    const zr::result<std::vector<QString>> lines = read_result_file(*h.dirname);
+    if (!lines)
+        app_messages().show(notice_title(), u"网络测试的结果文件不是普通文件，站点没有得到结果！\n"_s + lines.error());
+    const std::vector<ping_grade> grades =
+      grade_ping_lines(lines ? *lines : std::vector<QString>{}, run_addresses(g), [&](long i) {
+          h.host().w_wait().set_text(progress_text(total, ping_row + i));
+      });
+    for (long r = 1; r <= long(grades.size()); ++r) {
+        const ping_grade& grade = grades[size_t(r - 1)];
+        g.set_item(r, run_col::status, grade.status);
+        g.set_item(r, run_col::quality, grade.quality);
+        g.set_item(r, run_col::score, grade.score);
+    }
+    round_trips_ = ping_round_trips(lines ? *lines : std::vector<QString>{}, run_addresses(g));
+    behind_parent_.clear();
+    for (const history_row& row : history_rows_of(g, grades, round_trips_))
+        behind_parent_.push_back(row.behind_parent);
+    dw_tool->table()->viewport()->update();
+    h.host().w_wait().close();
+    return 0;
+}
+
+void w_help_meshwork::on_resize()
+{
+    if (!tv_1)
+        return; // still being built
+    const three_panes p =
+      panes_resized(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), workspace_height(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
+}
+
+void w_help_meshwork::ue_splitmovex()
+{
+    set_redraw(false);
+    const three_panes p =
+      panes_split_moved(panes_of(*tv_1, *st_splitx, *dw_tool), workspace_width(), meshwork_pane_rules);
+    place_panes(*tv_1, *st_splitx, *dw_tool, p);
+    set_redraw(true);
+}
+
+QJsonValue w_help_meshwork::instance_var(const QString& name) const
+{
+    if (name == u"ping_row")
+        return double(ping_row);
+    if (name == u"behind_parent") {
+        QJsonArray rows;
+        for (size_t i = 0; i < behind_parent_.size(); ++i)
+            if (behind_parent_[i])
+                rows.append(double(i + 1));
+        return rows;
+    }
+    if (name == u"wz")
+        return double(wz);
+    if (name == u"now_begin")
+        return now_begin.isValid() ? QJsonValue(now_begin.toString(u"yyyy-MM-dd HH:mm:ss"_s)) : QJsonValue();
+    return QJsonValue::Undefined;
+}
+
+} // namespace zr

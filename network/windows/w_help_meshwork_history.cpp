@@ -1,0 +1,335 @@
+#include "network/windows/w_help_meshwork_history.h"
+
+#include "host/db_action.h"
+#include "host/host_components.h"
+#include "host/window_manager.h"
+#include "network/logic/d_help_mashwork.h"
+#include "network/logic/network_settings.h"
+#include "platform/ui/basic_controls.h"
+#include "platform/ui/look.h"
+#include "platform/ui/notice_title.h"
+#include "platform/ui/services.h"
+#include "platform/ui/units.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+struct run_figures
+{
+    std::optional<long long> min, median, max;
+    int lost = 0;
+};
+
+run_figures figures_of(const history_run& run)
+{
+    std::vector<long long> got;
+    run_figures f;
+    for (const auto& t : run.round_trips) {
+        if (t)
+            got.push_back(*t);
+        else
+            ++f.lost;
+    }
+    if (got.empty())
+        return f;
+    std::sort(got.begin(), got.end());
+    f.min = got.front();
+    f.max = got.back();
+    const size_t n = got.size();
+    f.median = n % 2 ? got[n / 2] : (got[n / 2 - 1] + got[n / 2]) / 2;
+    return f;
+}
+
+QString trip_text(const std::optional<long long>& t)
+{
+    return t ? QString::number(*t) : u"丢失"_s;
+}
+
+constexpr int site_box_height = 100; // layout units
+
+} // namespace
+
+w_help_meshwork_history::w_help_meshwork_history(host_context& context)
+  : host_window(u"w_help_meshwork_history"_s, context)
+{
+    set_title(u"网络站点历史记录"_s);
+    set_design_geometry(40, 60, 5200, 2600);
+    set_icon(u"Window!"_s);
+    set_background(look::button_face());
+    setAutoFillBackground(true);
+
+    ddlb_site = add<ddlb_control>(u"ddlb_site"_s, false);
+    ddlb_site->move(18, 8);
+    ddlb_site->resize(1400, 84);
+    ddlb_site->box()->setFont(look::font(u"宋体"_s, 9));
+    connect(ddlb_site->box(), &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && size_t(i) < sites_.size())
+            (void)show_site(sites_[size_t(i)].first, sites_[size_t(i)].second);
+    });
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    chart_view_ = new QChartView(new QChart(), splitter_);
+    chart_view_->setObjectName(u"chart_history"_s);
+    chart_view_->setRenderHint(QPainter::Antialiasing);
+    chart_view_->setMinimumWidth(320);
+    runs_table_ = new QTableWidget(0, 9, splitter_);
+    runs_table_->setObjectName(u"dw_runs"_s);
+    runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
+                                             u"通讯状态"_s,
+                                             u"通讯质量"_s,
+                                             u"通讯指标"_s,
+                                             u"往返1"_s,
+                                             u"往返2"_s,
+                                             u"往返3"_s,
+                                             u"往返4"_s,
+                                             u"经父站点不可达"_s });
+    runs_table_->setFont(look::font(u"宋体"_s, 9));
+    runs_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    runs_table_->verticalHeader()->setVisible(false);
+    runs_table_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 2);
+}
+
+void w_help_meshwork_history::on_open()
+{
+    host().host().centerwindowx(*this);
+    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    if (!action.connected()) {
+        close_window();
+        return;
+    }
+    const auto rows = action.sqlca().select(u"SELECT id, id_name FROM help_meshwork WHERE meshwork_type = ? AND "
+                                            "no LIKE ? ORDER BY sx"_s,
+                                            { organisation_network(), text_of(host().dg_right2) });
+    if (!rows) {
+        (void)action.finish();
+        app_messages().show(notice_title(), rows.error());
+        return;
+    }
+    for (const row_values& v : *rows) {
+        sites_.emplace_back(v.at(0).toString(), v.at(1).toString());
+        ddlb_site->add_item(u"%1  [%2]"_s.arg(v.at(1).toString(), v.at(0).toString()));
+    }
+    (void)action.finish();
+    ddlb_site->box()->setCurrentIndex(-1);
+    draw();
+}
+
+bool w_help_meshwork_history::show_site(const QString& id, const QString& id_name)
+{
+    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    const int runs = settings ? settings->history_runs : network_settings{}.history_runs;
+    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    if (!action.connected())
+        return false;
+    const zr::result<std::vector<history_run>> stored = read_history(action.sqlca(), id, id_name, runs);
+    (void)action.finish();
+    if (!stored) {
+        app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
+        return false;
+    }
+    id_ = id;
+    id_name_ = id_name;
+    runs_ = *stored;
+    for (size_t i = 0; i < sites_.size(); ++i)
+        if (sites_[i].first == id && sites_[i].second == id_name)
+            ddlb_site->box()->setCurrentIndex(int(i));
+    set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id));
+    draw();
+    return true;
+}
+
+void w_help_meshwork_history::draw()
+{
+    QChart* chart = chart_view_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(id_.isEmpty() ? u"请选择站点"_s : u"%1 最近%2次测试的往返时间"_s.arg(id_name_).arg(runs_.size()));
+    chart->setTitleFont(look::font(u"宋体"_s, 10));
+    chart->legend()->setFont(look::font(u"宋体"_s, 9));
+
+    auto* median = new QLineSeries();
+    median->setName(u"往返时间中位数"_s);
+    auto* lower = new QLineSeries();
+    auto* upper = new QLineSeries();
+    auto* lost = new QScatterSeries();
+    lost->setName(u"有丢包"_s);
+    lost->setColor(QColor(255, 0, 0));
+    lost->setMarkerSize(9);
+    long long top = 1;
+    for (const history_run& run : runs_)
+        if (const run_figures f = figures_of(run); f.max)
+            top = std::max(top, *f.max);
+    const double ceiling = double(top) * 1.15 + 1;
+    std::vector<QAreaSeries*> shades;
+    const qint64 half_gap =
+      runs_.size() > 1
+        ? std::max<qint64>(1000,
+                           (runs_.back().run_time.toMSecsSinceEpoch() - runs_.front().run_time.toMSecsSinceEpoch()) /
+                             qint64(2 * (runs_.size() - 1)))
+        : 30000;
+    for (const history_run& run : runs_) {
+        const qreal x = qreal(run.run_time.toMSecsSinceEpoch());
+        const run_figures f = figures_of(run);
+        if (f.median) {
+            median->append(x, qreal(*f.median));
+            lower->append(x, qreal(*f.min));
+            upper->append(x, qreal(*f.max));
+        }
+        if (f.lost > 0)
+            lost->append(x, f.median ? qreal(*f.median) : 0.0);
+        if (run.behind_parent) {
+            auto* from = new QLineSeries();
+            auto* to = new QLineSeries();
+            from->append(x - qreal(half_gap), 0);
+            from->append(x + qreal(half_gap), 0);
+            to->append(x - qreal(half_gap), ceiling);
+            to->append(x + qreal(half_gap), ceiling);
+            auto* shade = new QAreaSeries(to, from);
+            shade->setName(u"经父站点不可达"_s);
+            shade->setColor(QColor(200, 200, 230, 120));
+            shade->setBorderColor(QColor(200, 200, 230, 120));
+            shades.push_back(shade);
+        }
+    }
+    auto* band = new QAreaSeries(upper, lower);
+    band->setName(u"最小至最大"_s);
+    band->setColor(QColor(120, 170, 230, 90));
+    band->setBorderColor(QColor(120, 170, 230, 140));
+
+    for (size_t i = 0; i < shades.size(); ++i) {
+        if (i > 0)
+            shades[i]->setName(QString());
+        chart->addSeries(shades[i]);
+    }
+    chart->addSeries(band);
+    chart->addSeries(median);
+    chart->addSeries(lost);
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (m->label().isEmpty())
+            m->setVisible(false);
+
+    auto* time_axis = new QDateTimeAxis();
+    time_axis->setTitleText(u"测试时间"_s);
+    const bool within_a_day = runs_.size() < 2 || runs_.front().run_time.secsTo(runs_.back().run_time) < 86400;
+    time_axis->setFormat(within_a_day ? u"HH:mm"_s : u"MM-dd HH:mm"_s);
+    auto* ms_axis = new QValueAxis();
+    ms_axis->setTitleText(u"往返时间（毫秒）"_s);
+    ms_axis->setLabelFormat(u"%d"_s);
+    ms_axis->setRange(0, ceiling);
+    if (runs_.empty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        time_axis->setRange(now.addSecs(-3600), now);
+    } else {
+        time_axis->setRange(runs_.front().run_time.addMSecs(-half_gap), runs_.back().run_time.addMSecs(half_gap));
+    }
+    chart->addAxis(time_axis, Qt::AlignBottom);
+    chart->addAxis(ms_axis, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(time_axis);
+        s->attachAxis(ms_axis);
+    }
+
+    runs_table_->setRowCount(int(runs_.size()));
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const history_run& run = runs_[runs_.size() - 1 - i]; // newest first
+        QStringList cells = {
+            run.run_time.toString(u"yyyy-MM-dd HH:mm:ss"_s), run.grade.status, run.grade.quality, run.grade.score
+        };
+        for (size_t k = 0; k < 4; ++k)
+            cells << (k < run.round_trips.size() ? trip_text(run.round_trips[k]) : QString());
+        cells << (run.behind_parent ? u"是"_s : QString());
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 1)
+                item->setForeground(status_color(run.grade.status));
+            runs_table_->setItem(int(i), c, item);
+        }
+    }
+    runs_table_->resizeColumnsToContents();
+}
+
+void w_help_meshwork_history::on_resize()
+{
+    if (!splitter_)
+        return;
+    const int top = units::to_px_y(site_box_height);
+    const bool first = splitter_->width() <= 1 || !splitter_->isVisible();
+    splitter_->setGeometry(0, top, width(), std::max(0, height() - top));
+    if (first)
+        splitter_->setSizes({ width() * 3 / 5, width() * 2 / 5 }); // the chart takes the larger part at first
+}
+
+QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
+{
+    QChart* chart = chart_view_->chart();
+    if (name == u"site")
+        return QJsonObject{ { u"id"_s, id_ }, { u"id_name"_s, id_name_ } };
+    if (name == u"runs")
+        return double(runs_.size());
+    if (name == u"series") {
+        QJsonObject counts;
+        int shaded = 0;
+        for (QAbstractSeries* s : chart->series()) {
+            if (auto* line = qobject_cast<QScatterSeries*>(s))
+                counts[u"lost"_s] = double(line->count());
+            else if (auto* l = qobject_cast<QLineSeries*>(s))
+                counts[u"median"_s] = double(l->count());
+            else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+                if (area->name() == u"最小至最大")
+                    counts[u"band"_s] = double(area->upperSeries()->count());
+                else
+                    ++shaded;
+            }
+        }
+        counts[u"behind_parent"_s] = shaded;
+        return counts;
+    }
+    if (name == u"time_axis") {
+        for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
+            if (auto* t = qobject_cast<QDateTimeAxis*>(a))
+                return QJsonArray{ t->min().toString(u"yyyy-MM-dd HH:mm:ss"_s),
+                                   t->max().toString(u"yyyy-MM-dd HH:mm:ss"_s) };
+    }
+    if (name == u"ms_axis") {
+        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+            if (auto* v = qobject_cast<QValueAxis*>(a))
+                return QJsonArray{ v->min(), v->max() };
+    }
+    if (name == u"table_rows")
+        return double(runs_table_->rowCount());
+    return QJsonValue::Undefined;
+}
+
+void open_site_history(host_context& h, const QString& id, const QString& id_name)
+{
+    if (!h.windows)
+        return;
+    if (auto* w = dynamic_cast<w_help_meshwork_history*>(h.windows->open(u"w_help_meshwork_history"_s)))
+        (void)w->show_site(id, id_name);
+}
+
+} // namespace zr

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/host_window.h"
+#include "network/logic/meshwork_history.h"
+
+#include <QString>
+
+#include <vector>
+
+class QChartView;
+class QSplitter;
+class QTableWidget;
+
+namespace zr {
+
+class ddlb_control;
+
+// The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
+// runs with lost echoes marked, runs unreachable through the parent shaded) and beside it the table of the runs.
+// Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
+class w_help_meshwork_history final : public host_window
+{
+    Q_OBJECT
+
+public:
+    explicit w_help_meshwork_history(host_context& context);
+
+    void on_open() override;
+    void on_resize() override;
+    QJsonValue instance_var(const QString& name) const override;
+
+    // Shows the runs of the site with this address and name; false when they could not be read (said in a box).
+    bool show_site(const QString& id, const QString& id_name);
+
+private:
+    void draw();
+
+    ddlb_control* ddlb_site = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QChartView* chart_view_ = nullptr;
+    QTableWidget* runs_table_ = nullptr;
+    std::vector<std::pair<QString, QString>> sites_; // the choosable sites: address and name, in list order
+    QString id_;
+    QString id_name_;
+    std::vector<history_run> runs_;
+};
+
+// Opens the history window (or brings it forward) on the site with this address and name.
+void open_site_history(host_context& h, const QString& id, const QString& id_name);
+
+} // namespace zr

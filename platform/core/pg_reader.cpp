@@ -1,0 +1,204 @@
+#include "platform/core/pg_reader.h"
+
+#ifdef ZR_HAVE_LIBPQ
+
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace zr {
+
+namespace {
+
+// The built-in types' numbers are fixed by the server; its header that names them is not part of libpq.
+enum : Oid {
+    name_oid = 19,
+    int8_oid = 20,
+    int2_oid = 21,
+    int4_oid = 23,
+    text_oid = 25,
+    oid_oid = 26,
+    float4_oid = 700,
+    float8_oid = 701,
+    unknown_oid = 705,
+    bpchar_oid = 1042,
+    varchar_oid = 1043,
+    numeric_oid = 1700,
+};
+
+// What QPSQL makes of a column's values, for the types whose values it takes as the server writes them: integers
+// as integers, floating and numeric values as doubles (its default precision policy), the rest as text. The oid
+// type is among QPSQL's texts: it gives an oid column as a string.
+std::optional<raw_cell::kind> cell_kind(Oid type)
+{
+    switch (type) {
+        case int2_oid:
+        case int4_oid:
+        case int8_oid:
+            return raw_cell::kind::integer;
+        case float4_oid:
+        case float8_oid:
+        case numeric_oid:
+            return raw_cell::kind::real;
+        case text_oid:
+        case varchar_oid:
+        case bpchar_oid:
+        case name_oid:
+        case oid_oid:
+        case unknown_oid:
+            return raw_cell::kind::text;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The libpq connection of an open QPSQL connection; null for any other. Qt names the handle's type after libpq's
+// struct or after its typedef, depending on the version.
+PGconn* libpq_handle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
+using owned_result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// The failure in the words QPSQL would have used, so that the user reads the same text either way.
+QString failure_text(PGconn* connection, const PGresult* res)
+{
+    QString message = QString::fromUtf8(PQerrorMessage(connection));
+    QString code;
+    const char* what = "Unable to send query";
+    if (res) {
+        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        message += QLatin1Char('(') + code + QLatin1Char(')');
+        what = "Unable to create query";
+    }
+    const QString driver = QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", what);
+    return driver_error_text(QSqlError(driver, message, QSqlError::StatementError, code));
+}
+
+void integer_cell(const char* value, int size, raw_cell* cell)
+{
+    long long n = 0;
+    std::from_chars(value, value + size, n);
+    cell->type = raw_cell::kind::integer;
+    cell->integer = n;
+}
+
+// Read as QPSQL reads it: the server's special values by name, and a value a double cannot hold (a numeric beyond
+// its range) as no value at all.
+void real_cell(const char* value, int size, raw_cell* cell)
+{
+    bool ok = false;
+    double d = QByteArray::fromRawData(value, size).toDouble(&ok);
+    if (!ok) {
+        if (qstricmp(value, "NaN") == 0)
+            d = std::numeric_limits<double>::quiet_NaN();
+        else if (qstricmp(value, "Infinity") == 0)
+            d = std::numeric_limits<double>::infinity();
+        else if (qstricmp(value, "-Infinity") == 0)
+            d = -std::numeric_limits<double>::infinity();
+        else {
+            cell->type = raw_cell::kind::null;
+            return;
+        }
+    }
+    cell->type = raw_cell::kind::real;
+    cell->real = d;
+}
+
+void fill_cell(const PGresult* res, int row, int column, raw_cell::kind kind, raw_cell* cell)
+{
+    *cell = raw_cell();
+    if (PQgetisnull(res, row, column))
+        return;
+    const char* value = PQgetvalue(res, row, column);
+    const int size = PQgetlength(res, row, column);
+    switch (kind) {
+        case raw_cell::kind::integer:
+            integer_cell(value, size, cell);
+            return;
+        case raw_cell::kind::real:
+            real_cell(value, size, cell);
+            return;
+        default:
+            cell->type = raw_cell::kind::text;
+            cell->data = value;
+            cell->size = size;
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
+                                            const QString& sql,
+                                            const QVariantList& binds,
+                                            int columns,
+                                            const cell_reader& row)
+{
+    if (!binds.isEmpty())
+        return std::nullopt;
+    PGconn* connection = libpq_handle(db);
+    // A forward-only query of the driver may still be handing over its rows on this session: the driver's own way
+    // puts it aside before it sends anything else.
+    if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
+        return std::nullopt;
+    const QByteArray text = sql.toUtf8();
+    const owned_result res(PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+                           &PQclear);
+    if (!res)
+        return result<long>::failure(failure_text(connection, nullptr));
+    const ExecStatusType status = PQresultStatus(res.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        return result<long>::failure(failure_text(connection, res.get()));
+    const int available = std::clamp(PQnfields(res.get()), 0, std::max(columns, 0));
+    std::vector<raw_cell::kind> kinds;
+    kinds.reserve(size_t(available));
+    for (int c = 0; c < available; ++c) {
+        const auto kind = cell_kind(PQftype(res.get(), c));
+        if (!kind)
+            return std::nullopt;
+        kinds.push_back(*kind);
+    }
+    std::vector<raw_cell> cells(size_t(std::max(columns, 0)));
+    const int rows = PQntuples(res.get());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < available; ++c)
+            fill_cell(res.get(), r, c, kinds[size_t(c)], &cells[size_t(c)]);
+        row(cells.data());
+    }
+    return success(long(rows));
+}
+
+} // namespace zr
+
+#else
+
+namespace zr {
+
+std::optional<result<long>> read_postgresql(const QSqlDatabase&,
+                                            const QString&,
+                                            const QVariantList&,
+                                            int,
+                                            const cell_reader&)
+{
+    return std::nullopt;
+}
+
+} // namespace zr
+
+#endif

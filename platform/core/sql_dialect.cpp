@@ -1,0 +1,137 @@
+#include "platform/core/sql_dialect.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+dialect dialect_from_name(const QString& name, bool* ok)
+{
+    const QString n = name.trimmed().toLower();
+    if (ok)
+        *ok = true;
+    if (n.isEmpty() || n == u"sqlite")
+        return dialect::sqlite;
+    if (n == u"postgresql" || n == u"postgres" || n == u"pg")
+        return dialect::postgresql;
+    if (n == u"tsql" || n == u"transact-sql" || n == u"mssql" || n == u"sybase")
+        return dialect::tsql;
+    if (ok)
+        *ok = false;
+    return dialect::sqlite;
+}
+
+QString dialect_name(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return u"sqlite"_s;
+        case dialect::postgresql:
+            return u"postgresql"_s;
+        case dialect::tsql:
+            return u"tsql"_s;
+    }
+    return {};
+}
+
+QString server_time_query(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            // getdate() is registered on every SQLite connection and reads the application clock.
+            return u"select getdate()"_s;
+        case dialect::postgresql:
+            return u"select localtimestamp(0)"_s;
+        case dialect::tsql:
+            return u"select max ( getdate ( ) ) from sysusers"_s;
+    }
+    return {};
+}
+
+QString server_days_ago(dialect d, int days, time_column form)
+{
+    const bool text = form == time_column::text;
+    switch (d) {
+        case dialect::sqlite:
+            // Plain calendar arithmetic on the text getdate() gives: no 'localtime' modifier, so no zone.
+            return u"datetime(getdate(), '-%1 days')"_s.arg(days);
+        case dialect::postgresql:
+            // A timestamp without time zone less an interval of days keeps the time of day, whatever the zones.
+            return text ? u"to_char(localtimestamp(0) - interval '%1 days', 'YYYY-MM-DD HH24:MI:SS')"_s.arg(days)
+                        : u"(localtimestamp(0) - interval '%1 days')"_s.arg(days);
+        case dialect::tsql:
+            return text ? u"CONVERT(varchar(19), DATEADD(day, -%1, GETDATE()), 120)"_s.arg(days)
+                        : u"DATEADD(day, -%1, GETDATE())"_s.arg(days);
+    }
+    return {};
+}
+
+QString application_lock_statement(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return {};
+        case dialect::postgresql:
+            return u"SELECT pg_advisory_xact_lock(hashtext(?))"_s;
+        case dialect::tsql:
+            return u"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'"_s;
+    }
+    return {};
+}
+
+QString locking_select(dialect d, const QString& columns, const QString& table, const QString& condition)
+{
+    switch (d) {
+        case dialect::sqlite:
+            break;
+        case dialect::postgresql:
+            return u"SELECT %1 FROM %2 WHERE %3 FOR UPDATE"_s.arg(columns, table, condition);
+        case dialect::tsql:
+            return u"SELECT %1 FROM %2 WITH (UPDLOCK, HOLDLOCK) WHERE %3"_s.arg(columns, table, condition);
+    }
+    return u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns, table, condition);
+}
+
+QString zone_free_time_text(const QDateTime& time)
+{
+    return time.toString(time.time().msec() ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QDateTime server_time_value(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString text = value.toString();
+    const QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    return t.isValid() ? t : QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+QString report_table(dialect d, const QString& report, const QString& table)
+{
+    switch (d) {
+        case dialect::sqlite:
+        case dialect::postgresql:
+            return report + u'.' + table;
+        case dialect::tsql:
+            return report + u" .."_s + table;
+    }
+    return table;
+}
+
+QString like_literal(dialect d, const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_' || (d == dialect::tsql && c == u'['))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString like_escape_clause()
+{
+    return u" ESCAPE '\\'"_s;
+}
+
+} // namespace zr

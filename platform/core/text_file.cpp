@@ -1,0 +1,258 @@
+#include "platform/core/text_file.h"
+
+#include "platform/core/gbk.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+QString join_path(const QString& directory, const QString& file_name)
+{
+    if (directory.isEmpty())
+        return file_name;
+    QString dir = QDir::fromNativeSeparators(directory);
+    if (dir.endsWith(u'/'))
+        dir.chop(1);
+    return QDir::toNativeSeparators(dir + u'/' + file_name);
+}
+
+result<std::shared_ptr<text_file>> text_file::open_read(const QString& path, file_mode mode)
+{
+    std::shared_ptr<text_file> f(new text_file);
+    f->mode_ = mode;
+    f->file_.setFileName(path);
+    if (!f->file_.open(QIODevice::ReadOnly))
+        return result<std::shared_ptr<text_file>>::failure(f->file_.errorString());
+    return success(f);
+}
+
+result<std::shared_ptr<text_file>> text_file::open_write(const QString& path, file_mode mode, bool append)
+{
+    std::shared_ptr<text_file> f(new text_file);
+    f->mode_ = mode;
+    f->file_.setFileName(path);
+    QIODevice::OpenMode how = QIODevice::WriteOnly;
+    how |= append ? QIODevice::Append : QIODevice::Truncate;
+    if (!f->file_.open(how))
+        return result<std::shared_ptr<text_file>>::failure(f->file_.errorString());
+    return success(f);
+}
+
+std::optional<QString> text_file::read_line()
+{
+    if (!loaded_) {
+        buffer_ = file_.readAll();
+        loaded_ = true;
+    }
+    if (at_ >= buffer_.size())
+        return std::nullopt;
+    qsizetype end = at_;
+    while (end < buffer_.size() && buffer_.at(end) != '\r' && buffer_.at(end) != '\n')
+        ++end;
+    const QString line = gbk::decode(buffer_.mid(at_, end - at_));
+    at_ = end < buffer_.size() ? end + 1 : end;
+    return line;
+}
+
+QString text_file::read_all()
+{
+    if (!loaded_) {
+        buffer_ = file_.readAll();
+        loaded_ = true;
+    }
+    const QString rest = gbk::decode(buffer_.mid(at_));
+    at_ = buffer_.size();
+    return rest;
+}
+
+status text_file::write(const QString& text)
+{
+    QByteArray bytes = gbk::encode(text);
+    if (mode_ == file_mode::line)
+        bytes += "\r\n";
+    return write_bytes(bytes);
+}
+
+status text_file::write_bytes(const QByteArray& bytes)
+{
+    if (file_.write(bytes) != bytes.size())
+        return fail(file_.errorString());
+    return ok_status();
+}
+
+void text_file::close()
+{
+    file_.close();
+}
+
+status write_file_atomic(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return fail(f.errorString());
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    return ok_status();
+}
+
+std::vector<QString> line_mode_lines(const QByteArray& bytes)
+{
+    // Decoded once, then split: no GBK byte sequence holds a CR or LF byte, so the lines are the same as decoding
+    // each line's bytes, and a large result file is read in one pass.
+    const QString text = gbk::decode(bytes);
+    std::vector<QString> lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        lines.push_back(text.mid(at, end - at));
+        at = end < text.size() ? end + 1 : end;
+    }
+    return lines;
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+QString error_text(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString kind_of(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return u"a symbolic link"_s;
+    if (S_ISFIFO(mode))
+        return u"a named pipe"_s;
+    if (S_ISDIR(mode))
+        return u"a folder"_s;
+    if (S_ISSOCK(mode))
+        return u"a socket"_s;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return u"a device"_s;
+    return u"not a regular file"_s;
+}
+
+QString shown_name(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+bool write_all(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+status replace_file_by_name(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temporary =
+      QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    // mkstemp makes the file with O_EXCL: a name someone else prepared is never opened.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(u"%1: %2"_s.arg(path, error_text(errno)));
+    ::fchmod(fd, 0644);
+    const bool written = write_all(fd, bytes);
+    const int write_error = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temporary.constData());
+        return fail(u"%1: %2"_s.arg(path, error_text(written ? errno : write_error)));
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return fail(u"%1: %2"_s.arg(path, error_text(error)));
+    }
+    return ok_status();
+}
+
+result<regular_file_read> read_regular_file(const QString& path)
+{
+    using read_result = result<regular_file_read>;
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a pipe must not wait for a writer; O_NOFOLLOW: a link is refused, not read through.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return success(regular_file_read{ true, {} });
+        struct stat st
+        {
+        };
+        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind_of(st.st_mode)));
+        return read_result::failure(u"%1: %2"_s.arg(shown_name(path), error_text(error)));
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString kind = kind_of(st.st_mode);
+        ::close(fd);
+        return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return read_result::failure(u"%1: %2"_s.arg(shown_name(path), f.errorString()));
+    }
+    regular_file_read out;
+    out.bytes = f.readAll();
+    return success(out);
+}
+
+#else
+
+status replace_file_by_name(const QString& path, const QByteArray& bytes)
+{
+    return write_file_atomic(path, bytes);
+}
+
+result<regular_file_read> read_regular_file(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return success(regular_file_read{ true, {} });
+    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        return result<regular_file_read>::failure(u"%1 is not a regular file"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return result<regular_file_read>::failure(u"%1: %2"_s.arg(path, f.errorString()));
+    return success(regular_file_read{ false, f.readAll() });
+}
+
+#endif
+
+} // namespace zr

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/control_base.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QJsonArray>
+#include <QTreeView>
+
+#include <functional>
+#include <vector>
+
+namespace zr {
+
+class tree_model;
+
+// Tree view whose items are reached by handle (0 stands for the top level). Pictures are 1-based indexes into the
+// tree's picture list; the selected picture is the same index.
+class tree_control final : public control
+{
+    Q_OBJECT
+
+public:
+    tree_control(library_window& owner, const QString& name);
+    ~tree_control() override;
+    QString kind() const override;
+
+    void set_pictures(const QStringList& stock_names);
+    const QStringList& picture_names() const { return picture_names_; }
+
+    // Inserts an item as the last child of parent (0: the top level); its handle.
+    long insert_item_last(long parent, const QString& label, int picture);
+    // Room for this many more items with labels of so many characters in all, and for so many children of one
+    // item: a big tree is built without growing.
+    void reserve(long items, long label_chars = 0);
+    void reserve_children(long handle, long count);
+    long first_item() const; // the first top-level item, 0 when the tree is empty
+    long parent_item(long handle) const;
+    std::vector<long> children(long handle) const;
+    QString label(long handle) const;
+    int picture(long handle) const;
+    bool is_item(long handle) const;
+    // Deletes the item and everything below it.
+    bool delete_item(long handle);
+    void expand(long handle);
+    void expand_all(long handle);
+    bool expanded(long handle) const;
+    void set_redraw(bool on);
+    long item_count() const;
+
+    // The item reached by labels from the first top-level item ("root/child/grandchild"); 0 when there is none.
+    long find_path(const QStringList& labels) const;
+    QJsonObject dump() const override;
+
+    // The item the keyboard works on (the current item); 0 when none. select_item makes handle current and scrolls
+    // it into view.
+    long current_item() const;
+    void select_item(long handle);
+
+    std::function<void(long)> on_clicked;
+    std::function<void(long)> on_rclicked;
+    std::function<void(long)> on_dclicked;
+
+    QTreeView* view() const { return view_; }
+
+private:
+    QJsonArray dump_children(long handle) const;
+    void sync_expansion();
+
+    QTreeView* view_;
+    tree_model* model_;
+    QStringList picture_names_;
+};
+
+} // namespace zr
