@@ -1,7 +1,7 @@
 #include "app/commands.h"
-#include "app/connection_settings.h"
 #include "app/copy_db.h"
-#include "app/settings_file.h"
+#include "platform/connection_settings.h"
+#include "platform/settings_file.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,10 @@ result<connection_params> database_of(const QString& settings_path)
     const auto s = settings_file::load(settings_path);
     if (!s)
         return result<connection_params>::failure(s.error());
-    return success(connection_params_from(s.value(), u"TThisdata"_s));
+    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
+    if (p.refused)
+        return result<connection_params>::failure(refusal_text(*p.refused));
+    return success(p);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "app/database_setup.h"
 
 #include "app/database_init.h"
-#include "app/settings_file.h"
+#include "app/schema_check.h"
+#include "platform/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,19 +53,20 @@ status run_script(transaction& t, const QString& text)
 
 QString in_report_schema(QString text, const QString& report_schema)
 {
-    text.replace(QRegularExpression(u"\\breport\\."_s), report_schema + u'.');
-    text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s), u"SCHEMA IF NOT EXISTS "_s + report_schema);
+    const QString schema =
+      quoted_identifier(dialect::postgresql, report_database_name(dialect::postgresql, report_schema));
+    text.replace(QRegularExpression(u"\\breport\\."_s), schema + u'.');
+    text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s), u"SCHEMA IF NOT EXISTS "_s + schema);
     return text;
 }
 
 namespace {
 
-status run_on_sqlite(const QString& file, const QString& report, const QStringList& scripts)
+status run_on_sqlite(const QString& file, const QStringList& scripts)
 {
     transaction t;
     t.params.sql_dialect = dialect::sqlite;
     t.params.database = file;
-    t.params.report = report;
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
     for (const QString& s : scripts)
@@ -73,6 +75,22 @@ status run_on_sqlite(const QString& file, const QString& report, const QStringLi
             return done;
         }
     return t.disconnect();
+}
+
+// The system's tables of one of the two files (the system database or "Report"), checked on that file alone.
+status check_sqlite_file(const QString& file, bool report, bool created)
+{
+    if (!created && !QFileInfo::exists(file))
+        return ok_status();
+    std::vector<system_table> tables;
+    for (const system_table& table : system_tables())
+        if (table.in_report == report)
+            tables.push_back(table);
+    transaction t;
+    t.params.database = file;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    return created ? check_after_creating(t, tables) : check_before_creating(t, tables);
 }
 
 bool touch(const QString& path)
@@ -88,12 +106,20 @@ bool touch(const QString& path)
 
 status set_up_sqlite(const QString& database, const QString& report, bool demo)
 {
+    const std::pair<QString, bool> parts[] = { { database, false }, { report, true } };
+    // Before anything is made: a file that is there holds the system's tables or nothing of the names.
+    for (const auto& [file, in_report] : parts)
+        if (auto checked = check_sqlite_file(file, in_report, false); !checked)
+            return checked;
     if (!touch(database) || !touch(report))
         return fail(u"cannot create the database files %1 and %2"_s.arg(database, report));
-    if (auto done = run_on_sqlite(report, QString(), { u"sqlite/report.sql"_s }); !done)
+    if (auto done = run_on_sqlite(report, { u"sqlite/report.sql"_s }); !done)
         return done;
-    if (auto done = run_on_sqlite(database, QString(), { u"sqlite/schema.sql"_s }); !done)
+    if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)
         return done;
+    for (const auto& [file, in_report] : parts)
+        if (auto checked = check_sqlite_file(file, in_report, true); !checked)
+            return checked;
     if (!demo)
         return ok_status();
     transaction t;

@@ -1,14 +1,15 @@
 #include "app/stand_in_host.h"
 
-#include "app/connection_settings.h"
-#include "app/settings_file.h"
 #include "app/user_objects.h"
 #include "host/host_context.h"
 #include "host/window_manager.h"
+#include "platform/connection_settings.h"
 #include "platform/designer_key.h"
 #include "platform/gbk.h"
 #include "platform/grid.h"
 #include "platform/library_window.h"
+#include "platform/settings_file.h"
+#include "platform/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,13 +25,19 @@ namespace zr {
 int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
 {
     host_context& h = values_;
-    const auto s = settings_file::load(text_of(inifile));
+    const QString path = text_of(inifile);
+    const auto s = settings_file::load(path);
     connection_params p;
     int outcome = 1;
-    if (s)
+    if (s) {
         p = connection_params_from(s.value(), section);
-    else
+    } else if (const std::optional<QString> kind = other_than_regular_file(path)) {
+        // A pipe or a folder in the settings file's place: connecting says so.
+        p.refused = refused_setting{ refused_setting::reason::not_a_regular_file, path, section, {}, *kind };
+        outcome = -1;
+    } else {
         outcome = -1; // connecting then fails with "no database file is configured"
+    }
     p.application_name = text_of(h.cadre_code);
     h.sqlca.params = p;
     return outcome;

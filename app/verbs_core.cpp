@@ -1,7 +1,6 @@
 // The scenario driver's own verbs: host values, clock, database, windows, controls and the scripted services.
 #include "app/app_context.h"
 #include "app/scenario_driver.h"
-#include "app/settings_file.h"
 #include "host/host_components.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -9,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/library_window.h"
 #include "platform/seams.h"
+#include "platform/settings_file.h"
 #include "platform/text_file.h"
 #include "platform/tree_control.h"
 

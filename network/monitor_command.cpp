@@ -145,7 +145,8 @@ const bool registered = add_host_command(host_command{ u"monitor"_s,
                                                        1,
                                                        3,
                                                        { u"every"_s, u"count"_s, u"json"_s },
-                                                       run_monitor_command });
+                                                       run_monitor_command,
+                                                       int(monitor_state::unknown) });
 
 } // namespace
 

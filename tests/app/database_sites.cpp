@@ -1,8 +1,8 @@
 #include "database_sites.h"
 
-#include "app/connection_settings.h"
 #include "app/database_tables.h"
-#include "app/settings_file.h"
+#include "platform/connection_settings.h"
+#include "platform/settings_file.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

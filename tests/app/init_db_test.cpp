@@ -2,7 +2,7 @@
 
 #include "app/database_setup.h"
 #include "app/database_tables.h"
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
