@@ -77,20 +77,28 @@ status run_on_sqlite(const QString& file, const QStringList& scripts)
     return t.disconnect();
 }
 
-// The system's tables of one of the two files (the system database or "Report"), checked on that file alone.
-status check_sqlite_file(const QString& file, bool report, bool created)
+// What is wrong with the system's tables in the two files, each file checked on its own connection: the system
+// database holds all but the "Report" tables, the "Report" file those. A file that is not there holds none.
+result<QStringList> sqlite_faults(const QString& database, const QString& report, bool every_table)
 {
-    if (!created && !QFileInfo::exists(file))
-        return ok_status();
-    std::vector<system_table> tables;
-    for (const system_table& table : system_tables())
-        if (table.in_report == report)
-            tables.push_back(table);
-    transaction t;
-    t.params.database = file;
-    if (t.connect() != 0)
-        return fail(t.sqlerrtext);
-    return created ? check_after_creating(t, tables) : check_before_creating(t, tables);
+    QStringList faults;
+    for (const auto& [file, in_report] : { std::pair(database, false), std::pair(report, true) }) {
+        if (!every_table && !QFileInfo::exists(file))
+            continue;
+        std::vector<system_table> tables;
+        for (const system_table& table : system_tables())
+            if (table.in_report == in_report)
+                tables.push_back(table);
+        transaction t;
+        t.params.database = file;
+        if (t.connect() != 0)
+            return result<QStringList>::failure(t.sqlerrtext);
+        const auto found = table_faults(t, tables, every_table);
+        if (!found)
+            return found;
+        faults << *found;
+    }
+    return success(faults);
 }
 
 bool touch(const QString& path)
@@ -106,20 +114,23 @@ bool touch(const QString& path)
 
 status set_up_sqlite(const QString& database, const QString& report, bool demo)
 {
-    const std::pair<QString, bool> parts[] = { { database, false }, { report, true } };
-    // Before anything is made: a file that is there holds the system's tables or nothing of the names.
-    for (const auto& [file, in_report] : parts)
-        if (auto checked = check_sqlite_file(file, in_report, false); !checked)
-            return checked;
+    // Before anything is made: what is there holds the system's tables or none of their names.
+    const auto before = sqlite_faults(database, report, false);
+    if (!before)
+        return fail(before.error());
+    if (auto checked = checked_before_creating(*before); !checked)
+        return checked;
     if (!touch(database) || !touch(report))
         return fail(u"cannot create the database files %1 and %2"_s.arg(database, report));
     if (auto done = run_on_sqlite(report, { u"sqlite/report.sql"_s }); !done)
         return done;
     if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)
         return done;
-    for (const auto& [file, in_report] : parts)
-        if (auto checked = check_sqlite_file(file, in_report, true); !checked)
-            return checked;
+    const auto after = sqlite_faults(database, report, true);
+    if (!after)
+        return fail(after.error());
+    if (auto checked = checked_after_creating(*after); !checked)
+        return checked;
     if (!demo)
         return ok_status();
     transaction t;

@@ -76,26 +76,32 @@ result<QStringList> table_faults(transaction& t, const std::vector<system_table>
     return success(wrong);
 }
 
-status check_before_creating(transaction& t, const std::vector<system_table>& tables)
+status checked_before_creating(const QStringList& faults)
 {
-    const auto faults = table_faults(t, tables, false);
-    if (!faults)
-        return fail(faults.error());
-    if (faults->isEmpty())
+    if (faults.isEmpty())
         return ok_status();
     return fail(u"the database holds tables of the system's names that are not the system's (an older layout, or "
                 u"another application's): %1. Nothing was changed: rename or drop them, or give the system a "
-                u"database of its own"_s.arg(faults->join(u"; "_s)));
+                u"database of its own"_s.arg(faults.join(u"; "_s)));
+}
+
+status checked_after_creating(const QStringList& faults)
+{
+    if (faults.isEmpty())
+        return ok_status();
+    return fail(u"the database is not ready after the schema scripts: %1"_s.arg(faults.join(u"; "_s)));
+}
+
+status check_before_creating(transaction& t, const std::vector<system_table>& tables)
+{
+    const auto faults = table_faults(t, tables, false);
+    return faults ? checked_before_creating(*faults) : fail(faults.error());
 }
 
 status check_after_creating(transaction& t, const std::vector<system_table>& tables)
 {
     const auto faults = table_faults(t, tables, true);
-    if (!faults)
-        return fail(faults.error());
-    if (faults->isEmpty())
-        return ok_status();
-    return fail(u"the database is not ready after the schema scripts: %1"_s.arg(faults->join(u"; "_s)));
+    return faults ? checked_after_creating(*faults) : fail(faults.error());
 }
 
 } // namespace zr

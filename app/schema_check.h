@@ -19,9 +19,13 @@ result<table_columns> existing_columns(transaction& t, bool in_report);
 // what it lacks ("sql_type has no column sql_no"); none when all is well.
 result<QStringList> table_faults(transaction& t, const std::vector<system_table>& tables, bool every_table);
 
-// The check before the schema scripts run: the tables that are there are the system's, or nothing may be created.
+// Before the schema scripts run: the tables that are there are the system's (no faults), or nothing may be created.
+status checked_before_creating(const QStringList& faults);
+// After them: every table is there with every column, so that the windows can open the database.
+status checked_after_creating(const QStringList& faults);
+
+// Both checks on one connection that holds all the tables.
 status check_before_creating(transaction& t, const std::vector<system_table>& tables);
-// The check after them: every table is there with every column, so the windows can open the database.
 status check_after_creating(transaction& t, const std::vector<system_table>& tables);
 
 } // namespace zr
