@@ -24,10 +24,7 @@ result<connection_params> database_of(const QString& settings_path)
     const auto s = settings_file::load(settings_path);
     if (!s)
         return result<connection_params>::failure(s.error());
-    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
-    if (p.refused)
-        return result<connection_params>::failure(refusal_text(*p.refused));
-    return success(p);
+    return success(connection_params_from(s.value(), u"TThisdata"_s));
 }
 
 } // namespace

@@ -47,8 +47,6 @@ int run_init_db_command(const QString& settings_path, bool demo)
     if (!s)
         return failed(s.error());
     const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
-    if (p.refused)
-        return failed(refusal_text(*p.refused));
     if (auto done = init_database(p, demo); !done)
         return failed(done.error());
     std::printf("database ready: %s\n", database_shown(p).toUtf8().constData());

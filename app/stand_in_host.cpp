@@ -31,12 +31,12 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
     int outcome = 1;
     if (s) {
         p = connection_params_from(s.value(), section);
-    } else if (const std::optional<QString> kind = other_than_regular_file(path)) {
-        // A pipe or a folder in the settings file's place: connecting says so.
-        p.refused = refused_setting{ refused_setting::reason::not_a_regular_file, path, section, {}, *kind };
-        outcome = -1;
     } else {
-        outcome = -1; // connecting then fails with "no database file is configured"
+        // Connecting then fails with "no database file is configured", or, for a pipe or a folder in the settings
+        // file's place, says what is there.
+        outcome = -1;
+        if (const std::optional<QString> kind = other_than_regular_file(path))
+            p.refused = refused_setting{ refused_setting::reason::not_a_regular_file, path, section, {}, *kind };
     }
     p.application_name = text_of(h.cadre_code);
     h.sqlca.params = p;

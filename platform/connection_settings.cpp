@@ -27,6 +27,13 @@ QStringList drivers_of(dialect d)
     return {};
 }
 
+// Letters, digits and _, not starting with a digit: a name that can stand in a statement as an identifier.
+bool is_plain_name(const QString& name)
+{
+    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
+    return plain.match(name).hasMatch();
+}
+
 std::optional<refused_setting> refusal_of(const settings_file& s, const QString& section, const connection_params& p)
 {
     using reason = refused_setting::reason;
@@ -55,12 +62,6 @@ QString connection_params::effective_driver() const
     if (!driver.isEmpty())
         return driver;
     return drivers_of(sql_dialect).value(0, u"QSQLITE"_s);
-}
-
-bool is_plain_name(const QString& name)
-{
-    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
-    return plain.match(name).hasMatch();
 }
 
 QString refusal_text(const refused_setting& r)

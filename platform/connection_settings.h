@@ -59,7 +59,4 @@ struct connection_params
 // Database and Report are file paths, relative ones taken from the settings file's folder.
 connection_params connection_params_from(const settings_file& s, const QString& section);
 
-// Letters, digits and _, not starting with a digit: a name that can stand in a statement as an identifier.
-bool is_plain_name(const QString& name);
-
 } // namespace zr

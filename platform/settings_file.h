@@ -12,8 +12,8 @@ namespace zr {
 // The host's settings file: UTF-8 INI with [Section] and Key=Value lines; ';' or '#' start comments. Section and
 // key names match case-insensitively, so "TThisdata" and "Tthisdata" are one section. Within one section the first
 // of repeated keys counts; a section given again further down counts over the one above for the keys it holds (as a
-// file with lines appended to it). Rewriting keeps every
-// other line as it was. Every command, window and tool reads its settings through this one reader.
+// file with lines appended to it). Rewriting keeps every other line as it was. Every command, window and tool reads
+// its settings through this one reader.
 class settings_file
 {
 public:

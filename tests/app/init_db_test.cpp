@@ -171,9 +171,11 @@ TEST(init_db_postgresql_report, a_report_in_capitals_means_the_schema_it_meant_u
     ASSERT_TRUE(s->save());
     ASSERT_NO_FATAL_FAILURE(init_db(*site, true));
     EXPECT_EQ(count(*site, login_table(*site)), 4);
+#ifdef ZR_WITH_HELPDESK
     const auto sessions = vorden({ u"sessions"_s, u"--settings"_s, site->settings() });
     EXPECT_EQ(sessions.exit_code, 0) << sessions.err.toStdString();
     EXPECT_EQ(site->value(u"select count(*) from %1 where come_stat = '等待'"_s.arg(login_table(*site))).toInt(), 4);
+#endif
 }
 
 TEST_P(init_db_postgresql, runs_again_changing_nothing)

@@ -127,10 +127,17 @@ const std::vector<command>& commands()
         { "init-db", { u"init-db"_s, u"--settings"_s, u"BAD"_s }, 1 },
         { "copy-db onto it", { u"copy-db"_s, u"--from"_s, u"GOOD"_s, u"--settings"_s, u"BAD"_s, u"--replace"_s }, 1 },
         { "copy-db from it", { u"copy-db"_s, u"--from"_s, u"BAD"_s, u"--settings"_s, u"GOOD"_s, u"--replace"_s }, 1 },
+    // The commands of the features this build has.
+#ifdef ZR_WITH_CATALOGUE
         { "log", { u"log"_s, u"--settings"_s, u"BAD"_s }, 1 },
+#endif
+#ifdef ZR_WITH_HELPDESK
         { "sessions", { u"sessions"_s, u"--settings"_s, u"BAD"_s }, 1 },
+#endif
+#ifdef ZR_WITH_NETWORK
         { "ping", { u"ping"_s, u"城区分局"_s, u"--settings"_s, u"BAD"_s }, 1 },
         { "monitor", { u"monitor"_s, u"城区分局"_s, u"--settings"_s, u"BAD"_s }, 3 },
+#endif
         { "--script", { u"--script"_s, u"SCRIPT"_s, u"--settings"_s, u"BAD"_s }, 2 },
         // The GUI on the offscreen platform: a frame shown would run until it is closed.
         { "the GUI", { u"--settings"_s, u"BAD"_s }, 1 },
