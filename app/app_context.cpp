@@ -1,8 +1,8 @@
 #include "app/app_context.h"
 
-#include "app/settings_file.h"
 #include "app/w_sql_type.h"
 #include "library/zura_riri.h"
+#include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

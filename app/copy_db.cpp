@@ -1,11 +1,10 @@
 #include "app/copy_db.h"
 
+#include "app/database_identity.h"
 #include "app/database_tables.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -38,11 +37,6 @@ struct table_plan
     QString source_select; // the columns in target order, date-times as text
     QString target_select;
 };
-
-QString shown(const system_table& t)
-{
-    return t.in_report ? u"Report."_s + t.name : t.name;
-}
 
 bool is_datetime(const QSqlField& f)
 {
@@ -89,7 +83,8 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
         const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
         if (j < 0)
             return result<table_plan>::failure(
-              u"the target's table %1 has no column %2: run vorden init-db on it first"_s.arg(shown(table), f.name()));
+              u"the target's table %1 has no column %2: run vorden init-db on it first"_s.arg(shown_name(table),
+                                                                                              f.name()));
         const QSqlField g = to->field(j);
         plan.columns.push_back({ g.name(), is_datetime(g) });
         source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
@@ -136,8 +131,8 @@ result<QVariant> target_value(const QVariant& v, const column& c, bool odbc, con
                                        Qt::UTC)
                            : QDateTime();
     if (!dt.isValid())
-        return result<QVariant>::failure(
-          u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(shown(plan.table), c.name, text));
+        return result<QVariant>::failure(u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(
+          shown_name(plan.table), c.name, text));
     return success(odbc ? QVariant(dt) : QVariant(text));
 }
 
@@ -145,7 +140,7 @@ status copy_rows(transaction& source, transaction& target, const table_plan& pla
 {
     auto q = source.run(plan.source_select, {});
     if (!q)
-        return fail(u"cannot read %1 from the source: %2"_s.arg(shown(plan.table), q.error()));
+        return fail(u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), q.error()));
     const bool odbc = target.params.effective_driver() == u"QODBC";
     const int batch = rows_per_insert(target.params, int(plan.columns.size()));
     const QString full_insert = insert_statement(plan, batch);
@@ -158,7 +153,7 @@ status copy_rows(transaction& source, transaction& target, const table_plan& pla
         binds.clear();
         pending = 0;
         if (!done)
-            return fail(u"cannot write %1 into the target: %2"_s.arg(shown(plan.table), done.error()));
+            return fail(u"cannot write %1 into the target: %2"_s.arg(shown_name(plan.table), done.error()));
         return ok_status();
     };
     QSqlQuery& rows = q.value();
@@ -179,7 +174,7 @@ status copy_rows(transaction& source, transaction& target, const table_plan& pla
     }
     if (rows.lastError().isValid())
         return fail(
-          u"cannot read %1 from the source: %2"_s.arg(shown(plan.table), driver_error_text(rows.lastError())));
+          u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), driver_error_text(rows.lastError())));
     return flush();
 }
 
@@ -209,7 +204,7 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
         if (!row)
             return fail(row.error());
         if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
-            filled << u"%1 (%2 rows)"_s.arg(shown(p.table)).arg(n);
+            filled << u"%1 (%2 rows)"_s.arg(shown_name(p.table)).arg(n);
     }
     if (filled.isEmpty())
         return ok_status();
@@ -221,23 +216,6 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
         if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
             return fail(done.error());
     return ok_status();
-}
-
-QString file_of(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-bool same_database(const connection_params& a, const connection_params& b)
-{
-    if (a.sql_dialect != b.sql_dialect || a.effective_driver() != b.effective_driver())
-        return false;
-    if (a.effective_driver() == u"QSQLITE") {
-        const QStringList x{ file_of(a.database), file_of(a.report) }, y{ file_of(b.database), file_of(b.report) };
-        return std::any_of(x.begin(), x.end(), [&](const QString& f) { return y.contains(f); });
-    }
-    return a.database == b.database && a.host == b.host && a.port == b.port && a.odbc == b.odbc &&
-           a.options == b.options && a.report == b.report;
 }
 
 result<std::vector<table_plan>> plan_tables(transaction& source, transaction& target)
@@ -259,11 +237,25 @@ result<std::vector<copied_table>> failure(const QString& text)
 
 status connect(transaction& t, const connection_params& p, const QString& side)
 {
-    if (auto named = check_report_name(p); !named)
-        return named;
+    if (p.refused)
+        return fail(refusal_text(*p.refused));
     t.params = p;
     if (t.connect() != 0)
         return fail(u"cannot connect to the %1 database: %2"_s.arg(side, t.sqlerrtext));
+    return ok_status();
+}
+
+// By what the two databases are, not by how their settings name them: one copied onto itself would be emptied.
+status check_not_the_same(transaction& source, transaction& target)
+{
+    const auto a = identity_of(source);
+    if (!a)
+        return fail(a.error());
+    const auto b = identity_of(target);
+    if (!b)
+        return fail(b.error());
+    if (same_database(*a, *b))
+        return fail(u"the source and the target are the same database"_s);
     return ok_status();
 }
 
@@ -291,8 +283,6 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
                                                 const connection_params& to,
                                                 const copy_db_options& options)
 {
-    if (same_database(from, to))
-        return failure(u"the source and the target are the same database"_s);
     transaction source, target; // the target's destructor rolls back whatever was not committed
     if (auto done = connect(source, from, u"source"_s); !done)
         return failure(done.error());
@@ -301,6 +291,8 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
         if (auto done = source.execute(u"set transaction isolation level repeatable read, read only"_s); !done)
             return failure(done.error());
     if (auto done = connect(target, to, u"target"_s); !done)
+        return failure(done.error());
+    if (auto done = check_not_the_same(source, target); !done)
         return failure(done.error());
     const auto plans = plan_tables(source, target);
     if (!plans)
@@ -312,7 +304,7 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
         row_checksum sum;
         if (auto done = copy_rows(source, target, plan, sum); !done)
             return failure(done.error());
-        copied.push_back({ shown(plan.table), sum.rows(), sum.sum() });
+        copied.push_back({ shown_name(plan.table), sum.rows(), sum.sum() });
         if (options.report)
             options.report(u"%1: %2 rows"_s.arg(copied.back().table).arg(sum.rows()));
     }

@@ -1,7 +1,10 @@
-#include "app/connection_settings.h"
+#include "app/database_commands.h"
 #include "app/copy_db.h"
 #include "app/database_commands.h"
-#include "app/settings_file.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
+#include "platform/core/settings_file.h"
 
 #include <QFileInfo>
 

@@ -2,6 +2,7 @@
 
 #include "app/database_setup.h"
 #include "app/database_tables.h"
+#include "app/schema_check.h"
 
 #include <QRegularExpression>
 
@@ -18,7 +19,7 @@ namespace {
 QString in_report_database(QString text, const QString& database)
 {
     static const QRegularExpression dbo(uR"(\bdbo\.)"_s);
-    return text.replace(dbo, database + u".dbo."_s);
+    return text.replace(dbo, quoted_identifier(dialect::tsql, database) + u".dbo."_s);
 }
 
 status check_report_database(transaction& t)
@@ -40,11 +41,18 @@ status create_server_schema(transaction& t)
             return fail(quiet.error());
         return run_script(t, in_report_schema(carried_script(u"postgresql/schema.sql"_s), report_name(t.params)));
     }
-    if (auto exists = check_report_database(t); !exists)
-        return exists;
     if (auto done = run_script(t, carried_script(u"tsql/schema.sql"_s)); !done)
         return done;
     return run_script(t, in_report_database(carried_script(u"tsql/report.sql"_s), report_name(t.params)));
+}
+
+// Before the scripts: "Report" is there (Transact-SQL) and the tables of the system's names are the system's.
+status check_server_before_creating(transaction& t)
+{
+    if (t.sql_dialect() == dialect::tsql)
+        if (auto exists = check_report_database(t); !exists)
+            return exists;
+    return check_before_creating(t, system_tables());
 }
 
 // Asked only after a statement failed: the login's name, and whether it may create the tables where init-db
@@ -70,7 +78,13 @@ status init_server(const connection_params& p, bool demo)
     t.params = p;
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
+    if (auto checked = check_server_before_creating(t); !checked) {
+        (void)t.rollback();
+        return checked;
+    }
     status made = create_server_schema(t);
+    if (made)
+        made = check_after_creating(t, system_tables());
     if (made && demo)
         made = load_demo_data(t);
     if (made)
@@ -86,9 +100,7 @@ status init_server(const connection_params& p, bool demo)
 
 QString report_name(const connection_params& p)
 {
-    if (!p.report.isEmpty())
-        return p.report;
-    return p.sql_dialect == dialect::postgresql ? u"report"_s : u"Report"_s;
+    return report_database_name(p.sql_dialect, p.report);
 }
 
 status load_demo_data(transaction& t)
@@ -132,8 +144,8 @@ status load_demo_data(transaction& t)
 
 status init_database(const connection_params& p, bool demo)
 {
-    if (auto named = check_report_name(p); !named)
-        return named;
+    if (p.refused)
+        return fail(refusal_text(*p.refused));
     if (p.sql_dialect != dialect::sqlite)
         return init_server(p, demo);
     return set_up_sqlite(p.database, p.report, demo);

@@ -1,7 +1,8 @@
 #include "app/database_setup.h"
 
 #include "app/database_init.h"
-#include "app/settings_file.h"
+#include "app/schema_check.h"
+#include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,19 +53,20 @@ status run_script(transaction& t, const QString& text)
 
 QString in_report_schema(QString text, const QString& report_schema)
 {
-    text.replace(QRegularExpression(u"\\breport\\."_s), report_schema + u'.');
-    text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s), u"SCHEMA IF NOT EXISTS "_s + report_schema);
+    const QString schema =
+      quoted_identifier(dialect::postgresql, report_database_name(dialect::postgresql, report_schema));
+    text.replace(QRegularExpression(u"\\breport\\."_s), schema + u'.');
+    text.replace(QRegularExpression(u"SCHEMA IF NOT EXISTS report\\b"_s), u"SCHEMA IF NOT EXISTS "_s + schema);
     return text;
 }
 
 namespace {
 
-status run_on_sqlite(const QString& file, const QString& report, const QStringList& scripts)
+status run_on_sqlite(const QString& file, const QStringList& scripts)
 {
     transaction t;
     t.params.sql_dialect = dialect::sqlite;
     t.params.database = file;
-    t.params.report = report;
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
     for (const QString& s : scripts)
@@ -73,6 +75,30 @@ status run_on_sqlite(const QString& file, const QString& report, const QStringLi
             return done;
         }
     return t.disconnect();
+}
+
+// What is wrong with the system's tables in the two files, each file checked on its own connection: the system
+// database holds all but the "Report" tables, the "Report" file those. A file that is not there holds none.
+result<QStringList> sqlite_faults(const QString& database, const QString& report, bool every_table)
+{
+    QStringList faults;
+    for (const auto& [file, in_report] : { std::pair(database, false), std::pair(report, true) }) {
+        if (!every_table && !QFileInfo::exists(file))
+            continue;
+        std::vector<system_table> tables;
+        for (const system_table& table : system_tables())
+            if (table.in_report == in_report)
+                tables.push_back(table);
+        transaction t;
+        t.params.database = file;
+        if (t.connect() != 0)
+            return result<QStringList>::failure(t.sqlerrtext);
+        const auto found = table_faults(t, tables, every_table);
+        if (!found)
+            return found;
+        faults << *found;
+    }
+    return success(faults);
 }
 
 bool touch(const QString& path)
@@ -88,12 +114,23 @@ bool touch(const QString& path)
 
 status set_up_sqlite(const QString& database, const QString& report, bool demo)
 {
+    // Before anything is made: what is there holds the system's tables or none of their names.
+    const auto before = sqlite_faults(database, report, false);
+    if (!before)
+        return fail(before.error());
+    if (auto checked = checked_before_creating(*before); !checked)
+        return checked;
     if (!touch(database) || !touch(report))
         return fail(u"cannot create the database files %1 and %2"_s.arg(database, report));
-    if (auto done = run_on_sqlite(report, QString(), { u"sqlite/report.sql"_s }); !done)
+    if (auto done = run_on_sqlite(report, { u"sqlite/report.sql"_s }); !done)
         return done;
-    if (auto done = run_on_sqlite(database, QString(), { u"sqlite/schema.sql"_s }); !done)
+    if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)
         return done;
+    const auto after = sqlite_faults(database, report, true);
+    if (!after)
+        return fail(after.error());
+    if (auto checked = checked_after_creating(*after); !checked)
+        return checked;
     if (!demo)
         return ok_status();
     transaction t;

@@ -13,7 +13,8 @@ QString carried_script(const QString& name);
 QStringList script_statements(const QString& text);
 // Runs a script's statements in turn.
 status run_script(transaction& t, const QString& text);
-// A PostgreSQL script with its schema "report" renamed to report_schema.
+// A PostgreSQL script with its schema "report" renamed to report_schema (folded as the Report setting is, and
+// quoted).
 QString in_report_schema(QString text, const QString& report_schema);
 
 // Creates both SQLite files when missing, the schema in them, and the demo data when asked into the tables that are

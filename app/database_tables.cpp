@@ -8,13 +8,23 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-QStringList tables_created_by(const QString& script_text)
+namespace {
+
+// A CREATE TABLE of a schema script up to its opening parenthesis; the table's name without its schema.
+const QRegularExpression& create_table()
 {
     static const QRegularExpression create(uR"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:\w+\.)*(\w+)\s*\()"_s,
                                            QRegularExpression::CaseInsensitiveOption |
                                              QRegularExpression::MultilineOption);
+    return create;
+}
+
+} // namespace
+
+QStringList tables_created_by(const QString& script_text)
+{
     QStringList names;
-    for (auto it = create.globalMatch(script_text); it.hasNext();)
+    for (auto it = create_table().globalMatch(script_text); it.hasNext();)
         names << it.next().captured(1);
     return names;
 }
@@ -34,14 +44,58 @@ QString qualified_name(const transaction& t, const system_table& table)
     return table.in_report ? t.report_table(table.name) : table.name;
 }
 
-status check_report_name(const connection_params& p)
+QString shown_name(const system_table& table)
 {
-    if (p.sql_dialect == dialect::sqlite || p.report.isEmpty())
-        return ok_status();
-    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
-    if (!plain.match(p.report).hasMatch())
-        return fail(u"the Report setting \"%1\" is not a plain name (letters, digits and _)"_s.arg(p.report));
-    return ok_status();
+    return table.in_report ? u"Report."_s + table.name : table.name;
+}
+
+table_columns columns_created_by(const QString& script_text)
+{
+    static const QRegularExpression constraint(uR"(^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK|KEY|INDEX)\b)"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression first_word(uR"(^(\w+))"_s);
+    table_columns tables;
+    for (auto it = create_table().globalMatch(script_text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList& columns = tables[m.captured(1).toLower()];
+        // The definitions between the parentheses, split at the commas outside the inner ones ("varchar(100)",
+        // "PRIMARY KEY (a, b)").
+        int depth = 0;
+        QString item;
+        for (qsizetype i = m.capturedEnd(); i < script_text.size() && depth >= 0; ++i) {
+            const QChar c = script_text.at(i);
+            depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            if ((c == u',' && depth == 0) || depth < 0) {
+                const QString definition = item.trimmed();
+                if (!definition.isEmpty() && !constraint.match(definition).hasMatch())
+                    columns << first_word.match(definition).captured(1).toLower();
+                item.clear();
+            } else {
+                item += c;
+            }
+        }
+    }
+    return tables;
+}
+
+table_columns schema_columns(dialect d)
+{
+    QStringList scripts;
+    switch (d) {
+        case dialect::sqlite:
+            scripts = { u"sqlite/schema.sql"_s, u"sqlite/report.sql"_s };
+            break;
+        case dialect::postgresql:
+            scripts = { u"postgresql/schema.sql"_s };
+            break;
+        case dialect::tsql:
+            scripts = { u"tsql/schema.sql"_s, u"tsql/report.sql"_s };
+            break;
+    }
+    table_columns tables;
+    for (const QString& script : scripts)
+        tables.merge(columns_created_by(carried_script(script)));
+    return tables;
 }
 
 } // namespace zr

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <vector>
 
 namespace zr {
@@ -26,7 +27,16 @@ QStringList tables_created_by(const QString& script_text);
 // The table's name as statements on connection t address it.
 QString qualified_name(const transaction& t, const system_table& table);
 
-// The "Report" database of a server becomes part of statement texts, so it must be a plain name.
-status check_report_name(const connection_params& p);
+// The table as messages name it: "Report.login_id" for a table of "Report".
+QString shown_name(const system_table& table);
+
+// Column names by table name, both in lower case.
+using table_columns = std::map<QString, QStringList>;
+
+// The columns each CREATE TABLE of a schema script gives its table, in order.
+table_columns columns_created_by(const QString& script_text);
+
+// The columns the schema scripts of the dialect give each table of the system.
+table_columns schema_columns(dialect d);
 
 } // namespace zr

@@ -1,8 +1,10 @@
-#include "app/connection_settings.h"
 #include "app/database_commands.h"
+#include "app/database_commands.h"
+#include "platform/core/connection_settings.h"
 #include "app/database_init.h"
 #include "app/database_setup.h"
-#include "app/settings_file.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

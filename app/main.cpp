@@ -5,11 +5,13 @@
 #include "app/gui_host_ui.h"
 #include "app/scenario_driver.h"
 #include "app/scripted_services.h"
-#include "app/settings_file.h"
 #include "app/start_checks.h"
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/feature_registry.h"
+#include "host/host_commands.h"
+#include "platform/ui/look.h"
+#include "platform/core/settings_file.h"
 #include "platform/ui/look.h"
 
 #include <QApplication>
@@ -85,6 +87,21 @@ bool has_display()
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The settings files the run reads, checked before anything opens them: a named pipe in their place would block
+// every read, a device would be touched.
+zr::status settings_files_usable(const zr::command_line& c)
+{
+    QStringList paths;
+    if (c.what != zr::command_line::mode::script || c.settings_given)
+        paths << c.settings_path;
+    if (!c.copy_from.isEmpty())
+        paths << c.copy_from;
+    for (const QString& path : paths)
+        if (zr::status usable = zr::check_settings_file(path); !usable)
+            return usable;
+    return zr::ok_status();
+}
+
 QStringList arguments_of(int argc, char** argv)
 {
     QStringList out;
@@ -114,6 +131,10 @@ int main(int argc, char** argv)
         std::printf("vorden %s\n", ZR_VERSION);
         return 0;
     }
+    if (const zr::status usable = settings_files_usable(c); !usable) {
+        std::fprintf(stderr, "vorden: %s\n", usable.error().toUtf8().constData());
+        return 2;
+    }
     if (c.what != mode::gui) {
         ensure_runtime_dir();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -129,7 +150,7 @@ int main(int argc, char** argv)
 
     if ((c.what == mode::host_command || c.what == mode::gui) &&
         !zr::database_set_up_ok(c.settings_path, c.what == mode::gui))
-        return 1;
+        return c.command ? c.command->refused_exit : 1;
     switch (c.what) {
         case mode::script: {
             zr::scenario_driver driver;

@@ -3,10 +3,14 @@
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/demo_printer.h"
-#include "app/settings_file.h"
 #include "app/w_main.h"
 #include "platform/core/clock.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/clock.h"
 #include "platform/core/seams.h"
+#include "platform/ui/library_window.h"
+#include "platform/core/seams.h"
+#include "platform/core/settings_file.h"
 #include "platform/ui/library_window.h"
 
 #include <QCoreApplication>
@@ -251,6 +255,7 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
             fail(u"cannot create the scenario database: "_s + done.error());
     } else {
         settings_path_ = QFileInfo(settings_path).absoluteFilePath();
+        refuse_unusable_settings();
     }
     auto ui = std::make_unique<scripted_host_ui>();
     ui_ = ui.get();
@@ -267,6 +272,19 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     set_app_messages(&messages_);
     set_app_popups(popups_.get());
     set_app_timers(&timers_);
+}
+
+// Settings the reader refuses stop the script before its first step, as they stop every command; a missing file is
+// left to the connection, which says so.
+void scenario_driver::refuse_unusable_settings()
+{
+    const auto s = settings_file::load(settings_path_);
+    if (!s && QFileInfo::exists(settings_path_))
+        fail(s.error());
+    if (!s)
+        return;
+    if (const connection_params p = connection_params_from(s.value(), u"TThisdata"_s); p.refused)
+        fail(refusal_text(*p.refused));
 }
 
 void scenario_driver::write_postgresql_settings(const QString& schema, const QString& report, bool odbc)

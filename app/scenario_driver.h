@@ -77,6 +77,7 @@ private:
     void execute(const QStringList& words);
     void expect(const QString& json, bool partial);
     void set_up_default_environment(const QString& settings_path);
+    void refuse_unusable_settings();
     void queue_dialog_action(const QStringList& args);
     void run_dialog_actions(library_window& w);
     void print_readable(const QString& line);

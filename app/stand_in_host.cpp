@@ -1,13 +1,18 @@
 #include "app/stand_in_host.h"
 
-#include "app/connection_settings.h"
-#include "app/settings_file.h"
 #include "app/user_objects.h"
 #include "host/host_context.h"
 #include "host/window_manager.h"
+#include "platform/core/connection_settings.h"
 #include "platform/core/designer_key.h"
 #include "platform/core/gbk.h"
 #include "platform/core/grid.h"
+#include "platform/core/designer_key.h"
+#include "platform/core/gbk.h"
+#include "platform/core/grid.h"
+#include "platform/ui/library_window.h"
+#include "platform/core/settings_file.h"
+#include "platform/core/text_file.h"
 #include "platform/ui/library_window.h"
 
 #include <QDir>
@@ -24,13 +29,19 @@ namespace zr {
 int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, const QString& section)
 {
     host_context& h = values_;
-    const auto s = settings_file::load(text_of(inifile));
+    const QString path = text_of(inifile);
+    const auto s = settings_file::load(path);
     connection_params p;
     int outcome = 1;
-    if (s)
+    if (s) {
         p = connection_params_from(s.value(), section);
-    else
-        outcome = -1; // connecting then fails with "no database file is configured"
+    } else {
+        // Connecting then fails with "no database file is configured", or, for a pipe or a folder in the settings
+        // file's place, says what is there.
+        outcome = -1;
+        if (const std::optional<QString> kind = other_than_regular_file(path))
+            p.refused = refused_setting{ refused_setting::reason::not_a_regular_file, path, section, {}, *kind };
+    }
     p.application_name = text_of(h.cadre_code);
     h.sqlca.params = p;
     return outcome;

@@ -1,11 +1,16 @@
 #include "app/start_checks.h"
 
-#include "app/connection_settings.h"
-#include "app/settings_file.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
+#include "platform/core/transaction.h"
+#include "platform/core/settings_file.h"
+#include "platform/core/text_file.h"
 #include "platform/core/transaction.h"
 #include "platform/ui/notice_title.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -15,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-const QStringList known_drivers = { u"QSQLITE"_s, u"QPSQL"_s, u"QODBC"_s };
 
 status check_embedded(const connection_params& p)
 {
@@ -38,25 +41,39 @@ status check_embedded(const connection_params& p)
     return ok_status();
 }
 
+// The refusal as the start says it, in the words of the windows.
+QString refusal_shown(const refused_setting& r)
+{
+    const QString setting = u"设置文件 %1 里 [%2] 的 %3=%4"_s.arg(r.settings_path, r.section, r.key, r.value);
+    using reason = refused_setting::reason;
+    switch (r.why) {
+        case reason::unknown_dialect:
+            return setting + u" 不认识；可用的是 sqlite、postgresql 或 tsql。"_s;
+        case reason::unknown_driver:
+            return setting + u" 不认识；可用的是 QSQLITE、QPSQL 或 QODBC（区分大小写）。"_s;
+        case reason::driver_of_another_dialect:
+            return setting + u" 与 Dialect=%1 不配。"_s.arg(dialect_name(r.sql_dialect));
+        case reason::not_a_plain_name:
+            return setting + u" 不是简单的名字：在服务器上它是语句里的模式名或数据库名，只能由字母、数字和 _ 组成。"_s;
+        case reason::not_a_regular_file:
+            return u"设置文件 %1 不是普通文件（%2），不能读。"_s.arg(r.settings_path, r.value);
+    }
+    return setting;
+}
+
 } // namespace
 
 status check_database_set_up(const QString& settings_path)
 {
     const auto s = settings_file::load(settings_path);
-    if (!s)
+    if (!s) {
+        if (const std::optional<QString> kind = other_than_regular_file(settings_path))
+            return fail(refusal_shown({ refused_setting::reason::not_a_regular_file, settings_path, {}, {}, *kind }));
         return ok_status();
-    const QString section = u"TThisdata"_s;
-    bool known = false;
-    const QString dialect_text = s->value(section, u"Dialect"_s);
-    (void)dialect_from_name(dialect_text, &known);
-    if (!known)
-        return fail(u"设置文件 %1 里 [TThisdata] 的 Dialect=%2 不认识；可用的是 sqlite、postgresql 或 tsql。"_s.arg(
-          settings_path, dialect_text));
-    const QString driver = s->value(section, u"Driver"_s);
-    if (!driver.isEmpty() && !known_drivers.contains(driver))
-        return fail(u"设置文件 %1 里 [TThisdata] 的 Driver=%2 不认识；可用的是 QSQLITE、QPSQL 或 QODBC。"_s.arg(
-          settings_path, driver));
-    const connection_params p = connection_params_from(s.value(), section);
+    }
+    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
+    if (p.refused)
+        return fail(refusal_shown(*p.refused));
     if (p.effective_driver() == u"QSQLITE")
         return check_embedded(p);
     return ok_status();
@@ -68,7 +85,9 @@ bool database_set_up_ok(const QString& settings_path, bool gui)
     if (checked)
         return true;
     std::fprintf(stderr, "%s\n", checked.error().toUtf8().constData());
-    if (gui)
+    // On a platform that shows nothing (offscreen, minimal) nobody could close the box: it would wait for ever.
+    const QString platform = QGuiApplication::platformName();
+    if (gui && platform != u"offscreen" && platform != u"minimal")
         QMessageBox::critical(nullptr, notice_title(), checked.error());
     return false;
 }

@@ -1,7 +1,7 @@
 // Scenario verbs that set up the surroundings of a run: the settings file and folders.
 #include "app/app_context.h"
 #include "app/scenario_driver.h"
-#include "app/settings_file.h"
+#include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -23,6 +23,8 @@ struct host_command
     QStringList flags;
     // arguments: the positional words after the command; flags: those of its flags that were given.
     std::function<int(host_context& host, const QStringList& arguments, const QStringList& flags)> run;
+    // The exit status when the command does not start because the start checks refuse the settings.
+    int refused_exit = 1;
 };
 
 // The features' commands by name.

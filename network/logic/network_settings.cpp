@@ -1,9 +1,9 @@
 #include "network/logic/network_settings.h"
 
+#include "platform/core/settings_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -25,32 +25,18 @@ int bounded(const std::optional<QString>& text, int low, int high, int fallback)
 
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key)
 {
-    std::optional<QString> found;
-    bool in_section = false;
-    bool found_in_block = false;
-    const QStringList lines = text.split(QRegularExpression(u"\r\n|\n|\r"_s));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            in_section = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            found_in_block = false;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (in_section && !found_in_block && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-            found = line.mid(eq + 1).trimmed();
-            found_in_block = true;
-        }
-    }
-    return found;
+    return settings_file::from_text(text).find(section, key);
 }
 
 network_settings network_settings_from(const QString& ini_text, const QString& base_directory)
 {
+    return network_settings_from(settings_file::from_text(ini_text), base_directory);
+}
+
+network_settings network_settings_from(const settings_file& ini, const QString& base_directory)
+{
     const QString section = u"Network"_s;
-    auto value = [&](const QString& key) { return ini_value(ini_text, section, key); };
+    auto value = [&](const QString& key) { return ini.find(section, key); };
     network_settings s;
     s.ping.count = bounded(value(u"PingCount"_s), 1, 1000, s.ping.count);
     // Below 10 ms the echoes would amount to a flood on anything but loopback.
@@ -80,10 +66,10 @@ result<network_settings> read_network_settings(const QString& path)
 {
     if (path.isEmpty())
         return success(network_settings{});
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return result<network_settings>::failure(u"settings file %1: %2"_s.arg(path, f.errorString()));
-    return success(network_settings_from(QString::fromUtf8(f.readAll()), QFileInfo(path).absolutePath()));
+    const auto ini = settings_file::load(path);
+    if (!ini)
+        return result<network_settings>::failure(ini.error());
+    return success(network_settings_from(ini.value(), QFileInfo(path).absolutePath()));
 }
 
 } // namespace zr

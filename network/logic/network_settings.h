@@ -10,6 +10,8 @@
 
 namespace zr {
 
+class settings_file;
+
 // The prober's settings, section [Network] of the host's settings file.
 struct network_settings
 {
@@ -20,14 +22,14 @@ struct network_settings
     int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
 };
 
-// One value of an INI text: [Section] and Key=Value lines, ';' or '#' starting comments; section and key names
-// match case-insensitively. Within one section the first of repeated keys counts; a section given again further
-// down (as a file with lines appended to it) counts over the one above for the keys it holds. Null when absent.
+// One value of an INI text, read as the settings file reads it (settings_file); null when absent.
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
 
-// The [Network] settings of an INI text. Missing, non-numeric or out-of-range numbers keep their defaults, but for
-// HistoryDays, where such a value keeps the whole history (retention_from); a relative PingProgram path that names a
-// folder is taken from base_directory (the settings file's folder).
+// The [Network] settings. Missing, non-numeric or out-of-range numbers keep their defaults, but for HistoryDays,
+// where such a value keeps the whole history (retention_from); a relative PingProgram path that names a folder is
+// taken from base_directory (the settings file's folder).
+network_settings network_settings_from(const settings_file& ini, const QString& base_directory);
+// The same from an INI text.
 network_settings network_settings_from(const QString& ini_text, const QString& base_directory);
 
 // The replies the grading reads per site.
@@ -37,7 +39,8 @@ constexpr int graded_replies = 4;
 // and is refused with a text that names it.
 status check_gradable(const network_settings& settings);
 
-// Reads the settings file (UTF-8). An empty path gives the defaults.
+// Reads the settings file (UTF-8) through the settings reader, which refuses one that is not a regular file. An empty
+// path gives the defaults.
 result<network_settings> read_network_settings(const QString& path);
 
 } // namespace zr

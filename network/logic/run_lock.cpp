@@ -32,8 +32,9 @@ run_lock::outcome run_lock::try_lock(const QString& dirname)
     error_.clear();
     const QString path = join_path(dirname, QString::fromLatin1(run_lock_name));
     const QByteArray name = QFile::encodeName(path);
-    // flock locks belong to the open file, so two windows of one process exclude each other as two processes do.
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    // flock locks belong to the open file, so two windows of one process exclude each other as two processes do. A
+    // new lock file takes the mode the umask gives, as the run's other files do.
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         error_ = u"%1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return outcome::failed;

@@ -150,7 +150,8 @@ host_command monitor_command()
                          1,
                          3,
                          { u"every"_s, u"count"_s, u"json"_s },
-                         run_monitor_command };
+                         run_monitor_command,
+                         int(monitor_state::unknown) };
 }
 
 } // namespace zr

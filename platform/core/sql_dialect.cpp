@@ -105,14 +105,42 @@ QDateTime server_time_value(const QVariant& value)
     return t.isValid() ? t : QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
-QString report_table(dialect d, const QString& report, const QString& table)
+QString quoted_identifier(dialect d, const QString& name)
+{
+    if (d == dialect::tsql)
+        return u'[' + QString(name).replace(u']', u"]]"_s) + u']';
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+QString report_database_name(dialect d, const QString& report_setting)
 {
     switch (d) {
         case dialect::sqlite:
-        case dialect::postgresql:
-            return report + u'.' + table;
+            return u"Report"_s;
+        case dialect::postgresql: {
+            // The server folds only A to Z in a name it reads unquoted.
+            QString name = report_setting.isEmpty() ? u"report"_s : report_setting;
+            for (QChar& c : name)
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + (u'a' - u'A'));
+            return name;
+        }
         case dialect::tsql:
-            return report + u" .."_s + table;
+            return report_setting.isEmpty() ? u"Report"_s : report_setting;
+    }
+    return report_setting;
+}
+
+QString report_table(dialect d, const QString& report_setting, const QString& table)
+{
+    const QString report = report_database_name(d, report_setting);
+    switch (d) {
+        case dialect::sqlite:
+            return report + u'.' + table;
+        case dialect::postgresql:
+            return quoted_identifier(d, report) + u'.' + table;
+        case dialect::tsql:
+            return quoted_identifier(d, report) + u".."_s + table;
     }
     return table;
 }

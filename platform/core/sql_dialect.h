@@ -42,9 +42,18 @@ QString zone_free_time_text(const QDateTime& time);
 // The value the server-time query gave: a date-time from the servers' drivers, text from SQLite.
 QDateTime server_time_value(const QVariant& value);
 
-// A table of the "Report" database: "Report ..login_id" in Transact-SQL. report is the database (Transact-SQL),
-// the attached file's schema name (SQLite) or the schema (PostgreSQL).
-QString report_table(dialect d, const QString& report, const QString& table);
+// A name quoted as an identifier, so that no name can change a statement: "name" with '"' doubled, in Transact-SQL
+// [name] with ']' doubled.
+QString quoted_identifier(dialect d, const QString& name);
+
+// The name of the "Report" database as the server knows it, from the Report setting: on SQLite the attached file's
+// schema Report; on PostgreSQL the schema (report when not set), folded to lower case as the server folds the name
+// unquoted, so that Report=Report still means the schema report; on Transact-SQL the database (Report when not set).
+QString report_database_name(dialect d, const QString& report_setting);
+
+// A table of the "Report" database, the name quoted: "report".login_id (PostgreSQL), [Report]..login_id
+// (Transact-SQL), Report.login_id (SQLite).
+QString report_table(dialect d, const QString& report_setting, const QString& table);
 
 // Escapes the LIKE wildcards of text (and the escape character itself) so that it matches only itself, for use
 // with like_escape_clause().

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -172,19 +173,31 @@ bool write_all(int fd, const QByteArray& bytes)
     return true;
 }
 
+// A new file beside the name, made with O_EXCL so that a name someone else prepared is never opened. Its mode is
+// what the umask (or the folder's default ACL) gives a new file, as for every other file the program makes: mkstemp
+// would make it 0600, and the readers of a shared folder could not read it.
+int create_temporary(const QFileInfo& info, QByteArray& temporary)
+{
+    const QByteArray stem = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 status replace_file_by_name(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temporary =
-      QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-    // mkstemp makes the file with O_EXCL: a name someone else prepared is never opened.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = create_temporary(info, temporary);
     if (fd < 0)
         return fail(u"%1: %2"_s.arg(path, error_text(errno)));
-    ::fchmod(fd, 0644);
     const bool written = write_all(fd, bytes);
     const int write_error = errno;
     if (::close(fd) != 0 || !written) {
@@ -199,12 +212,13 @@ status replace_file_by_name(const QString& path, const QByteArray& bytes)
     return ok_status();
 }
 
-result<regular_file_read> read_regular_file(const QString& path)
+result<regular_file_read> read_regular_file(const QString& path, links l)
 {
     using read_result = result<regular_file_read>;
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a pipe must not wait for a writer; O_NOFOLLOW: a link is refused, not read through.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+      ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (l == links::refused ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)
@@ -212,7 +226,8 @@ result<regular_file_read> read_regular_file(const QString& path)
         struct stat st
         {
         };
-        if (::lstat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        const int looked = l == links::refused ? ::lstat(name.constData(), &st) : ::stat(name.constData(), &st);
+        if (looked == 0 && !S_ISREG(st.st_mode))
             return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind_of(st.st_mode)));
         return read_result::failure(u"%1: %2"_s.arg(shown_name(path), error_text(error)));
     }
@@ -234,6 +249,16 @@ result<regular_file_read> read_regular_file(const QString& path)
     return success(out);
 }
 
+std::optional<QString> other_than_regular_file(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
+    return kind_of(st.st_mode);
+}
+
 #else
 
 status replace_file_by_name(const QString& path, const QByteArray& bytes)
@@ -241,16 +266,24 @@ status replace_file_by_name(const QString& path, const QByteArray& bytes)
     return write_file_atomic(path, bytes);
 }
 
-result<regular_file_read> read_regular_file(const QString& path)
+result<regular_file_read> read_regular_file(const QString& path, links l)
 {
     QFile f(path);
     if (!f.exists())
         return success(regular_file_read{ true, {} });
-    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+    if (!QFileInfo(path).isFile() || (l == links::refused && QFileInfo(path).isSymLink()))
         return result<regular_file_read>::failure(u"%1 is not a regular file"_s.arg(path));
     if (!f.open(QIODevice::ReadOnly))
         return result<regular_file_read>::failure(u"%1: %2"_s.arg(path, f.errorString()));
     return success(regular_file_read{ false, f.readAll() });
+}
+
+std::optional<QString> other_than_regular_file(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return std::nullopt;
+    return info.isDir() ? u"a folder"_s : u"not a regular file"_s;
 }
 
 #endif

@@ -63,9 +63,15 @@ struct regular_file_read
 // The lines line mode reads from the bytes, in order (the same split as text_file::read_line).
 std::vector<QString> line_mode_lines(const QByteArray& bytes);
 
-// Reads the file only when its name stands for a regular file, decided without blocking and without following a
-// link: a pipe, a device, a folder or a link is refused with a text that names the file (without its folder) and says
-// what it is.
-result<regular_file_read> read_regular_file(const QString& path);
+enum class links { refused, followed };
+
+// Reads the file only when its name stands for a regular file, decided without blocking and (unless links are
+// followed) without following a link: a pipe, a device, a folder or a link is refused with a text that names the file
+// (without its folder) and says what it is.
+result<regular_file_read> read_regular_file(const QString& path, links l = links::refused);
+
+// What the name stands for, links followed, when it is there and is not a regular file ("a named pipe", "a folder",
+// "a device", "a socket"); nothing for a regular file or a name that is not there. Looked up without opening it.
+std::optional<QString> other_than_regular_file(const QString& path);
 
 } // namespace zr

@@ -53,21 +53,6 @@ QString odbc_value(const QString& value)
 
 } // namespace
 
-QString connection_params::effective_driver() const
-{
-    if (!driver.isEmpty())
-        return driver;
-    switch (sql_dialect) {
-        case dialect::sqlite:
-            return u"QSQLITE"_s;
-        case dialect::postgresql:
-            return u"QPSQL"_s;
-        case dialect::tsql:
-            return u"QODBC"_s;
-    }
-    return u"QSQLITE"_s;
-}
-
 QString driver_error_text(const QSqlError& error)
 {
     QString text = error.databaseText().trimmed();
@@ -104,6 +89,10 @@ long transaction::connect()
     sqlerrtext.clear();
     if (const auto injected = seams::connection_failure()) {
         (void)fail_with(*injected);
+        return sqlcode;
+    }
+    if (params.refused) {
+        (void)fail_with(refusal_text(*params.refused));
         return sqlcode;
     }
     if (!name_.isEmpty())
@@ -270,12 +259,7 @@ status transaction::disconnect()
 
 QString transaction::report_table(const QString& table) const
 {
-    QString report = params.report;
-    if (params.sql_dialect == dialect::sqlite)
-        report = u"Report"_s;
-    else if (report.isEmpty())
-        report = params.sql_dialect == dialect::postgresql ? u"report"_s : u"Report"_s;
-    return zr::report_table(params.sql_dialect, report, table);
+    return zr::report_table(params.sql_dialect, params.report, table);
 }
 
 // Date-times are the server's local time without a zone: a value read from the server and written back must stay

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/core/connection_settings.h"
+#include "platform/core/result.h"
+#include "platform/core/sql_dialect.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
 
@@ -12,25 +15,6 @@
 #include <vector>
 
 namespace zr {
-
-// Where and how a transaction connects. Filled from the host's settings; never holds a password: that comes from
-// the environment variable named by password_env, or from the client library's own mechanisms.
-struct connection_params
-{
-    zr::dialect sql_dialect = zr::dialect::sqlite;
-    QString driver;   // QSQLITE, QPSQL or QODBC; empty: the dialect's usual driver
-    QString database; // SQLite file, or the server's database name
-    QString report;   // SQLite file of the "Report" database; schema (PostgreSQL) or database (Transact-SQL)
-    QString host;
-    int port = 0;
-    QString user;
-    QString odbc;             // ODBC connection string, without password
-    QString password_env;     // name of the environment variable holding the password
-    QString options;          // driver connect options
-    QString application_name; // shown by the server for the session: the signed-in user's code
-
-    QString effective_driver() const;
-};
 
 using row_values = QVariantList;
 

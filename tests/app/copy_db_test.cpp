@@ -5,10 +5,18 @@
 #include "app/database_tables.h"
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
+#include "platform/core/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace zr;
@@ -233,6 +241,32 @@ void a_date_time_the_server_cannot_take_fails_the_copy(const make_site& make_tar
     EXPECT_EQ(target->value(u"select count(*) from sql_type"_s).toInt(), 0);
 }
 
+// The site's settings with some [TThisdata] values changed: another name for the same database.
+QString renamed(const database_site& site, const QTemporaryDir& dir, const char* name, const QStringList& changes)
+{
+    QFile f(site.settings());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    settings_file s =
+      settings_file::from_text(QString::fromUtf8(f.readAll()), dir.filePath(QString::fromLatin1(name) + u".ini"_s));
+    for (qsizetype i = 0; i + 1 < changes.size(); i += 2)
+        s.set(u"TThisdata"_s, changes.at(i), changes.at(i + 1));
+    EXPECT_TRUE(s.save().ok());
+    return s.path();
+}
+
+// Copied onto itself, in either direction, by the settings of another name: refused, and nothing changed.
+void refused_as_the_same_database(const database_site& site, const QString& other_name)
+{
+    const auto before = site.contents();
+    for (const auto& [from, to] : { std::pair(site.settings(), other_name), std::pair(other_name, site.settings()) }) {
+        const auto run = vorden({ u"copy-db"_s, u"--from"_s, from, u"--settings"_s, to, u"--replace"_s });
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err, u"the source and the target are the same database\n"_s);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_EQ(site.contents(), before);
+}
+
 class copy_db_postgresql : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -294,6 +328,36 @@ TEST(copy_db, refuses_to_copy_a_database_onto_itself)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, u"the source and the target are the same database\n"_s);
     EXPECT_EQ(site->contents(), before);
+}
+
+TEST(copy_db, refuses_a_sqlite_database_onto_itself_through_a_link_or_a_hard_link)
+{
+    const auto site = prepared(database_site::sqlite(), true);
+    ASSERT_TRUE(site);
+    const QDir files = QFileInfo(site->settings()).absoluteDir();
+    QTemporaryDir dir;
+    const QDir other(dir.path());
+    ASSERT_TRUE(QFile::link(files.path(), other.filePath(u"linked"_s)));
+    // Each of the two files hard-linked beside a copy of the other one.
+    for (const auto& [folder, linked] :
+         { std::pair(u"db"_s, u"vorden.db"_s), std::pair(u"report"_s, u"report.db"_s) }) {
+        ASSERT_TRUE(other.mkpath(folder));
+        for (const QString& file : { u"vorden.db"_s, u"report.db"_s }) {
+            const QString from = files.filePath(file), to = other.filePath(folder + u'/' + file);
+            if (file == linked) {
+                ASSERT_EQ(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+            } else {
+                ASSERT_TRUE(QFile::copy(from, to));
+            }
+        }
+    }
+    for (const char* folder : { "linked", "db", "report" }) {
+        SCOPED_TRACE(folder);
+        const QString at = other.filePath(QString::fromLatin1(folder));
+        refused_as_the_same_database(
+          *site,
+          renamed(*site, dir, folder, { u"Database"_s, at + u"/vorden.db"_s, u"Report"_s, at + u"/report.db"_s }));
+    }
 }
 
 TEST(copy_db, needs_the_source_and_the_target_schema)
@@ -370,6 +434,26 @@ TEST_P(copy_db_postgresql, from_one_server_schema_to_another)
     const auto copied = copy(*source, *other);
     ASSERT_TRUE(copied) << copied.error().toStdString();
     EXPECT_EQ(other->contents(), source->contents());
+}
+
+TEST(copy_db_postgresql_identity, refuses_the_same_database_named_another_way)
+{
+    const auto site = prepared(database_site::postgresql(false), true);
+    ZR_NEED_SITE(site);
+    QTemporaryDir dir;
+    const QString odbc = u"Driver={%1};Server=localhost;Port=%2;Database=%3;"_s.arg(
+      qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), qEnvironmentVariable("ZR_PG_PORT"), qEnvironmentVariable("ZR_PG_DB"));
+    const std::pair<const char*, QStringList> names[] = {
+        { "localhost", { u"Host"_s, u"localhost"_s } },
+        { "the unix socket", { u"Host"_s, qEnvironmentVariable("ZR_PG_SOCKET_DIR") } },
+        { "Report in capitals", { u"Report"_s, (site->schema() + u"_report"_s).toUpper() } },
+        { "Report left out", { u"Report"_s, QString() } },
+        { "psqlODBC through localhost", { u"Driver"_s, u"QODBC"_s, u"Odbc"_s, odbc } },
+    };
+    for (const auto& [name, changes] : names) {
+        SCOPED_TRACE(name);
+        refused_as_the_same_database(*site, renamed(*site, dir, name, changes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(drivers, copy_db_postgresql, ::testing::Values(false, true), [](const auto& info) {

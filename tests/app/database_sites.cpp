@@ -1,8 +1,8 @@
 #include "database_sites.h"
 
-#include "app/connection_settings.h"
 #include "app/database_tables.h"
-#include "app/settings_file.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -42,11 +42,16 @@ connection_params owner()
 
 } // namespace
 
-outcome vorden(const QStringList& args)
+outcome vorden(const QStringList& args, const QString& working_directory, int wait_ms)
 {
     QProcess p;
+    if (!working_directory.isEmpty())
+        p.setWorkingDirectory(working_directory);
     p.start(QString::fromUtf8(ZR_VORDEN), args);
-    p.waitForFinished(-1);
+    if (!p.waitForFinished(wait_ms)) {
+        p.kill(); // ends as a crash: exit code -1
+        p.waitForFinished(-1);
+    }
     return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
              QString::fromUtf8(p.readAllStandardOutput()),
              QString::fromUtf8(p.readAllStandardError()) };

@@ -17,7 +17,9 @@ struct outcome
     QString out;
     QString err;
 };
-outcome vorden(const QStringList& args);
+// working_directory: the folder it runs in, the test's own when empty. A run that has not ended after wait_ms (-1:
+// no limit) is killed, and its exit code is -1: a window that should never have opened does not hang the test.
+outcome vorden(const QStringList& args, const QString& working_directory = {}, int wait_ms = -1);
 
 // A place for the system's database, described by a settings file of its own: two SQLite files in a fresh folder,
 // or a fresh schema with its "Report" schema on the PostgreSQL test server, reached through QPSQL or psqlODBC.

@@ -2,7 +2,7 @@
 
 #include "app/database_setup.h"
 #include "app/database_tables.h"
-#include "app/settings_file.h"
+#include "platform/core/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,27 @@ void demo_goes_only_into_empty_tables(const database_site& site)
     EXPECT_EQ(after.at(u"help_type"_s).size(), 6);
 }
 
+// A table of a system name that lacks columns (an older layout, another application's) would pass CREATE TABLE IF
+// NOT EXISTS and fail the windows later: init-db names it and its missing columns, and creates nothing.
+void a_table_of_another_layout_stops_it_before_it_creates_anything(const database_site& site)
+{
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    ASSERT_EQ(site.run({ u"drop table help_type"_s,
+                         u"alter table sql_type drop column sql_datawinstru"_s,
+                         u"alter table sql_type drop column sql_no"_s,
+                         u"alter table %1 drop column cadre_name"_s.arg(login_table(site)) }),
+              QString());
+    const QStringList shape = site.shape();
+    const auto run = vorden({ u"init-db"_s, u"--demo"_s, u"--settings"_s, site.settings() });
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.contains(u"sql_type has no column sql_no, sql_datawinstru; Report.login_id has no column "
+                                 u"cadre_name. Nothing was changed"_s))
+      << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(site.shape(), shape); // help_type not made again
+    EXPECT_EQ(count(site, u"report_version"_s), 0);
+}
+
 class init_db_postgresql : public ::testing::TestWithParam<bool>
 {
 };
@@ -125,6 +146,36 @@ TEST(init_db, a_report_name_that_would_change_the_statements_is_refused_before_c
     const auto run = vorden({ u"init-db"_s, u"--settings"_s, s.path() });
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.err.contains(u"is not a plain name"_s)) << run.err.toStdString();
+}
+
+TEST(init_db, sqlite_a_table_of_another_layout_stops_it_before_it_creates_anything)
+{
+    a_table_of_another_layout_stops_it_before_it_creates_anything(*database_site::sqlite());
+}
+
+TEST_P(init_db_postgresql, a_table_of_another_layout_stops_it_before_it_creates_anything)
+{
+    const auto site = database_site::postgresql(GetParam());
+    ZR_NEED_SITE(site);
+    a_table_of_another_layout_stops_it_before_it_creates_anything(*site);
+}
+
+// Unquoted, Report=M_X_REPORT meant the schema m_x_report; quoted in every statement, it still does.
+TEST(init_db_postgresql_report, a_report_in_capitals_means_the_schema_it_meant_unquoted)
+{
+    const auto site = database_site::postgresql(false);
+    ZR_NEED_SITE(site);
+    auto s = settings_file::load(site->settings());
+    ASSERT_TRUE(s.ok());
+    s.value().set(u"TThisdata"_s, u"Report"_s, (site->schema() + u"_report"_s).toUpper());
+    ASSERT_TRUE(s->save());
+    ASSERT_NO_FATAL_FAILURE(init_db(*site, true));
+    EXPECT_EQ(count(*site, login_table(*site)), 4);
+#ifdef ZR_WITH_HELPDESK
+    const auto sessions = vorden({ u"sessions"_s, u"--settings"_s, site->settings() });
+    EXPECT_EQ(sessions.exit_code, 0) << sessions.err.toStdString();
+    EXPECT_EQ(site->value(u"select count(*) from %1 where come_stat = '等待'"_s.arg(login_table(*site))).toInt(), 4);
+#endif
 }
 
 TEST_P(init_db_postgresql, runs_again_changing_nothing)

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "platform/core/settings_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

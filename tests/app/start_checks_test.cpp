@@ -1,5 +1,8 @@
+#include "app/app_context.h"
 #include "app/database_setup.h"
+#include "app/scripted_services.h"
 #include "app/start_checks.h"
+#include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +80,30 @@ TEST(start_checks, a_wrong_set_up_is_told_at_start_and_a_sound_one_passes)
         if (c.told == u"report.db 不存在"_s) {
             EXPECT_FALSE(QFile::exists(s.path(u"report.db"_s)));
         }
+    }
+}
+
+// A named pipe in the settings file's place would block every read until someone writes to it: the start, the reader
+// and a window's connection refuse it, and a folder, without opening it.
+TEST(start_checks, a_settings_file_that_is_not_a_regular_file_is_refused_without_being_opened)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"pipe.ini"_s), folder = dir.filePath(u"folder.ini"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [path, kind] : { std::pair(pipe, u"a named pipe"_s), std::pair(folder, u"a folder"_s) }) {
+        SCOPED_TRACE(kind.toStdString());
+        const auto read = settings_file::load(path);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), u"the settings file %1 is %2, not a regular file"_s.arg(path, kind));
+        const status checked = check_database_set_up(path);
+        ASSERT_FALSE(checked.ok());
+        EXPECT_TRUE(checked.error().contains(path)) << checked.error().toStdString();
+        app_context app(std::make_unique<scripted_host_ui>());
+        app.values.inifile = path;
+        app.components->f_main_getdatabase(app.values.inifile, u"TThisdata"_s);
+        EXPECT_NE(app.values.sqlca.connect(), 0);
+        EXPECT_EQ(app.values.sqlca.sqlerrtext, read.error());
     }
 }
 

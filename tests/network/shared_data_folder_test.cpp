@@ -212,6 +212,36 @@ TEST_F(shared_data_folder, a_lock_file_that_is_not_a_regular_file_is_not_used)
     EXPECT_EQ(read(dir.filePath(u"theirs"_s)), QByteArray("x"));
 }
 
+// The run files are made as the program's other files are: with the mode the umask leaves of 0666, so that a
+// folder shared by a group can be shared, and a private one stays private.
+TEST_F(shared_data_folder, the_run_files_take_their_mode_from_the_umask)
+{
+    const QStringList names = { u"WAIT.TXT"_s,
+                                u"WAIT1.TXT"_s,
+                                QString::fromLatin1(ping_batch_name),
+                                QString::fromLatin1(run_lock_name),
+                                QString::fromLatin1(ping_result_name) };
+    for (const mode_t mask : { mode_t(027), mode_t(002) }) {
+        SCOPED_TRACE(mask);
+        for (const QString& name : names)
+            QFile::remove(in(name));
+        const mode_t before = ::umask(mask);
+        ASSERT_TRUE(mark_run_started(net()));
+        ASSERT_TRUE(write_ping_batch(net(), { u"127.0.0.1"_s }));
+        run_lock lock;
+        EXPECT_EQ(lock.try_lock(net()), run_lock::outcome::held);
+        EXPECT_EQ(run_batch(), 0); // the batch runner writes the result and WAIT.TXT again
+        ::umask(before);
+        for (const QString& name : names) {
+            struct stat st
+            {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(in(name)).constData(), &st), 0) << name.toStdString();
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name.toStdString();
+        }
+    }
+}
+
 TEST(network_settings, a_ping_count_below_four_is_refused_by_name)
 {
     struct count_case

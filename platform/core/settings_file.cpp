@@ -1,9 +1,10 @@
-#include "app/settings_file.h"
+#include "platform/core/settings_file.h"
 
+#include "platform/core/connection_settings.h"
+#include "platform/core/text_file.h"
 #include "platform/core/text_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -26,14 +27,24 @@ settings_file settings_file::empty(const QString& path)
 
 result<settings_file> settings_file::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return result<settings_file>::failure(u"cannot read settings file %1: %2"_s.arg(path, f.errorString()));
+    if (status usable = check_settings_file(path); !usable)
+        return result<settings_file>::failure(usable.error());
+    // Opened without blocking: a pipe put in the file's place since the check is refused, not waited on.
+    const auto read = read_regular_file(path, links::followed);
+    if (!read)
+        return result<settings_file>::failure(u"cannot read settings file %1: %2"_s.arg(path, read.error()));
+    if (read->missing)
+        return result<settings_file>::failure(u"cannot read settings file %1: no such file"_s.arg(path));
+    return success(from_text(QString::fromUtf8(read->bytes), path));
+}
+
+settings_file settings_file::from_text(const QString& ini_text, const QString& path)
+{
     settings_file s;
     s.path_ = path;
     QString section;
     int block = 0;
-    const QStringList raw = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList raw = ini_text.split(u'\n');
     for (qsizetype i = 0; i < raw.size(); ++i) {
         QString text = raw.at(i);
         if (text.endsWith(u'\r'))
@@ -53,7 +64,7 @@ result<settings_file> settings_file::load(const QString& path)
         }
         s.lines_.push_back(l);
     }
-    return success(s);
+    return s;
 }
 
 qsizetype settings_file::counting_line(const QString& section, const QString& key) const
@@ -76,8 +87,15 @@ bool settings_file::has(const QString& section, const QString& key) const
 
 QString settings_file::value(const QString& section, const QString& key, const QString& fallback) const
 {
+    return find(section, key).value_or(fallback);
+}
+
+std::optional<QString> settings_file::find(const QString& section, const QString& key) const
+{
     const qsizetype at = counting_line(section, key);
-    return at < 0 ? fallback : lines_[size_t(at)].value;
+    if (at < 0)
+        return std::nullopt;
+    return lines_[size_t(at)].value;
 }
 
 QString settings_file::path_value(const QString& section, const QString& key, const QString& fallback) const
@@ -117,6 +135,13 @@ status settings_file::save() const
     for (const line& l : lines_)
         bytes += l.text.toUtf8() + '\n';
     return write_file_atomic(path_, bytes);
+}
+
+status check_settings_file(const QString& path)
+{
+    if (const std::optional<QString> kind = other_than_regular_file(path))
+        return fail(refusal_text({ refused_setting::reason::not_a_regular_file, path, {}, {}, *kind }));
+    return ok_status();
 }
 
 } // namespace zr

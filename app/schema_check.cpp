@@ -1,0 +1,107 @@
+#include "app/schema_check.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+QString existing_columns_query(const transaction& t, bool in_report)
+{
+    switch (t.sql_dialect()) {
+        case dialect::sqlite:
+            return u"select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
+                   u"where m.type in ('table', 'view')"_s;
+        case dialect::postgresql:
+            // Any relation: an index or a sequence of the table's name would make CREATE TABLE IF NOT EXISTS skip too.
+            return u"select c.relname, a.attname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                   u"join pg_attribute a on a.attrelid = c.oid where a.attnum > 0 and not a.attisdropped and "
+                   u"n.nspname = "_s +
+                   (in_report ? u"?"_s : u"current_schema()"_s);
+        case dialect::tsql: {
+            const QString db =
+              in_report ? quoted_identifier(dialect::tsql, report_database_name(dialect::tsql, t.params.report)) + u'.'
+                        : QString();
+            return u"select o.name, c.name from %1sys.objects o join %1sys.columns c on c.object_id = o.object_id "
+                   u"join %1sys.schemas s on s.schema_id = o.schema_id where s.name = 'dbo'"_s.arg(db);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+result<table_columns> existing_columns(transaction& t, bool in_report)
+{
+    const bool bound = t.sql_dialect() == dialect::postgresql && in_report;
+    const auto rows =
+      t.select(existing_columns_query(t, in_report),
+               bound ? QVariantList{ report_database_name(dialect::postgresql, t.params.report) } : QVariantList{});
+    if (!rows)
+        return result<table_columns>::failure(u"cannot read which tables the database holds: "_s + rows.error());
+    table_columns tables;
+    for (const row_values& row : rows.value())
+        tables[row.at(0).toString().toLower()] << row.at(1).toString().toLower();
+    return success(tables);
+}
+
+result<QStringList> table_faults(transaction& t, const std::vector<system_table>& tables, bool every_table)
+{
+    const table_columns schema = schema_columns(t.sql_dialect());
+    std::optional<table_columns> existing[2];
+    QStringList wrong;
+    for (const system_table& table : tables) {
+        // SQLite's connection here holds one file, whichever part it is.
+        std::optional<table_columns>& there = existing[table.in_report && t.sql_dialect() != dialect::sqlite];
+        if (!there) {
+            auto read = existing_columns(t, table.in_report);
+            if (!read)
+                return result<QStringList>::failure(read.error());
+            there = std::move(read.value());
+        }
+        const auto found = there->find(table.name.toLower());
+        if (found == there->end()) {
+            if (every_table)
+                wrong << u"%1 is missing"_s.arg(shown_name(table));
+            continue;
+        }
+        QStringList missing;
+        const auto wanted = schema.find(table.name.toLower());
+        for (const QString& column : wanted == schema.end() ? QStringList() : wanted->second)
+            if (!found->second.contains(column))
+                missing << column;
+        if (!missing.isEmpty())
+            wrong << u"%1 has no column %2"_s.arg(shown_name(table), missing.join(u", "_s));
+    }
+    return success(wrong);
+}
+
+status checked_before_creating(const QStringList& faults)
+{
+    if (faults.isEmpty())
+        return ok_status();
+    return fail(u"the database holds tables of the system's names that are not the system's (an older layout, or "
+                u"another application's): %1. Nothing was changed: rename or drop them, or give the system a "
+                u"database of its own"_s.arg(faults.join(u"; "_s)));
+}
+
+status checked_after_creating(const QStringList& faults)
+{
+    if (faults.isEmpty())
+        return ok_status();
+    return fail(u"the database is not ready after the schema scripts: %1"_s.arg(faults.join(u"; "_s)));
+}
+
+status check_before_creating(transaction& t, const std::vector<system_table>& tables)
+{
+    const auto faults = table_faults(t, tables, false);
+    return faults ? checked_before_creating(*faults) : fail(faults.error());
+}
+
+status check_after_creating(transaction& t, const std::vector<system_table>& tables)
+{
+    const auto faults = table_faults(t, tables, true);
+    return faults ? checked_after_creating(*faults) : fail(faults.error());
+}
+
+} // namespace zr

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/database_tables.h"
+#include "platform/core/result.h"
+#include "platform/core/transaction.h"
+
+#include <vector>
+
+namespace zr {
+
+// The columns of the tables the connected database holds where the system's tables go (lower case): the current
+// schema (PostgreSQL) or database (Transact-SQL), or with in_report those of "Report"; SQLite: the connection's own
+// file, which holds one of the two parts.
+result<table_columns> existing_columns(transaction& t, bool in_report);
+
+// Whether those of the tables that the database holds are the system's: each has every column the schema scripts of
+// the dialect give it. A table of an older layout or of another application would pass CREATE TABLE IF NOT EXISTS
+// and fail the windows later. With every_table, a table that is missing fails too. The failure names each table and
+// what it lacks ("sql_type has no column sql_no"); none when all is well.
+result<QStringList> table_faults(transaction& t, const std::vector<system_table>& tables, bool every_table);
+
+// Before the schema scripts run: the tables that are there are the system's (no faults), or nothing may be created.
+status checked_before_creating(const QStringList& faults);
+// After them: every table is there with every column, so that the windows can open the database.
+status checked_after_creating(const QStringList& faults);
+
+// Both checks on one connection that holds all the tables.
+status check_before_creating(transaction& t, const std::vector<system_table>& tables);
+status check_after_creating(transaction& t, const std::vector<system_table>& tables);
+
+} // namespace zr

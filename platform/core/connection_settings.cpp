@@ -1,0 +1,110 @@
+#include "platform/core/connection_settings.h"
+
+#include "platform/core/settings_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+// The drivers each dialect can be spoken through, its usual one first.
+QStringList drivers_of(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return { u"QSQLITE"_s };
+        case dialect::postgresql:
+            return { u"QPSQL"_s, u"QODBC"_s };
+        case dialect::tsql:
+            return { u"QODBC"_s };
+    }
+    return {};
+}
+
+// Letters, digits and _, not starting with a digit: a name that can stand in a statement as an identifier.
+bool is_plain_name(const QString& name)
+{
+    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
+    return plain.match(name).hasMatch();
+}
+
+std::optional<refused_setting> refusal_of(const settings_file& s, const QString& section, const connection_params& p)
+{
+    using reason = refused_setting::reason;
+    auto refused = [&](reason why, const QString& key, const QString& value) {
+        return refused_setting{ why, s.path(), section, key, value, p.sql_dialect };
+    };
+    bool known = false;
+    const QString dialect_text = s.value(section, u"Dialect"_s);
+    (void)dialect_from_name(dialect_text, &known);
+    if (!known)
+        return refused(reason::unknown_dialect, u"Dialect"_s, dialect_text);
+    static const QStringList known_drivers = { u"QSQLITE"_s, u"QPSQL"_s, u"QODBC"_s };
+    if (!p.driver.isEmpty() && !known_drivers.contains(p.driver))
+        return refused(reason::unknown_driver, u"Driver"_s, p.driver);
+    if (!drivers_of(p.sql_dialect).contains(p.effective_driver()))
+        return refused(reason::driver_of_another_dialect, u"Driver"_s, p.driver);
+    if (p.sql_dialect != dialect::sqlite && !p.report.isEmpty() && !is_plain_name(p.report))
+        return refused(reason::not_a_plain_name, u"Report"_s, p.report);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString connection_params::effective_driver() const
+{
+    if (!driver.isEmpty())
+        return driver;
+    return drivers_of(sql_dialect).value(0, u"QSQLITE"_s);
+}
+
+QString refusal_text(const refused_setting& r)
+{
+    const QString setting = u"[%1] %2=%3 in the settings file %4"_s.arg(r.section, r.key, r.value, r.settings_path);
+    using reason = refused_setting::reason;
+    switch (r.why) {
+        case reason::unknown_dialect:
+            return setting + u" is not a known dialect: use sqlite, postgresql or tsql"_s;
+        case reason::unknown_driver:
+            return setting + u" is not a known driver: use QSQLITE, QPSQL or QODBC (the names are case-sensitive)"_s;
+        case reason::driver_of_another_dialect:
+            return setting + u" does not go with Dialect=%1: use %2"_s.arg(dialect_name(r.sql_dialect),
+                                                                           drivers_of(r.sql_dialect).join(u" or "_s));
+        case reason::not_a_plain_name:
+            return setting + u" is not a plain name (letters, digits and _): on a server it names a schema or a "
+                             u"database in the statements"_s;
+        case reason::not_a_regular_file:
+            return u"the settings file %1 is %2, not a regular file"_s.arg(r.settings_path, r.value);
+    }
+    return setting;
+}
+
+connection_params connection_params_from(const settings_file& s, const QString& section)
+{
+    connection_params p;
+    p.sql_dialect = dialect_from_name(s.value(section, u"Dialect"_s));
+    p.driver = s.value(section, u"Driver"_s);
+    p.host = s.value(section, u"Host"_s);
+    p.port = s.value(section, u"Port"_s).toInt();
+    p.user = s.value(section, u"User"_s);
+    p.odbc = s.value(section, u"Odbc"_s);
+    p.options = s.value(section, u"Options"_s);
+    p.password_env = s.value(section, u"PasswordEnv"_s, u"ZR_DB_PASSWORD"_s);
+    if (p.sql_dialect == dialect::sqlite) {
+        p.database = s.path_value(section, u"Database"_s, u"vorden.db"_s);
+        p.report = s.path_value(section, u"Report"_s, QFileInfo(p.database).absoluteDir().filePath(u"report.db"_s));
+    } else {
+        p.database = s.value(section, u"Database"_s);
+        p.report = s.value(section, u"Report"_s);
+    }
+    p.refused = refusal_of(s, section, p);
+    return p;
+}
+
+} // namespace zr

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/sql_dialect.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zr {
+
+class settings_file;
+
+// A setting of a connection's section that cannot be used as it stands, with what is wrong with it.
+struct refused_setting
+{
+    enum class reason {
+        unknown_dialect,           // Dialect names no dialect
+        unknown_driver,            // Driver names no driver (the names are Qt's, case-sensitive)
+        driver_of_another_dialect, // Driver cannot speak Dialect (QPSQL for tsql, say)
+        not_a_plain_name,          // a server's Report, which becomes part of the statements
+        not_a_regular_file,        // the settings file itself: value says what it is
+    };
+    reason why = reason::unknown_dialect;
+    QString settings_path;
+    QString section;
+    QString key;
+    QString value;
+    zr::dialect sql_dialect = zr::dialect::sqlite; // the dialect the section names, where it names one
+};
+
+// The refusal in the words of the lower layers and of init-db and copy-db (English), naming the file, the section,
+// the setting and its value.
+QString refusal_text(const refused_setting& r);
+
+// Where and how a transaction connects. Filled from the host's settings; never holds a password: that comes from
+// the environment variable named by password_env, or from the client library's own mechanisms.
+struct connection_params
+{
+    zr::dialect sql_dialect = zr::dialect::sqlite;
+    QString driver;   // QSQLITE, QPSQL or QODBC; empty: the dialect's usual driver
+    QString database; // SQLite file, or the server's database name
+    QString report;   // SQLite file of the "Report" database; schema (PostgreSQL) or database (Transact-SQL)
+    QString host;
+    int port = 0;
+    QString user;
+    QString odbc;             // ODBC connection string, without password
+    QString password_env;     // name of the environment variable holding the password
+    QString options;          // driver connect options
+    QString application_name; // shown by the server for the session: the signed-in user's code
+    // Set when the settings cannot be used: connecting then fails with its text, so nothing ever runs on them.
+    std::optional<refused_setting> refused;
+
+    QString effective_driver() const;
+};
+
+// The one reading of a connection's section of the settings file ([TThisdata] for the system database), for every
+// command, window and tool. An unknown Dialect or Driver, a driver that does not go with the dialect, and on a server
+// a Report that is not a plain name (letters, digits, _) are refused (see connection_params::refused). On SQLite
+// Database and Report are file paths, relative ones taken from the settings file's folder.
+connection_params connection_params_from(const settings_file& s, const QString& section);
+
+} // namespace zr
