@@ -91,7 +91,7 @@ struct rebuild_plan
     key_parts parts;
     ordering_outcome outcome;
     std::vector<long> order;            // order[k]: the retrieval row at sorted position k + 1
-    name_index names;                   // the first row of each sql_id, retrieval order (over c.sql_id)
+    name_index names;                   // the first row of each sql_id: over c.sql_id, then the grid (write_rebuild)
     std::vector<planned_item> items;    // per sorted row 2 .. n: its parent's sorted row and its picture
     std::vector<std::int32_t> children; // per sorted row 1 .. n: how many items go below its item
     std::vector<bool> expand;           // per sorted row 2 .. n: a task-menu folder that opens
