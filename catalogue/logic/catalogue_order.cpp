@@ -1,6 +1,7 @@
 #include "catalogue/logic/catalogue_order.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_tree.h"
 #include "catalogue/logic/decimal_text.h"
 #include "catalogue/logic/prefetch.h"
 
@@ -369,17 +370,12 @@ std::vector<long> reveal_chain(const QString& id,
                                const catalogue_columns& retrieved,
                                const name_index& by_name)
 {
-    std::vector<long> rows;
-    QString x = id;
-    const size_t n = order.size();
-    while (!x.isNull() && x != root_sql_id() && rows.size() < n) {
-        const long r = by_name.first_row(x);
-        if (r == 0)
-            break;
-        rows.push_back(r);
-        x = retrieved.parenid[size_t(order[size_t(r - 1)] - 1)];
-    }
-    return rows;
+    return walk_ancestors(
+             id,
+             long(order.size()),
+             [&by_name](const QString& x) { return by_name.first_row(x); },
+             [&](long r) { return retrieved.parenid[size_t(order[size_t(r - 1)] - 1)]; })
+      .rows;
 }
 
 } // namespace zr

@@ -128,8 +128,8 @@ std::vector<planned_item> plan_tree(const std::vector<long>& order,
 std::vector<bool> task_menus_to_expand(const std::vector<long>& order, const catalogue_columns& retrieved);
 
 // The sorted rows to expand to reveal id: its row, then each ancestor's, up to but not including "\root". by_name
-// indexes the sorted grid's column 1. Stops at a missing name, and after n steps should the grid hold a loop after
-// all.
+// indexes the sorted grid's column 1. The walk of walk_ancestors (catalogue_tree.h): it stops at a missing name, and
+// after n + 1 names should the grid hold a loop after all, having met every row of the loop by then.
 std::vector<long> reveal_chain(const QString& id,
                                const std::vector<long>& order,
                                const catalogue_columns& retrieved,

@@ -2,12 +2,14 @@
 
 #include "catalogue/logic/catalogue_keys.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_tree.h"
+#include "catalogue/logic/commands/catalogue_reads.h"
+#include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue/logic/decimal_text.h"
 #include "catalogue/logic/prefetch.h"
 #include "catalogue/logic/selection_rules.h"
-#include "catalogue/logic/tree_sort.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
@@ -132,18 +134,7 @@ void w_vorden_tool::create_tree()
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
     tv_1->view()->installEventFilter(this);
-
-    // A command that changes the grid's names or parents without a rebuild leaves the lookups to be redone.
-    connect(&dw_1->data(), &grid::cell_changed, this, [this](long, int column) {
-        if (column == col::sql_id)
-            names_valid_ = false;
-        if (column == col::parenid)
-            parents_valid_ = false;
-    });
-    const auto rows_moved = [this] { names_valid_ = parents_valid_ = false; };
-    connect(&dw_1->data(), &grid::rows_reset, this, rows_moved);
-    connect(&dw_1->data(), &grid::row_inserted, this, rows_moved);
-    connect(&dw_1->data(), &grid::row_deleted, this, rows_moved);
+    tree_ = std::make_unique<catalogue_tree>(dw_1->data());
 }
 
 void w_vorden_tool::on_open()
@@ -192,25 +183,6 @@ QJsonValue w_vorden_tool::instance_var(const QString& name) const
 
 // ---- rebuilding -------------------------------------------------------------------------------------------------
 
-namespace {
-
-std::vector<QString> column_cells(const grid& g, int column)
-{
-    std::vector<QString> cells;
-    cells.reserve(size_t(g.row_count()));
-    for (long i = 1; i <= g.row_count(); ++i)
-        cells.push_back(g.text(i, column));
-    return cells;
-}
-
-// A column's cells where the grid keeps them, for the name lookups.
-name_index::utf8_cells utf8_cells_of(const grid& g, int column)
-{
-    return [&g, column](long row, QByteArrayView* bytes) { return g.utf8(row, column, bytes); };
-}
-
-} // namespace
-
 void w_vorden_tool::show_progress(long step)
 {
     // Four times a row. Two texts take turns, so that a wait window keeping only the latest text leaves the other
@@ -233,11 +205,9 @@ int w_vorden_tool::wf_type(const QString& id)
     tv_1->set_redraw(false);
     if (const long first = tv_1->first_item())
         tv_1->delete_item(first);
-    by_name_ = name_index();
-    by_parent_ = name_index();
-    names_valid_ = parents_valid_ = false;
+    tree_->forget();
     catalogue_columns c;
-    name_index names;
+    rebuild_plan plan;
     {
         // One reset over the whole rebuild: the hidden table is not told of every cell.
         const grid::reset_scope rebuilding(g);
@@ -249,19 +219,14 @@ int w_vorden_tool::wf_type(const QString& id)
             host().system_name = u"VORDEN"_s;
         progress_prefix_ = QString::number(4 * std::max(n, 0L)) + u':';
         c = read_columns(n);
-        const step_report report = [this](long step) { show_progress(step); };
-        const key_parts parts = classify_key_parts(c, report);
-        names.build(c.sql_id);
-        const ordering_outcome outcome = write_ordering_links(c, parts, names, report);
-        const std::vector<long> order = tree_sort(c, parts, outcome);
-        const std::vector<long> handle = build_tree(c, order, outcome.key_parent);
-        write_working_values(ordering_keys(c, parts, outcome), order, handle, outcome.rehung);
-        put_in_tree_order(c, order, names);
-        expand_task_menus(c, order, handle);
-        reveal(id, c, order, names, handle);
+        plan = plan_rebuild(c, [this](long step) { show_progress(step); });
+        const std::vector<long> handle = build_tree(c, plan);
+        write_rebuild(g, plan, c, handle, text_of(host().system_name));
+        expand_task_menus(plan, handle);
+        for (long r : reveal_chain(id, plan.order, c, plan.names))
+            tv_1->expand(handle[size_t(r)]);
     }
-    by_name_ = std::move(names);
-    names_valid_ = true;
+    tree_->adopt_names(std::move(plan.names));
     return 1;
 }
 
@@ -275,37 +240,16 @@ long w_vorden_tool::retrieve_catalogue()
 
 void w_vorden_tool::read_organisation_name()
 {
-    const auto found =
-      host().sqlca.select_row(u"select version_text from report_version where version_number ='100' "_s);
-    if (found.ok() && found.value() && !found.value()->isEmpty()) {
-        const QVariant v = found.value()->at(0);
-        host().system_name = v.isNull() ? host_text() : host_text(v.toString());
-    }
-}
-
-void w_vorden_tool::insert_root_row()
-{
-    transaction& sqlca = host().sqlca;
-    const QString root = root_sql_id();
-    const auto inserted =
-      sqlca.execute(u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                    { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
-    if (!inserted) {
-        report_root_row_failure(inserted.error());
-        return;
-    }
-    if (const status committed = sqlca.commit(); !committed)
-        report_root_row_failure(committed.error());
+    if (const std::optional<QVariant> v = organisation_name(host().sqlca))
+        host().system_name = v->isNull() ? host_text() : host_text(v->toString());
 }
 
 // Without its root row the catalogue stays empty: nothing half-written is kept, and the user hears why the next
 // rebuild will try again.
-void w_vorden_tool::report_root_row_failure(const QString& error)
+void w_vorden_tool::insert_root_row()
 {
-    // The insert is what failed; a rollback that fails as well has nothing to add to its text.
-    (void)host().sqlca.rollback();
-    show_not_changed(error);
+    if (const write_outcome written = create_root_row(host().sqlca); written.end != write_end::done)
+        show_not_changed(written.error);
 }
 
 catalogue_columns w_vorden_tool::read_columns(long n) const
@@ -342,25 +286,20 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
     return c;
 }
 
-// Pass 3. Returns the item handle of each sorted row (index = sorted row).
-std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
-                                            const std::vector<long>& order,
-                                            const std::vector<long>& key_parent)
+// Pass 3, as the plan places the items. Returns the item handle of each sorted row (index = sorted row).
+std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c, rebuild_plan& plan)
 {
     // wf_type emptied the tree and hid it before it read the rows.
     const long n = c.rows();
+    const std::vector<long>& order = plan.order;
     std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
-    const std::vector<planned_item> plan = plan_tree(order, key_parent, c);
-    // Every item and every list of children gets its room at once: a big tree is built without growing.
-    std::vector<std::int32_t> children(size_t(std::max(n, 1L)) + 1, 0);
-    for (long k = 2; k <= n; ++k)
-        ++children[size_t(plan[size_t(k)].parent_row)];
+    // Every item gets its room at once: a big tree is built without growing.
     long label_chars = text_of(host().system_name).size();
     for (const QString& label : c.sql_id)
         label_chars += label.size();
     tv_1->reserve(std::max(n, 1L), label_chars);
     handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
-    tv_1->reserve_children(handle[1], children[1]);
+    tv_1->reserve_children(handle[1], plan.children[1]);
     // The labels are read in tree order, far apart in memory: fetch them a few items early.
     constexpr long ahead = 16;
     for (long k = 2; k <= n; ++k) {
@@ -368,127 +307,50 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c,
             prefetch(&c.sql_id[size_t(order[size_t(k + ahead - 1)] - 1)]);
         if (k + ahead / 2 <= n)
             prefetch(c.sql_id[size_t(order[size_t(k + ahead / 2 - 1)] - 1)].constData());
-        const planned_item& p = plan[size_t(k)];
+        const planned_item& p = plan.items[size_t(k)];
         const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
         handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
-        if (children[size_t(k)] > 0)
-            tv_1->reserve_children(handle[size_t(k)], children[size_t(k)]);
+        if (plan.children[size_t(k)] > 0)
+            tv_1->reserve_children(handle[size_t(k)], plan.children[size_t(k)]);
         show_progress(2 * n + k);
     }
+    plan.release_items();
     tv_1->set_redraw(true);
     tv_1->expand(handle[1]);
     return handle;
 }
 
-// Columns 7 and 8 and the re-hung parents, written while the grid is still in retrieval order, where its rows lie
-// one after the other in memory.
-// The keys are made when a cell of column 7 is read: written out, those of a deep catalogue would take the square of
-// its depth.
-void w_vorden_tool::write_working_values(ordering_keys keys,
-                                         const std::vector<long>& order,
-                                         const std::vector<long>& handle,
-                                         const std::vector<long>& rehung)
-{
-    grid& g = dw_1->data();
-    const long n = long(order.size());
-    std::vector<long> handle_of_row(size_t(n) + 1, 0);
-    for (long k = 1; k <= n; ++k)
-        handle_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
-    g.set_deferred_texts(col::order_key, [keys = std::make_shared<const ordering_keys>(std::move(keys))](long row) {
-        return keys->text(row);
-    });
-    for (long r = 1; r <= n; ++r)
-        g.set_item(r, col::item_handle, qlonglong(handle_of_row[size_t(r)]));
-    for (long r : rehung)
-        g.set_item(r, col::parenid, root_sql_id());
-}
-
-// The sort of the grid, and the organisation name into the root row's column 1; names follows the grid and reads
-// the names from it from then on.
-void w_vorden_tool::put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names)
-{
-    grid& g = dw_1->data();
-    g.reorder(order);
-    const name_index::utf8_cells in_grid = utf8_cells_of(g, col::sql_id);
-    if (order.empty()) {
-        names.build({});
-        return;
-    }
-    const QString first_name = c.sql_id[size_t(order[0] - 1)];
-    g.set_item(1, col::sql_id, text_of(host().system_name));
-    // Without repeated names the first row of a name is its only row, wherever the sort moved it.
-    if (names.has_repeats()) {
-        names.build(column_cells(g, col::sql_id));
-        names.read_from(in_grid);
-        return;
-    }
-    std::vector<long> new_row(order.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        new_row[size_t(order[k] - 1)] = long(k) + 1;
-    names.renumber(new_row, in_grid, text_of(host().system_name), first_name);
-}
-
 // Pass 4.
-void w_vorden_tool::expand_task_menus(const catalogue_columns& c,
-                                      const std::vector<long>& order,
-                                      const std::vector<long>& handle)
+void w_vorden_tool::expand_task_menus(const rebuild_plan& plan, const std::vector<long>& handle)
 {
-    const long n = c.rows();
-    const std::vector<bool> expand = task_menus_to_expand(order, c);
+    const long n = plan.rows();
     for (long i = 2; i <= n; ++i) {
-        if (expand[size_t(i)])
+        if (plan.expand[size_t(i)])
             tv_1->expand(handle[size_t(i)]);
         show_progress(3 * n + i);
     }
-}
-
-void w_vorden_tool::reveal(const QString& id,
-                           const catalogue_columns& c,
-                           const std::vector<long>& order,
-                           const name_index& by_name,
-                           const std::vector<long>& handle)
-{
-    for (long r : reveal_chain(id, order, c, by_name))
-        tv_1->expand(handle[size_t(r)]);
 }
 
 // ---- lookups ----------------------------------------------------------------------------------------------------
 
 long w_vorden_tool::row_of(const QString& name) const
 {
-    if (!names_valid_) {
-        const grid& g = dw_1->data();
-        by_name_.build(column_cells(g, col::sql_id));
-        by_name_.read_from(utf8_cells_of(g, col::sql_id));
-        names_valid_ = true;
-    }
-    return by_name_.first_row(name);
+    return tree_->row_of(name);
 }
 
 long w_vorden_tool::first_child_row(const QString& name) const
 {
-    // Built on the first right click after a rebuild: the rebuild itself never asks for children.
-    if (!parents_valid_) {
-        const grid& g = dw_1->data();
-        by_parent_.build(column_cells(g, col::parenid));
-        by_parent_.read_from(utf8_cells_of(g, col::parenid));
-        parents_valid_ = true;
-    }
-    return by_parent_.first_row(name);
+    return tree_->first_child_row(name);
 }
 
 QString w_vorden_tool::parent_of(long r) const
 {
-    return dw_1->data().text(r, col::parenid);
+    return tree_->parent_of(r);
 }
 
 catalogue_lookup w_vorden_tool::lookup() const
 {
-    catalogue_lookup l;
-    l.rows = dw_1->data().row_count();
-    l.row_of = [this](const QString& name) { return row_of(name); };
-    l.parent_of = [this](long r) { return parent_of(r); };
-    return l;
+    return tree_->lookup();
 }
 
 // ---- what the commands change ------------------------------------------------------------------------------------
@@ -556,24 +418,12 @@ void w_vorden_tool::refresh_details()
     mle_1->set_text(QString());
 }
 
-w_vorden_tool::ancestry w_vorden_tool::check_ancestry(const QString& label) const
+bool w_vorden_tool::in_catalogue(const QString& label) const
 {
-    const grid& g = dw_1->data();
-    QString x = label;
-    // The rebuild broke every loop of parents; the bound only guards a grid changed since.
-    for (long steps = 0; steps <= g.row_count(); ++steps) {
-        if (x.isNull() || x == root_sql_id())
-            return ancestry::in_catalogue;
-        if (x == reserved_system_id())
-            return ancestry::under_system;
-        const long r = row_of(x);
-        if (r == 0) {
-            app_messages().show(notice_title(), u"知识库可能没有初始化！sql_id='"_s + x + u'\'');
-            return ancestry::broken;
-        }
-        x = g.text(r, col::parenid);
-    }
-    return ancestry::broken;
+    const ancestor_walk walk = tree_->ancestors(label, walk_stop::at_root_or_system);
+    if (walk.end == walk_end::missing)
+        app_messages().show(notice_title(), u"知识库可能没有初始化！sql_id='"_s + walk.last + u'\'');
+    return walk.end == walk_end::root || walk.end == walk_end::no_parent;
 }
 
 popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) const
@@ -598,7 +448,7 @@ popup_facts w_vorden_tool::facts_of(long r, const QString& label, long handle) c
 std::unique_ptr<m_vorden_tool> w_vorden_tool::menu_for(long handle)
 {
     const QString label = tv_1->label(handle);
-    if (check_ancestry(label) != ancestry::in_catalogue)
+    if (!in_catalogue(label))
         return nullptr;
     const long r = row_of(label);
     if (r < 1)
@@ -665,35 +515,23 @@ void w_vorden_tool::open_find()
 
 bool w_vorden_tool::shows_entry(const QString& id) const
 {
-    const grid& g = dw_1->data();
-    QString x = id;
-    for (long steps = 0; steps <= g.row_count(); ++steps) {
-        if (x == root_sql_id())
-            return true;
-        if (x.isNull() || x == reserved_system_id())
-            return false;
-        const long r = row_of(x);
-        if (r < 1)
-            return false;
-        x = g.text(r, col::parenid);
-    }
-    return false;
+    return tree_->ancestors(id, walk_stop::at_root_or_system).end == walk_end::root;
+}
+
+const catalogue_tree& w_vorden_tool::catalogue() const
+{
+    return *tree_;
 }
 
 bool w_vorden_tool::select_entry(const QString& id)
 {
     // The tree shows each entry once, below the root item; its ancestors are expanded as a reveal expands them.
-    std::vector<long> chain;
-    QString x = id;
+    const ancestor_walk walk = tree_->ancestors(id);
+    if (walk.end == walk_end::missing)
+        return false;
     const grid& g = dw_1->data();
-    for (long steps = 0; steps <= g.row_count() && !x.isNull() && x != root_sql_id(); ++steps) {
-        chain.push_back(row_of(x));
-        if (chain.back() < 1)
-            return false;
-        x = g.text(chain.back(), col::parenid);
-    }
     long h = tv_1->first_item();
-    for (auto r = chain.rbegin(); h != 0 && r != chain.rend(); ++r) {
+    for (auto r = walk.rows.rbegin(); h != 0 && r != walk.rows.rend(); ++r) {
         tv_1->expand(h);
         const QString label = g.text(*r, col::sql_id);
         long next = 0;

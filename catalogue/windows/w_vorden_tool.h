@@ -2,7 +2,6 @@
 
 #include "catalogue/logic/catalogue_order.h"
 #include "catalogue/logic/commands/command_rules.h"
-#include "catalogue/logic/name_index.h"
 #include "catalogue/logic/selection_rules.h"
 #include "host/host_window.h"
 
@@ -12,6 +11,8 @@
 
 namespace zr {
 
+class catalogue_tree;
+struct rebuild_plan;
 class dw_control;
 class m_vorden_tool;
 class grid;
@@ -80,6 +81,8 @@ public:
     bool select_entry(const QString& id);
     // Whether the tree shows the entry: its parents reach the root, not through the reserved system folder.
     bool shows_entry(const QString& id) const;
+    // The lookups and walks on dw_1 as it is now.
+    const catalogue_tree& catalogue() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,25 +107,13 @@ private:
     long retrieve_catalogue();
     void read_organisation_name();
     void insert_root_row();
-    void report_root_row_failure(const QString& error);
     catalogue_columns read_columns(long n) const;
-    std::vector<long> build_tree(const catalogue_columns& c,
-                                 const std::vector<long>& order,
-                                 const std::vector<long>& key_parent);
-    void write_working_values(ordering_keys keys,
-                              const std::vector<long>& order,
-                              const std::vector<long>& handle,
-                              const std::vector<long>& rehung);
-    void put_in_tree_order(const catalogue_columns& c, const std::vector<long>& order, name_index& names);
-    void expand_task_menus(const catalogue_columns& c, const std::vector<long>& order, const std::vector<long>& handle);
-    void reveal(const QString& id,
-                const catalogue_columns& c,
-                const std::vector<long>& order,
-                const name_index& by_name,
-                const std::vector<long>& handle);
+    std::vector<long> build_tree(const catalogue_columns& c, rebuild_plan& plan);
+    void expand_task_menus(const rebuild_plan& plan, const std::vector<long>& handle);
     void show_progress(long step);
-    enum class ancestry { in_catalogue, under_system, broken };
-    ancestry check_ancestry(const QString& label) const;
+    // Whether the entry's parents reach the root, not through the reserved system folder; a parent that no row has
+    // is reported.
+    bool in_catalogue(const QString& label) const;
     popup_facts facts_of(long row, const QString& label, long handle) const;
     // The popup's menu for the item, filled and enabled as a right click fills it; null when the item takes none.
     std::unique_ptr<m_vorden_tool> menu_for(long handle);
@@ -135,11 +126,8 @@ private:
     QString progress_prefix_; // "4n:"
     QString progress_[2];
     int progress_turn_ = 0;
-    // Lookups on dw_1: the cells they index and the indexes, remade when a cell of their column changes.
-    mutable name_index by_name_;
-    mutable bool names_valid_ = false;
-    mutable name_index by_parent_;
-    mutable bool parents_valid_ = false;
+    // The lookups on dw_1, which follow its changes.
+    std::unique_ptr<catalogue_tree> tree_;
 };
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/catalogue_keys.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_tree.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/window_manager.h"
@@ -35,19 +36,12 @@ const data_object& d_vorden_tool_find()
 QString folder_path(const w_vorden_tool& w, long r)
 {
     const grid& g = w.catalogue_grid();
+    const ancestor_walk walk = w.catalogue().ancestors(g.text(r, u"parenid"_s));
     QStringList names;
-    QString x = g.text(r, u"parenid"_s);
-    for (long steps = 0; steps <= g.row_count() && !x.isNull(); ++steps) {
-        if (x == root_sql_id()) {
-            names.prepend(text_of(w.host().system_name));
-            break;
-        }
-        const long p = w.row_of(x);
-        if (p < 1)
-            break;
-        names.prepend(x);
-        x = g.text(p, u"parenid"_s);
-    }
+    if (walk.end == walk_end::root)
+        names << text_of(w.host().system_name);
+    for (auto p = walk.rows.rbegin(); p != walk.rows.rend(); ++p)
+        names << g.text(*p, u"sql_id"_s);
     return names.join(u'/');
 }
 

@@ -267,6 +267,21 @@ write_outcome move_entry(transaction& t, const QString& name, const QString& new
     return finish(t, journaled(t, o, name, before, new_parent));
 }
 
+write_outcome create_root_row(transaction& t)
+{
+    const QString root = root_sql_id();
+    const status inserted =
+      exec(t,
+           u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+           { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
+    if (!inserted) {
+        (void)t.rollback();
+        return failed(inserted.error());
+    }
+    return finish(t, ended(write_end::done));
+}
+
 write_outcome date_by_server(transaction& t, new_folder& row)
 {
     const auto now = t.select_row(server_time_query(t.sql_dialect()));

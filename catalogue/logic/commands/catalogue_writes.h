@@ -50,6 +50,9 @@ write_outcome delete_entry(transaction& t, const QString& name, bool is_folder);
 // named name any more.
 write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent);
 
+// The root row of a catalogue that has no rows. failed (rolled back) when it could not be written and committed.
+write_outcome create_root_row(transaction& t);
+
 struct new_folder
 {
     QString name;
