@@ -1,6 +1,5 @@
 #include "platform/core/transaction.h"
 
-#include "platform/core/clock.h"
 #include "platform/core/driver_reader.h"
 #include "platform/core/pg_reader.h"
 #include "platform/core/seams.h"
