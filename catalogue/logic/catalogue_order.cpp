@@ -149,35 +149,12 @@ walk walk_up(long i, const key_parts& parts, const parent_links& links, std::vec
     }
 }
 
-QString path_of(const walk& w, const catalogue_columns& c, const key_parts& parts)
-{
-    // An ancestor before the walked row has its finished key; the root's key is its part, finished or not.
-    const long a = w.ancestor;
-    const QString start = parts.kind[size_t(a - 1)] == part_kind::root ? root_key() : c.key[size_t(a - 1)];
-    qsizetype length = start.size();
-    for (long r : w.passed)
-        length += part_length(parts.width, parts.kind[size_t(r - 1)], c.sql_nono[size_t(r - 1)]) + 1;
-    QString path;
-    path.reserve(length);
-    path += start;
-    for (qsizetype p = w.passed.size(); p-- > 0;) {
-        const long r = w.passed[p];
-        append_part(path, r, parts.width, parts.kind[size_t(r - 1)], c.sql_nono[size_t(r - 1)]);
-        path += u'\\';
-    }
-    return path;
-}
-
 } // namespace
 
-namespace {
-
-// Pass 2 itself; with_keys writes each key as well.
-ordering_outcome order_rows(catalogue_columns& c,
-                            const key_parts& parts,
-                            const name_index& by_name,
-                            const step_report& report,
-                            bool with_keys)
+ordering_outcome write_ordering_links(catalogue_columns& c,
+                                      const key_parts& parts,
+                                      const name_index& by_name,
+                                      const step_report& report)
 {
     const long n = c.rows();
     parent_links links = link_parents(c, by_name);
@@ -185,65 +162,28 @@ ordering_outcome order_rows(catalogue_columns& c,
     ordering_outcome out;
     out.key_parent.assign(size_t(n), 0);
     out.top_key.assign(size_t(n), 0);
-    if (with_keys)
-        c.key.assign(size_t(n), QString());
-    // Most walks stop at the parent, whose key the path then starts with: fetch it early.
+    // Most walks stop at the parent: fetch its mark early.
     constexpr long ahead = 16;
     for (long i = 1; i <= n; ++i) {
         if (i + ahead <= n) {
-            if (const long p = links.row[size_t(i + ahead - 1)]; p != 0) {
-                if (with_keys)
-                    prefetch(&c.key[size_t(p - 1)]);
+            if (const long p = links.row[size_t(i + ahead - 1)]; p != 0)
                 prefetch(&visited[size_t(p)]);
-            }
-        }
-        if (with_keys && i + ahead / 2 <= n) {
-            if (const long p = links.row[size_t(i + ahead / 2 - 1)]; p != 0 && p < i)
-                prefetch(c.key[size_t(p - 1)].constData());
         }
         const walk w = walk_up(i, parts, links, visited);
-        QString path;
         if (w.how == walk::end::loop) {
             c.parenid[size_t(w.ancestor - 1)] = root_sql_id();
             links.row[size_t(w.ancestor - 1)] = links.root;
             out.rehung.push_back(w.ancestor);
             out.top_key[size_t(i - 1)] = 1;
-            if (with_keys)
-                path = loop_key();
         } else if (w.how == walk::end::orphan) {
             out.top_key[size_t(i - 1)] = 2;
-            if (with_keys)
-                path = orphan_key();
-        } else {
-            if (with_keys)
-                path = path_of(w, c, parts);
-            if (!w.passed.isEmpty())
-                out.key_parent[size_t(i - 1)] = w.passed.size() > 1 ? w.passed[1] : w.ancestor;
+        } else if (!w.passed.isEmpty()) {
+            out.key_parent[size_t(i - 1)] = w.passed.size() > 1 ? w.passed[1] : w.ancestor;
         }
-        if (with_keys)
-            c.key[size_t(i - 1)] = std::move(path);
         if (report)
             report(n + i);
     }
     return out;
-}
-
-} // namespace
-
-ordering_outcome write_ordering_keys(catalogue_columns& c,
-                                     const key_parts& parts,
-                                     const name_index& by_name,
-                                     const step_report& report)
-{
-    return order_rows(c, parts, by_name, report, true);
-}
-
-ordering_outcome write_ordering_links(catalogue_columns& c,
-                                      const key_parts& parts,
-                                      const name_index& by_name,
-                                      const step_report& report)
-{
-    return order_rows(c, parts, by_name, report, false);
 }
 
 ordering_keys::ordering_keys(const catalogue_columns& c, const key_parts& parts, const ordering_outcome& outcome)

@@ -65,16 +65,11 @@ struct ordering_outcome
     std::vector<unsigned char> top_key;
 };
 
-// Pass 2: writes each row's ordering key into c.key, walking its chain of parents up to the first ancestor whose key
-// is finished (an earlier row, or the root). The row that closes a loop gets the parent "\root". by_name is the first
-// row of each sql_id in retrieval order. report gets n + 1 .. 2n.
-ordering_outcome write_ordering_keys(catalogue_columns& c,
-                                     const key_parts& parts,
-                                     const name_index& by_name,
-                                     const step_report& report);
-
-// Pass 2 without writing the keys: the same outcome, c.key left as it is. The keys follow from it (ordering_keys),
-// each made when it is needed rather than all of them, whose texts grow with the depth of the rows.
+// Pass 2: walks each row's chain of parents up to the first ancestor whose key is finished (an earlier row, or the
+// root), and gives how each key is made from that ancestor's; c.key is left as it is. The keys follow from it
+// (ordering_keys), each made when it is needed rather than all of them, whose texts grow with the depth of the rows.
+// The row that closes a loop gets the parent "\root". by_name is the first row of each sql_id in retrieval order.
+// report gets n + 1 .. 2n.
 ordering_outcome write_ordering_links(catalogue_columns& c,
                                       const key_parts& parts,
                                       const name_index& by_name,

@@ -1,11 +1,9 @@
 #include "platform/core/grid.h"
 
 #include "platform/core/gbk.h"
+#include "platform/core/grid_statements.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QRegularExpression>
-#include <QSqlError>
 
 #include <algorithm>
 #include <numeric>
@@ -15,34 +13,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-// Rewrites ":name" placeholders (outside quoted text) to "?" and lists the bound values in order.
-QString bind_named(const QString& sql, const QStringList& names, const QVariantList& args, QVariantList* binds)
-{
-    QString out;
-    out.reserve(sql.size());
-    bool in_quote = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == u'\'')
-            in_quote = !in_quote;
-        if (!in_quote && c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
-            qsizetype j = i + 1;
-            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            const qsizetype index = names.indexOf(name);
-            if (index >= 0) {
-                out += u'?';
-                binds->push_back(index < args.size() ? args.at(index) : QVariant());
-                i = j - 1;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 bool is_number(const QVariant& v)
 {
@@ -295,7 +265,7 @@ long grid::retrieve(const QVariantList& args)
         return -1;
     }
     QVariantList binds;
-    const QString sql = bind_named(object_->query(transaction_->sql_dialect()), object_->arguments, args, &binds);
+    const QString sql = retrieval_statement(*object_, transaction_->sql_dialect(), args, &binds);
     const int n = column_count();
     // A reload is usually about as big as the last one; growing a huge row vector step by step costs more.
     rows_.reserve(last_retrieved_);
@@ -559,59 +529,16 @@ bool grid::has_changes() const
     return std::any_of(rows_.begin(), rows_.end(), [](const row& r) { return r.is_new || r.changed; });
 }
 
-namespace {
-
-QString db_name(const column_def& c)
-{
-    return c.db_column.isEmpty() ? c.name : c.db_column;
-}
-
-QString key_condition(const data_object& o, const std::vector<QVariant>& key_values, QVariantList* binds)
-{
-    QStringList where;
-    for (const QString& key : o.key_columns) {
-        const int c = o.column(key);
-        if (c < 1)
-            continue;
-        const QVariant& v = key_values[size_t(c - 1)];
-        if (v.isNull()) {
-            where << db_name(o.columns[size_t(c - 1)]) + u" IS NULL"_s;
-        } else {
-            where << db_name(o.columns[size_t(c - 1)]) + u" = ?"_s;
-            binds->push_back(v);
-        }
-    }
-    return where.join(u" AND "_s);
-}
-
-} // namespace
-
 QString grid::statement_for(const row& r, QVariantList* binds) const
 {
-    const data_object& o = *object_;
     const std::vector<QVariant> values = values_of(r);
-    if (r.is_new) {
-        QStringList names, marks;
-        for (size_t c = 0; c < o.columns.size(); ++c) {
-            if (!o.columns[c].updatable)
-                continue;
-            names << db_name(o.columns[c]);
-            marks << u"?"_s;
-            binds->push_back(values[c]);
-        }
-        return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(o.update_table, names.join(u", "_s), marks.join(u", "_s));
-    }
+    if (r.is_new)
+        return insert_statement(*object_, values, binds);
     const std::vector<QVariant>& before = r.original ? *r.original : values;
-    QStringList sets;
-    for (size_t c = 0; c < o.columns.size(); ++c) {
-        if (!o.columns[c].updatable || equal_values(before[c], values[c]))
-            continue;
-        sets << db_name(o.columns[c]) + u" = ?"_s;
-        binds->push_back(values[c]);
-    }
-    if (sets.isEmpty())
-        return QString();
-    return u"UPDATE %1 SET %2 WHERE %3"_s.arg(o.update_table, sets.join(u", "_s), key_condition(o, before, binds));
+    std::vector<bool> changed(values.size());
+    for (size_t c = 0; c < values.size(); ++c)
+        changed[c] = !equal_values(before[c], values[c]);
+    return update_statement(*object_, before, values, changed, binds);
 }
 
 status grid::store()
@@ -624,8 +551,7 @@ status grid::store()
     for (const row& r : deleted_) {
         QVariantList binds;
         const std::vector<QVariant> before = r.original ? *r.original : values_of(r);
-        const QString sql =
-          u"DELETE FROM %1 WHERE %2"_s.arg(object_->update_table, key_condition(*object_, before, &binds));
+        const QString sql = delete_statement(*object_, before, &binds);
         if (auto done = transaction_->run(sql, binds); !done)
             return fail(last_error_ = done.error());
     }

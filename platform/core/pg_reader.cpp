@@ -2,6 +2,8 @@
 
 #ifdef ZR_HAVE_LIBPQ
 
+#include "platform/core/connection.h"
+
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/result.h"
-#include "platform/core/transaction.h"
+#include "platform/core/raw_cell.h"
 
 #include <QSqlDatabase>
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/core/connection_settings.h"
+#include "platform/core/connection.h"
+#include "platform/core/raw_cell.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,39 +17,14 @@ namespace zr {
 
 using row_values = QVariantList;
 
-// One cell of a row being read, as the database client holds it; text and bytes point into the client's buffer and
-// stay valid only while the row is handed over.
-struct raw_cell
-{
-    enum class kind : unsigned char {
-        null,
-        integer,
-        real,
-        text, // UTF-8
-        bytes,
-    };
-    kind type = kind::null;
-    long long integer = 0;
-    double real = 0;
-    const char* data = nullptr;
-    long long size = 0;
-    // The driver's own value, when the row came through a Qt driver: what the cell is made from.
-    const QVariant* driver_value = nullptr;
-
-    // The cell as a value, as a driver would have given it.
-    QVariant value() const;
-};
-// Gets `columns` cells of one row.
-using cell_reader = std::function<void(const raw_cell* cells)>;
-
 // A database transaction as the windows use it: connect for one action, run statements with bound values, commit,
-// disconnect. sqlcode is 0 after success, 100 after a query that found no row, -1 after a failure, with the
-// driver's text in sqlerrtext.
+// disconnect. Every call tells its outcome as its result; sqlcode and sqlerrtext are the same outcome in the host's
+// terms: 0 after success, 100 after a query that found no row, -1 after a failure, with the driver's text in
+// sqlerrtext.
 class transaction
 {
 public:
     transaction() = default;
-    ~transaction();
     transaction(const transaction&) = delete;
     transaction& operator=(const transaction&) = delete;
 
@@ -59,7 +33,7 @@ public:
     QString sqlerrtext;
 
     long connect();
-    bool is_connected() const { return connected_; }
+    bool is_connected() const { return connection_.is_open(); }
     status commit();
     status rollback();
     // Commits what is open, then closes the connection.
@@ -82,36 +56,26 @@ public:
     // An embedded single-row query: the first row, or none (sqlcode 100).
     result<std::optional<row_values>> select_row(const QString& sql, const QVariantList& binds = {});
 
-    // Runs one data statement through the seams; the grid uses it for retrieval and store.
+    // Runs one data statement through the seams; the grid uses it for store.
     result<QSqlQuery> run(const QString& sql, const QVariantList& binds);
 
-    // Reads a query's rows one at a time: row gets the first `columns` cells of each (null, number or text as the
-    // database holds them), to take them over. SQLite's rows come straight from its own handle, without a driver's
-    // cells in between. The number of rows.
-    using row_reader = std::function<void(std::vector<QVariant>& cells)>;
-    result<long> read(const QString& sql, const QVariantList& binds, int columns, const row_reader& row);
-
-    // The same, the cells as the client library holds them: no QVariant and no QString is made, texts stay UTF-8
-    // bytes valid only during the call. SQLite's rows come from its own handle, PostgreSQL's from libpq in one round
-    // trip where the result's types allow; any other connection goes through the driver's values.
+    // Reads a query's rows one at a time: row gets the first `columns` cells of each as the client library holds
+    // them: no QVariant and no QString is made, texts stay UTF-8 bytes valid only during the call. SQLite's rows come
+    // from its own handle, PostgreSQL's from libpq in one round trip where the result's types allow; any other
+    // connection goes through the driver's values. The number of rows.
     result<long> read_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
 
 private:
-    status fail_with(const QString& text);
-    status open_sqlite(QSqlDatabase& db);
-    void configure_server(QSqlDatabase& db);
-    QVariant bind_value(const QVariant& v) const;
+    // Where sqlcode and sqlerrtext are set: from an outcome, with the code a success stands for.
+    template<typename T>
+    result<T> told(result<T> outcome, long success_code = 0);
+    // A call that needs the connection open, and is not.
+    template<typename T>
+    result<T> not_connected();
+    QVariantList bound(const QVariantList& binds) const;
     result<QSqlQuery> run_prepared(const QString& sql, const QVariantList& binds);
-    std::optional<result<long>> read_sqlite(const QString& sql,
-                                            const QVariantList& binds,
-                                            int columns,
-                                            const cell_reader& row);
 
-    QString name_;
-    bool connected_ = false;
+    connection connection_;
 };
-
-// Text that a driver error carries, without noise.
-QString driver_error_text(const QSqlError& error);
 
 } // namespace zr

@@ -65,12 +65,20 @@ catalogue_columns in_order(const catalogue_columns& c, const std::vector<long>& 
     return s;
 }
 
+// Pass 2, and every key made from its outcome into c.key.
+ordering_outcome with_keys(catalogue_columns& c, const key_parts& parts, const step_report& report = {})
+{
+    const ordering_outcome outcome = write_ordering_links(c, parts, name_index(c.sql_id), report);
+    c.key = ordering_keys(c, parts, outcome).all();
+    return outcome;
+}
+
 rebuilt rebuild(const std::vector<row>& rows, const QString& system_name = u"ORG"_s)
 {
     rebuilt r;
     r.keyed = columns_of(rows);
     const key_parts parts = classify_key_parts(r.keyed, {});
-    r.outcome = write_ordering_keys(r.keyed, parts, name_index(r.keyed.sql_id), {});
+    r.outcome = with_keys(r.keyed, parts);
     r.order = tree_sort(r.keyed, parts, r.outcome);
     r.sorted = in_order(r.keyed, r.order);
     if (!r.sorted.sql_id.empty())
@@ -249,13 +257,14 @@ TEST(reveal_chain, expands_the_entry_and_its_ancestors_below_the_root)
 }
 
 // The chain walk as the rebuild describes it, with a search of every row for each step and the loop test on the
-// path text; the indexed walk must give the same keys and the same re-hung parents.
+// path text; the indexed walk must give the same keys and the same re-hung parents. Where codes repeat, a path can
+// hold a part twice without a loop: loops_by_row then finds a loop by a row met twice instead.
 struct reference_result
 {
     std::vector<QString> keys, parents;
 };
 
-reference_result reference_walk(const std::vector<row>& rows)
+reference_result reference_walk(const std::vector<row>& rows, bool loops_by_row = false)
 {
     const long n = long(rows.size());
     reference_result out;
@@ -267,9 +276,14 @@ reference_result reference_walk(const std::vector<row>& rows)
     for (long i = 1; i <= n; ++i) {
         long c = i;
         QString p;
+        std::vector<long> met;
         for (;;) {
             const QString k = out.keys[size_t(c - 1)];
-            if (p.contains(u'\\' + k + u'\\') || (!p.isEmpty() && p.startsWith(k)) || (!p.isEmpty() && p.endsWith(k))) {
+            const bool loop = loops_by_row ? std::find(met.begin(), met.end(), c) != met.end()
+                                           : p.contains(u'\\' + k + u'\\') || (!p.isEmpty() && p.startsWith(k)) ||
+                                               (!p.isEmpty() && p.endsWith(k));
+            met.push_back(c);
+            if (loop) {
                 out.parents[size_t(c - 1)] = u"\\root"_s;
                 p = loop_key();
                 break;
@@ -318,7 +332,7 @@ TEST(ordering_keys, equal_those_of_a_search_of_every_row_for_each_step)
         const reference_result expected = reference_walk(rows);
         catalogue_columns c = columns_of(rows);
         const key_parts parts = classify_key_parts(c, {});
-        const ordering_outcome outcome = write_ordering_keys(c, parts, name_index(c.sql_id), {});
+        const ordering_outcome outcome = with_keys(c, parts);
         ASSERT_EQ(c.key, expected.keys) << "round " << round;
         ASSERT_EQ(c.parenid, expected.parents) << "round " << round;
         // Walking the key tree gives the order of comparing the keys.
@@ -346,15 +360,15 @@ TEST(tree_sort, equals_the_byte_order_of_the_keys_whatever_the_codes)
         }
         catalogue_columns c = columns_of(rows);
         const key_parts parts = classify_key_parts(c, {});
-        const ordering_outcome outcome = write_ordering_keys(c, parts, name_index(c.sql_id), {});
+        const ordering_outcome outcome = with_keys(c, parts);
         ASSERT_EQ(tree_sort(c, parts, outcome), byte_order(c.key)) << "round " << round;
     }
 }
 
-// Pass 2 without the keys gives the same outcome, and the keys made one at a time from it are the written ones, with
-// loops, missing parents, repeated codes (where the sort compares whole keys) and a chain deeper than the row count's
-// digits.
-TEST(ordering_keys, made_from_the_links_equal_the_written_keys_and_sort_alike)
+// The keys made one at a time from pass 2's outcome are those of the reference walk, with loops, missing parents,
+// repeated codes (where the sort compares whole keys) and a chain deeper than the row count's digits; pass 2 leaves
+// c.key as it is, and the walk of the key tree gives the order of comparing them.
+TEST(ordering_keys, made_from_the_links_equal_the_reference_keys_and_sort_alike)
 {
     QRandomGenerator random(4242);
     const QStringList codes = { u"LWM1"_s, u"LWM2"_s, u"LWM2"_s, u"LWM\\9"_s, u8("LWM中") };
@@ -374,17 +388,15 @@ TEST(ordering_keys, made_from_the_links_equal_the_written_keys_and_sort_alike)
                 r.code = codes.at(qsizetype(random.bounded(quint32(codes.size()))));
             rows.push_back(r);
         }
-        catalogue_columns written = columns_of(rows), linked = columns_of(rows);
-        const key_parts parts = classify_key_parts(written, {});
-        const ordering_outcome with_keys = write_ordering_keys(written, parts, name_index(written.sql_id), {});
+        const reference_result expected = reference_walk(rows, true);
+        catalogue_columns linked = columns_of(rows);
+        const key_parts parts = classify_key_parts(linked, {});
         const ordering_outcome links = write_ordering_links(linked, parts, name_index(linked.sql_id), {});
         ASSERT_TRUE(linked.key.empty()) << "round " << round;
-        ASSERT_EQ(links.key_parent, with_keys.key_parent) << "round " << round;
-        ASSERT_EQ(links.rehung, with_keys.rehung) << "round " << round;
-        ASSERT_EQ(linked.parenid, written.parenid) << "round " << round;
+        ASSERT_EQ(linked.parenid, expected.parents) << "round " << round;
         const ordering_keys keys(linked, parts, links);
-        ASSERT_EQ(keys.all(), written.key) << "round " << round;
-        ASSERT_EQ(tree_sort(linked, parts, links), tree_sort(written, parts, with_keys)) << "round " << round;
+        ASSERT_EQ(keys.all(), expected.keys) << "round " << round;
+        ASSERT_EQ(tree_sort(linked, parts, links), byte_order(expected.keys)) << "round " << round;
     }
 }
 
@@ -404,7 +416,7 @@ TEST(passes, report_each_row_with_the_step_reached)
     std::vector<long> steps;
     const step_report report = [&](long s) { steps.push_back(s); };
     const key_parts parts = classify_key_parts(c, report);
-    write_ordering_keys(c, parts, name_index(c.sql_id), report);
+    (void)with_keys(c, parts, report);
     EXPECT_EQ(steps, (std::vector<long>{ 1, 2, 3, 4, 5, 6 }));
 }
 

@@ -163,8 +163,8 @@ TEST(postgresql_rows, each_type_reads_as_through_the_driver)
 #ifdef ZR_HAVE_LIBPQ
         EXPECT_EQ(raw.through_driver, !c.libpq);
 #endif
-        std::vector<std::vector<QVariant>> values;
-        ASSERT_TRUE(t.read(sql, {}, 3, [&](std::vector<QVariant>& cells) { values.push_back(cells); }));
+        test_db::value_rows values;
+        ASSERT_TRUE(test_db::read_values(t, sql, {}, 3, &values));
         ASSERT_EQ(values.size(), c.literals.size());
         for (size_t r = 0; r < c.literals.size(); ++r) {
             for (int col = 0; col < 2; ++col)

@@ -59,4 +59,13 @@ std::unique_ptr<test_database> postgresql_database(bool odbc)
     return db;
 }
 
+result<long> read_values(transaction& t, const QString& sql, const QVariantList& binds, int columns, value_rows* rows)
+{
+    return t.read_cells(sql, binds, columns, [&](const raw_cell* cells) {
+        std::vector<QVariant>& values = rows->emplace_back();
+        for (int c = 0; c < columns; ++c)
+            values.push_back(cells[c].driver_value ? *cells[c].driver_value : cells[c].value());
+    });
+}
+
 } // namespace zr::test_db

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace zr::test_db {
 
@@ -20,6 +21,11 @@ struct test_database
 std::unique_ptr<test_database> sqlite_database();
 // Null (and the test skipped, or failed when ZR_REQUIRE_PG is set) without a server.
 std::unique_ptr<test_database> postgresql_database(bool odbc = false);
+
+// The rows of a query read cell by cell, each cell the value it stands for: the driver's own value where the row came
+// through a driver, else the cell as a value.
+using value_rows = std::vector<std::vector<QVariant>>;
+result<long> read_values(transaction& t, const QString& sql, const QVariantList& binds, int columns, value_rows* rows);
 
 } // namespace zr::test_db
 

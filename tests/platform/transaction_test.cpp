@@ -132,8 +132,8 @@ TEST_F(seams_reset, read_gives_the_cells_that_a_query_gives)
     const QString sql = QStringLiteral("select t, i, r, at from cells where at = ? or at is null order by rowid");
     const auto expected = t.select(sql, { noon });
     ASSERT_TRUE(expected);
-    std::vector<std::vector<QVariant>> read_rows;
-    const auto read = t.read(sql, { noon }, 5, [&](std::vector<QVariant>& cells) { read_rows.push_back(cells); });
+    test_db::value_rows read_rows;
+    const auto read = test_db::read_values(t, sql, { noon }, 5, &read_rows);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.value(), 3);
     ASSERT_EQ(read_rows.size(), expected.value().size());
@@ -152,12 +152,14 @@ TEST_F(seams_reset, read_gives_the_cells_that_a_query_gives)
     EXPECT_TRUE(read_rows[1][0].toString().isEmpty());
     EXPECT_FALSE(read_rows[1][0].isNull());
 
-    const auto missing = t.read(QStringLiteral("select nothing from nowhere"), {}, 1, [](std::vector<QVariant>&) {});
+    test_db::value_rows no_rows;
+    const auto missing = test_db::read_values(t, QStringLiteral("select nothing from nowhere"), {}, 1, &no_rows);
     EXPECT_FALSE(missing);
     EXPECT_EQ(t.sqlcode, -1);
     seams::fail_statement(1, QStringLiteral("disk full"));
-    const auto injected = t.read(sql, { noon }, 4, [](std::vector<QVariant>&) { ADD_FAILURE(); });
+    const auto injected = test_db::read_values(t, sql, { noon }, 4, &no_rows);
     ASSERT_FALSE(injected);
+    EXPECT_TRUE(no_rows.empty());
     EXPECT_EQ(injected.error(), QStringLiteral("disk full"));
     (void)t.disconnect();
 }
