@@ -3,8 +3,8 @@
 #include "app/connection_settings.h"
 #include "app/database_tables.h"
 #include "app/settings_file.h"
+#include "tests/support/process_run.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -44,12 +44,9 @@ connection_params owner()
 
 outcome vorden(const QStringList& args)
 {
-    QProcess p;
-    p.start(QString::fromUtf8(ZR_VORDEN), args);
-    p.waitForFinished(-1);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-             QString::fromUtf8(p.readAllStandardOutput()),
-             QString::fromUtf8(p.readAllStandardError()) };
+    // As long as the test may run: copying a database is timed by CTest, not here.
+    const run_result r = run_program(QString::fromUtf8(ZR_VORDEN), args, { .timeout_ms = 300000 });
+    return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
 }
 
 std::unique_ptr<database_site> database_site::sqlite()
