@@ -1,7 +1,7 @@
 // The command line is read before a platform is chosen: without a display every mistake is named and exits 2, just
 // as with one.
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "tests/support/process_run.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,16 +21,15 @@ struct run_outcome
 run_outcome run_vorden(const QStringList& arguments)
 {
     QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        env.remove(QString::fromLatin1(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(QStringLiteral(ZR_VORDEN), arguments);
-    if (!p.waitForFinished(30000))
+    const zr::test::run_result r =
+      zr::test::run_program(QStringLiteral(ZR_VORDEN),
+                            arguments,
+                            { .working_dir = dir.path(),
+                              .unset_env = { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s },
+                              .timeout_ms = 30000 });
+    if (r.timed_out)
         return {};
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+    return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
 }
 
 struct mistake

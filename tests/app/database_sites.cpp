@@ -3,8 +3,8 @@
 #include "app/database_tables.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "tests/support/process_run.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -44,17 +44,11 @@ connection_params owner()
 
 outcome vorden(const QStringList& args, const QString& working_directory, int wait_ms)
 {
-    QProcess p;
-    if (!working_directory.isEmpty())
-        p.setWorkingDirectory(working_directory);
-    p.start(QString::fromUtf8(ZR_VORDEN), args);
-    if (!p.waitForFinished(wait_ms)) {
-        p.kill(); // ends as a crash: exit code -1
-        p.waitForFinished(-1);
-    }
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-             QString::fromUtf8(p.readAllStandardOutput()),
-             QString::fromUtf8(p.readAllStandardError()) };
+    run_options options;
+    options.working_dir = working_directory;
+    options.timeout_ms = wait_ms < 0 ? 300000 : wait_ms; // as long as CTest lets the test run
+    const run_result r = run_program(QString::fromUtf8(ZR_VORDEN), args, options);
+    return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
 }
 
 std::unique_ptr<database_site> database_site::sqlite()

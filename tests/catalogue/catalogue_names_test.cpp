@@ -2,6 +2,7 @@
 #include "catalogue/logic/selection_rules.h"
 
 #include "platform/core/transaction.h"
+#include "tests/support/u8.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(task_menu_code, is_told_by_the_first_three_bytes)
 {

@@ -2,6 +2,7 @@
 #include "catalogue/logic/tree_sort.h"
 
 #include "platform/core/gbk.h"
+#include "tests/support/u8.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString folder = u8("文件夹");
 const QString query = u8("查询");

@@ -3,6 +3,7 @@
 #include "catalogue/logic/d_vorden_tree_parent.h"
 #include "platform/core/grid.h"
 #include "platform/core/transaction.h"
+#include "tests/support/u8.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,11 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A catalogue in a fresh SQLite file.
 class catalogue_file : public ::testing::Test

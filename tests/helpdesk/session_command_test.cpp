@@ -1,8 +1,8 @@
 #include "platform/core/transaction.h"
+#include "tests/support/process_run.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,10 +30,8 @@ void ensure_application()
 
 outcome vorden(const QStringList& args)
 {
-    QProcess p;
-    p.start(QString::fromUtf8(ZR_VORDEN), args);
-    p.waitForFinished(-1);
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()) };
+    const zr::test::run_result r = zr::test::run_program(QString::fromUtf8(ZR_VORDEN), args, { .timeout_ms = 300000 });
+    return { r.exit_code, QString::fromUtf8(r.err) };
 }
 
 // The embedded database as `vorden init-db --demo` makes it, in a folder of its own.

@@ -5,9 +5,9 @@
 #include "network/logic/ping_files.h"
 #include "network/logic/ping_grading.h"
 #include "network/logic/site_tree.h"
+#include "tests/support/process_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,12 +47,12 @@ TEST(address_forms, every_accepted_form_is_graded_reachable)
     ASSERT_TRUE(mark_run_started(dir.path()));
     const result<QString> batch = write_ping_batch(dir.path(), addresses);
     ASSERT_TRUE(batch.ok());
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(ZR_BIN_DIR "/vorden-batch"), { u"--settings"_s, ini.fileName(), *batch });
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
+    const test::run_result run =
+      test::run_program(QStringLiteral(ZR_BIN_DIR "/vorden-batch"),
+                        { u"--settings"_s, ini.fileName(), *batch },
+                        { .working_dir = dir.path(), .timeout_ms = 60000, .forward_output = true });
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
     const std::vector<QString> lines = read_result_lines(dir.path());
     const std::vector<ping_grade> grades = grade_ping_lines(lines, addresses);
     ASSERT_EQ(grades.size(), addresses.size());

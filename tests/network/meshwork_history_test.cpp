@@ -3,7 +3,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
-#include "tests/platform/test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,6 +2,7 @@
 // fixed replies, so that every state of the plugin convention can be made on purpose; the history it keeps on a
 // SQLite file and on the PostgreSQL test server.
 #include "platform/core/transaction.h"
+#include "tests/support/process_run.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -128,13 +128,8 @@ protected:
         if (args.at(0) != u"init-db")
             args << u"--site-pattern"_s << u"%"_s;
         args << u"--settings"_s << settings;
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(ZR_VORDEN), args);
-        p.waitForFinished(120000);
-        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                 QString::fromUtf8(p.readAllStandardOutput()),
-                 QString::fromUtf8(p.readAllStandardError()) };
+        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path() });
+        return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
     }
 
     // The history's rows, oldest first; null shows as "null" (the empty quality and score are stored as null).

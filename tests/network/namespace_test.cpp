@@ -1,5 +1,6 @@
+#include "tests/support/process_run.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -27,20 +28,13 @@ struct run_output
 // namespace up before the driver starts, as_user the command that drops to another user, if any.
 run_output run_in_namespace(const QString& prepare, const QStringList& as_user, const QString& scenario)
 {
-    QProcess p;
     QStringList args = { u"-n"_s, u"sh"_s, u"-ec"_s, u"ip link set lo up\n"_s + prepare + u"\nexec \"$@\""_s, u"sh"_s };
     args << as_user << QStringLiteral(ZR_VORDEN) << u"--script"_s << scenario;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setProcessEnvironment([] {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        return env;
-    }());
-    p.start(u"unshare"_s, args);
-    p.waitForFinished(180000);
+    const test::run_result run = test::run_program(
+      u"unshare"_s, args, { .set_env = { { u"QT_QPA_PLATFORM"_s, u"offscreen"_s } }, .timeout_ms = 180000 });
     run_output r;
-    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput() + p.readAllStandardError();
+    r.exit_code = run.exit_code;
+    r.out = run.out + run.err;
     return r;
 }
 

@@ -1,7 +1,8 @@
 // `vorden ping` is honest about what it could not measure: a failing PingProgram, settings the grading cannot use and
 // arguments it does not take all end with a non-zero exit status and a sentence on standard error.
+#include "tests/support/process_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,13 +39,8 @@ protected:
     command_output vorden(QStringList args)
     {
         args << u"--settings"_s << settings;
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(ZR_VORDEN), args);
-        p.waitForFinished(120000);
-        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                 QString::fromUtf8(p.readAllStandardOutput()),
-                 QString::fromUtf8(p.readAllStandardError()) };
+        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path() });
+        return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
     }
 
     command_output ping_urban_office() { return vorden({ u"ping"_s, u"城区分局"_s, u"--site-pattern"_s, u"%"_s }); }

@@ -1,11 +1,11 @@
 #include "network/logic/icmp_prober.h"
+#include "tests/support/process_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,13 +41,8 @@ protected:
     command_output vorden(QStringList args)
     {
         args << u"--settings"_s << settings;
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(ZR_VORDEN), args);
-        p.waitForFinished(120000);
-        return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                 p.readAllStandardOutput(),
-                 p.readAllStandardError() };
+        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path() });
+        return { r.exit_code, r.out, r.err };
     }
 
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "network/logic/ping_grading.h"
 #include "network/logic/run_lock.h"
 #include "platform/core/text_file.h"
+#include "tests/support/process_run.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,13 +50,12 @@ protected:
         write(in(u"vorden.ini"_s), settings);
         write(in(u"answer.sh"_s), "#!/bin/sh\nprintf 'answered %s\\r\\n' \"$1\"\n");
         QFile::setPermissions(in(u"answer.sh"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcess p;
-        p.setWorkingDirectory(net());
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral(ZR_BIN_DIR "/vorden-batch"),
-                { u"--settings"_s, in(u"vorden.ini"_s), in(QString::fromLatin1(ping_batch_name)) });
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const test::run_result r =
+          test::run_program(QStringLiteral(ZR_BIN_DIR "/vorden-batch"),
+                            { u"--settings"_s, in(u"vorden.ini"_s), in(QString::fromLatin1(ping_batch_name)) },
+                            { .working_dir = net(), .timeout_ms = 60000, .forward_output = true });
+        EXPECT_FALSE(r.timed_out);
+        return r.exit_code;
     }
 
     QTemporaryDir dir;

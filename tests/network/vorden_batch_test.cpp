@@ -2,10 +2,10 @@
 #include "network/logic/ping_batch.h"
 #include "network/logic/ping_grading.h"
 #include "platform/core/text_file.h"
+#include "tests/support/process_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,15 +56,14 @@ protected:
     // Runs vorden-batch as the window starts it; its exit code.
     int run(const QStringList& prefix = {})
     {
-        QProcess p;
         QStringList args = prefix;
         args << QStringLiteral(ZR_BIN_DIR "/vorden-batch") << u"--settings"_s << path("vorden.ini")
              << path(ping_batch_name);
-        p.setWorkingDirectory(dir.path());
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(args.takeFirst(), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const QString program = args.takeFirst();
+        const test::run_result r =
+          test::run_program(program, args, { .working_dir = dir.path(), .forward_output = true });
+        EXPECT_FALSE(r.timed_out);
+        return r.exit_code;
     }
 
     // A prober standing in for ping: prints a line naming its address, later for earlier addresses, and notes how

@@ -1,15 +1,9 @@
 #include "platform/core/gbk.h"
+#include "tests/support/u8.h"
 
 #include <gtest/gtest.h>
 
 using namespace zr;
-
-namespace {
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-} // namespace
 
 TEST(gbk_text, lengths_count_gbk_bytes)
 {

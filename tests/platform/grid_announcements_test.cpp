@@ -1,7 +1,7 @@
 #include "platform/core/grid.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/library_window.h"
-#include "test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

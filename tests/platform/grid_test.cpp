@@ -1,6 +1,6 @@
 #include "platform/core/grid.h"
 #include "platform/core/sql_dialect.h"
-#include "test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>
 

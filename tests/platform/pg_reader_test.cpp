@@ -1,5 +1,5 @@
 #include "platform/core/transaction.h"
-#include "test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <QDateTime>
 

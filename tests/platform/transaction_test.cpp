@@ -1,6 +1,6 @@
 #include "platform/core/seams.h"
 #include "platform/core/transaction.h"
-#include "test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <QDateTime>
 

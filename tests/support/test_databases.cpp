@@ -1,4 +1,4 @@
-#include "test_databases.h"
+#include "tests/support/test_databases.h"
 
 #include <QFile>
 #include <QRandomGenerator>
