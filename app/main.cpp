@@ -3,14 +3,13 @@
 #include "app/database_commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
-#include "app/scenario_driver.h"
+#include "app/program_start.h"
 #include "app/scripted_services.h"
 #include "app/start_checks.h"
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/feature_registry.h"
 #include "host/host_commands.h"
-#include "platform/ui/look.h"
 #include "platform/core/settings_file.h"
 #include "platform/ui/look.h"
 
@@ -69,45 +68,10 @@ int run_headless_command(const zr::command_line& c)
     return c.command->run(context.values, c.arguments, c.flags);
 }
 
-// Qt wants a private runtime directory; headless runs (tests, cron) often have none.
-void ensure_runtime_dir()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    const QString dir = QDir::temp().filePath(u"vorden-runtime-%1"_s.arg(qEnvironmentVariable("USER")));
-    if (QDir().mkpath(dir)) {
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
-    }
-}
-
 bool has_display()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// The settings files the run reads, checked before anything opens them: a named pipe in their place would block
-// every read, a device would be touched.
-zr::status settings_files_usable(const zr::command_line& c)
-{
-    QStringList paths;
-    if (c.what != zr::command_line::mode::script || c.settings_given)
-        paths << c.settings_path;
-    if (!c.copy_from.isEmpty())
-        paths << c.copy_from;
-    for (const QString& path : paths)
-        if (zr::status usable = zr::check_settings_file(path); !usable)
-            return usable;
-    return zr::ok_status();
-}
-
-QStringList arguments_of(int argc, char** argv)
-{
-    QStringList out;
-    for (int i = 1; i < argc; ++i)
-        out << QString::fromLocal8Bit(argv[i]);
-    return out;
 }
 
 } // namespace
@@ -116,7 +80,7 @@ int main(int argc, char** argv)
 {
     zr::feature_registry features;
     zr::register_all(features);
-    const auto parsed = zr::parse_command_line(arguments_of(argc, argv), features);
+    const auto parsed = zr::parse_command_line(zr::arguments_of(argc, argv), features);
     if (!parsed) {
         std::fprintf(stderr, "vorden: %s (see vorden --help)\n", parsed.error().toUtf8().constData());
         return 2;
@@ -131,12 +95,19 @@ int main(int argc, char** argv)
         std::printf("vorden %s\n", ZR_VERSION);
         return 0;
     }
-    if (const zr::status usable = settings_files_usable(c); !usable) {
+    if (c.what == mode::script) {
+        // The scenario driver and what only tests need (failure injection, the test server's schemas) are a program
+        // of their own, which is not installed.
+        std::fprintf(stderr, "vorden: scenarios run in vorden-scenario: vorden-scenario --script FILE [--settings FILE] "
+                             "[--readable]\n");
+        return 2;
+    }
+    if (const zr::status usable = zr::settings_files_usable(c); !usable) {
         std::fprintf(stderr, "vorden: %s\n", usable.error().toUtf8().constData());
         return 2;
     }
     if (c.what != mode::gui) {
-        ensure_runtime_dir();
+        zr::ensure_runtime_dir();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (!has_display()) {
@@ -152,11 +123,6 @@ int main(int argc, char** argv)
         !zr::database_set_up_ok(c.settings_path, c.what == mode::gui))
         return c.command ? c.command->refused_exit : 1;
     switch (c.what) {
-        case mode::script: {
-            zr::scenario_driver driver;
-            driver.set_readable(c.readable);
-            return driver.run(c.script, c.settings_given ? c.settings_path : QString());
-        }
         case mode::init_db:
             return zr::run_init_db_command(c.settings_path, c.demo);
         case mode::copy_db:

@@ -335,7 +335,7 @@ TEST_F(pg_catalogue_concurrency, eight_sessions_of_random_commands_leave_one_sou
     }
     for (int s = 0; s < sessions; ++s) {
         auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(ZR_VORDEN_BINARY));
+        p->setProgram(QStringLiteral(ZR_VORDEN_SCENARIO));
         p->setArguments({ u"--script"_s, dir.filePath(u"session%1.scenario"_s.arg(s)) });
         p->start();
         runs.push_back(std::move(p));

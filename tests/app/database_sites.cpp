@@ -47,7 +47,9 @@ outcome vorden(const QStringList& args, const QString& working_directory, int wa
     run_options options;
     options.working_dir = working_directory;
     options.timeout_ms = wait_ms < 0 ? 300000 : wait_ms; // as long as CTest lets the test run
-    const run_result r = run_program(QString::fromUtf8(ZR_VORDEN), args, options);
+    // A scenario runs in the scenario driver's own program; everything else in vorden.
+    const char* program = args.contains(u"--script"_s) ? ZR_VORDEN_SCENARIO : ZR_VORDEN;
+    const run_result r = run_program(QString::fromUtf8(program), args, options);
     return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
 }
 

@@ -139,7 +139,7 @@ protected:
         f.write(script.toUtf8());
         f.close();
         auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(ZR_VORDEN));
+        p->setProgram(QStringLiteral(ZR_VORDEN_SCENARIO));
         p->setArguments({ u"--script"_s, f.fileName(), u"--settings"_s, site_->settings() });
         p->start();
         return p;

@@ -29,7 +29,7 @@ struct run_output
 run_output run_in_namespace(const QString& prepare, const QStringList& as_user, const QString& scenario)
 {
     QStringList args = { u"-n"_s, u"sh"_s, u"-ec"_s, u"ip link set lo up\n"_s + prepare + u"\nexec \"$@\""_s, u"sh"_s };
-    args << as_user << QStringLiteral(ZR_VORDEN) << u"--script"_s << scenario;
+    args << as_user << QStringLiteral(ZR_VORDEN_SCENARIO) << u"--script"_s << scenario;
     const test::run_result run = test::run_program(
       u"unshare"_s, args, { .set_env = { { u"QT_QPA_PLATFORM"_s, u"offscreen"_s } }, .timeout_ms = 180000 });
     run_output r;

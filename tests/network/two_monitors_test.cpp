@@ -41,7 +41,7 @@ protected:
         auto p = std::make_unique<QProcess>();
         p->setWorkingDirectory(QStringLiteral(ZR_NETWORK_FIXTURES "/../../scenarios"));
         p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QStringLiteral(ZR_VORDEN), { u"--script"_s, path });
+        p->start(QStringLiteral(ZR_VORDEN_SCENARIO), { u"--script"_s, path });
         return p;
     }
 

@@ -1,6 +1,6 @@
 // Scenario verbs that set up the surroundings of a run: the settings file and folders.
 #include "app/app_context.h"
-#include "app/scenario_driver.h"
+#include "app/scenario/scenario_driver.h"
 #include "platform/core/settings_file.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/scenario_driver.h"
+#include "app/scenario/scenario_driver.h"
 
 #include "app/app_context.h"
 #include "app/database_setup.h"

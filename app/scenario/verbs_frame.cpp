@@ -1,6 +1,6 @@
 // The frame verb: the sheets of the host frame as a person sees them, and the frame's window commands.
 #include "app/app_context.h"
-#include "app/scenario_driver.h"
+#include "app/scenario/scenario_driver.h"
 #include "app/sheet.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/units.h"

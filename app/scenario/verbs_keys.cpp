@@ -1,5 +1,5 @@
 // Scenario verbs of the introduction and about windows: keyboard input that honours display-only controls.
-#include "app/scenario_driver.h"
+#include "app/scenario/scenario_driver.h"
 #include "platform/ui/control_base.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The scenario driver's own verbs: host values, clock, database, windows, controls and the scripted services.
 #include "app/app_context.h"
-#include "app/scenario_driver.h"
+#include "app/scenario/scenario_driver.h"
 #include "host/host_components.h"
 #include "platform/core/clock.h"
 #include "platform/ui/basic_controls.h"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/command_line.h"
+#include "platform/core/result.h"
+
+#include <QStringList>
+
+namespace zr {
+
+// What vorden and vorden-scenario do alike before they start working.
+
+// The program's arguments without its name.
+QStringList arguments_of(int argc, char** argv);
+
+// Qt wants a private runtime directory; headless runs (tests, cron) often have none: one of the user's own is made.
+void ensure_runtime_dir();
+
+// The settings files the run reads, checked before anything opens them: a named pipe in their place would block
+// every read, a device would be touched.
+status settings_files_usable(const command_line& c);
+
+} // namespace zr

@@ -1,0 +1,42 @@
+// vorden-scenario: the host headless with scripted services, running one scenario file. It carries what only tests
+// need (the scenario verbs, failure injection, the PostgreSQL test server's schemas) and is not installed.
+#include "app/app_context.h"
+#include "app/command_line.h"
+#include "app/program_start.h"
+#include "app/scenario/scenario_driver.h"
+#include "host/feature_registry.h"
+#include "platform/ui/look.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    zr::feature_registry features;
+    zr::register_all(features);
+    const auto parsed = zr::parse_command_line(zr::arguments_of(argc, argv), features);
+    if (!parsed || parsed->what != zr::command_line::mode::script) {
+        std::fprintf(stderr,
+                     "vorden-scenario: %s\nusage: vorden-scenario --script FILE [--settings FILE] [--readable]\n",
+                     parsed ? "a scenario file to run is needed" : parsed.error().toUtf8().constData());
+        return 2;
+    }
+    const zr::command_line& c = parsed.value();
+    if (const zr::status usable = zr::settings_files_usable(c); !usable) {
+        std::fprintf(stderr, "vorden-scenario: %s\n", usable.error().toUtf8().constData());
+        return 2;
+    }
+    zr::ensure_runtime_dir();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"vorden"_s);
+    QApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
+    zr::look::install_font_substitutes();
+    zr::scenario_driver driver;
+    driver.set_readable(c.readable);
+    return driver.run(c.script, c.settings_given ? c.settings_path : QString());
+}
