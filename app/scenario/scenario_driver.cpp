@@ -6,12 +6,18 @@
 #include "app/w_main.h"
 #include "platform/core/clock.h"
 #include "platform/core/connection_settings.h"
-#include "platform/core/clock.h"
 #include "platform/core/seams.h"
 #include "platform/ui/library_window.h"
-#include "platform/core/seams.h"
 #include "platform/core/settings_file.h"
-#include "platform/ui/library_window.h"
+#ifdef ZR_WITH_CATALOGUE
+#include "catalogue/scenario/register_catalogue_verbs.h"
+#endif
+#ifdef ZR_WITH_NETWORK
+#include "network/scenario/register_network_verbs.h"
+#endif
+#ifdef ZR_WITH_HELPDESK
+#include "helpdesk/scenario/register_helpdesk_verbs.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +67,26 @@ void quiet_offscreen(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     if (next_handler)
         next_handler(type, context, message);
+}
+
+} // namespace
+
+namespace {
+
+// The verbs of each feature this program is built with: the features' own registration adds their windows and
+// commands only, so that the installed library carries no verb.
+void add_feature_verbs(scenario_verb_registry& verbs)
+{
+#ifdef ZR_WITH_CATALOGUE
+    register_catalogue_verbs(verbs);
+#endif
+#ifdef ZR_WITH_NETWORK
+    register_network_verbs(verbs);
+#endif
+#ifdef ZR_WITH_HELPDESK
+    register_helpdesk_verbs(verbs);
+#endif
+    (void)verbs;
 }
 
 } // namespace
@@ -260,6 +286,7 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     auto ui = std::make_unique<scripted_host_ui>();
     ui_ = ui.get();
     app_ = std::make_unique<app_context>(std::move(ui));
+    add_feature_verbs(app_->features.verbs);
     app_->values.inifile = settings_path_;
     app_->values.dirname = QDir(dir_->path()).filePath(u"net"_s);
     QDir().mkpath(*app_->values.dirname);

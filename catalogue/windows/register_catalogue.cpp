@@ -17,8 +17,6 @@ void register_catalogue(feature_registry& features)
       u"w_vorden_tool"_s, u"决策查询管理工具"_s, [](host_context& h) { return std::make_unique<w_vorden_tool>(h); });
     windows.add(
       u"w_vorden_tool_trash"_s, u"回收站"_s, [](host_context& h) { return std::make_unique<w_vorden_tool_trash>(h); });
-    add_catalogue_verbs(features.verbs);
-    add_journal_verbs(features.verbs);
     features.commands.add(log_command());
 }
 

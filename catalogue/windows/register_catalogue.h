@@ -11,8 +11,6 @@ struct feature_registry;
 void register_catalogue(feature_registry& features);
 
 // What it adds, each beside the code it drives.
-void add_catalogue_verbs(scenario_verb_registry& verbs);
-void add_journal_verbs(scenario_verb_registry& verbs);
 host_command log_command();
 
 } // namespace zr

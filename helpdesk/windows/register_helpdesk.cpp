@@ -24,7 +24,6 @@ void register_helpdesk(feature_registry& features)
     windows.add(
       u"w_help_version_new"_s, u"系统简介"_s, [](host_context& h) { return std::make_unique<w_help_version_new>(h); });
     windows.add(u"w_help_about"_s, u"系统版本"_s, [](host_context& h) { return std::make_unique<w_help_about>(h); });
-    add_helpdesk_verbs(features.verbs);
     features.commands.add(sessions_command());
 }
 

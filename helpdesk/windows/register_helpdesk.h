@@ -11,7 +11,6 @@ struct feature_registry;
 void register_helpdesk(feature_registry& features);
 
 // What it adds, each beside the code it drives.
-void add_helpdesk_verbs(scenario_verb_registry& verbs);
 host_command sessions_command();
 
 } // namespace zr

@@ -20,7 +20,6 @@ void register_network(feature_registry& features)
     windows.add(u"w_help_meshwork_history"_s, u"网络测试历史"_s, [](host_context& h) {
         return std::make_unique<w_help_meshwork_history>(h);
     });
-    add_network_verbs(features.verbs);
     features.commands.add(ping_command());
     features.commands.add(monitor_command());
 }

@@ -11,7 +11,6 @@ struct feature_registry;
 void register_network(feature_registry& features);
 
 // What it adds, each beside the code it drives.
-void add_network_verbs(scenario_verb_registry& verbs);
 host_command ping_command();
 host_command monitor_command();
 

@@ -1,5 +1,5 @@
 // Scenario verbs of the catalogue's keys and find dialog.
-#include "catalogue/windows/register_catalogue.h"
+#include "catalogue/scenario/register_catalogue_verbs.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
 #include "host/scenario_verbs.h"

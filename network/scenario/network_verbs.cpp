@@ -3,7 +3,7 @@
 #include "host/window_manager.h"
 #include "network/logic/icmp_prober.h"
 #include "network/logic/ping_files.h"
-#include "network/windows/register_network.h"
+#include "network/scenario/register_network_verbs.h"
 #include "platform/core/gbk.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/library_window.h"
