@@ -172,9 +172,13 @@ TEST(init_db_postgresql_report, a_report_in_capitals_means_the_schema_it_meant_u
     ASSERT_NO_FATAL_FAILURE(init_db(*site, true));
     EXPECT_EQ(count(*site, login_table(*site)), 4);
 #ifdef ZR_WITH_HELPDESK
+    // The session job sets every user's state through the quoted name: waiting, or querying for a user whom another
+    // test signed in on the same server at that moment.
+    ASSERT_EQ(site->run({ u"update %1 set come_stat = null"_s.arg(login_table(*site)) }), QString());
     const auto sessions = vorden({ u"sessions"_s, u"--settings"_s, site->settings() });
     EXPECT_EQ(sessions.exit_code, 0) << sessions.err.toStdString();
-    EXPECT_EQ(site->value(u"select count(*) from %1 where come_stat = '等待'"_s.arg(login_table(*site))).toInt(), 4);
+    EXPECT_EQ(
+      site->value(u"select count(*) from %1 where come_stat in ('等待', '查询')"_s.arg(login_table(*site))).toInt(), 4);
 #endif
 }
 
