@@ -11,7 +11,6 @@
 #include "host/feature_registry.h"
 #include "host/host_commands.h"
 #include "platform/core/settings_file.h"
-#include "platform/ui/look.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,17 +106,13 @@ int main(int argc, char** argv)
         return 2;
     }
     if (c.what != mode::gui) {
-        zr::ensure_runtime_dir();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        zr::prepare_headless();
     } else if (!has_display()) {
         std::fprintf(stderr, "vorden needs a display; run it under a desktop session or with xvfb-run -a.\n");
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"vorden"_s);
-    QApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
-    zr::look::install_font_substitutes();
+    zr::set_up_application();
 
     if ((c.what == mode::host_command || c.what == mode::gui) &&
         !zr::database_set_up_ok(c.settings_path, c.what == mode::gui))

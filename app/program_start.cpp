@@ -1,6 +1,9 @@
 #include "app/program_start.h"
 
 #include "platform/core/settings_file.h"
+#include "platform/ui/look.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +42,20 @@ status settings_files_usable(const command_line& c)
         if (status usable = check_settings_file(path); !usable)
             return usable;
     return ok_status();
+}
+
+void prepare_headless()
+{
+    ensure_runtime_dir();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void set_up_application()
+{
+    QCoreApplication::setApplicationName(u"vorden"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
+    look::install_font_substitutes();
 }
 
 } // namespace zr

@@ -19,6 +19,12 @@ public:
     using factory = std::function<std::unique_ptr<library_window>(host_context&)>;
 
     void add(const QString& class_name, const QString& menu_text, factory make);
+    // A window that needs nothing but the host context to be made, as every window of the library.
+    template<class window>
+    void add(const QString& class_name, const QString& menu_text)
+    {
+        add(class_name, menu_text, [](host_context& h) { return std::make_unique<window>(h); });
+    }
     std::unique_ptr<library_window> make(const QString& class_name, host_context& context) const;
     bool has(const QString& class_name) const;
     QStringList class_names() const;

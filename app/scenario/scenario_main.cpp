@@ -5,13 +5,10 @@
 #include "app/program_start.h"
 #include "app/scenario/scenario_driver.h"
 #include "host/feature_registry.h"
-#include "platform/ui/look.h"
 
 #include <QApplication>
 
 #include <cstdio>
-
-using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
@@ -29,13 +26,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorden-scenario: %s\n", usable.error().toUtf8().constData());
         return 2;
     }
-    zr::ensure_runtime_dir();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zr::prepare_headless();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"vorden"_s);
-    QApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
-    zr::look::install_font_substitutes();
+    zr::set_up_application();
     zr::scenario_driver driver;
     driver.set_readable(c.readable);
     return driver.run(c.script, c.settings_given ? c.settings_path : QString());

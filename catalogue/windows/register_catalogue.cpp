@@ -13,10 +13,8 @@ namespace zr {
 void register_catalogue(feature_registry& features)
 {
     window_registry& windows = features.windows;
-    windows.add(
-      u"w_vorden_tool"_s, u"决策查询管理工具"_s, [](host_context& h) { return std::make_unique<w_vorden_tool>(h); });
-    windows.add(
-      u"w_vorden_tool_trash"_s, u"回收站"_s, [](host_context& h) { return std::make_unique<w_vorden_tool_trash>(h); });
+    windows.add<w_vorden_tool>(u"w_vorden_tool"_s, u"决策查询管理工具"_s);
+    windows.add<w_vorden_tool_trash>(u"w_vorden_tool_trash"_s, u"回收站"_s);
     features.commands.add(log_command());
 }
 

@@ -16,14 +16,11 @@ namespace zr {
 void register_helpdesk(feature_registry& features)
 {
     window_registry& windows = features.windows;
-    windows.add(
-      u"w_help_type"_s, u"vorden需求问答"_s, [](host_context& h) { return std::make_unique<w_help_type>(h); });
-    windows.add(
-      u"w_help_version"_s, u"版本信息"_s, [](host_context& h) { return std::make_unique<w_help_version>(h); });
-    windows.add(u"w_help_run"_s, u"查询进程监视"_s, [](host_context& h) { return std::make_unique<w_help_run>(h); });
-    windows.add(
-      u"w_help_version_new"_s, u"系统简介"_s, [](host_context& h) { return std::make_unique<w_help_version_new>(h); });
-    windows.add(u"w_help_about"_s, u"系统版本"_s, [](host_context& h) { return std::make_unique<w_help_about>(h); });
+    windows.add<w_help_type>(u"w_help_type"_s, u"vorden需求问答"_s);
+    windows.add<w_help_version>(u"w_help_version"_s, u"版本信息"_s);
+    windows.add<w_help_run>(u"w_help_run"_s, u"查询进程监视"_s);
+    windows.add<w_help_version_new>(u"w_help_version_new"_s, u"系统简介"_s);
+    windows.add<w_help_about>(u"w_help_about"_s, u"系统版本"_s);
     features.commands.add(sessions_command());
 }
 

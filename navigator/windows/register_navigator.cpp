@@ -12,8 +12,7 @@ namespace zr {
 void register_navigator(feature_registry& features)
 {
     window_registry& windows = features.windows;
-    windows.add(
-      u"w_main_tool"_s, u"决策支持系统管理"_s, [](host_context& h) { return std::make_unique<w_main_tool>(h); });
+    windows.add<w_main_tool>(u"w_main_tool"_s, u"决策支持系统管理"_s);
 }
 
 } // namespace zr

@@ -13,13 +13,10 @@ namespace zr {
 void register_network(feature_registry& features)
 {
     window_registry& windows = features.windows;
-    windows.add(
-      u"w_help_meshwork"_s, u"网络管理系统"_s, [](host_context& h) { return std::make_unique<w_help_meshwork>(h); });
+    windows.add<w_help_meshwork>(u"w_help_meshwork"_s, u"网络管理系统"_s);
     // Opened from the monitor for a site of its run, or from the frame's menu, where it lists every site to choose
     // from.
-    windows.add(u"w_help_meshwork_history"_s, u"网络测试历史"_s, [](host_context& h) {
-        return std::make_unique<w_help_meshwork_history>(h);
-    });
+    windows.add<w_help_meshwork_history>(u"w_help_meshwork_history"_s, u"网络测试历史"_s);
     features.commands.add(ping_command());
     features.commands.add(monitor_command());
 }
