@@ -4,13 +4,13 @@
 // rows in step with the names, and every command must have taken effect or told its user why not.
 #include "app/database_setup.h"
 #include "platform/core/transaction.h"
+#include "tests/support/process_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -325,7 +324,7 @@ TEST_F(pg_catalogue_concurrency, eight_sessions_of_random_commands_leave_one_sou
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::vector<std::vector<command>> plans;
-    std::vector<std::unique_ptr<QProcess>> runs;
+    std::vector<test::started_program> runs;
     for (int s = 0; s < sessions; ++s) {
         plans.push_back(script_maker(s).make());
         QFile f(dir.filePath(u"session%1.scenario"_s.arg(s)));
@@ -333,26 +332,22 @@ TEST_F(pg_catalogue_concurrency, eight_sessions_of_random_commands_leave_one_sou
         f.write(script_text(schema_, s, plans.back()).toUtf8());
         f.close();
     }
-    for (int s = 0; s < sessions; ++s) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(ZR_VORDEN_SCENARIO));
-        p->setArguments({ u"--script"_s, dir.filePath(u"session%1.scenario"_s.arg(s)) });
-        p->start();
-        runs.push_back(std::move(p));
-    }
+    for (int s = 0; s < sessions; ++s)
+        runs.push_back(test::start_program(QStringLiteral(ZR_VORDEN_SCENARIO),
+                                           { u"--script"_s, dir.filePath(u"session%1.scenario"_s.arg(s)) }));
     for (auto& p : runs)
-        ASSERT_TRUE(p->waitForStarted());
+        ASSERT_TRUE(p.started()) << p.err().toStdString();
 
     tally t;
     for (int s = 0; s < sessions; ++s) {
-        QProcess& p = *runs[size_t(s)];
-        ASSERT_TRUE(p.waitForFinished(run_timeout_ms)) << "session " << s << " did not end in time";
-        const QByteArray err = p.readAllStandardError();
-        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        ASSERT_EQ(p.exitCode(), 0) << "session " << s << ": " << err.toStdString();
+        test::started_program& p = runs[size_t(s)];
+        ASSERT_TRUE(p.wait(run_timeout_ms)) << "session " << s << " did not end in time";
+        const QByteArray err = p.err();
+        ASSERT_FALSE(p.crashed()) << err.toStdString();
+        ASSERT_EQ(p.exit_code(), 0) << "session " << s << ": " << err.toStdString();
         // Each command's lines end with the wait window's record; the first record is the window's opening.
         std::vector<std::vector<QJsonObject>> segments(1);
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        for (const QByteArray& line : p.out().split('\n')) {
             if (line.trimmed().isEmpty())
                 continue;
             const QJsonObject o = QJsonDocument::fromJson(line).object();

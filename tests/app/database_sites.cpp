@@ -5,8 +5,6 @@
 #include "platform/core/settings_file.h"
 #include "tests/support/process_run.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -14,11 +12,6 @@ using namespace Qt::StringLiterals;
 namespace zr::test {
 
 namespace {
-
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
 
 QString row_text(const QVariantList& row)
 {
@@ -28,15 +21,13 @@ QString row_text(const QVariantList& row)
     return values.join(u'|');
 }
 
-// The test database's owner, who makes and drops the schemas.
-connection_params owner()
+// The test database's owner, who made the schema and makes and drops the rest, on the server's own driver.
+connection_params owner(const test_db::test_database& server)
 {
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.host = env("ZR_PG_HOST");
-    p.port = env("ZR_PG_PORT").toInt();
-    p.database = env("ZR_PG_DB");
-    p.user = env("ZR_PG_USER");
+    connection_params p = server.params;
+    p.driver.clear();
+    p.odbc.clear();
+    p.options.clear();
     return p;
 }
 
@@ -67,53 +58,48 @@ std::unique_ptr<database_site> database_site::sqlite()
 
 std::unique_ptr<database_site> database_site::postgresql(bool odbc, const QString& login)
 {
-    if (env("ZR_PG_HOST").isEmpty())
-        return nullptr;
     std::unique_ptr<database_site> site(new database_site);
-    site->schema_ = u"m_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    {
+    site->server_ = test_db::postgresql_database(odbc);
+    if (!site->server_)
+        return nullptr;
+    const connection_params& p = site->server_->params;
+    if (!login.isEmpty()) {
         transaction t;
-        t.params = owner();
-        if (t.connect() != 0 || !t.execute(u"create schema "_s + site->schema_))
-            return nullptr;
-        if (!login.isEmpty() && !t.execute(u"grant usage on schema %1 to %2"_s.arg(site->schema_, login)))
-            return nullptr;
-        if (!t.disconnect())
+        t.params = owner(*site->server_);
+        if (t.connect() != 0 || !t.execute(u"grant usage on schema %1 to %2"_s.arg(site->schema(), login)) ||
+            !t.disconnect())
             return nullptr;
     }
     settings_file s = settings_file::empty(site->settings());
     const QString db = u"TThisdata"_s;
     s.set(db, u"Dialect"_s, u"postgresql"_s);
-    s.set(db, u"User"_s, login.isEmpty() ? env("ZR_PG_USER") : login);
-    s.set(db, u"Report"_s, site->schema_ + u"_report"_s);
+    s.set(db, u"User"_s, login.isEmpty() ? p.user : login);
+    s.set(db, u"Report"_s, site->schema() + u"_report"_s);
     s.set(db, u"PasswordEnv"_s, QString());
-    s.set(db, u"Options"_s, u"options=-csearch_path="_s + site->schema_);
+    s.set(db, u"Options"_s, p.options);
     if (odbc) {
         s.set(db, u"Driver"_s, u"QODBC"_s);
-        s.set(db,
-              u"Odbc"_s,
-              u"Driver={%1};Server=%2;Port=%3;Database=%4;"_s.arg(
-                env("ZR_PG_ODBC_DRIVER"), env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB")));
+        s.set(db, u"Odbc"_s, p.odbc);
     } else {
-        s.set(db, u"Host"_s, env("ZR_PG_HOST"));
-        s.set(db, u"Port"_s, env("ZR_PG_PORT"));
-        s.set(db, u"Database"_s, env("ZR_PG_DB"));
+        s.set(db, u"Host"_s, p.host);
+        s.set(db, u"Port"_s, QString::number(p.port));
+        s.set(db, u"Database"_s, p.database);
     }
     if (!s.save())
         return nullptr;
     return site;
 }
 
+// The schema itself goes with the test server's schema; the Report schema the system made beside it goes here.
 database_site::~database_site()
 {
-    if (schema_.isEmpty())
+    if (!server_)
         return;
     transaction t;
-    t.params = owner();
+    t.params = owner(*server_);
     if (t.connect() == 0) {
         (void)t.execute(u"set local client_min_messages = warning"_s);
-        (void)t.execute(u"drop schema if exists %1 cascade"_s.arg(schema_));
-        (void)t.execute(u"drop schema if exists %1_report cascade"_s.arg(schema_));
+        (void)t.execute(u"drop schema if exists %1_report cascade"_s.arg(schema()));
         (void)t.disconnect();
     }
 }
@@ -182,7 +168,7 @@ QStringList database_site::shape() const
                   : u"select type || ' ' || name || ' ' || coalesce(sql, '') from main.sqlite_master union all "
                     u"select type || ' ' || name || ' ' || coalesce(sql, '') from Report.sqlite_master"_s;
     const QVariantList binds =
-      on_server() ? QVariantList{ schema_, schema_ + u"_report"_s, schema_, schema_ + u"_report"_s } : QVariantList{};
+      on_server() ? QVariantList{ schema(), schema() + u"_report"_s, schema(), schema() + u"_report"_s } : QVariantList{};
     QStringList out;
     if (const auto rows = t.select(query, binds))
         for (const QVariantList& row : rows.value())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/transaction.h"
+#include "tests/support/test_databases.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -34,8 +35,8 @@ public:
 
     QString settings() const { return dir_.filePath(QStringLiteral("vorden.ini")); }
     connection_params params() const;
-    bool on_server() const { return !schema_.isEmpty(); }
-    const QString& schema() const { return schema_; }
+    bool on_server() const { return server_ != nullptr; }
+    const QString& schema() const { return server_->schema; }
 
     // Runs statements in one transaction; the error text, empty when they all ran.
     QString run(const QStringList& statements) const;
@@ -49,7 +50,7 @@ public:
 private:
     database_site() = default;
     QTemporaryDir dir_;
-    QString schema_;
+    std::unique_ptr<test_db::test_database> server_; // the schema on the test server, dropped with the site
 };
 
 } // namespace zr::test

@@ -6,9 +6,9 @@
 #include "database_sites.h"
 
 #include "app/database_init.h"
+#include "tests/support/process_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,17 +132,14 @@ protected:
         return r.empty() ? -1 : r.front().value(0).toInt();
     }
 
-    std::unique_ptr<QProcess> start(const QString& name, const QString& script)
+    test::started_program start(const QString& name, const QString& script)
     {
         QFile f(dir_.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(script.toUtf8());
         f.close();
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral(ZR_VORDEN_SCENARIO));
-        p->setArguments({ u"--script"_s, f.fileName(), u"--settings"_s, site_->settings() });
-        p->start();
-        return p;
+        return test::start_program(QStringLiteral(ZR_VORDEN_SCENARIO),
+                                   { u"--script"_s, f.fileName(), u"--settings"_s, site_->settings() });
     }
 
     // Where the log says each entry is: every delete takes a live entry to the bin, every restore brings one back,
@@ -204,15 +201,15 @@ protected:
 
 TEST_P(trash_race, restores_while_the_bin_is_emptied_leave_every_entry_whole_in_one_place)
 {
-    std::vector<std::unique_ptr<QProcess>> runs;
+    std::vector<test::started_program> runs;
     runs.push_back(start(u"designer.scenario"_s, designer_script()));
     runs.push_back(start(u"administrator.scenario"_s, administrator_script()));
     for (auto& p : runs) {
-        ASSERT_TRUE(p->waitForStarted());
-        ASSERT_TRUE(p->waitForFinished(run_timeout_ms)) << "a run did not end in time";
-        const QByteArray err = p->readAllStandardError();
-        ASSERT_EQ(p->exitStatus(), QProcess::NormalExit) << err.toStdString();
-        ASSERT_EQ(p->exitCode(), 0) << err.toStdString();
+        ASSERT_TRUE(p.started()) << p.err().toStdString();
+        ASSERT_TRUE(p.wait(run_timeout_ms)) << "a run did not end in time";
+        const QByteArray err = p.err();
+        ASSERT_FALSE(p.crashed()) << err.toStdString();
+        ASSERT_EQ(p.exit_code(), 0) << err.toStdString();
     }
 
     const std::map<QString, place> at = places_by_log();

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -190,12 +189,13 @@ TEST_F(shared_data_folder, one_run_lock_per_folder_across_windows_and_processes)
     const QString flock = QStandardPaths::findExecutable(u"flock"_s);
     if (flock.isEmpty())
         GTEST_SKIP() << "flock (util-linux) is not installed";
-    QProcess other; // another process holding the folder's lock until its input ends
-    other.start(flock, { in(QString::fromLatin1(run_lock_name)), u"sh"_s, u"-c"_s, u"echo held; read x"_s });
-    ASSERT_TRUE(other.waitForReadyRead(10000));
+    // another process holding the folder's lock until its input ends
+    test::started_program other = test::start_program(
+      flock, { in(QString::fromLatin1(run_lock_name)), u"sh"_s, u"-c"_s, u"echo held; read x"_s });
+    ASSERT_TRUE(other.wait_for_output(10000));
     EXPECT_EQ(first.try_lock(net()), run_lock::outcome::busy);
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    other.close_input();
+    ASSERT_TRUE(other.wait(10000));
     EXPECT_EQ(first.try_lock(net()), run_lock::outcome::held);
 }
 

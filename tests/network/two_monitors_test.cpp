@@ -1,17 +1,17 @@
 // Two monitors on one data folder, in two processes: the folder's run lock keeps their runs apart.
+#include "tests/support/process_run.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -31,19 +31,20 @@ protected:
     void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkpath(u"shared"_s)); }
 
     // Starts vorden --script on the scenario text (after the sites, the prober and the shared data folder).
-    std::unique_ptr<QProcess> start(const QString& name, const QString& body)
+    test::started_program start(const QString& name, const QString& body)
     {
         const QString path = dir.filePath(name + u".scenario"_s);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(sites_and_prober) + "set dirname " + QFile::encodeName(shared()) + '\n' + body.toUtf8());
         f.close();
-        auto p = std::make_unique<QProcess>();
-        p->setWorkingDirectory(QStringLiteral(ZR_NETWORK_FIXTURES "/../../scenarios"));
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QStringLiteral(ZR_VORDEN_SCENARIO), { u"--script"_s, path });
-        return p;
+        test::run_options options;
+        options.working_dir = QStringLiteral(ZR_NETWORK_FIXTURES "/../../scenarios");
+        return test::start_program(QStringLiteral(ZR_VORDEN_SCENARIO), { u"--script"_s, path }, options);
     }
+
+    // All a run wrote, for a failure's message.
+    static QByteArray said(test::started_program& p) { return p.out() + p.err(); }
 
     QByteArray marker() const
     {
@@ -95,7 +96,7 @@ expect-part {"rows": [["城区分局", "1", "较好", "14", "通", "临澜市地
 messages
 expect {"messages": []}
 )"_s);
-    ASSERT_TRUE(wait_for([&] { return marker() == "99"; })) << first->readAll().constData();
+    ASSERT_TRUE(wait_for([&] { return marker() == "99"; })) << said(first).constData();
     auto second = start(u"second"_s, uR"(open w_help_meshwork
 cat-run WAIT.TXT
 expect {"exists": true, "text": "99"}
@@ -108,12 +109,12 @@ expect-part {"rows": []}
 messages
 expect {"messages": []}
 )"_s);
-    ASSERT_TRUE(second->waitForFinished(60000));
-    EXPECT_EQ(second->exitCode(), 0) << second->readAll().constData();
+    ASSERT_TRUE(second.wait(60000));
+    EXPECT_EQ(second.exit_code(), 0) << said(second).constData();
     EXPECT_EQ(marker(), "99");
     let_the_runs_answer();
-    ASSERT_TRUE(first->waitForFinished(60000));
-    EXPECT_EQ(first->exitCode(), 0) << first->readAll().constData();
+    ASSERT_TRUE(first.wait(60000));
+    EXPECT_EQ(first.exit_code(), 0) << said(first).constData();
     EXPECT_EQ(marker(), "0");
 }
 
@@ -133,10 +134,10 @@ messages
     ASSERT_TRUE(wait_for([&] { return marker() == "99"; }));
     QThread::msleep(1000);
     let_the_runs_answer();
-    ASSERT_TRUE(one->waitForFinished(60000));
-    ASSERT_TRUE(other->waitForFinished(60000));
-    const QByteArray out_one = one->readAll();
-    const QByteArray out_other = other->readAll();
+    ASSERT_TRUE(one.wait(60000));
+    ASSERT_TRUE(other.wait(60000));
+    const QByteArray out_one = one.out();
+    const QByteArray out_other = other.out();
     const QJsonArray graded = QJsonDocument::fromJson(R"([["城区分局", "1", "较好", "14", "通", "临澜市地方税务局",
         "127.0.0.2", "城区", "0\\1"], ["郊县分局", "1", "较好", "14", "通", "临澜市地方税务局", "127.0.0.3", "郊县",
         "0\\2"]])")
