@@ -5,6 +5,7 @@
 #include "app/database_setup.h"
 #include "platform/core/transaction.h"
 #include "tests/support/process_run.h"
+#include "tests/support/seeds.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,14 +282,20 @@ protected:
         exec(u"INSERT INTO report_version (version_number, version_text) VALUES ('100', ?)"_s, { organisation });
         for (const seed_row& r : seed_rows()) {
             // The description marks a query entry for good, whatever it is renamed to.
-            exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono, sql_no) VALUES (?, ?, ?, "
-                 u"'TTTTTFFFFF', ?, ?)"_s,
-                 { r.name, r.parent, r.kind, r.code.isEmpty() ? QVariant() : QVariant(r.code), u"seed:"_s + r.name });
+            const status entered = test::seed_entry(t_,
+                                                    { .name = r.name,
+                                                      .parent = r.parent,
+                                                      .kind = r.kind,
+                                                      .code = r.code,
+                                                      .description = u"seed:"_s + r.name });
+            ASSERT_TRUE(entered.ok()) << entered.error().toStdString();
             if (r.kind == folder)
                 continue;
             for (const QString& table : design_tables(r.name))
-                for (const QString& n : { r.name, r.name + u".001"_s })
-                    exec(u"INSERT INTO %1 (sql_id) VALUES (?)"_s.arg(table), { n });
+                for (const QString& n : { r.name, r.name + u".001"_s }) {
+                    const status designed = test::seed_design(t_, table, n);
+                    ASSERT_TRUE(designed.ok()) << designed.error().toStdString();
+                }
         }
         ASSERT_TRUE(t_.commit().ok());
     }
@@ -407,8 +414,7 @@ TEST_F(pg_catalogue_concurrency, eight_sessions_of_random_commands_leave_one_sou
                 EXPECT_EQ((*found)->value(0).toInt(), 1) << table.toStdString() << " " << n.toStdString();
             }
     }
-    for (const QString& table :
-         { u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s })
+    for (const QString& table : test::satellite_tables())
         for (const row_values& r : rows(u"SELECT sql_id FROM "_s + table)) {
             const QString n = r.value(0).toString();
             EXPECT_TRUE(parent.count(n) || parent.count(n.chopped(4))) << table.toStdString() << " " << n.toStdString();

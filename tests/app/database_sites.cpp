@@ -167,8 +167,9 @@ QStringList database_site::shape() const
                     u"where schemaname in (?, ?)"_s
                   : u"select type || ' ' || name || ' ' || coalesce(sql, '') from main.sqlite_master union all "
                     u"select type || ' ' || name || ' ' || coalesce(sql, '') from Report.sqlite_master"_s;
-    const QVariantList binds =
-      on_server() ? QVariantList{ schema(), schema() + u"_report"_s, schema(), schema() + u"_report"_s } : QVariantList{};
+    const QVariantList binds = on_server()
+                                 ? QVariantList{ schema(), schema() + u"_report"_s, schema(), schema() + u"_report"_s }
+                                 : QVariantList{};
     QStringList out;
     if (const auto rows = t.select(query, binds))
         for (const QVariantList& row : rows.value())

@@ -7,6 +7,7 @@
 
 #include "app/database_init.h"
 #include "tests/support/process_run.h"
+#include "tests/support/seeds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,12 +54,6 @@ std::vector<std::pair<QString, QString>> design_rows(const QString& entry)
              { u"sql_all"_s, entry + u".001"_s } };
 }
 
-const QStringList design_tables = { u"sql_stru"_s,
-                                    u"sql_all"_s,
-                                    u"sql_type_dmselect"_s,
-                                    u"sql_type_where"_s,
-                                    u"sql_type_join"_s };
-
 QString designer_script()
 {
     QStringList lines = { u"set cadre_code "_s + designer,
@@ -99,22 +94,24 @@ protected:
         ZR_NEED_SITE(site_);
         const status made = init_database(site_->params(), false);
         ASSERT_TRUE(made.ok()) << made.error().toStdString();
-        QStringList seed = {
-            u"INSERT INTO report_version (version_number, version_text) VALUES ('100', '临澜')"_s,
-            u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES ('\\root', "
-            u"'\\root', '文件夹', 'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', "
-            u"NULL)"_s
-        };
-        for (int k = 0; k < entries; ++k) {
-            seed << u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES ('%1', 'F', '查询', "
-                    u"'TTTTTFFFFF', '%2')"_s.arg(entry_name(k), designer);
-            for (const auto& [table, name] : design_rows(entry_name(k)))
-                seed << u"INSERT INTO %1 (sql_id, seq, item_text) VALUES ('%2', 1, 'design')"_s.arg(table, name);
-        }
-        const QString error = site_->run(seed);
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         t_.params = site_->params();
         ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
+        const auto seeded = [](const status& s) { return s.ok() ? std::string() : s.error().toStdString(); };
+        const auto version =
+          t_.execute(u"INSERT INTO report_version (version_number, version_text) VALUES ('100', '临澜')"_s);
+        ASSERT_TRUE(version.ok()) << version.error().toStdString();
+        std::vector<test::catalogue_entry> catalogue = {
+            { u"\\root"_s, u"\\root"_s, u"文件夹"_s, u"LWM00"_s, u"TTTTTTTTTTTTTTT"_s },
+            { u"F"_s, u"\\root"_s, u"文件夹"_s },
+        };
+        for (int k = 0; k < entries; ++k)
+            catalogue.push_back({ .name = entry_name(k), .parent = u"F"_s, .kind = u"查询"_s, .designer = designer });
+        for (const test::catalogue_entry& e : catalogue)
+            ASSERT_EQ(seeded(test::seed_entry(t_, e)), "");
+        for (int k = 0; k < entries; ++k)
+            for (const auto& [table, name] : design_rows(entry_name(k)))
+                ASSERT_EQ(seeded(test::seed_design(t_, table, name)), "");
+        ASSERT_TRUE(t_.commit().ok());
     }
 
     void TearDown() override { (void)t_.disconnect(); }
@@ -219,7 +216,7 @@ TEST_P(trash_race, restores_while_the_bin_is_emptied_leave_every_entry_whole_in_
         ++tally[p];
     }
     // Nothing half gone: no design row without its entry, live or in the bin.
-    for (const QString& table : design_tables) {
+    for (const QString& table : test::satellite_tables()) {
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM sql_type s WHERE s.sql_id = "
                         u"d.sql_id OR s.sql_id || '.001' = d.sql_id)"_s.arg(table)),
                   0)

@@ -3,6 +3,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
+#include "tests/support/seeds.h"
 #include "tests/support/test_databases.h"
 
 #include <QFile>
@@ -86,9 +87,7 @@ protected:
 
     void insert_at(const QDateTime& when, const QString& id)
     {
-        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status, behind_parent) "
-                              "VALUES (?, 'old', ?, '通', 0)"_s,
-                              { zone_free_time_text(when), id }));
+        ASSERT_TRUE(test::seed_old_run(t, zone_free_time_text(when), id));
         ASSERT_TRUE(t.commit());
     }
 

@@ -3,6 +3,7 @@
 // SQLite file and on the PostgreSQL test server.
 #include "platform/core/transaction.h"
 #include "tests/support/process_run.h"
+#include "tests/support/seeds.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -249,9 +250,8 @@ TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
         transaction t;
         t.params = params();
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
-        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status) VALUES (?, 'old', "
-                              u"'10.0.0.1', '通')"_s,
-                              { QDateTime::currentDateTime().addDays(-100).toString(u"yyyy-MM-dd HH:mm:ss"_s) }));
+        ASSERT_TRUE(test::seed_old_run(
+          t, QDateTime::currentDateTime().addDays(-100).toString(u"yyyy-MM-dd HH:mm:ss"_s), u"10.0.0.1"_s));
         ASSERT_TRUE(t.disconnect());
     }
     const auto old_runs = [this] {

@@ -189,9 +189,9 @@ TEST_F(shared_data_folder, one_run_lock_per_folder_across_windows_and_processes)
     const QString flock = QStandardPaths::findExecutable(u"flock"_s);
     if (flock.isEmpty())
         GTEST_SKIP() << "flock (util-linux) is not installed";
-    // another process holding the folder's lock until its input ends
-    test::started_program other = test::start_program(
-      flock, { in(QString::fromLatin1(run_lock_name)), u"sh"_s, u"-c"_s, u"echo held; read x"_s });
+    // Another process holds the folder's lock until its input ends.
+    test::started_program other =
+      test::start_program(flock, { in(QString::fromLatin1(run_lock_name)), u"sh"_s, u"-c"_s, u"echo held; read x"_s });
     ASSERT_TRUE(other.wait_for_output(10000));
     EXPECT_EQ(first.try_lock(net()), run_lock::outcome::busy);
     other.close_input();

@@ -22,11 +22,6 @@ QString quoted(const QString& text)
 
 } // namespace
 
-QStringList satellite_tables()
-{
-    return { u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s };
-}
-
 catalogue_db::catalogue_db()
 {
     path_ = dir_.filePath(u"vorden.db"_s);

@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "platform/core/transaction.h"
+#include "tests/support/seeds.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,9 +49,6 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
 };
-
-// The satellite tables.
-QStringList satellite_tables();
 
 // Fails the statements of run one at a time, the first, then the second and so on, each time on a fresh copy of
 // seeded, until run gets through. Every run that fails must end failed with the injected text and leave state(copy)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/transaction.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zr::test {
+
+// The tables that hold a query entry's design, each row named after its entry or the entry with a ".xxx" tail.
+QStringList satellite_tables();
+
+// A row of the catalogue with the columns the commands read; an empty text is stored as null.
+struct catalogue_entry
+{
+    QString name;
+    QString parent;
+    QString kind;      // 文件夹, 查询, 报表...
+    QString code = {}; // a task menu's code
+    QString rights = QStringLiteral("TTTTTFFFFF");
+    QString designer = {};
+    QString description = {};
+};
+
+[[nodiscard]] status seed_entry(transaction& t, const catalogue_entry& entry);
+// One design row named name in one of the satellite tables.
+[[nodiscard]] status seed_design(transaction& t, const QString& table, const QString& name);
+// A monitor run of one site at run_time (as the history stores it): the row a clean-up keeps or deletes.
+[[nodiscard]] status seed_old_run(transaction& t, const QString& run_time, const QString& id);
+
+} // namespace zr::test
