@@ -6,13 +6,13 @@
 #include "platform/core/transaction.h"
 #include "tests/support/process_run.h"
 #include "tests/support/seeds.h"
+#include "tests/support/test_databases.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -42,11 +43,6 @@ constexpr int run_timeout_ms = 180000;
 
 const QString organisation = u"临澜"_s;
 const QString folder = u"文件夹"_s;
-
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
 
 struct seed_row
 {
@@ -241,21 +237,12 @@ class pg_catalogue_concurrency : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (env("ZR_PG_HOST").isEmpty()) {
-            if (env("ZR_REQUIRE_PG") == u"1")
-                FAIL() << "ZR_REQUIRE_PG is set but ZR_PG_HOST is not";
-            GTEST_SKIP() << "no PostgreSQL server (ZR_PG_HOST)";
-        }
-        schema_ = u"zr_many_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-        t_.params.sql_dialect = dialect::postgresql;
-        t_.params.host = env("ZR_PG_HOST");
-        t_.params.port = env("ZR_PG_PORT").toInt();
-        t_.params.database = env("ZR_PG_DB");
-        t_.params.user = env("ZR_PG_USER");
+        db_ = test_db::postgresql_database();
+        ZR_NEED_DATABASE(db_);
+        schema_ = db_->schema;
+        t_.params = db_->params;
         t_.params.options = u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema_);
         ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
-        ASSERT_TRUE(t_.execute(u"CREATE SCHEMA "_s + schema_).ok());
-        created_ = true;
         const status set_up = set_up_postgresql(t_, schema_ + u"_report"_s, false);
         ASSERT_TRUE(set_up.ok()) << set_up.error().toStdString();
         seed();
@@ -263,9 +250,9 @@ protected:
 
     void TearDown() override
     {
-        if (created_) {
+        // The schema itself goes with the test database.
+        if (db_) {
             (void)t_.rollback();
-            (void)t_.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema_));
             (void)t_.execute(u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema_));
         }
         (void)t_.disconnect();
@@ -307,8 +294,8 @@ protected:
         return r.ok() ? *r : std::vector<row_values>();
     }
 
+    std::unique_ptr<test_db::test_database> db_;
     QString schema_;
-    bool created_ = false;
     transaction t_;
 };
 

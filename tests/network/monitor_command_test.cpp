@@ -4,6 +4,7 @@
 #include "platform/core/transaction.h"
 #include "tests/support/process_run.h"
 #include "tests/support/seeds.h"
+#include "tests/support/test_databases.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,10 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -58,20 +60,13 @@ protected:
     bool make_database(bool on_server)
     {
         if (on_server) {
-            if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+            server = test_db::postgresql_database();
+            if (!server)
                 return false;
-            schema = u"mon_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-            transaction t;
-            t.params = owner();
-            if (t.connect() != 0 || !t.execute(u"CREATE SCHEMA "_s + schema) || !t.disconnect())
-                return false;
+            const connection_params& p = server->params;
             write(u"[TThisdata]\nDialect=postgresql\nHost=%1\nPort=%2\nDatabase=%3\nUser=%4\nReport=%5_report\n"
                   "PasswordEnv=\nOptions=options=-csearch_path=%5\n"_s
-                    .arg(qEnvironmentVariable("ZR_PG_HOST"),
-                         qEnvironmentVariable("ZR_PG_PORT"),
-                         qEnvironmentVariable("ZR_PG_DB"),
-                         qEnvironmentVariable("ZR_PG_USER"),
-                         schema)
+                    .arg(p.host, QString::number(p.port), p.database, p.user, server->schema)
                     .toUtf8());
         }
         const command_output init = vorden({ u"init-db"_s, u"--demo"_s });
@@ -82,38 +77,25 @@ protected:
 
     void TearDown() override
     {
-        if (schema.isEmpty())
+        // The schema itself goes with the test database.
+        if (!server)
             return;
         transaction t;
-        t.params = owner();
+        t.params = server->params;
+        t.params.options.clear();
         if (t.connect() == 0) {
-            (void)t.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema));
-            (void)t.execute(u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema));
+            (void)t.execute(u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(server->schema));
             (void)t.disconnect();
         }
     }
 
-    static connection_params owner()
-    {
-        connection_params p;
-        p.sql_dialect = dialect::postgresql;
-        p.host = qEnvironmentVariable("ZR_PG_HOST");
-        p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
-        p.database = qEnvironmentVariable("ZR_PG_DB");
-        p.user = qEnvironmentVariable("ZR_PG_USER");
-        return p;
-    }
-
     connection_params params() const
     {
-        connection_params p = owner();
-        if (schema.isEmpty()) {
-            p = {};
-            p.sql_dialect = dialect::sqlite;
-            p.database = dir.filePath(u"vorden.db"_s);
-        } else {
-            p.options = u"options=-csearch_path="_s + schema;
-        }
+        if (server)
+            return server->params;
+        connection_params p;
+        p.sql_dialect = dialect::sqlite;
+        p.database = dir.filePath(u"vorden.db"_s);
         return p;
     }
 
@@ -156,7 +138,7 @@ protected:
 
     QTemporaryDir dir;
     QString settings;
-    QString schema;
+    std::unique_ptr<test_db::test_database> server;
 };
 
 // 城区分局 (127.0.0.2) is not the top of the network, so its run holds it and its two children, 东城税务所
