@@ -153,12 +153,20 @@ status purge_trash(transaction& t, std::optional<int> days)
     const QString before = cutoff->has_value() ? (*cutoff)->value(0).toString() : QString();
     if (before.isEmpty())
         return fail(u"the server's time cannot be read"_s);
-    const QString old_ones = u"SELECT trash_id FROM sql_type_trash WHERE deleted_at < ?"_s;
     status s = ok_status();
-    for (qsizetype i = 0; s && i < journal_satellite_tables().size(); ++i)
-        s = exec(
-          t, u"DELETE FROM %1_trash WHERE trash_id IN (%2)"_s.arg(journal_satellite_tables()[i], old_ones), { before });
-    return s ? exec(t, u"DELETE FROM sql_type_trash WHERE deleted_at < ?"_s, { before }) : s;
+    for (const QString& statement : trash_purge_statements())
+        if (s = exec(t, statement, { before }); !s)
+            break;
+    return s;
+}
+
+QStringList trash_purge_statements()
+{
+    const QString old_ones = u"SELECT trash_id FROM sql_type_trash WHERE deleted_at < ?"_s;
+    QStringList out;
+    for (const QString& table : journal_satellite_tables())
+        out << u"DELETE FROM %1_trash WHERE trash_id IN (%2)"_s.arg(table, old_ones);
+    return out << u"DELETE FROM sql_type_trash WHERE deleted_at < ?"_s;
 }
 
 status copy_to_trash(transaction& t, const QString& entry, bool is_folder)

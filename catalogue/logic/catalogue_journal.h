@@ -2,8 +2,8 @@
 
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "platform/core/result.h"
-#include "platform/core/transaction.h"
 #include "platform/core/retention.h"
+#include "platform/core/transaction.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,6 +57,10 @@ status copy_to_trash(transaction& t, const QString& entry, bool is_folder);
 
 // The satellite tables an entry's design rows live in; the bin has one `_trash` table for each.
 const QStringList& journal_satellite_tables();
+
+// The statements that purge the bin entries deleted before a cutoff, in the order they run, each with the cutoff
+// ("yyyy-MM-dd HH:mm:ss") as its one bound value: the design rows first, then the entries.
+QStringList trash_purge_statements();
 
 struct log_row
 {
