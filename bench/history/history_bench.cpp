@@ -135,7 +135,8 @@ status make_history(const connection_params& p, long rows)
     t.params = p;
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
-    const long year_sites = std::max(0L, (rows - runs_in_90_days - runs_shown) / runs_a_year);
+    // The nearest number of whole sites.
+    const long year_sites = std::max(0L, (rows - runs_in_90_days - runs_shown + runs_a_year / 2) / runs_a_year);
     QStringList fill{ u"DROP INDEX help_meshwork_history_site"_s, u"DROP INDEX help_meshwork_history_run_time"_s };
     if (year_sites > 0)
         fill << history_rows(p.sql_dialect, year_sites, runs_a_year, u"10.1."_s, u"站点"_s);

@@ -32,8 +32,17 @@ result<QStringList> query_plan(transaction& t, const QString& statement, const Q
     const auto plan = query_plan(t, statement, value);
     if (!plan)
         return ::testing::AssertionFailure() << plan.error().toStdString();
-    static const QRegularExpression whole(uR"(^\s*(->\s*)?(SCAN |Seq Scan))"_s);
-    const bool scans = !plan->filter(whole).isEmpty();
+    // SQLite also scans what is no table: a constant row, and a subquery in FROM (a co-routine or materialised).
+    static const QRegularExpression made(uR"(^(CO-ROUTINE|MATERIALIZE) (\S+))"_s);
+    static const QRegularExpression whole(uR"(^\s*(?:->\s*)?(?:SCAN (\S+)|Seq Scan))"_s);
+    QStringList not_tables{ u"CONSTANT"_s };
+    for (const QString& line : *plan)
+        if (const auto m = made.match(line); m.hasMatch())
+            not_tables << m.captured(2);
+    bool scans = false;
+    for (const QString& line : *plan)
+        if (const auto m = whole.match(line); m.hasMatch())
+            scans = scans || !not_tables.contains(m.captured(1));
     const bool uses = plan->join(u'\n').contains(QRegularExpression(u"\\b%1\\b"_s.arg(index)));
     if (scans || !uses)
         return ::testing::AssertionFailure() << statement.toStdString() << (scans ? " reads a table whole" : "")

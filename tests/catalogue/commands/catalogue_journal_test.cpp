@@ -253,7 +253,8 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
 // Every delete purges the bin first: a purge that read the whole bin would cost every delete.
 TEST_F(catalogue_journal, the_purge_finds_the_old_entries_through_the_deleted_at_index)
 {
-    for (const QString& statement : trash_purge_statements())
+    for (const QString& statement :
+         QStringList{ trash_purge_cutoff_query(dialect::sqlite, 30) } + trash_purge_statements())
         EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_deleted_at"_s));
 }
 

@@ -157,7 +157,8 @@ protected:
 
 TEST_F(pg_catalogue, the_purge_finds_the_old_entries_through_the_deleted_at_index)
 {
-    for (const QString& statement : trash_purge_statements())
+    for (const QString& statement :
+         QStringList{ trash_purge_cutoff_query(dialect::postgresql, 30) } + trash_purge_statements())
         EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_deleted_at"_s));
 }
 
