@@ -106,13 +106,12 @@ void a_table_of_another_layout_stops_it_before_it_creates_anything(const databas
     EXPECT_EQ(count(site, u"report_version"_s), 0);
 }
 
-// The indexes the dialect's schema scripts create, by name.
-QStringList indexes_of(const database_site& site)
+// The indexes a schema script creates, by name, in order.
+QStringList indexes_of(const QString& script)
 {
     static const QRegularExpression created(uR"(CREATE INDEX (?:IF NOT EXISTS )?(\w+))"_s);
     QStringList names;
-    auto found =
-      created.globalMatch(carried_script(site.on_server() ? u"postgresql/schema.sql"_s : u"sqlite/schema.sql"_s));
+    auto found = created.globalMatch(carried_script(script));
     while (found.hasNext())
         names << found.next().captured(1);
     return names;
@@ -124,7 +123,7 @@ void an_older_database_gets_its_indexes_and_keeps_its_rows(const database_site& 
 {
     ASSERT_NO_FATAL_FAILURE(init_db(site, true));
     const QStringList made = site.shape();
-    const QStringList indexes = indexes_of(site);
+    const QStringList indexes = indexes_of(site.on_server() ? u"postgresql/schema.sql"_s : u"sqlite/schema.sql"_s);
     ASSERT_GE(indexes.size(), 5);
     QStringList older{
         u"insert into help_meshwork_history (run_time, id_name, id, rtt1, status) values ('2026-01-01 10:00:00', "
@@ -167,6 +166,13 @@ TEST(system_tables, every_dialect_creates_the_same_tables)
     EXPECT_EQ(listed.first(), u"sql_type"_s);
     EXPECT_EQ(listed.last(), u"login_id"_s);
     EXPECT_TRUE(system_tables().back().in_report);
+}
+
+TEST(system_tables, every_dialect_creates_the_same_indexes)
+{
+    const QStringList sqlite = indexes_of(u"sqlite/schema.sql"_s) + indexes_of(u"sqlite/report.sql"_s);
+    EXPECT_EQ(indexes_of(u"postgresql/schema.sql"_s), sqlite);
+    EXPECT_EQ(indexes_of(u"tsql/schema.sql"_s) + indexes_of(u"tsql/report.sql"_s), sqlite);
 }
 
 TEST(init_db, sqlite_runs_again_changing_nothing)
