@@ -147,18 +147,36 @@ status purge_trash(transaction& t, std::optional<int> days)
         return ok_status();
     // The cutoff is read once, as the server reckons it in the text the bin keeps, so that every statement below
     // takes the same entries.
-    const auto cutoff = t.select_row(u"SELECT "_s + server_days_ago(t.sql_dialect(), *days, time_column::text));
+    const auto cutoff = t.select_row(trash_purge_cutoff_query(t.sql_dialect(), *days));
     if (!cutoff)
         return fail(cutoff.error());
     const QString before = cutoff->has_value() ? (*cutoff)->value(0).toString() : QString();
     if (before.isEmpty())
         return fail(u"the server's time cannot be read"_s);
-    const QString old_ones = u"SELECT trash_id FROM sql_type_trash WHERE deleted_at < ?"_s;
+    if ((*cutoff)->value(1).toInt() == 0)
+        return ok_status();
     status s = ok_status();
-    for (qsizetype i = 0; s && i < journal_satellite_tables().size(); ++i)
-        s = exec(
-          t, u"DELETE FROM %1_trash WHERE trash_id IN (%2)"_s.arg(journal_satellite_tables()[i], old_ones), { before });
-    return s ? exec(t, u"DELETE FROM sql_type_trash WHERE deleted_at < ?"_s, { before }) : s;
+    for (const QString& statement : trash_purge_statements())
+        if (s = exec(t, statement, { before }); !s)
+            break;
+    return s;
+}
+
+QString trash_purge_cutoff_query(dialect d, int days)
+{
+    // The oldest entry comes from the end of the deleted_at index whatever the server knows of the bin's rows; a
+    // planner without fresh statistics would read the whole bin for the "<" of the statements below.
+    return u"SELECT c.cutoff, CASE WHEN (SELECT MIN(deleted_at) FROM sql_type_trash) < c.cutoff THEN 1 ELSE 0 END "
+           u"FROM (SELECT %1 AS cutoff) c"_s.arg(server_days_ago(d, days, time_column::text));
+}
+
+QStringList trash_purge_statements()
+{
+    const QString old_ones = u"SELECT trash_id FROM sql_type_trash WHERE deleted_at < ?"_s;
+    QStringList out;
+    for (const QString& table : journal_satellite_tables())
+        out << u"DELETE FROM %1_trash WHERE trash_id IN (%2)"_s.arg(table, old_ones);
+    return out << u"DELETE FROM sql_type_trash WHERE deleted_at < ?"_s;
 }
 
 status copy_to_trash(transaction& t, const QString& entry, bool is_folder)

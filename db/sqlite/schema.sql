@@ -18,6 +18,8 @@ CREATE TABLE IF NOT EXISTS sql_type (
     sql_datahere varchar(100),
     sql_datawinstru text
 );
+-- Renames and the children check look entries up by their parent.
+CREATE INDEX IF NOT EXISTS sql_type_parenid ON sql_type (parenid);
 
 -- Design data of query entries, keyed by the entry's name (or the name followed by "." and three characters).
 -- Several rows per entry, so sql_id is indexed but not unique.
@@ -116,6 +118,8 @@ CREATE TABLE IF NOT EXISTS sql_type_trash (
     sql_datahere varchar(100),
     sql_datawinstru text
 );
+-- Every delete first purges the entries older than the bin keeps them.
+CREATE INDEX IF NOT EXISTS sql_type_trash_deleted_at ON sql_type_trash (deleted_at);
 
 CREATE TABLE IF NOT EXISTS sql_stru_trash (
     trash_id varchar(40) NOT NULL,
@@ -173,6 +177,7 @@ CREATE TABLE IF NOT EXISTS sql_type_log (
     new_value varchar(255)
 );
 CREATE INDEX IF NOT EXISTS sql_type_log_entry ON sql_type_log (entry);
+CREATE INDEX IF NOT EXISTS sql_type_log_time ON sql_type_log (log_time);
 
 -- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
 CREATE TABLE IF NOT EXISTS help_meshwork_history (
@@ -189,3 +194,5 @@ CREATE TABLE IF NOT EXISTS help_meshwork_history (
     behind_parent integer NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_history_site ON help_meshwork_history (id, run_time);
+-- Every run first prunes the runs older than the history keeps them.
+CREATE INDEX IF NOT EXISTS help_meshwork_history_run_time ON help_meshwork_history (run_time);

@@ -20,6 +20,10 @@ CREATE TABLE dbo.sql_type (
     sql_datahere varchar(100),
     sql_datawinstru varchar(max)
 );
+-- Renames and the children check look entries up by their parent.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_parenid' AND object_id = OBJECT_ID(N'dbo.sql_type'))
+CREATE INDEX sql_type_parenid ON dbo.sql_type (parenid);
 
 -- Design data of query entries, keyed by the entry's name (or the name followed by "." and three characters).
 -- Several rows per entry, so sql_id is indexed but not unique.
@@ -138,6 +142,10 @@ CREATE TABLE dbo.sql_type_trash (
     sql_datahere varchar(100),
     sql_datawinstru varchar(max)
 );
+-- Every delete first purges the entries older than the bin keeps them.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_trash_deleted_at' AND object_id = OBJECT_ID(N'dbo.sql_type_trash'))
+CREATE INDEX sql_type_trash_deleted_at ON dbo.sql_type_trash (deleted_at);
 
 IF OBJECT_ID(N'dbo.sql_stru_trash', N'U') IS NULL
 CREATE TABLE dbo.sql_stru_trash (
@@ -213,6 +221,9 @@ CREATE TABLE dbo.sql_type_log (
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'sql_type_log_entry' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
 CREATE INDEX sql_type_log_entry ON dbo.sql_type_log (entry);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_log_time' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
+CREATE INDEX sql_type_log_time ON dbo.sql_type_log (log_time);
 
 -- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
 IF OBJECT_ID(N'dbo.help_meshwork_history', N'U') IS NULL
@@ -229,5 +240,10 @@ CREATE TABLE dbo.help_meshwork_history (
     score varchar(20),
     behind_parent integer NOT NULL DEFAULT 0
 );
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'help_meshwork_history_site')
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'help_meshwork_history_site' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))
 CREATE INDEX help_meshwork_history_site ON dbo.help_meshwork_history (id, run_time);
+-- Every run first prunes the runs older than the history keeps them.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'help_meshwork_history_run_time' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))
+CREATE INDEX help_meshwork_history_run_time ON dbo.help_meshwork_history (run_time);

@@ -32,6 +32,12 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
     return marks;
 }
 
+QString history_prune_statement(dialect d, int history_days)
+{
+    return u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
+           server_days_ago(d, history_days, time_column::date_time);
+}
+
 status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days)
 {
     auto failed = [&](const QString& text) {
@@ -45,8 +51,7 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
     if (!run_time.isValid())
         return failed(u"the server's time could not be read"_s);
     if (history_days) {
-        const auto pruned = sqlca.execute(u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
-                                          server_days_ago(sqlca.sql_dialect(), *history_days, time_column::date_time));
+        const auto pruned = sqlca.execute(history_prune_statement(sqlca.sql_dialect(), *history_days));
         if (!pruned)
             return failed(pruned.error());
     }
@@ -84,15 +89,18 @@ retention history_retention(const result<network_settings>& settings)
 result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs)
 {
     using out_t = result<std::vector<history_run>>;
-    const auto rows = sqlca.select(u"SELECT run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent "
-                                   "FROM help_meshwork_history WHERE id = ? AND id_name = ? ORDER BY run_time DESC"_s,
-                                   { id, id_name });
+    // The newest runs come first from the site's index, so the server reads only the runs shown.
+    const auto rows = sqlca.select(
+      first_rows_select(sqlca.sql_dialect(),
+                        runs,
+                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent"_s,
+                        u"FROM help_meshwork_history WHERE id = ? AND id_name = ? ORDER BY run_time DESC"_s),
+      { id, id_name });
     if (!rows)
         return out_t::failure(rows.error());
     std::vector<history_run> out;
+    out.reserve(rows->size());
     for (const row_values& v : *rows) {
-        if (long(out.size()) >= runs)
-            break;
         history_run h;
         h.run_time = server_time_value(v.at(0));
         for (int i = 1; i <= 4; ++i)

@@ -3,6 +3,7 @@
 #include "network/logic/network_settings.h"
 #include "network/logic/ping_grading.h"
 #include "platform/core/result.h"
+#include "platform/core/sql_dialect.h"
 #include "platform/core/transaction.h"
 
 #include <QDateTime>
@@ -38,6 +39,9 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 // server's, rows older than history_days before the server's now are pruned first (none without history_days).
 // Commits; on a failure rolls back and says why.
 status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days);
+
+// The prune that runs before a run is stored: the runs older than history_days before the server's now.
+QString history_prune_statement(dialect d, int history_days);
 
 // How long the history keeps a run, from the settings as read. When they could not be read the whole history is kept:
 // the setting may well have been longer than the default.

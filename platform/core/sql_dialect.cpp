@@ -1,5 +1,7 @@
 #include "platform/core/sql_dialect.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -89,6 +91,15 @@ QString locking_select(dialect d, const QString& columns, const QString& table, 
             return u"SELECT %1 FROM %2 WITH (UPDLOCK, HOLDLOCK) WHERE %3"_s.arg(columns, table, condition);
     }
     return u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns, table, condition);
+}
+
+QString first_rows_select(dialect d, int rows, const QString& columns, const QString& rest)
+{
+    // SQLite reads a negative LIMIT as none at all.
+    const QString n = QString::number(std::max(rows, 0));
+    if (d == dialect::tsql)
+        return u"SELECT TOP (%1) %2 %3"_s.arg(n, columns, rest);
+    return u"SELECT %1 %2 LIMIT %3"_s.arg(columns, rest, n);
 }
 
 QString zone_free_time_text(const QDateTime& time)

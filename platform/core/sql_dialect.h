@@ -35,6 +35,10 @@ QString application_lock_statement(dialect d);
 // range where a missing row would be). SQLite's write lock covers the whole database already.
 QString locking_select(dialect d, const QString& columns, const QString& table, const QString& condition);
 
+// "SELECT columns rest" that returns no more than `rows` rows (at least none): TOP on Transact-SQL, LIMIT on the
+// others. `rest` runs from FROM to the ORDER BY that decides which rows are the first.
+QString first_rows_select(dialect d, int rows, const QString& columns, const QString& rest);
+
 // A date-time as the server's local time without a zone, the form every dialect takes for its date-time columns:
 // "2003-05-07 10:00:00", with milliseconds only when it has some.
 QString zone_free_time_text(const QDateTime& time);

@@ -4,6 +4,8 @@
 #include "app/database_tables.h"
 #include "platform/core/settings_file.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,48 @@ void a_table_of_another_layout_stops_it_before_it_creates_anything(const databas
     EXPECT_EQ(count(site, u"report_version"_s), 0);
 }
 
+// The indexes a schema script creates, by name, in order.
+QStringList indexes_of(const QString& script)
+{
+    static const QRegularExpression created(uR"(CREATE INDEX (?:IF NOT EXISTS )?(\w+))"_s);
+    QStringList names;
+    auto found = created.globalMatch(carried_script(script));
+    while (found.hasNext())
+        names << found.next().captured(1);
+    return names;
+}
+
+// A database made before some of its indexes were in the scripts gets each of them, once, when init-db runs again,
+// and keeps every row it had.
+void an_older_database_gets_its_indexes_and_keeps_its_rows(const database_site& site)
+{
+    ASSERT_NO_FATAL_FAILURE(init_db(site, true));
+    const QStringList made = site.shape();
+    const QStringList indexes = indexes_of(site.on_server() ? u"postgresql/schema.sql"_s : u"sqlite/schema.sql"_s);
+    ASSERT_GE(indexes.size(), 5);
+    QStringList older{
+        u"insert into help_meshwork_history (run_time, id_name, id, rtt1, status) values ('2026-01-01 10:00:00', "
+        u"'城区分局', '127.0.0.2', 3, '通')"_s,
+        u"insert into sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) values ('t1', 'A001', "
+        u"'2026-01-02 11:00:00', '旧查询', '\\root')"_s,
+        u"insert into sql_type_log (log_no, log_time, user_code, command, entry) values (1, '2026-01-02 11:00:00', "
+        u"'A001', 'delete', '旧查询')"_s,
+    };
+    for (const QString& name : indexes)
+        older << u"drop index "_s + name;
+    ASSERT_EQ(site.run(older), QString());
+    const auto rows = site.contents();
+    ASSERT_NE(site.shape(), made);
+
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    const QStringList shape = site.shape();
+    EXPECT_EQ(shape, made);
+    for (const QString& name : indexes)
+        EXPECT_EQ(shape.filter(u"INDEX %1 ON"_s.arg(name)).size(), 1) << name.toStdString();
+    EXPECT_EQ(site.contents(), rows);
+}
+
 class init_db_postgresql : public ::testing::TestWithParam<bool>
 {
 };
@@ -124,9 +168,21 @@ TEST(system_tables, every_dialect_creates_the_same_tables)
     EXPECT_TRUE(system_tables().back().in_report);
 }
 
+TEST(system_tables, every_dialect_creates_the_same_indexes)
+{
+    const QStringList sqlite = indexes_of(u"sqlite/schema.sql"_s) + indexes_of(u"sqlite/report.sql"_s);
+    EXPECT_EQ(indexes_of(u"postgresql/schema.sql"_s), sqlite);
+    EXPECT_EQ(indexes_of(u"tsql/schema.sql"_s) + indexes_of(u"tsql/report.sql"_s), sqlite);
+}
+
 TEST(init_db, sqlite_runs_again_changing_nothing)
 {
     runs_again_changing_nothing(*database_site::sqlite());
+}
+
+TEST(init_db, sqlite_an_older_database_gets_its_indexes_and_keeps_its_rows)
+{
+    an_older_database_gets_its_indexes_and_keeps_its_rows(*database_site::sqlite());
 }
 
 TEST(init_db, sqlite_demo_goes_only_into_empty_tables)
@@ -187,6 +243,13 @@ TEST_P(init_db_postgresql, runs_again_changing_nothing)
     const auto site = database_site::postgresql(GetParam());
     ZR_NEED_SITE(site);
     runs_again_changing_nothing(*site);
+}
+
+TEST_P(init_db_postgresql, an_older_database_gets_its_indexes_and_keeps_its_rows)
+{
+    const auto site = database_site::postgresql(GetParam());
+    ZR_NEED_SITE(site);
+    an_older_database_gets_its_indexes_and_keeps_its_rows(*site);
 }
 
 TEST_P(init_db_postgresql, demo_goes_only_into_empty_tables)

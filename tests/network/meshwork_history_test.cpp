@@ -3,6 +3,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
+#include "tests/support/query_plan.h"
 #include "tests/support/seeds.h"
 #include "tests/support/test_databases.h"
 
@@ -67,7 +68,7 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 2);
+        ASSERT_EQ(schema.size(), 3);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();
@@ -85,9 +86,9 @@ protected:
         return t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s)->value().at(0).toLongLong();
     }
 
-    void insert_at(const QDateTime& when, const QString& id)
+    void insert_at(const QDateTime& when, const QString& id, const QString& id_name = u"old"_s, int rtt1 = 0)
     {
-        ASSERT_TRUE(test::seed_old_run(t, zone_free_time_text(when), id));
+        ASSERT_TRUE(test::seed_old_run(t, zone_free_time_text(when), id, id_name, rtt1));
         ASSERT_TRUE(t.commit());
     }
 
@@ -126,6 +127,36 @@ TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldes
     EXPECT_EQ(limited->size(), 1u);
 }
 
+TEST_P(history_store, a_site_with_more_runs_than_shown_gives_its_newest_runs_oldest_first)
+{
+    const QDateTime now = server_now();
+    ASSERT_TRUE(now.isValid());
+    // Stored out of order, the run's number in rtt1; the same address under another name and another address under
+    // the same name, both newer than every run of the site, must not take a place among its runs.
+    for (int run : { 3, 7, 1, 5, 2, 6, 4 })
+        insert_at(now.addDays(-10).addSecs(run * 60), u"10.0.0.1"_s, u"城区分局"_s, run);
+    insert_at(now, u"10.0.0.1"_s, u"东城税务所"_s, 99);
+    insert_at(now, u"10.0.0.2"_s, u"城区分局"_s, 98);
+    struct shown_case
+    {
+        int runs;
+        std::vector<long long> shown;
+    };
+    const shown_case cases[] = { { 5, { 3, 4, 5, 6, 7 } },
+                                 { 1, { 7 } },
+                                 { 7, { 1, 2, 3, 4, 5, 6, 7 } },
+                                 { 50, { 1, 2, 3, 4, 5, 6, 7 } },
+                                 { 0, {} } };
+    for (const shown_case& c : cases) {
+        const auto read = read_history(t, u"10.0.0.1"_s, u"城区分局"_s, c.runs);
+        ASSERT_TRUE(read) << read.error().toStdString();
+        std::vector<long long> shown;
+        for (const history_run& h : *read)
+            shown.push_back(h.round_trips.at(0).value_or(-1));
+        EXPECT_EQ(shown, c.shown) << c.runs << " runs";
+    }
+}
+
 TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
 {
     const QDateTime now = server_now();
@@ -140,6 +171,13 @@ TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
     for (const row_values& v : *kept)
         ids << v.at(0).toString();
     EXPECT_EQ(ids, (QStringList{ u"10.0.0.3"_s, u"10.0.0.9"_s }));
+}
+
+// Every run prunes before it stores: with a year of runs, a prune that read the whole history would cost every run.
+TEST_P(history_store, the_prune_finds_the_old_runs_through_the_run_time_index)
+{
+    EXPECT_TRUE(
+      test_db::served_by_index(t, history_prune_statement(GetParam(), 90), {}, u"help_meshwork_history_run_time"_s));
 }
 
 TEST_P(history_store, a_store_that_fails_leaves_the_history_as_it_was)

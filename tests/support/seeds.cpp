@@ -37,11 +37,11 @@ status seed_design(transaction& t, const QString& table, const QString& name)
       t.execute(u"INSERT INTO %1 (sql_id, seq, item_text) VALUES (?, 1, 'design')"_s.arg(table), { name }));
 }
 
-status seed_old_run(transaction& t, const QString& run_time, const QString& id)
+status seed_old_run(transaction& t, const QString& run_time, const QString& id, const QString& id_name, int rtt1)
 {
     return done_or_error(
-      t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status) VALUES (?, 'old', ?, '通')"_s,
-                { run_time, id }));
+      t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, status) VALUES (?, ?, ?, ?, '通')"_s,
+                { run_time, id_name, id, rtt1 }));
 }
 
 } // namespace zr::test

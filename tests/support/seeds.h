@@ -26,6 +26,7 @@ struct catalogue_entry
 // One design row named name in one of the satellite tables.
 [[nodiscard]] status seed_design(transaction& t, const QString& table, const QString& name);
 // A monitor run of one site at run_time (as the history stores it): the row a clean-up keeps or deletes.
-[[nodiscard]] status seed_old_run(transaction& t, const QString& run_time, const QString& id);
+[[nodiscard]] status seed_old_run(transaction& t, const QString& run_time, const QString& id,
+                                   const QString& id_name = QStringLiteral("old"), int rtt1 = 0);
 
 } // namespace zr::test

@@ -5,6 +5,7 @@
 #include "catalogue_db.h"
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
+#include "tests/support/query_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,14 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
     ASSERT_EQ(delete_entry(t, u"A"_s, true).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"New"_s }));
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_stru_trash"_s), QStringList{ u"New"_s });
+}
+
+// Every delete purges the bin first: a purge that read the whole bin would cost every delete.
+TEST_F(catalogue_journal, the_purge_finds_the_old_entries_through_the_deleted_at_index)
+{
+    for (const QString& statement :
+         QStringList{ trash_purge_cutoff_query(dialect::sqlite, 30) } + trash_purge_statements())
+        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_deleted_at"_s));
 }
 
 TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
