@@ -1,12 +1,14 @@
 #pragma once
 
 #include "host/host_window.h"
+#include "network/logic/history_chart.h"
 #include "network/logic/meshwork_history.h"
 
 #include <QString>
 
 #include <vector>
 
+class QChart;
 class QChartView;
 class QSplitter;
 class QTableWidget;
@@ -34,6 +36,9 @@ public:
 
 private:
     void draw();
+    void add_series(QChart& chart);
+    void add_axes(QChart& chart);
+    void fill_table();
 
     ddlb_control* ddlb_site = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -43,6 +48,7 @@ private:
     QString id_;
     QString id_name_;
     std::vector<history_run> runs_;
+    history_chart plan_; // what the chart shows of runs_
 };
 
 // Opens the history window (or brings it forward) on the site with this address and name.
