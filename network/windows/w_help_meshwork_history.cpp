@@ -164,12 +164,23 @@ void w_help_meshwork_history::draw()
 
 void w_help_meshwork_history::add_series(QChart& chart)
 {
-    // Every site's chart speaks the same colours, whichever series it happens to have.
-    auto* median = new QLineSeries();
-    median->setName(u"往返时间中位数"_s);
-    median->setPen(QPen(QColor(40, 80, 200), 2));
-    auto* lower = new QLineSeries();
-    auto* upper = new QLineSeries();
+    // Every site's chart speaks the same colours, whichever series it happens to have. The line and the band break
+    // where a run got no echo, so that they never seem to pass through an outage.
+    std::vector<std::pair<QLineSeries*, QAreaSeries*>> stretches;
+    auto stretch = [&] {
+        auto* median = new QLineSeries();
+        median->setObjectName(u"median"_s);
+        median->setName(stretches.empty() ? u"往返时间中位数"_s : QString());
+        median->setPen(QPen(QColor(40, 80, 200), 2));
+        median->setPointsVisible(true); // a run between outages, or a site's only run, has no line to stand on
+        auto* band = new QAreaSeries(new QLineSeries(), new QLineSeries());
+        band->setObjectName(u"band"_s);
+        band->setName(stretches.empty() ? u"最小至最大"_s : QString());
+        band->setColor(QColor(120, 170, 230, 90));
+        band->setBorderColor(QColor(120, 170, 230, 140));
+        stretches.emplace_back(median, band);
+    };
+    stretch();
     auto* lost = new QScatterSeries();
     lost->setName(u"有丢包"_s);
     lost->setColor(QColor(255, 140, 0));
@@ -184,9 +195,12 @@ void w_help_meshwork_history::add_series(QChart& chart)
     std::vector<QAreaSeries*> shades;
     for (const chart_run& run : plan_.runs) {
         if (run.median) {
+            auto [median, band] = stretches.back();
             median->append(run.x, *run.median);
-            lower->append(run.x, *run.low);
-            upper->append(run.x, *run.high);
+            band->lowerSeries()->append(run.x, *run.low);
+            band->upperSeries()->append(run.x, *run.high);
+        } else if (run.unreachable && stretches.back().first->count() > 0) {
+            stretch();
         }
         if (run.unreachable)
             down->append(run.x, plan_.lane);
@@ -204,14 +218,12 @@ void w_help_meshwork_history::add_series(QChart& chart)
             shades.push_back(shade);
         }
     }
-    auto* band = new QAreaSeries(upper, lower);
-    band->setName(u"最小至最大"_s);
-    band->setColor(QColor(120, 170, 230, 90));
-    band->setBorderColor(QColor(120, 170, 230, 140));
     for (QAreaSeries* shade : shades)
         chart.addSeries(shade);
-    chart.addSeries(band);
-    chart.addSeries(median);
+    for (auto [median, band] : stretches)
+        chart.addSeries(band);
+    for (auto [median, band] : stretches)
+        chart.addSeries(median);
     chart.addSeries(lost);
     chart.addSeries(down);
     for (QLegendMarker* m : chart.legend()->markers())
@@ -286,18 +298,23 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
     if (name == u"series") {
         QJsonObject counts;
         int shaded = 0;
+        int median = 0, band = 0, stretches = 0;
         for (QAbstractSeries* s : chart->series()) {
             if (auto* marks = qobject_cast<QScatterSeries*>(s))
                 counts[marks->name() == u"不通" ? u"unreachable"_s : u"lost"_s] = double(marks->count());
-            else if (auto* l = qobject_cast<QLineSeries*>(s))
-                counts[u"median"_s] = double(l->count());
-            else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
-                if (area->name() == u"最小至最大")
-                    counts[u"band"_s] = double(area->upperSeries()->count());
+            else if (auto* l = qobject_cast<QLineSeries*>(s)) {
+                median += int(l->count());
+                stretches += l->count() > 0 ? 1 : 0;
+            } else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+                if (area->objectName() == u"band")
+                    band += int(area->upperSeries()->count());
                 else
                     ++shaded;
             }
         }
+        counts[u"median"_s] = median;
+        counts[u"band"_s] = band;
+        counts[u"stretches"_s] = stretches;
         counts[u"behind_parent"_s] = shaded;
         return counts;
     }
