@@ -73,10 +73,10 @@ void plan_ms_axis(history_chart& c)
 // day, so ticks counted from midnight stay on round times all along the axis.
 qint64 time_step(qint64 span)
 {
-    static constexpr std::array<qint64, 20> steps = { second,      2 * second,  5 * second,  10 * second, 15 * second,
-                                                      30 * second, minute,      2 * minute,  5 * minute,  10 * minute,
-                                                      15 * minute, 30 * minute, hour,        2 * hour,    3 * hour,
-                                                      6 * hour,    12 * hour,   day,         2 * day,     7 * day };
+    static constexpr std::array<qint64, 20> steps = { second,      2 * second,  5 * second, 10 * second, 15 * second,
+                                                      30 * second, minute,      2 * minute, 5 * minute,  10 * minute,
+                                                      15 * minute, 30 * minute, hour,       2 * hour,    3 * hour,
+                                                      6 * hour,    12 * hour,   day,        2 * day,     7 * day };
     for (const qint64 s : steps)
         if (double(span) / double(s) <= most_intervals)
             return s;

@@ -127,8 +127,10 @@ void mouse_dclick(scenario_host& d, const QStringList& a)
         d.fail(u"no tree item on show at "_s + a.at(2));
     const QPointF at = r.center();
     const QPointF global = view.viewport()->mapToGlobal(at);
-    for (const QEvent::Type type :
-         { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+    for (const QEvent::Type type : { QEvent::MouseButtonPress,
+                                     QEvent::MouseButtonRelease,
+                                     QEvent::MouseButtonDblClick,
+                                     QEvent::MouseButtonRelease }) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &e);

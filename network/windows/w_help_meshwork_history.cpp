@@ -28,7 +28,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 
-
 using namespace Qt::StringLiterals;
 
 namespace zr {

@@ -36,9 +36,9 @@ struct axes_case
 {
     const char* what;
     std::vector<history_run> runs;
-    double top;                  // where the round-trip axis ends
-    std::vector<QString> ms;     // the round-trip labels above the lane of the unreachable runs
-    QString first_time_label;    // the first label of the time axis, in its form
+    double top;               // where the round-trip axis ends
+    std::vector<QString> ms;  // the round-trip labels above the lane of the unreachable runs
+    QString first_time_label; // the first label of the time axis, in its form
 };
 
 bool strictly_increasing(const std::vector<chart_tick>& ticks)
@@ -61,33 +61,65 @@ TEST(history_chart, axes_read_right_at_every_latency_and_span)
 {
     const axes_case cases[] = {
         { "all under 2 ms",
-          runs_every(12, 600, [](int i) { return trips{ 0, 1, i % 2, 1 }; }),
+          runs_every(12,
+                     600,
+                     [](int i) {
+                         return trips{ 0, 1, i % 2, 1 };
+                     }),
           2,
           { u"0"_s, u"1"_s, u"2"_s },
           u"09:00"_s },
         { "1 to 9 ms",
-          runs_every(8, 1800, [](int i) { return trips{ 1 + i, 2, 9, 3 }; }),
+          runs_every(8,
+                     1800,
+                     [](int i) {
+                         return trips{ 1 + i, 2, 9, 3 };
+                     }),
           10,
           { u"0"_s, u"2"_s, u"4"_s, u"6"_s, u"8"_s, u"10"_s },
           u"09:00"_s },
         { "50 to 400 ms",
-          runs_every(6, 3600, [](int i) { return trips{ 50, 120 + 40 * i, 400, gone }; }),
+          runs_every(6,
+                     3600,
+                     [](int i) {
+                         return trips{ 50, 120 + 40 * i, 400, gone };
+                     }),
           500,
           { u"0"_s, u"100"_s, u"200"_s, u"300"_s, u"400"_s, u"500"_s },
           u"09:00"_s },
-        { "one run", runs_every(1, 0, [](int) { return trips{ 1, 1, 1, 1 }; }), 2, { u"0"_s, u"1"_s, u"2"_s }, u"08:56"_s },
+        { "one run",
+          runs_every(1,
+                     0,
+                     [](int) {
+                         return trips{ 1, 1, 1, 1 };
+                     }),
+          2,
+          { u"0"_s, u"1"_s, u"2"_s },
+          u"08:56"_s },
         { "runs over three days",
-          runs_every(7, 12 * 3600, [](int i) { return trips{ 3, 4, 5 + i % 2, 4 }; }),
+          runs_every(7,
+                     12 * 3600,
+                     [](int i) {
+                         return trips{ 3, 4, 5 + i % 2, 4 };
+                     }),
           8,
           { u"0"_s, u"2"_s, u"4"_s, u"6"_s, u"8"_s },
           u"06-21 00:00"_s },
         { "runs half a minute apart",
-          runs_every(5, 30, [](int) { return trips{ 2, 2, 2, 2 }; }),
+          runs_every(5,
+                     30,
+                     [](int) {
+                         return trips{ 2, 2, 2, 2 };
+                     }),
           3,
           { u"0"_s, u"1"_s, u"2"_s, u"3"_s },
           u"09:00:00"_s },
         { "all lost",
-          runs_every(4, 600, [](int) { return trips{ gone, gone, gone, gone }; }),
+          runs_every(4,
+                     600,
+                     [](int) {
+                         return trips{ gone, gone, gone, gone };
+                     }),
           2,
           { u"0"_s, u"1"_s, u"2"_s },
           u"09:00"_s },

@@ -184,7 +184,10 @@ struct demo_run
     bool behind_parent = false;
 };
 
-void store_demo_runs(transaction& t, const QString& id_name, const QString& id, const QDateTime& start,
+void store_demo_runs(transaction& t,
+                     const QString& id_name,
+                     const QString& id,
+                     const QDateTime& start,
                      const std::vector<demo_run>& runs)
 {
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -201,11 +204,10 @@ void store_demo_runs(transaction& t, const QString& id_name, const QString& id, 
         const QString quality =
           down ? QString() : (lost > 0 ? u"极差"_s : (sum < 10 ? u"好"_s : (sum < 40 ? u"一般"_s : u"差"_s)));
         const QString score = lost > 0 ? QString() : QString::number(sum);
-        (void)t.execute(
-          u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
-          "quality, score, behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-          QVariantList{ zone_free_time_text(start.addSecs(qint64(i) * 1800)), id_name, id }
-            << trips << status << quality << score << (runs[i].behind_parent ? 1 : 0));
+        (void)t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
+                        "quality, score, behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        QVariantList{ zone_free_time_text(start.addSecs(qint64(i) * 1800)), id_name, id }
+                          << trips << status << quality << score << (runs[i].behind_parent ? 1 : 0));
     }
 }
 
@@ -220,13 +222,13 @@ void store_demo_history(transaction& t, const QDateTime& start)
         demo_run r{ {}, down };
         for (int k = 0; k < 4; ++k)
             r.trips.push_back(down || (i % 11 == 5 && k == 2) ? std::nullopt
-                                                               : std::optional<qlonglong>(base + (k * i) % 5));
+                                                              : std::optional<qlonglong>(base + (k * i) % 5));
         slow.push_back(r);
         demo_run l;
         for (int k = 0; k < 4; ++k)
-            l.trips.push_back(i == 20 || (i % 13 == 7 && k == 1) ? std::nullopt
-                                                                  : std::optional<qlonglong>(1 + (i + k * 3) % 5 / 2 +
-                                                                                             (i > 40 ? 2 : 0)));
+            l.trips.push_back(i == 20 || (i % 13 == 7 && k == 1)
+                                ? std::nullopt
+                                : std::optional<qlonglong>(1 + (i + k * 3) % 5 / 2 + (i > 40 ? 2 : 0)));
         lan.push_back(l);
     }
     store_demo_runs(t, u"东城税务所"_s, u"127.0.0.3"_s, start, slow);
