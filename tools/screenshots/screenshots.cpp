@@ -1,6 +1,6 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result and a site's history, on the demo data, with fixed fonts and style. Run by scripts/screenshots
-// under Xvfb.
+// a ping run's result and the history of a slow site and of a LAN site, on the demo data, with fixed fonts and
+// style. Run by scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
