@@ -18,7 +18,8 @@ namespace zr {
 class ddlb_control;
 
 // The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
-// runs with lost echoes marked, runs unreachable through the parent shaded) and beside it the table of the runs.
+// runs with lost echoes marked, runs without any echo marked on a lane of their own below 0 ms, runs unreachable
+// through the parent shaded) and beside it the table of the runs.
 // Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
 class w_help_meshwork_history final : public host_window
 {
