@@ -7,11 +7,14 @@
 #include "platform/core/gbk.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/library_window.h"
+#include "platform/ui/tree_control.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QThread>
 
 #include <cstdio>
@@ -98,6 +101,43 @@ void make_fifo(scenario_host& d, const QStringList& a)
         d.fail(u"mkfifo %1 cannot be made"_s.arg(a.at(0)));
 }
 
+// The index of the tree item with this handle, invalid when there is none.
+QModelIndex index_of_item(const QAbstractItemModel& m, const QModelIndex& parent, long handle)
+{
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex i = m.index(r, 0, parent);
+        if (long(i.internalId()) == handle)
+            return i;
+        if (const QModelIndex below = index_of_item(m, i, handle); below.isValid())
+            return below;
+    }
+    return {};
+}
+
+// mouse-dclick CLASS CONTROL PATH: a double-click of the mouse on the tree item's label, as the view receives it
+// from the window system, so that what the view itself does on a double-click happens too.
+void mouse_dclick(scenario_host& d, const QStringList& a)
+{
+    auto& tree = d.control_as<tree_control>(a.at(0), a.at(1));
+    const long handle = tree.find_path(a.at(2).split(u'/'));
+    QTreeView& view = *tree.view();
+    const QModelIndex i = index_of_item(*view.model(), QModelIndex(), handle);
+    const QRect r = view.visualRect(i);
+    if (!i.isValid() || r.isEmpty())
+        d.fail(u"no tree item on show at "_s + a.at(2));
+    const QPointF at = r.center();
+    const QPointF global = view.viewport()->mapToGlobal(at);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress,
+                                     QEvent::MouseButtonRelease,
+                                     QEvent::MouseButtonDblClick,
+                                     QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &e);
+    }
+    d.pump();
+}
+
 } // namespace
 
 void add_network_verbs(scenario_verb_registry& verbs)
@@ -107,6 +147,7 @@ void add_network_verbs(scenario_verb_registry& verbs)
     verbs.add(u"wait"_s, 3, wait_idle);
     verbs.add(u"cat-run"_s, 1, cat_run_file);
     verbs.add(u"need-icmp"_s, 0, need_icmp);
+    verbs.add(u"mouse-dclick"_s, 3, mouse_dclick);
 }
 
 } // namespace zr

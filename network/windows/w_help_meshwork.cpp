@@ -23,6 +23,7 @@
 #include "platform/ui/services.h"
 #include "platform/ui/three_panes.h"
 #include "platform/ui/tree_control.h"
+#include "platform/ui/units.h"
 #include "resources/resources.h"
 
 #include <QDir>
@@ -33,6 +34,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +92,20 @@ protected:
 private:
     const std::vector<bool>& marks_;
 };
+
+// The widest label below parent, each with the indentation of its depth, in pixels.
+int widest_label_px(const QTreeView& view, const QModelIndex& parent, int depth)
+{
+    const QAbstractItemModel& m = *view.model();
+    int widest = 0;
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex i = m.index(r, 0, parent);
+        widest = std::max({ widest,
+                            view.indentation() * depth + view.sizeHintForIndex(i).width(),
+                            widest_label_px(view, i, depth + 1) });
+    }
+    return widest;
+}
 
 } // namespace
 
@@ -160,6 +180,8 @@ void w_help_meshwork::create_tv_1()
                          u"Continue!"_s,
                          u"Custom086!"_s });
     tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
+    // A double-click pings the site; folding the item as well would hide the children being pinged.
+    tv_1->view()->setExpandsOnDoubleClick(false);
 }
 
 void w_help_meshwork::on_open()
@@ -181,7 +203,25 @@ void w_help_meshwork::on_open()
         (void)write_marker(*h.dirname, marker_name, "0");
     if (const long first = tv_1->first_item(); first != 0)
         tv_1->expand(first);
+    fit_tree_to_labels();
     finish_read(action);
+}
+
+void w_help_meshwork::fit_tree_to_labels()
+{
+    // The address stands at the end of each label and is what the user looks for: the tree opens as wide as its
+    // widest label at that label's depth, counting the ones still folded, but never past half the window.
+    const QTreeView& view = *tv_1->view();
+    const int labels_px = widest_label_px(view, QModelIndex(), view.rootIsDecorated() ? 1 : 0);
+    if (labels_px == 0)
+        return;
+    const int needed_px = labels_px + 2 * view.frameWidth() + view.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2;
+    const int width = std::min(units::from_px_x(needed_px) + 1, workspace_width() / 2);
+    if (width <= tv_1->width())
+        return;
+    st_splitx->move(tv_1->x() + width, st_splitx->y());
+    ue_splitmovex();
 }
 
 void w_help_meshwork::load_tree()
@@ -454,6 +494,22 @@ QJsonValue w_help_meshwork::instance_var(const QString& name) const
             if (behind_parent_[i])
                 rows.append(double(i + 1));
         return rows;
+    }
+    if (name == u"labels_cut") {
+        // The labels on show that end beyond the tree's visible width, as the tree lays them out.
+        const QTreeView& view = *tv_1->view();
+        QJsonArray cut;
+        const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < view.model()->rowCount(parent); ++r) {
+                const QModelIndex i = view.model()->index(r, 0, parent);
+                if (view.visualRect(i).x() + view.sizeHintForIndex(i).width() > view.viewport()->width())
+                    cut.append(i.data().toString());
+                if (view.isExpanded(i))
+                    walk(i);
+            }
+        };
+        walk(QModelIndex());
+        return cut;
     }
     if (name == u"wz")
         return double(wz);

@@ -38,6 +38,7 @@ private:
     void create_dw_tool();
     void create_tv_1();
     void load_tree();
+    void fit_tree_to_labels();
     void tv_1_doubleclicked(long handle);
     bool retrieve_run_rows(const QString& site_name);
     // Whether a run may start: this window holds the data directory's lock, the marker says idle and the settings

@@ -12,22 +12,21 @@
 #include "platform/ui/units.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
 #include <QScatterSeries>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -35,30 +34,9 @@ namespace zr {
 
 namespace {
 
-struct run_figures
+QString time_text(double ms_since_epoch)
 {
-    std::optional<long long> min, median, max;
-    int lost = 0;
-};
-
-run_figures figures_of(const history_run& run)
-{
-    std::vector<long long> got;
-    run_figures f;
-    for (const auto& t : run.round_trips) {
-        if (t)
-            got.push_back(*t);
-        else
-            ++f.lost;
-    }
-    if (got.empty())
-        return f;
-    std::sort(got.begin(), got.end());
-    f.min = got.front();
-    f.max = got.back();
-    const size_t n = got.size();
-    f.median = n % 2 ? got[n / 2] : (got[n / 2 - 1] + got[n / 2]) / 2;
-    return f;
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms_since_epoch)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 QString trip_text(const std::optional<long long>& t)
@@ -67,6 +45,8 @@ QString trip_text(const std::optional<long long>& t)
 }
 
 constexpr int site_box_height = 100; // layout units
+
+const QColor behind_parent_shade(200, 200, 230, 120);
 
 } // namespace
 
@@ -83,7 +63,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     ddlb_site->move(18, 8);
     ddlb_site->resize(1400, 84);
     ddlb_site->box()->setFont(look::font(u"宋体"_s, 9));
-    connect(ddlb_site->box(), &QComboBox::activated, this, [this](int i) {
+    connect(ddlb_site->box(), &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && size_t(i) < sites_.size())
             (void)show_site(sites_[size_t(i)].first, sites_[size_t(i)].second);
     });
@@ -128,12 +108,16 @@ void w_help_meshwork_history::on_open()
         app_messages().show(notice_title(), rows.error());
         return;
     }
-    for (const row_values& v : *rows) {
-        sites_.emplace_back(v.at(0).toString(), v.at(1).toString());
-        ddlb_site->add_item(u"%1  [%2]"_s.arg(v.at(1).toString(), v.at(0).toString()));
+    {
+        // Filling the list makes its first entry current: that chooses no site yet.
+        const QSignalBlocker quiet(ddlb_site->box());
+        for (const row_values& v : *rows) {
+            sites_.emplace_back(v.at(0).toString(), v.at(1).toString());
+            ddlb_site->add_item(u"%1  [%2]"_s.arg(v.at(1).toString(), v.at(0).toString()));
+        }
+        ddlb_site->box()->setCurrentIndex(-1);
     }
     (void)action.finish();
-    ddlb_site->box()->setCurrentIndex(-1);
     draw();
 }
 
@@ -153,6 +137,7 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     id_ = id;
     id_name_ = id_name;
     runs_ = *stored;
+    const QSignalBlocker quiet(ddlb_site->box()); // the list follows the site shown, it does not choose one
     for (size_t i = 0; i < sites_.size(); ++i)
         if (sites_[i].first == id && sites_[i].second == id_name)
             ddlb_site->box()->setCurrentIndex(int(i));
@@ -167,92 +152,111 @@ void w_help_meshwork_history::draw()
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
-    chart->setTitle(id_.isEmpty() ? u"请选择站点"_s : u"%1 最近%2次测试的往返时间"_s.arg(id_name_).arg(runs_.size()));
+    plan_ = plan_history_chart(id_name_, runs_);
+    chart->setTitle(id_.isEmpty() ? u"请选择站点"_s : plan_.title);
     chart->setTitleFont(look::font(u"宋体"_s, 10));
     chart->legend()->setFont(look::font(u"宋体"_s, 9));
+    add_series(*chart);
+    add_axes(*chart);
+    fill_table();
+}
 
-    auto* median = new QLineSeries();
-    median->setName(u"往返时间中位数"_s);
-    auto* lower = new QLineSeries();
-    auto* upper = new QLineSeries();
+void w_help_meshwork_history::add_series(QChart& chart)
+{
+    // Every site's chart speaks the same colours, whichever series it happens to have. The line and the band break
+    // where a run got no echo, so that they never seem to pass through an outage.
+    std::vector<std::pair<QLineSeries*, QAreaSeries*>> stretches;
+    auto stretch = [&] {
+        auto* median = new QLineSeries();
+        median->setObjectName(u"median"_s);
+        median->setName(stretches.empty() ? u"往返时间中位数"_s : QString());
+        median->setPen(QPen(QColor(40, 80, 200), 2));
+        median->setPointsVisible(true); // a run between outages, or a site's only run, has no line to stand on
+        auto* band = new QAreaSeries(new QLineSeries(), new QLineSeries());
+        band->setObjectName(u"band"_s);
+        band->setName(stretches.empty() ? u"最小至最大"_s : QString());
+        band->setColor(QColor(120, 170, 230, 90));
+        band->setBorderColor(QColor(120, 170, 230, 140));
+        stretches.emplace_back(median, band);
+    };
+    stretch();
     auto* lost = new QScatterSeries();
     lost->setName(u"有丢包"_s);
-    lost->setColor(QColor(255, 0, 0));
+    lost->setColor(QColor(255, 140, 0));
+    lost->setBorderColor(QColor(255, 140, 0));
     lost->setMarkerSize(9);
-    long long top = 1;
-    for (const history_run& run : runs_)
-        if (const run_figures f = figures_of(run); f.max)
-            top = std::max(top, *f.max);
-    const double ceiling = double(top) * 1.15 + 1;
+    auto* down = new QScatterSeries();
+    down->setName(u"不通"_s);
+    down->setColor(QColor(255, 0, 0));
+    down->setBorderColor(QColor(255, 0, 0));
+    down->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    down->setMarkerSize(9);
     std::vector<QAreaSeries*> shades;
-    const qint64 half_gap =
-      runs_.size() > 1
-        ? std::max<qint64>(1000,
-                           (runs_.back().run_time.toMSecsSinceEpoch() - runs_.front().run_time.toMSecsSinceEpoch()) /
-                             qint64(2 * (runs_.size() - 1)))
-        : 30000;
-    for (const history_run& run : runs_) {
-        const qreal x = qreal(run.run_time.toMSecsSinceEpoch());
-        const run_figures f = figures_of(run);
-        if (f.median) {
-            median->append(x, qreal(*f.median));
-            lower->append(x, qreal(*f.min));
-            upper->append(x, qreal(*f.max));
+    for (const chart_run& run : plan_.runs) {
+        if (run.median) {
+            auto [median, band] = stretches.back();
+            median->append(run.x, *run.median);
+            band->lowerSeries()->append(run.x, *run.low);
+            band->upperSeries()->append(run.x, *run.high);
+        } else if (run.unreachable && stretches.back().first->count() > 0) {
+            stretch();
         }
-        if (f.lost > 0)
-            lost->append(x, f.median ? qreal(*f.median) : 0.0);
+        if (run.unreachable)
+            down->append(run.x, plan_.lane);
+        else if (run.lost > 0)
+            lost->append(run.x, *run.median);
         if (run.behind_parent) {
             auto* from = new QLineSeries();
             auto* to = new QLineSeries();
-            from->append(x - qreal(half_gap), 0);
-            from->append(x + qreal(half_gap), 0);
-            to->append(x - qreal(half_gap), ceiling);
-            to->append(x + qreal(half_gap), ceiling);
+            from->append({ QPointF(run.from, plan_.ms_min), QPointF(run.to, plan_.ms_min) });
+            to->append({ QPointF(run.from, plan_.ms_max), QPointF(run.to, plan_.ms_max) });
             auto* shade = new QAreaSeries(to, from);
-            shade->setName(u"经父站点不可达"_s);
-            shade->setColor(QColor(200, 200, 230, 120));
-            shade->setBorderColor(QColor(200, 200, 230, 120));
+            shade->setName(shades.empty() ? u"经父站点不可达"_s : QString());
+            shade->setColor(behind_parent_shade);
+            shade->setBorderColor(behind_parent_shade);
             shades.push_back(shade);
         }
     }
-    auto* band = new QAreaSeries(upper, lower);
-    band->setName(u"最小至最大"_s);
-    band->setColor(QColor(120, 170, 230, 90));
-    band->setBorderColor(QColor(120, 170, 230, 140));
-
-    for (size_t i = 0; i < shades.size(); ++i) {
-        if (i > 0)
-            shades[i]->setName(QString());
-        chart->addSeries(shades[i]);
-    }
-    chart->addSeries(band);
-    chart->addSeries(median);
-    chart->addSeries(lost);
-    for (QLegendMarker* m : chart->legend()->markers())
+    for (QAreaSeries* shade : shades)
+        chart.addSeries(shade);
+    for (auto [median, band] : stretches)
+        chart.addSeries(band);
+    for (auto [median, band] : stretches)
+        chart.addSeries(median);
+    chart.addSeries(lost);
+    chart.addSeries(down);
+    for (QLegendMarker* m : chart.legend()->markers())
         if (m->label().isEmpty())
             m->setVisible(false);
+}
 
-    auto* time_axis = new QDateTimeAxis();
-    time_axis->setTitleText(u"测试时间"_s);
-    const bool within_a_day = runs_.size() < 2 || runs_.front().run_time.secsTo(runs_.back().run_time) < 86400;
-    time_axis->setFormat(within_a_day ? u"HH:mm"_s : u"MM-dd HH:mm"_s);
-    auto* ms_axis = new QValueAxis();
-    ms_axis->setTitleText(u"往返时间（毫秒）"_s);
-    ms_axis->setLabelFormat(u"%d"_s);
-    ms_axis->setRange(0, ceiling);
-    if (runs_.empty()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        time_axis->setRange(now.addSecs(-3600), now);
-    } else {
-        time_axis->setRange(runs_.front().run_time.addMSecs(-half_gap), runs_.back().run_time.addMSecs(half_gap));
-    }
-    chart->addAxis(time_axis, Qt::AlignBottom);
-    chart->addAxis(ms_axis, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
+void w_help_meshwork_history::add_axes(QChart& chart)
+{
+    // Category axes: the ticks and their labels are the plan's, not ones the chart would space out by itself.
+    auto axis_of = [](const QString& title, double from, double to, const std::vector<chart_tick>& ticks) {
+        auto* axis = new QCategoryAxis();
+        axis->setTitleText(title);
+        axis->setTitleFont(look::font(u"宋体"_s, 9));
+        axis->setLabelsFont(look::font(u"宋体"_s, 9));
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setRange(from, to);
+        axis->setStartValue(from);
+        for (const chart_tick& t : ticks)
+            axis->append(t.label, t.value);
+        return axis;
+    };
+    QCategoryAxis* time_axis = axis_of(plan_.time_title, plan_.time_min, plan_.time_max, plan_.time_ticks);
+    QCategoryAxis* ms_axis = axis_of(plan_.ms_title, plan_.ms_min, plan_.ms_max, plan_.ms_ticks);
+    chart.addAxis(time_axis, Qt::AlignBottom);
+    chart.addAxis(ms_axis, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart.series()) {
         s->attachAxis(time_axis);
         s->attachAxis(ms_axis);
     }
+}
 
+void w_help_meshwork_history::fill_table()
+{
     runs_table_->setRowCount(int(runs_.size()));
     for (size_t i = 0; i < runs_.size(); ++i) {
         const history_run& run = runs_[runs_.size() - 1 - i]; // newest first
@@ -293,32 +297,62 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
     if (name == u"series") {
         QJsonObject counts;
         int shaded = 0;
+        int median = 0, band = 0, stretches = 0;
         for (QAbstractSeries* s : chart->series()) {
-            if (auto* line = qobject_cast<QScatterSeries*>(s))
-                counts[u"lost"_s] = double(line->count());
-            else if (auto* l = qobject_cast<QLineSeries*>(s))
-                counts[u"median"_s] = double(l->count());
-            else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
-                if (area->name() == u"最小至最大")
-                    counts[u"band"_s] = double(area->upperSeries()->count());
+            if (auto* marks = qobject_cast<QScatterSeries*>(s))
+                counts[marks->name() == u"不通" ? u"unreachable"_s : u"lost"_s] = double(marks->count());
+            else if (auto* l = qobject_cast<QLineSeries*>(s)) {
+                median += int(l->count());
+                stretches += l->count() > 0 ? 1 : 0;
+            } else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+                if (area->objectName() == u"band")
+                    band += int(area->upperSeries()->count());
                 else
                     ++shaded;
             }
         }
+        counts[u"median"_s] = median;
+        counts[u"band"_s] = band;
+        counts[u"stretches"_s] = stretches;
         counts[u"behind_parent"_s] = shaded;
         return counts;
     }
+    if (name == u"colours") {
+        QJsonObject colours;
+        for (QAbstractSeries* s : chart->series()) {
+            if (s->name().isEmpty())
+                continue;
+            QColor c;
+            if (auto* marks = qobject_cast<QScatterSeries*>(s))
+                c = marks->color();
+            else if (auto* l = qobject_cast<QLineSeries*>(s))
+                c = l->pen().color();
+            else if (auto* area = qobject_cast<QAreaSeries*>(s))
+                c = area->color();
+            colours[s->name()] = c.name(QColor::HexArgb);
+        }
+        return colours;
+    }
+    auto range_and_ticks = [](QCategoryAxis* axis) {
+        return QJsonObject{ { u"range"_s, QJsonArray{ axis->min(), axis->max() } },
+                            { u"title"_s, axis->titleText() },
+                            { u"ticks"_s, QJsonArray::fromStringList(axis->categoriesLabels()) } };
+    };
     if (name == u"time_axis") {
         for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
-            if (auto* t = qobject_cast<QDateTimeAxis*>(a))
-                return QJsonArray{ t->min().toString(u"yyyy-MM-dd HH:mm:ss"_s),
-                                   t->max().toString(u"yyyy-MM-dd HH:mm:ss"_s) };
+            if (auto* t = qobject_cast<QCategoryAxis*>(a)) {
+                QJsonObject o = range_and_ticks(t);
+                o[u"range"_s] = QJsonArray{ time_text(t->min()), time_text(t->max()) };
+                return o;
+            }
     }
     if (name == u"ms_axis") {
         for (QAbstractAxis* a : chart->axes(Qt::Vertical))
-            if (auto* v = qobject_cast<QValueAxis*>(a))
-                return QJsonArray{ v->min(), v->max() };
+            if (auto* v = qobject_cast<QCategoryAxis*>(a))
+                return range_and_ticks(v);
     }
+    if (name == u"title")
+        return chart->title();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
     return QJsonValue::Undefined;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "host/host_window.h"
+#include "network/logic/history_chart.h"
 #include "network/logic/meshwork_history.h"
 
 #include <QString>
 
 #include <vector>
 
+class QChart;
 class QChartView;
 class QSplitter;
 class QTableWidget;
@@ -16,7 +18,8 @@ namespace zr {
 class ddlb_control;
 
 // The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
-// runs with lost echoes marked, runs unreachable through the parent shaded) and beside it the table of the runs.
+// runs with lost echoes marked, runs without any echo marked on a lane of their own below 0 ms, runs unreachable
+// through the parent shaded) and beside it the table of the runs.
 // Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
 class w_help_meshwork_history final : public host_window
 {
@@ -34,6 +37,9 @@ public:
 
 private:
     void draw();
+    void add_series(QChart& chart);
+    void add_axes(QChart& chart);
+    void fill_table();
 
     ddlb_control* ddlb_site = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -43,6 +49,7 @@ private:
     QString id_;
     QString id_name_;
     std::vector<history_run> runs_;
+    history_chart plan_; // what the chart shows of runs_
 };
 
 // Opens the history window (or brings it forward) on the site with this address and name.

@@ -1,6 +1,6 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result and a site's history, on the demo data, with fixed fonts and style. Run by scripts/screenshots
-// under Xvfb.
+// a ping run's result and the history of a slow site and of a LAN site, on the demo data, with fixed fonts and
+// style. Run by scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -36,6 +36,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace zr;
 using namespace Qt::StringLiterals;
@@ -175,7 +177,77 @@ void shoot_ping_run(shooter& s)
     s.close_all();
 }
 
-// The history of one site: a day of runs, some with lost echoes, two of them unreachable through the parent.
+// One stored run of a site, as a ping run appends it: the round trips (nothing for a lost echo) and the grade.
+struct demo_run
+{
+    std::vector<std::optional<qlonglong>> trips;
+    bool behind_parent = false;
+};
+
+void store_demo_runs(transaction& t,
+                     const QString& id_name,
+                     const QString& id,
+                     const QDateTime& start,
+                     const std::vector<demo_run>& runs)
+{
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QVariantList trips;
+        qlonglong sum = 0;
+        int lost = 0;
+        for (const auto& ms : runs[i].trips) {
+            trips << (ms ? QVariant(*ms) : QVariant(QMetaType(QMetaType::LongLong)));
+            sum += ms.value_or(0);
+            lost += ms ? 0 : 1;
+        }
+        const bool down = lost == 4;
+        const QString status = down ? u"不通"_s : (lost > 0 ? u"[通]"_s : u"通"_s);
+        const QString quality =
+          down ? QString() : (lost > 0 ? u"极差"_s : (sum < 10 ? u"好"_s : (sum < 40 ? u"一般"_s : u"差"_s)));
+        const QString score = lost > 0 ? QString() : QString::number(sum);
+        (void)t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
+                        "quality, score, behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        QVariantList{ zone_free_time_text(start.addSecs(qint64(i) * 1800)), id_name, id }
+                          << trips << status << quality << score << (runs[i].behind_parent ? 1 : 0));
+    }
+}
+
+// A day of runs of two sites: 东城税务所 over a slow line, some runs with lost echoes, two of them unreachable
+// through the parent; 数据中心机房 on the LAN, answering in 1 to 5 ms, once not at all.
+void store_demo_history(transaction& t, const QDateTime& start)
+{
+    std::vector<demo_run> slow, lan;
+    for (int i = 0; i < 48; ++i) {
+        const bool down = i == 30 || i == 31;
+        const int base = 3 + (i % 7) + (i > 36 ? 6 : 0);
+        demo_run r{ {}, down };
+        for (int k = 0; k < 4; ++k)
+            r.trips.push_back(down || (i % 11 == 5 && k == 2) ? std::nullopt
+                                                              : std::optional<qlonglong>(base + (k * i) % 5));
+        slow.push_back(r);
+        demo_run l;
+        for (int k = 0; k < 4; ++k)
+            l.trips.push_back(i == 20 || (i % 13 == 7 && k == 1)
+                                ? std::nullopt
+                                : std::optional<qlonglong>(1 + (i + k * 3) % 5 / 2 + (i > 40 ? 2 : 0)));
+        lan.push_back(l);
+    }
+    store_demo_runs(t, u"东城税务所"_s, u"127.0.0.3"_s, start, slow);
+    store_demo_runs(t, u"数据中心机房"_s, u"127.0.0.7"_s, start, lan);
+}
+
+// The history window on the site whose entry in the site list begins with this name.
+void shoot_site_history(shooter& s, const QString& id_name, const QString& picture)
+{
+    library_window* w = s.app.windows->open(u"w_help_meshwork_history"_s);
+    if (auto* site = w ? static_cast<ddlb_control*>(w->find_control(u"ddlb_site"_s)) : nullptr) {
+        for (int i = 1; i <= site->total_items(); ++i)
+            if (site->item_text(i).startsWith(id_name))
+                site->box()->setCurrentIndex(i - 1);
+    }
+    s.shoot(picture);
+    s.close_all();
+}
+
 void shoot_history(shooter& s, const QString& database)
 {
     transaction t;
@@ -185,40 +257,10 @@ void shoot_history(shooter& s, const QString& database)
         ++s.failures;
         return;
     }
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-24 * 3600);
-    for (int i = 0; i < 48; ++i) {
-        const bool down = i == 30 || i == 31;
-        const int base = 3 + (i % 7) + (i > 36 ? 6 : 0);
-        QVariantList trips;
-        qlonglong sum = 0;
-        bool partly = false;
-        for (int k = 0; k < 4; ++k) {
-            const bool lost = down || (i % 11 == 5 && k == 2);
-            partly = partly || (lost && !down);
-            const qlonglong ms = base + (k * i) % 5;
-            sum += lost ? 0 : ms;
-            trips << (lost ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(ms));
-        }
-        const QString status = down ? u"不通"_s : (partly ? u"[通]"_s : u"通"_s);
-        const QString quality = down ? QString() : (partly ? u"极差"_s : (sum < 40 ? u"一般"_s : u"差"_s));
-        const QString score = down || partly ? QString() : QString::number(sum);
-        (void)t.execute(
-          u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
-          "quality, score, behind_parent) VALUES (?, '东城税务所', '127.0.0.3', ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-          QVariantList{ zone_free_time_text(start.addSecs(i * 1800)) } << trips << status << quality << score
-                                                                       << (down ? 1 : 0));
-    }
+    store_demo_history(t, QDateTime::currentDateTime().addSecs(-24 * 3600));
     (void)t.disconnect();
-    library_window* w = s.app.windows->open(u"w_help_meshwork_history"_s);
-    if (auto* site = w ? static_cast<ddlb_control*>(w->find_control(u"ddlb_site"_s)) : nullptr) {
-        for (int i = 1; i <= site->total_items(); ++i)
-            if (site->item_text(i).startsWith(u"东城税务所"_s)) {
-                site->box()->setCurrentIndex(i - 1);
-                emit site->box()->activated(i - 1);
-            }
-    }
-    s.shoot(u"w_help_meshwork_history"_s);
-    s.close_all();
+    shoot_site_history(s, u"东城税务所"_s, u"w_help_meshwork_history"_s);
+    shoot_site_history(s, u"数据中心机房"_s, u"w_help_meshwork_history_lan"_s);
 }
 
 } // namespace
