@@ -30,12 +30,6 @@ unsigned fields_holding(const grid& g, const text_matcher& m, long r)
     return fields;
 }
 
-bool holds(const grid& g, const text_matcher& m, long r)
-{
-    return found_in_cell(g, m, r, col::sql_id) || found_in_cell(g, m, r, col::sql_user) ||
-           found_in_cell(g, m, r, col::sql_branch) || found_in_cell(g, m, r, col::sql_no);
-}
-
 } // namespace
 
 find_outcome find_entries(const grid& g, const QString& text, long most)
@@ -44,17 +38,20 @@ find_outcome find_entries(const grid& g, const QString& text, long most)
     const text_matcher m(text);
     if (m.empty())
         return out;
-    const long n = g.row_count();
-    for (long r = 2; r <= n; ++r) {
-        if (long(out.listed.size()) < most) {
-            if (const unsigned fields = fields_holding(g, m, r)) {
-                out.listed.push_back({ r, fields });
+    // The columns are read where their cells lie, one after the other, not in the tree's order; a row once found is
+    // not searched again.
+    std::vector<bool> found(size_t(g.row_count()) + 1, false);
+    for (const int column : { col::sql_id, col::sql_user, col::sql_branch, col::sql_no })
+        g.each_utf8(column, [&](long r, QByteArrayView bytes) {
+            if (r > 1 && !found[size_t(r)] && m.found_in(bytes)) {
+                found[size_t(r)] = true;
                 ++out.total;
             }
-        } else if (holds(g, m, r)) {
-            ++out.total;
-        }
-    }
+        });
+    // What matched is told only for the rows listed.
+    for (long r = 2; r < long(found.size()) && long(out.listed.size()) < most; ++r)
+        if (found[size_t(r)])
+            out.listed.push_back({ r, fields_holding(g, m, r) });
     return out;
 }
 
