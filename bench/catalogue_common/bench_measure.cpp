@@ -41,6 +41,12 @@ long peak_memory_kb()
     return -1;
 }
 
+QString option_value(const QStringList& args, const QString& option)
+{
+    const qsizetype at = args.indexOf(option);
+    return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
 bool run(const QString& self, const QStringList& args, QByteArray* output)
 {
     QProcess child;

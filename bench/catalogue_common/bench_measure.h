@@ -28,6 +28,9 @@ struct timing
 // The most memory this process has held so far, in kB; -1 when the system does not say.
 long peak_memory_kb();
 
+// The argument that follows option; empty when there is none.
+QString option_value(const QStringList& args, const QString& option);
+
 // Runs this program again with args, its standard output into output when given; whether it ended well.
 bool run(const QString& self, const QStringList& args, QByteArray* output = nullptr);
 

@@ -388,10 +388,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto value_of = [&](const QString& option) {
-        const qsizetype at = args.indexOf(option);
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto value_of = [&](const QString& option) { return zr::bench::option_value(args, option); };
     const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
     if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
         return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);

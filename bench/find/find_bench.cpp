@@ -153,14 +153,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto value_of = [&](const QString& option) {
-        const qsizetype at = args.indexOf(option);
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
-    const QString dir = value_of(u"--dir"_s);
-    if (const long n = value_of(u"--make"_s).toLong(); n > 0 && !dir.isEmpty())
+    using zr::bench::option_value;
+    const QString dir = option_value(args, u"--dir"_s);
+    if (const long n = option_value(args, u"--make"_s).toLong(); n > 0 && !dir.isEmpty())
         return zr::bench::make_catalogue(n, dir);
-    if (const long n = value_of(u"--measure"_s).toLong(); n > 0 && !dir.isEmpty())
+    if (const long n = option_value(args, u"--measure"_s).toLong(); n > 0 && !dir.isEmpty())
         return zr::bench::measure(n, dir);
     const long n = args.size() > 1 && args.at(1).toLong() > 0 ? args.at(1).toLong() : 1000000;
     return zr::bench::compare(QCoreApplication::applicationFilePath(), n);

@@ -2,10 +2,7 @@
 
 #include "catalogue/logic/d_vorden_tool.h"
 #include "platform/core/grid.h"
-#include "platform/core/transaction.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/catalogue/sqlite_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +15,9 @@ namespace field = find_field;
 
 // A small catalogue in a fresh SQLite file, loaded as the catalogue window loads it; the root row comes first, as
 // after a rebuild.
-class catalogue_to_find : public ::testing::Test
+class catalogue_to_find : public test::sqlite_catalogue
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        t_.params.database = dir_.filePath(u"catalogue.db"_s);
-        QFile(t_.params.database).open(QIODevice::WriteOnly);
-        ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
-        ASSERT_TRUE(t_.execute(u"CREATE TABLE sql_type (sql_id varchar(100) PRIMARY KEY, parenid varchar(100), "
-                               "sql_qx varchar(10), sql_qx_nr varchar(20), sql_user varchar(20), sql_branch "
-                               "varchar(100), sql_date varchar(20), sql_no text, sql_nono varchar(100))"_s)
-                      .ok());
-    }
-
     void add(const QString& id, const QString& parent, const QVariant& user, const QVariant& branch, const QVariant& no)
     {
         ASSERT_TRUE(t_.execute(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user, sql_branch, sql_no) "
@@ -49,8 +34,6 @@ protected:
         return g_;
     }
 
-    QTemporaryDir dir_;
-    transaction t_;
     grid g_;
 };
 
