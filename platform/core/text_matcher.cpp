@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace zr {
@@ -56,7 +57,8 @@ int utf8_of(char16_t u, std::array<char, 4>& out)
 
 bool holds(QByteArrayView haystack, const QByteArray& needle)
 {
-    return memmem(haystack.data(), size_t(haystack.size()), needle.constData(), size_t(needle.size())) != nullptr;
+    return std::string_view(haystack.data(), size_t(haystack.size()))
+             .find(std::string_view(needle.constData(), size_t(needle.size()))) != std::string_view::npos;
 }
 
 } // namespace
