@@ -17,10 +17,13 @@ namespace zr {
 
 namespace {
 
+// The header of the names in the list, and what a match on a name says.
+const QString name_text = u"名称"_s;
+
 const data_object& d_vorden_tool_find()
 {
     static const data_object o{ u"d_vorden_tool_find"_s,
-                                { { u"sql_id"_s, column_type::text, 100, u"名称"_s },
+                                { { u"sql_id"_s, column_type::text, 100, name_text },
                                   { u"path"_s, column_type::text, 255, u"所在目录"_s },
                                   { u"matched"_s, column_type::text, 20, u"匹配"_s } },
                                 {},
@@ -47,7 +50,7 @@ QString matched_fields(unsigned fields)
 {
     QStringList names;
     if (fields & find_field::name)
-        names << u"名称"_s;
+        names << name_text;
     if (fields & find_field::designer)
         names << u"设计者"_s;
     if (fields & find_field::description)

@@ -12,9 +12,10 @@ namespace zr {
 
 // Finds a text inside UTF-8 bytes as QString::contains(text, Qt::CaseInsensitive) finds it inside the text they
 // decode to, without decoding them: each character of the text stands for every character that folds to the same
-// one (a, A; k, K and the Kelvin sign), so the bytes are compared as they are stored. Rows that do not hold the text
-// are rejected by a plain byte search for the part of the text whose characters have no other case. An empty text is
-// found nowhere.
+// one (a, A; k, K and the Kelvin sign), so the bytes are compared as they are stored. Most texts that do not hold it
+// are passed over by a plain byte search for the longest part of it whose characters have no other case (Chinese
+// characters, digits, punctuation). A text with characters beyond the basic plane or the replacement character is
+// compared as QString compares it, decoded. An empty text is found nowhere.
 class text_matcher
 {
 public:
@@ -22,7 +23,7 @@ public:
 
     bool empty() const { return text_.isEmpty(); }
     bool found_in(QByteArrayView utf8) const;
-    // For a cell that does not keep its text as bytes.
+    // For a text that is not kept as bytes.
     bool found_in(const QString& text) const;
 
 private:
