@@ -513,11 +513,6 @@ void w_vorden_tool::open_find()
     find_in_catalogue(*this);
 }
 
-bool w_vorden_tool::shows_entry(const QString& id) const
-{
-    return tree_->ancestors(id, walk_stop::at_root_or_system).end == walk_end::root;
-}
-
 const catalogue_tree& w_vorden_tool::catalogue() const
 {
     return *tree_;
