@@ -7,22 +7,21 @@
 //
 // Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N,
 // --postgresql.
+#include "bench/catalogue_common/bench_host.h"
+#include "bench/catalogue_common/bench_measure.h"
+#include "bench/catalogue_common/synthetic_catalogue.h"
 #include "postgresql_catalogue.h"
-#include "synthetic_catalogue.h"
 
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
-#include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/core/grid.h"
 #include "platform/ui/tree_control.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFrame>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -30,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -38,106 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr::bench {
 namespace {
-
-// The wait window of the rebuild: keeps the latest text and counts them, as a window that repaints at a bounded rate
-// would cost.
-class counting_wait final : public wait_window
-{
-public:
-    void open() override { open_ = true; }
-    void close() override { open_ = false; }
-    bool is_open() const override { return open_; }
-    void show_text() override {}
-    void set_text(const QString& text) override
-    {
-        last = text;
-        ++texts;
-    }
-    void focus() override {}
-    QString last;
-    long texts = 0;
-
-private:
-    bool open_ = false;
-};
-
-class plain_splitter final : public uo_splitx
-{
-public:
-    plain_splitter(library_window& owner, const QString& name)
-      : uo_splitx(owner, name, new QFrame)
-    {
-    }
-    void drag_to(int x) override
-    {
-        set_x(x);
-        owner().ue_splitmovex();
-    }
-};
-
-class bench_host final : public host_components
-{
-public:
-    int f_main_getdatabase(const std::optional<QString>&, const QString&) override { return 1; }
-    void centerwindowx(library_window&) override {}
-    void centerwindow(library_window&) override {}
-    int f_right_pd(const QString&, const QString&, const QString&) override { return 0; }
-    long f_tree_sort(grid&, const QString&, const QString&, const QString&) override { return 0; }
-    wait_window& w_wait() override { return wait; }
-    std::optional<QString> w_tool_read_information(const QString&) override { return std::nullopt; }
-    std::optional<QString> w_tool_right(const QString&) override { return std::nullopt; }
-    bool host_window_open(const QString&) const override { return false; }
-    void close_host_window(const QString&) override {}
-    void open_sheet(const QString&) override {}
-    uo_splitx* create_uo_splitx(library_window& w, const QString& name) override { return w.add<plain_splitter>(name); }
-    uo_right* create_uo_right(library_window&, const QString&) override { return nullptr; }
-    uo_dw_four* create_uo_dw_four(library_window&, const QString&) override { return nullptr; }
-    QString setting(const QString&, const QString&, const QString& fallback) const override { return fallback; }
-    counting_wait wait;
-};
-
-// Wall time, and the CPU time of this thread: on a busy machine the second shows the work itself.
-struct stopwatch
-{
-    QElapsedTimer wall;
-    double cpu_start = 0;
-
-    static double cpu_ms()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-    }
-    void start()
-    {
-        wall.start();
-        cpu_start = cpu_ms();
-    }
-    double wall_ms() const { return double(wall.nsecsElapsed()) / 1e6; }
-    double cpu_elapsed_ms() const { return cpu_ms() - cpu_start; }
-};
-
-struct timing
-{
-    double wall = -1, cpu = -1;
-    void keep_best(const stopwatch& w)
-    {
-        const double ms = w.wall_ms(), c = w.cpu_elapsed_ms();
-        wall = wall < 0 ? ms : std::min(wall, ms);
-        cpu = cpu < 0 ? c : std::min(cpu, c);
-    }
-};
-
-long peak_memory_kb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
 
 // One catalogue to measure: n entries, spread as a tree or in one chain.
 struct shape
@@ -265,39 +163,6 @@ struct figures
     double retrieve_peak_mb = 0, rebuild_peak_mb = 0, peak_mb = 0;
     long texts = 0, items = 0;
 };
-
-bool run(const QString& self, const QStringList& args, QByteArray* output = nullptr)
-{
-    QProcess child;
-    child.setProcessChannelMode(output ? QProcess::ForwardedErrorChannel : QProcess::ForwardedChannels);
-    child.start(self, args);
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return false;
-    if (output)
-        *output = child.readAllStandardOutput();
-    return true;
-}
-
-// A database's shell running the catalogue's query, its rows printed into nothing: best of three, the data in the
-// cache as for the rebuild. -1 when the shell is missing or fails.
-double time_shell(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    double best = -1;
-    for (int run = 0; run < 3; ++run) {
-        QProcess shell;
-        shell.setStandardOutputFile(QProcess::nullDevice());
-        shell.setProcessChannelMode(QProcess::SeparateChannels);
-        shell.setProcessEnvironment(environment);
-        QElapsedTimer w;
-        w.start();
-        shell.start(program, arguments);
-        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
-            return -1;
-        const double ms = double(w.nsecsElapsed()) / 1e6;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 // The SQLite shell on the catalogue's file.
 double time_sqlite_shell(const QString& path)
@@ -523,10 +388,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto value_of = [&](const QString& option) {
-        const qsizetype at = args.indexOf(option);
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto value_of = [&](const QString& option) { return zr::bench::option_value(args, option); };
     const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
     if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
         return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synthetic_catalogue.h"
+#include "bench/catalogue_common/synthetic_catalogue.h"
 
 #include "platform/core/transaction.h"
 

@@ -1,5 +1,7 @@
 #include "catalogue/logic/catalogue_keys.h"
 
+#include "platform/core/text_matcher.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -19,10 +21,9 @@ QString catalogue_key_command(const QKeyCombination& key)
 
 bool entry_matches(const QString& text, const QStringList& fields)
 {
-    if (text.isEmpty())
-        return false;
+    const text_matcher m(text);
     for (const QString& f : fields)
-        if (f.contains(text, Qt::CaseInsensitive))
+        if (m.found_in(QByteArrayView(f.toUtf8())))
             return true;
     return false;
 }

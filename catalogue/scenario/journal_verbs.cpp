@@ -45,7 +45,8 @@ void print_tree_current(scenario_host& d, const QStringList&)
     d.print(QJsonObject{ { u"current"_s, labels.isEmpty() ? QJsonValue() : QJsonValue(labels.join(u'/')) } });
 }
 
-// `find-list TEXT`: what the find dialog lists for TEXT on the open catalogue window, as {"found": [[name, path]]}.
+// `find-list TEXT`: what the find dialog shows for TEXT on the open catalogue window, as
+// {"found": [[name, path, matched]], "listed": N, "note": text or null}.
 void print_find_list(scenario_host& d, const QStringList& a)
 {
     w_vorden_tool& w = catalogue_window(d);
@@ -54,8 +55,11 @@ void print_find_list(scenario_host& d, const QStringList& a)
     const grid& g = find.matches();
     QJsonArray rows;
     for (long r = 1; r <= g.row_count(); ++r)
-        rows.append(QJsonArray{ g.text(r, 1), g.text(r, 2) });
-    d.print(QJsonObject{ { u"found"_s, rows } });
+        rows.append(QJsonArray{ g.text(r, 1), g.text(r, 2), g.text(r, 3) });
+    const QString note = find.note();
+    d.print(QJsonObject{ { u"found"_s, rows },
+                         { u"listed"_s, qint64(g.row_count()) },
+                         { u"note"_s, note.isNull() ? QJsonValue() : QJsonValue(note) } });
 }
 
 } // namespace

@@ -513,11 +513,6 @@ void w_vorden_tool::open_find()
     find_in_catalogue(*this);
 }
 
-bool w_vorden_tool::shows_entry(const QString& id) const
-{
-    return tree_->ancestors(id, walk_stop::at_root_or_system).end == walk_end::root;
-}
-
 const catalogue_tree& w_vorden_tool::catalogue() const
 {
     return *tree_;
@@ -525,23 +520,19 @@ const catalogue_tree& w_vorden_tool::catalogue() const
 
 bool w_vorden_tool::select_entry(const QString& id)
 {
-    // The tree shows each entry once, below the root item; its ancestors are expanded as a reveal expands them.
-    const ancestor_walk walk = tree_->ancestors(id);
-    if (walk.end == walk_end::missing)
+    // The item the rebuild made for the entry's row, wherever its parents lead; its ancestors are expanded from the
+    // root item down, as a reveal expands them.
+    const long r = tree_->row_of(id);
+    if (r < 1)
         return false;
-    const grid& g = dw_1->data();
-    long h = tv_1->first_item();
-    for (auto r = walk.rows.rbegin(); h != 0 && r != walk.rows.rend(); ++r) {
-        tv_1->expand(h);
-        const QString label = g.text(*r, col::sql_id);
-        long next = 0;
-        for (long c : tv_1->children(h))
-            if (tv_1->label(c) == label)
-                next = c;
-        h = next;
-    }
-    if (h == 0)
+    const long h = dw_1->data().item(r, col::item_handle).toLongLong();
+    if (h == 0 || tv_1->label(h) != id)
         return false;
+    std::vector<long> ancestors;
+    for (long p = tv_1->parent_item(h); p != 0; p = tv_1->parent_item(p))
+        ancestors.push_back(p);
+    for (auto p = ancestors.rbegin(); p != ancestors.rend(); ++p)
+        tv_1->expand(*p);
     tv_1->select_item(h);
     show_details(tv_1->label(h));
     return true;

@@ -79,8 +79,6 @@ public:
     // Expands the entry's ancestors, makes its item current and shows its details; false when the tree has no such
     // entry.
     bool select_entry(const QString& id);
-    // Whether the tree shows the entry: its parents reach the root, not through the reserved system folder.
-    bool shows_entry(const QString& id) const;
     // The lookups and walks on dw_1 as it is now.
     const catalogue_tree& catalogue() const;
 

@@ -1,14 +1,13 @@
 #include "catalogue/windows/w_vorden_tool_find.h"
 
-#include "catalogue/logic/catalogue_keys.h"
-#include "catalogue/logic/catalogue_names.h"
-#include "catalogue/logic/catalogue_tree.h"
+#include "catalogue/logic/catalogue_find.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/window_manager.h"
 #include "platform/core/grid.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
+#include "platform/ui/tree_control.h"
 
 #include <QTableView>
 
@@ -18,11 +17,15 @@ namespace zr {
 
 namespace {
 
+// The header of the names in the list, and what a match on a name says.
+const QString name_text = u"名称"_s;
+
 const data_object& d_vorden_tool_find()
 {
     static const data_object o{ u"d_vorden_tool_find"_s,
-                                { { u"sql_id"_s, column_type::text, 100, u"名称"_s },
-                                  { u"path"_s, column_type::text, 255, u"所在目录"_s } },
+                                { { u"sql_id"_s, column_type::text, 100, name_text },
+                                  { u"path"_s, column_type::text, 255, u"所在目录"_s },
+                                  { u"matched"_s, column_type::text, 20, u"匹配"_s } },
                                 {},
                                 {},
                                 {},
@@ -31,18 +34,28 @@ const data_object& d_vorden_tool_find()
     return o;
 }
 
-// The folder path of dw_1's row r: its ancestors' names from the top, "/" between them; the root shows as the
-// organisation name.
+// The folder path of the catalogue grid's row r as the tree shows it: the labels of its item's ancestors from the
+// root item down, "/" between them. Rows whose parents loop or are missing hang where the rebuild put them.
 QString folder_path(const w_vorden_tool& w, long r)
 {
-    const grid& g = w.catalogue_grid();
-    const ancestor_walk walk = w.catalogue().ancestors(g.text(r, u"parenid"_s));
+    const tree_control& t = w.tree();
+    const long item = w.catalogue_grid().item(r, vorden_tool_col::item_handle).toLongLong();
+    QStringList labels;
+    for (long h = item != 0 ? t.parent_item(item) : 0; h != 0; h = t.parent_item(h))
+        labels.prepend(t.label(h));
+    return labels.join(u'/');
+}
+
+QString matched_fields(unsigned fields)
+{
     QStringList names;
-    if (walk.end == walk_end::root)
-        names << text_of(w.host().system_name);
-    for (auto p = walk.rows.rbegin(); p != walk.rows.rend(); ++p)
-        names << g.text(*p, u"sql_id"_s);
-    return names.join(u'/');
+    if (fields & find_field::name)
+        names << name_text;
+    if (fields & find_field::designer)
+        names << u"设计者"_s;
+    if (fields & find_field::description)
+        names << u"说明"_s;
+    return names.join(u"、"_s);
 }
 
 } // namespace
@@ -65,6 +78,17 @@ w_vorden_tool_find::w_vorden_tool_find(host_context& context, const w_vorden_too
     dw_1_->resize(1740, 900);
     dw_1_->set_dataobject(&d_vorden_tool_find());
     dw_1_->on_dclicked = [this](long row) { choose(row); };
+    // Where the list would be.
+    st_1_ = add<st_control>(u"st_1"_s);
+    st_1_->move(20, 130);
+    st_1_->resize(1740, 900);
+    st_1_->set_text(u"没有找到"_s);
+    st_1_->label()->setAlignment(Qt::AlignCenter);
+    st_1_->set_visible(false);
+    st_2_ = add<st_control>(u"st_2"_s);
+    st_2_->move(20, 1060);
+    st_2_->resize(860, 90);
+    st_2_->set_visible(false);
     cb_2_ = add<cb_control>(u"cb_2"_s, u"定位(&G)"_s);
     cb_2_->move(900, 1060);
     cb_2_->resize(400, 90);
@@ -85,23 +109,40 @@ void w_vorden_tool_find::on_open()
 
 long w_vorden_tool_find::find(const QString& text)
 {
-    grid& out = dw_1_->data();
-    out.reset();
     const grid& g = catalogue_.catalogue_grid();
-    for (long r = 1; r <= g.row_count(); ++r) {
-        const QString name = g.text(r, u"sql_id"_s);
-        // Only what the tree shows: entries below the root, not the reserved system folder.
-        if (name == root_sql_id() || !catalogue_.shows_entry(name))
-            continue;
-        if (!entry_matches(text,
-                           { name, g.text(r, u"sql_user"_s), g.text(r, u"sql_branch"_s), g.text(r, u"sql_no"_s) }))
-            continue;
-        const long row = out.insert_row();
-        out.set_item(row, u"sql_id"_s, name);
-        out.set_item(row, u"path"_s, folder_path(catalogue_, r));
+    const find_outcome found = find_entries(g, text, most_listed);
+    grid& out = dw_1_->data();
+    {
+        const grid::reset_scope listing(out);
+        out.reset();
+        // The paths of the listed matches only: a walk up the tree for each.
+        for (const find_hit& hit : found.listed) {
+            const long row = out.insert_row();
+            out.set_item(row, 1, g.text(hit.row, vorden_tool_col::sql_id));
+            out.set_item(row, 2, folder_path(catalogue_, hit.row));
+            out.set_item(row, 3, matched_fields(hit.fields));
+        }
     }
+    show_note(found.total, long(found.listed.size()));
     dw_1_->table()->resizeColumnsToContents();
-    return out.row_count();
+    return found.total;
+}
+
+void w_vorden_tool_find::show_note(long total, long listed)
+{
+    st_1_->set_visible(total == 0);
+    dw_1_->set_visible(total != 0);
+    st_2_->set_text(u"还有 %1 项未列出"_s.arg(total - listed));
+    st_2_->set_visible(total > listed);
+}
+
+QString w_vorden_tool_find::note() const
+{
+    if (st_1_->visible())
+        return st_1_->text();
+    if (st_2_->visible())
+        return st_2_->text();
+    return {};
 }
 
 const grid& w_vorden_tool_find::matches() const

@@ -41,6 +41,22 @@ public:
     QString text(std::uint32_t slot, int column) const;
     // The UTF-8 bytes of a cell that holds a text; false for any other cell.
     bool utf8(std::uint32_t slot, int column, QByteArrayView* bytes) const;
+    // Each cell of a column in slot order, the order in which cells and bytes lie in memory: f(slot, bytes) with the
+    // UTF-8 bytes of a cell that holds a text, null for any other cell.
+    template<class F>
+    void each_utf8(int column, F&& f) const
+    {
+        const struct column& c = columns_[size_t(column)];
+        for (size_t slot = 0; slot < slots_; ++slot) {
+            const cell& x = c.at(slot);
+            if (x.size >= value_tag) {
+                f(std::uint32_t(slot), static_cast<const QByteArrayView*>(nullptr));
+                continue;
+            }
+            const QByteArrayView bytes(c.text_of(x), qsizetype(x.size));
+            f(std::uint32_t(slot), &bytes);
+        }
+    }
 
 private:
     // A cell: where a text's bytes are (block and offset) and its length, or a tag saying what `at` means.

@@ -363,6 +363,29 @@ bool grid::utf8(long row, int column, QByteArrayView* bytes) const
     return cells_.utf8(r.slot, column - 1, bytes);
 }
 
+void grid::each_utf8(int column, const std::function<void(long row, QByteArrayView bytes)>& f) const
+{
+    if (column < 1 || column > column_count())
+        return;
+    // Which row stands on each slot; 0 for the slots of deleted rows.
+    std::vector<std::int32_t> row_of_slot(cells_.slot_count(), 0);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        row_of_slot[rows_[i].slot] = std::int32_t(i + 1);
+    cells_.each_utf8(column - 1, [&](std::uint32_t slot, const QByteArrayView* bytes) {
+        const long row = row_of_slot[slot];
+        if (row == 0)
+            return;
+        // The row itself is read only for the deferred column: the rows lie in another order than the slots.
+        if (bytes && (column != deferred_column_ || rows_[size_t(row - 1)].deferred == 0)) {
+            f(row, *bytes);
+            return;
+        }
+        const QVariant v = item(row, column);
+        const QByteArray made = v.isNull() ? QByteArray() : v.toString().toUtf8();
+        f(row, QByteArrayView(made));
+    });
+}
+
 QString grid::text(long row, const QString& column) const
 {
     return text(row, this->column(column));

@@ -65,6 +65,11 @@ public:
     // The UTF-8 bytes of a cell holding a text, without making the text; false for null and any other cell. The
     // bytes stay valid until the grid changes.
     bool utf8(long row, int column, QByteArrayView* bytes) const;
+    // Every row's cell of a column as UTF-8 bytes, visited in the order the cells lie in memory rather than in row
+    // order, which for rows that were sorted or reordered is many times faster: f(row, bytes), the row numbered as the
+    // rows stand now. A null cell gives no bytes; a cell that keeps no text bytes gives those of its text. The bytes
+    // are valid during the call.
+    void each_utf8(int column, const std::function<void(long row, QByteArrayView bytes)>& f) const;
     bool set_item(long row, int column, const QVariant& value);
     bool set_item(long row, const QString& column, const QVariant& value);
 

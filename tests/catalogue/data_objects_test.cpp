@@ -3,11 +3,10 @@
 #include "catalogue/logic/d_vorden_tree_parent.h"
 #include "platform/core/grid.h"
 #include "platform/core/transaction.h"
+#include "tests/catalogue/sqlite_catalogue.h"
 #include "tests/support/u8.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,19 +16,14 @@ namespace zr {
 namespace {
 
 // A catalogue in a fresh SQLite file.
-class catalogue_file : public ::testing::Test
+class catalogue_file : public test::sqlite_catalogue
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        t_.params.database = dir_.filePath(u"catalogue.db"_s);
-        QFile(t_.params.database).open(QIODevice::WriteOnly);
-        ASSERT_EQ(t_.connect(), 0) << t_.sqlerrtext.toStdString();
-        ASSERT_TRUE(t_.execute(u"CREATE TABLE sql_type (sql_id varchar(100) PRIMARY KEY, parenid varchar(100), "
-                               "sql_qx varchar(10), sql_qx_nr varchar(20), sql_user varchar(20), sql_branch "
-                               "varchar(100), sql_date varchar(20), sql_no text, sql_nono varchar(100))"_s)
-                      .ok());
+        sqlite_catalogue::SetUp();
+        if (HasFatalFailure())
+            return;
         const QString folder = u8("文件夹");
         const std::vector<QVariantList> rows = {
             { u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s }, { u"T2"_s, u"\\root"_s, folder, u"LWM002"_s },
@@ -61,9 +55,6 @@ protected:
             rows << g.text(r, 1) + u'|' + g.text(r, 2) + u'|' + g.text(r, 3);
         return rows;
     }
-
-    QTemporaryDir dir_;
-    transaction t_;
 };
 
 TEST_F(catalogue_file, d_vorden_tool_reads_every_row_with_two_working_columns)

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace zr;
@@ -98,4 +100,35 @@ TEST(grid_deferred, texts_follow_their_rows_until_written_or_replaced)
     EXPECT_EQ(g.text(1, 2), u"plain"_s);
     g.set_deferred_texts(9, [](long) { return u"never"_s; }); // no such column: nothing changes
     EXPECT_EQ(g.text(1, 2), u"plain"_s);
+}
+
+// Reading a column where its cells lie gives each row as it stands now its own cell, once: after a sort, an insert
+// and a delete, for null cells, numbers and deferred texts too.
+TEST(grid_cells, are_read_where_they_lie_each_with_its_row)
+{
+    grid g;
+    g.set_dataobject(&d_mixed());
+    const QVariant null;
+    g.append_retrieved({ u"A"_s, u"销售"_s, 5LL, 1.5, day(2024) });
+    g.append_retrieved({ u"B"_s, null, 0LL, null, null });
+    g.append_retrieved({ u"C"_s, u"a"_s, null, null, null });
+    g.append_retrieved({ u"D"_s, u""_s, -3LL, -0.5, null });
+    ASSERT_TRUE(g.sort(u"tag D"_s)); // D C B A
+    ASSERT_TRUE(g.delete_row(2));    // D B A
+    EXPECT_EQ(g.insert_row(1), 1);   // new D B A
+    ASSERT_TRUE(g.set_item(1, 2, u"新"_s));
+    const auto read = [&g](int column) {
+        std::map<long, QString> cells;
+        g.each_utf8(column, [&](long r, QByteArrayView bytes) {
+            EXPECT_FALSE(cells.count(r)) << r;
+            cells[r] = bytes.isNull() ? u"null"_s : QString::fromUtf8(bytes);
+        });
+        return cells;
+    };
+    EXPECT_EQ(read(2), (std::map<long, QString>{ { 1, u"新"_s }, { 2, u""_s }, { 3, u"null"_s }, { 4, u"销售"_s } }));
+    EXPECT_EQ(read(3), (std::map<long, QString>{ { 1, u"null"_s }, { 2, u"-3"_s }, { 3, u"0"_s }, { 4, u"5"_s } }));
+    g.set_deferred_texts(2, [](long r) { return u"key%1"_s.arg(r); });
+    ASSERT_TRUE(g.reorder({ 4, 3, 2, 1 }));
+    EXPECT_EQ(read(2),
+              (std::map<long, QString>{ { 1, u"key4"_s }, { 2, u"key3"_s }, { 3, u"key2"_s }, { 4, u"key1"_s } }));
 }

@@ -1,4 +1,4 @@
-#include "synthetic_catalogue.h"
+#include "bench/catalogue_common/synthetic_catalogue.h"
 
 #include "platform/core/transaction.h"
 

@@ -1,0 +1,117 @@
+#include "catalogue/logic/catalogue_find.h"
+
+#include "catalogue/logic/d_vorden_tool.h"
+#include "platform/core/grid.h"
+#include "tests/catalogue/sqlite_catalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+namespace field = find_field;
+
+// A small catalogue in a fresh SQLite file, loaded as the catalogue window loads it; the root row comes first, as
+// after a rebuild.
+class catalogue_to_find : public test::sqlite_catalogue
+{
+protected:
+    void add(const QString& id, const QString& parent, const QVariant& user, const QVariant& branch, const QVariant& no)
+    {
+        ASSERT_TRUE(t_.execute(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user, sql_branch, sql_no) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"_s,
+                               { id, parent, u"文件夹"_s, user, branch, no })
+                      .ok());
+    }
+
+    grid& loaded()
+    {
+        g_.set_dataobject(&d_vorden_tool());
+        g_.set_transaction(&t_);
+        EXPECT_GT(g_.retrieve(), 0) << g_.last_error().toStdString();
+        return g_;
+    }
+
+    grid g_;
+};
+
+struct find_case
+{
+    QString text;
+    std::vector<std::pair<QString, unsigned>> listed; // name and what matched
+};
+
+TEST_F(catalogue_to_find, finds_every_entry_the_tree_shows_and_says_what_matched)
+{
+    const QVariant none;
+    add(u"\\root"_s, u"\\root"_s, none, u"根的设计者"_s, u"根目录"_s);
+    add(u"SYSTEM"_s, u"\\root"_s, none, none, none);
+    add(u"系统参数.查询设计"_s, u"SYSTEM"_s, u"A001"_s, u"王五：系统组"_s, u"内部用"_s);
+    add(u"销售"_s, u"\\root"_s, none, none, none);
+    add(u"月度销售.查询设计"_s, u"销售"_s, u"B002"_s, u"李四：销售科"_s, u"按月汇总销售额"_s);
+    add(u"Ｑｕｅｒｙ.决策设计"_s, u"销售"_s, u"c003"_s, none, u"Kelvin 温度"_s);
+    add(u"孤儿.查询设计"_s, u"不存在"_s, none, none, u"父目录已丢失"_s);
+    const grid& g = loaded();
+    const std::vector<find_case> cases = {
+        // Below the reserved system folder, and the folder itself.
+        { u"SYSTEM"_s, { { u"SYSTEM"_s, field::name } } },
+        { u"system"_s, { { u"SYSTEM"_s, field::name } } },
+        { u"系统"_s, { { u"系统参数.查询设计"_s, field::name | field::designer } } },
+        // By designer: the user code or the designer text.
+        { u"b002"_s, { { u"月度销售.查询设计"_s, field::designer } } },
+        { u"李四"_s, { { u"月度销售.查询设计"_s, field::designer } } },
+        { u"汇总"_s, { { u"月度销售.查询设计"_s, field::description } } },
+        { u"销售"_s,
+          { { u"销售"_s, field::name },
+            { u"月度销售.查询设计"_s, field::name | field::designer | field::description } } },
+        // Full-width letters and the Kelvin sign have cases as QString knows them.
+        { u"ｑｕｅｒｙ"_s, { { u"Ｑｕｅｒｙ.决策设计"_s, field::name } } },
+        { u"KELVIN"_s, { { u"Ｑｕｅｒｙ.决策设计"_s, field::description } } },
+        { u"\u212Aelvin"_s, { { u"Ｑｕｅｒｙ.决策设计"_s, field::description } } },
+        // Shown directly below the root.
+        { u"丢失"_s, { { u"孤儿.查询设计"_s, field::description } } },
+        { u".查询设计"_s,
+          { { u"系统参数.查询设计"_s, field::name },
+            { u"月度销售.查询设计"_s, field::name },
+            { u"孤儿.查询设计"_s, field::name } } },
+        // The root row is the root item: its own texts are not shown.
+        { u"根"_s, {} },
+        { u"root"_s, {} },
+        { u"不存在的文字"_s, {} },
+        { u"%"_s, {} },
+        { u""_s, {} },
+    };
+    for (const find_case& c : cases) {
+        const find_outcome found = find_entries(g, c.text, 1000);
+        std::vector<std::pair<QString, unsigned>> listed;
+        for (const find_hit& hit : found.listed)
+            listed.emplace_back(g.text(hit.row, vorden_tool_col::sql_id), hit.fields);
+        EXPECT_EQ(listed, c.listed) << c.text.toStdString();
+        EXPECT_EQ(found.total, long(c.listed.size())) << c.text.toStdString();
+    }
+}
+
+TEST_F(catalogue_to_find, lists_the_first_hits_and_counts_the_rest)
+{
+    add(u"\\root"_s, u"\\root"_s, QVariant(), QVariant(), QVariant());
+    ASSERT_TRUE(t_.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+                           "INSERT INTO sql_type (sql_id, parenid, sql_user, sql_no) "
+                           "SELECT 'E' || i, '\\root', 'U' || (i % 7), '批量说明' || i FROM n"_s)
+                  .ok());
+    const grid& g = loaded();
+    const find_outcome found = find_entries(g, u"批量"_s, 1000);
+    ASSERT_EQ(found.listed.size(), 1000u);
+    EXPECT_EQ(found.total, 1234);
+    EXPECT_EQ(found.listed.front().row, 2);
+    EXPECT_EQ(found.listed.back().row, 1001);
+    EXPECT_EQ(found.listed.back().fields, field::description);
+    // Fewer than asked for: all listed.
+    const find_outcome some = find_entries(g, u"说明123"_s, 1000);
+    EXPECT_EQ(some.total, 6); // 123 and 1230 .. 1234
+    EXPECT_EQ(long(some.listed.size()), some.total);
+}
+
+} // namespace
+} // namespace zr
