@@ -5,6 +5,8 @@
 // scripts/pg-throwaway start prints it), measured the same way over QPSQL against psql; the schemas are dropped at the
 // end.
 //
+// Then ten commands (renames, pastes, deletes) on each size, the peak after them against the peak after opening.
+//
 // Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N,
 // --postgresql.
 #include "postgresql_catalogue.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QKeyCombination>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -84,7 +88,14 @@ public:
     int f_right_pd(const QString&, const QString&, const QString&) override { return 0; }
     long f_tree_sort(grid&, const QString&, const QString&, const QString&) override { return 0; }
     wait_window& w_wait() override { return wait; }
-    std::optional<QString> w_tool_read_information(const QString&) override { return std::nullopt; }
+    std::optional<QString> w_tool_read_information(const QString&) override
+    {
+        if (names.empty())
+            return std::nullopt;
+        QString name = names.front();
+        names.pop_front();
+        return name;
+    }
     std::optional<QString> w_tool_right(const QString&) override { return std::nullopt; }
     bool host_window_open(const QString&) const override { return false; }
     void close_host_window(const QString&) override {}
@@ -94,6 +105,7 @@ public:
     uo_dw_four* create_uo_dw_four(library_window&, const QString&) override { return nullptr; }
     QString setting(const QString&, const QString&, const QString& fallback) const override { return fallback; }
     counting_wait wait;
+    std::deque<QString> names; // what the input window answers, in turn
 };
 
 // Wall time, and the CPU time of this thread: on a busy machine the second shows the work itself.
@@ -128,15 +140,20 @@ struct timing
     }
 };
 
-long peak_memory_kb()
+long memory_kb(const char* field)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
     return -1;
+}
+
+long peak_memory_kb()
+{
+    return memory_kb("VmHWM:");
 }
 
 // One catalogue to measure: n entries, spread as a tree or in one chain.
@@ -253,6 +270,88 @@ int measure(const shape& s, const connection_params& params)
                 peak_memory_kb(),
                 r.texts,
                 r.items);
+    return 0;
+}
+
+// Entries that the tree shows, in tree order: folders (not task menus) and query entries, for the commands.
+struct command_targets
+{
+    std::vector<QString> folders, queries;
+};
+
+command_targets targets_of(const w_vorden_tool& window, size_t folders, size_t queries)
+{
+    const grid& g = window.catalogue_grid();
+    command_targets t;
+    for (long r = 2; r <= g.row_count() && (t.folders.size() < folders || t.queries.size() < queries); ++r) {
+        const QString id = g.text(r, vorden_tool_col::sql_id);
+        if (!window.shows_entry(id))
+            continue;
+        if (id.startsWith(u'F') && t.folders.size() < folders)
+            t.folders.push_back(id);
+        else if (id.startsWith(u'Q') && t.queries.size() < queries)
+            t.queries.push_back(id);
+    }
+    return t;
+}
+
+struct command_figures
+{
+    long open_peak_kb = 0, peak_kb = 0, rss_kb = 0;
+    double total_ms = 0, slowest_ms = 0;
+    int commands = 0;
+};
+
+// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard, each rebuilding the
+// tree: four renames, three pastes (each after a cut), three deletes. Prints the peak after opening, the peak and
+// the resident size after the commands, and their times.
+int measure_commands(const connection_params& params)
+{
+    bench_host components;
+    host_context context;
+    context.components = &components;
+    context.sqlca.params = params;
+    context.cadre_code = u"A001"_s;
+    context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+    w_vorden_tool window(context);
+    window.on_open();
+    command_figures f;
+    f.open_peak_kb = peak_memory_kb();
+    const command_targets t = targets_of(window, 7, 6);
+    if (t.folders.size() < 7 || t.queries.size() < 6) {
+        std::fprintf(stderr, "the catalogue has too few entries for the commands\n");
+        return 1;
+    }
+    const auto run_key = [&](const QString& entry, QKeyCombination key, bool rebuilds) {
+        if (!window.select_entry(entry)) {
+            std::fprintf(stderr, "%s is not in the tree\n", qPrintable(entry));
+            return false;
+        }
+        stopwatch w;
+        w.start();
+        window.tv_1_key(key);
+        if (rebuilds) {
+            f.total_ms += w.wall_ms();
+            f.slowest_ms = std::max(f.slowest_ms, w.wall_ms());
+            ++f.commands;
+        }
+        return true;
+    };
+    bool ran = true;
+    for (size_t k = 0; k < 4 && ran; ++k) {
+        components.names.push_back(t.folders[k] + u"r"_s);
+        ran = run_key(t.folders[k], QKeyCombination(Qt::Key_F2), true);
+    }
+    for (size_t k = 0; k < 3 && ran; ++k)
+        ran = run_key(t.queries[k], QKeyCombination(Qt::ControlModifier, Qt::Key_X), false) &&
+              run_key(t.folders[4 + k], QKeyCombination(Qt::ControlModifier, Qt::Key_V), true);
+    for (size_t k = 3; k < 6 && ran; ++k)
+        ran = run_key(t.queries[k], QKeyCombination(Qt::Key_Delete), true);
+    if (!ran)
+        return 1;
+    f.peak_kb = peak_memory_kb();
+    f.rss_kb = memory_kb("VmRSS:");
+    std::printf("%d %.0f %.0f %ld %ld %ld\n", f.commands, f.total_ms, f.slowest_ms, f.open_peak_kb, f.peak_kb, f.rss_kb);
     return 0;
 }
 
@@ -462,6 +561,53 @@ struct postgresql_schemas
     postgresql_schemas& operator=(const postgresql_schemas&) = delete;
 };
 
+// Ten commands on each tree-shaped size, in a child of its own on a copy of the catalogue (the commands change it):
+// the peak after them against the peak after opening.
+bool run_commands(const QString& self, const QList<shape>& sizes, const QString& dir)
+{
+    std::printf("\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes), each rebuilding the tree; memory "
+                "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
+                "entries",
+                "all ms",
+                "slowest",
+                "peak open",
+                "peak after",
+                "growth",
+                "resident");
+    for (const shape& s : sizes) {
+        if (s.chain)
+            continue;
+        const QString copy = QDir(dir).filePath(u"commands_%1.db"_s.arg(s.name()));
+        QFile::remove(copy);
+        QByteArray output;
+        if (!QFile::copy(catalogue_path(dir, s), copy) ||
+            !run(self, { u"--commands"_s, s.name(), u"--dir"_s, dir }, &output)) {
+            std::printf("%12s: the commands failed\n", qPrintable(s.name()));
+            return false;
+        }
+        const QList<QByteArray> w = output.trimmed().split(' ');
+        if (w.size() < 6)
+            return false;
+        const double open_mb = w[3].toDouble() / 1024.0, after_mb = w[4].toDouble() / 1024.0;
+        const double growth = 100.0 * (after_mb - open_mb) / open_mb;
+        std::printf("%12s %9.0f %9.0f %11.0f %11.0f %8.1f%% %11.0f\n",
+                    qPrintable(s.name()),
+                    w[1].toDouble(),
+                    w[2].toDouble(),
+                    open_mb,
+                    after_mb,
+                    growth,
+                    w[5].toDouble() / 1024.0);
+        std::printf("goal: %s entries, the peak after ten commands within 10%% of the peak after opening: %.0f MB "
+                    "against %.0f MB (%+.1f%%)\n",
+                    qPrintable(s.name()),
+                    after_mb,
+                    open_mb,
+                    growth);
+    }
+    return true;
+}
+
 // Every size is measured in `rounds` rounds over all sizes, so that a busy spell of the machine does not fall on one
 // size only; the best of the rounds counts.
 int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds, bool postgresql)
@@ -504,6 +650,8 @@ int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds, bo
     std::printf("times in ms (wall / cpu of the thread), memory in MB; best of %d rounds\n", rounds);
     print_table(all, "shell", false);
     print_goals(all);
+    if (!run_commands(self, sizes, dir.path()))
+        return 1;
     if (schemas) {
         std::printf("\nPostgreSQL\n");
         print_table(on_server, "psql", true);
@@ -530,6 +678,11 @@ int main(int argc, char** argv)
     const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
     if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
         return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);
+    if (const QString size = value_of(u"--commands"_s); !size.isEmpty() && !dir.isEmpty()) {
+        zr::connection_params sqlite;
+        sqlite.database = QDir(dir).filePath(u"commands_%1.db"_s.arg(size));
+        return zr::bench::measure_commands(sqlite);
+    }
     if (const QString size = value_of(u"--size"_s); !size.isEmpty()) {
         const zr::bench::shape s = zr::bench::shape::parse(size);
         if (!pg_schema.isEmpty())
