@@ -18,6 +18,7 @@
 #include "host/host_components.h"
 #include "host/host_context.h"
 #include "platform/core/grid.h"
+#include "platform/ui/services.h"
 #include "platform/ui/tree_control.h"
 
 #include <QApplication>
@@ -273,6 +274,23 @@ int measure(const shape& s, const connection_params& params)
     return 0;
 }
 
+// The boxes a command shows go to the standard error: nobody is there to close them.
+class noted_messages final : public message_service
+{
+public:
+    void show(const QString& title, const QString& text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        ++shown;
+    }
+    bool confirm(const QString& title, const QString& text) override
+    {
+        show(title, text);
+        return true;
+    }
+    int shown = 0;
+};
+
 // Entries that the tree shows, in tree order: folders (not task menus) and query entries, for the commands.
 struct command_targets
 {
@@ -313,6 +331,8 @@ int measure_commands(const connection_params& params)
     context.sqlca.params = params;
     context.cadre_code = u"A001"_s;
     context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+    noted_messages messages;
+    set_app_messages(&messages);
     w_vorden_tool window(context);
     window.on_open();
     command_figures f;
@@ -330,6 +350,8 @@ int measure_commands(const connection_params& params)
         stopwatch w;
         w.start();
         window.tv_1_key(key);
+        if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
+            std::fprintf(stderr, "%s %.0f ms\n", qPrintable(entry), w.wall_ms());
         if (rebuilds) {
             f.total_ms += w.wall_ms();
             f.slowest_ms = std::max(f.slowest_ms, w.wall_ms());
@@ -347,7 +369,7 @@ int measure_commands(const connection_params& params)
               run_key(t.folders[4 + k], QKeyCombination(Qt::ControlModifier, Qt::Key_V), true);
     for (size_t k = 3; k < 6 && ran; ++k)
         ran = run_key(t.queries[k], QKeyCombination(Qt::Key_Delete), true);
-    if (!ran)
+    if (!ran || messages.shown > 0)
         return 1;
     f.peak_kb = peak_memory_kb();
     f.rss_kb = memory_kb("VmRSS:");
