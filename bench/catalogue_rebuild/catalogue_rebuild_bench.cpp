@@ -291,26 +291,36 @@ public:
     int shown = 0;
 };
 
-// Entries that the tree shows, in tree order: folders (not task menus) and query entries, for the commands.
+// The entries the commands work on, added to the catalogue before the window opens: seven folders below the root
+// and six query entries in the first of them. Around them the synthetic catalogue has loops and missing parents,
+// which a paste refuses to go near.
 struct command_targets
 {
     std::vector<QString> folders, queries;
 };
 
-command_targets targets_of(const w_vorden_tool& window, size_t folders, size_t queries)
+result<command_targets> add_targets(const connection_params& params)
 {
-    const grid& g = window.catalogue_grid();
     command_targets t;
-    for (long r = 2; r <= g.row_count() && (t.folders.size() < folders || t.queries.size() < queries); ++r) {
-        const QString id = g.text(r, vorden_tool_col::sql_id);
-        if (!window.shows_entry(id))
-            continue;
-        if (id.startsWith(u'F') && t.folders.size() < folders)
-            t.folders.push_back(id);
-        else if (id.startsWith(u'Q') && t.queries.size() < queries)
-            t.queries.push_back(id);
+    transaction sqlca;
+    sqlca.params = params;
+    if (sqlca.connect() != 0)
+        return result<command_targets>::failure(sqlca.sqlerrtext);
+    const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, ?, ?, ?, ?)"_s;
+    for (int k = 0; k < 13; ++k) {
+        const bool folder = k < 7;
+        const QString id = folder ? u"bench_F%1"_s.arg(k) : u"bench_Q%1.查询设计"_s.arg(k - 7);
+        (folder ? t.folders : t.queries).push_back(id);
+        const QVariantList values{
+            id, folder ? root_sql_id() : t.folders.front(), folder ? folder_kind_text() : u"查询"_s, u"TTTTTFFFFF"_s,
+            u"A001"_s
+        };
+        if (auto done = sqlca.execute(insert, values); !done)
+            return result<command_targets>::failure(done.error());
     }
-    return t;
+    if (auto done = sqlca.disconnect(); !done)
+        return result<command_targets>::failure(done.error());
+    return success(t);
 }
 
 struct command_figures
@@ -331,17 +341,18 @@ int measure_commands(const connection_params& params)
     context.sqlca.params = params;
     context.cadre_code = u"A001"_s;
     context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+    const result<command_targets> targets = add_targets(params);
+    if (!targets) {
+        std::fprintf(stderr, "%s\n", qPrintable(targets.error()));
+        return 1;
+    }
+    const command_targets& t = targets.value();
     noted_messages messages;
     set_app_messages(&messages);
     w_vorden_tool window(context);
     window.on_open();
     command_figures f;
     f.open_peak_kb = peak_memory_kb();
-    const command_targets t = targets_of(window, 7, 6);
-    if (t.folders.size() < 7 || t.queries.size() < 6) {
-        std::fprintf(stderr, "the catalogue has too few entries for the commands\n");
-        return 1;
-    }
     const auto run_key = [&](const QString& entry, QKeyCombination key, bool rebuilds) {
         if (!window.select_entry(entry)) {
             std::fprintf(stderr, "%s is not in the tree\n", qPrintable(entry));
