@@ -349,8 +349,12 @@ int measure_commands(const connection_params& params)
     const command_targets& t = targets.value();
     noted_messages messages;
     set_app_messages(&messages);
+    // Shown and painted as the user sees it, so that the view lays out what it shows after every rebuild.
     w_vorden_tool window(context);
+    window.resize(1200, 760);
+    window.show();
     window.on_open();
+    QCoreApplication::processEvents();
     command_figures f;
     f.open_peak_kb = peak_memory_kb();
     const auto run_key = [&](const QString& entry, QKeyCombination key, bool rebuilds) {
@@ -361,6 +365,7 @@ int measure_commands(const connection_params& params)
         stopwatch w;
         w.start();
         window.tv_1_key(key);
+        QCoreApplication::processEvents();
         if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
             std::fprintf(stderr, "%s %.0f ms\n", qPrintable(entry), w.wall_ms());
         if (rebuilds) {

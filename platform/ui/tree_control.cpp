@@ -366,13 +366,18 @@ bool tree_control::delete_item(long handle)
     return true;
 }
 
-void tree_control::expand(long handle)
+void tree_control::set_expanded(long handle, bool open)
 {
     if (!model_->valid(handle))
         return;
-    model_->node(handle).expanded = true;
+    model_->node(handle).expanded = open;
     if (model_->redraw)
-        view_->setExpanded(model_->index_of(handle), true);
+        view_->setExpanded(model_->index_of(handle), open);
+}
+
+void tree_control::expand(long handle)
+{
+    set_expanded(handle, true);
 }
 
 void tree_control::expand_all(long handle)
@@ -389,11 +394,7 @@ void tree_control::expand_all(long handle)
 
 void tree_control::collapse(long handle)
 {
-    if (!model_->valid(handle))
-        return;
-    model_->node(handle).expanded = false;
-    if (model_->redraw)
-        view_->setExpanded(model_->index_of(handle), false);
+    set_expanded(handle, false);
 }
 
 std::vector<long> tree_control::expanded_items() const

@@ -73,6 +73,7 @@ public:
 
 private:
     QJsonArray dump_children(long handle) const;
+    void set_expanded(long handle, bool open);
     void sync_expansion();
 
     QTreeView* view_;
