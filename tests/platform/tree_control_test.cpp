@@ -114,6 +114,25 @@ TEST(tree_view, open_items_and_the_current_one_are_told)
     EXPECT_FALSE(tv->expanded(a));
 }
 
+TEST(tree_view, an_item_below_the_visible_rows_is_not_in_view_until_it_is_current)
+{
+    library_window w(QStringLiteral("w_test"));
+    auto* tv = w.add<tree_control>(QStringLiteral("tv_1"));
+    tv->view()->setGeometry(0, 0, 200, 150);
+    w.show();
+    const long root = tv->insert_item_last(0, QStringLiteral("root"), 1);
+    long last = root;
+    for (int i = 0; i < 200; ++i)
+        last = tv->insert_item_last(root, QString::number(i), 1);
+    tv->expand(root);
+    tv->select_item(root);
+    EXPECT_TRUE(tv->in_view(root));
+    EXPECT_FALSE(tv->in_view(last));
+    tv->select_item(last);
+    EXPECT_TRUE(tv->in_view(last));
+    EXPECT_FALSE(tv->in_view(root));
+}
+
 TEST(data_window, table_presentation_follows_the_grid)
 {
     static const data_object o{ QStringLiteral("d_t"),
