@@ -306,15 +306,17 @@ result<command_targets> add_targets(const connection_params& params)
     sqlca.params = params;
     if (sqlca.connect() != 0)
         return result<command_targets>::failure(sqlca.sqlerrtext);
-    const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, ?, ?, ?, ?)"_s;
+    const QString insert =
+      u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, ?, ?, ?, ?)"_s;
     for (int k = 0; k < 13; ++k) {
         const bool folder = k < 7;
         const QString id = folder ? u"bench_F%1"_s.arg(k) : u"bench_Q%1.查询设计"_s.arg(k - 7);
         (folder ? t.folders : t.queries).push_back(id);
-        const QVariantList values{
-            id, folder ? root_sql_id() : t.folders.front(), folder ? folder_kind_text() : u"查询"_s, u"TTTTTFFFFF"_s,
-            u"A001"_s
-        };
+        const QVariantList values{ id,
+                                   folder ? root_sql_id() : t.folders.front(),
+                                   folder ? folder_kind_text() : u"查询"_s,
+                                   u"TTTTTFFFFF"_s,
+                                   u"A001"_s };
         if (auto done = sqlca.execute(insert, values); !done)
             return result<command_targets>::failure(done.error());
     }
@@ -357,6 +359,8 @@ int measure_commands(const connection_params& params)
     QCoreApplication::processEvents();
     command_figures f;
     f.open_peak_kb = peak_memory_kb();
+    if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
+        std::fprintf(stderr, "opened: peak %ld kB, resident %ld kB\n", f.open_peak_kb, memory_kb("VmRSS:"));
     const auto run_key = [&](const QString& entry, QKeyCombination key, bool rebuilds) {
         if (!window.select_entry(entry)) {
             std::fprintf(stderr, "%s is not in the tree\n", qPrintable(entry));
@@ -367,7 +371,12 @@ int measure_commands(const connection_params& params)
         window.tv_1_key(key);
         QCoreApplication::processEvents();
         if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
-            std::fprintf(stderr, "%s %.0f ms\n", qPrintable(entry), w.wall_ms());
+            std::fprintf(stderr,
+                         "%s %.0f ms, peak %ld kB, resident %ld kB\n",
+                         qPrintable(entry),
+                         w.wall_ms(),
+                         peak_memory_kb(),
+                         memory_kb("VmRSS:"));
         if (rebuilds) {
             f.total_ms += w.wall_ms();
             f.slowest_ms = std::max(f.slowest_ms, w.wall_ms());
@@ -389,7 +398,8 @@ int measure_commands(const connection_params& params)
         return 1;
     f.peak_kb = peak_memory_kb();
     f.rss_kb = memory_kb("VmRSS:");
-    std::printf("%d %.0f %.0f %ld %ld %ld\n", f.commands, f.total_ms, f.slowest_ms, f.open_peak_kb, f.peak_kb, f.rss_kb);
+    std::printf(
+      "%d %.0f %.0f %ld %ld %ld\n", f.commands, f.total_ms, f.slowest_ms, f.open_peak_kb, f.peak_kb, f.rss_kb);
     return 0;
 }
 

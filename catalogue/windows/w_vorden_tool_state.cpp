@@ -47,9 +47,7 @@ int w_vorden_tool::rebuild_keeping_state(const QString& acted_on, const QString&
 {
     // The items go with the old tree: what the user had is kept by the entries' names, which the new tree finds
     // again wherever a move put them.
-    const auto renamed = [&](QString name) {
-        return !renamed_from.isNull() && name == renamed_from ? acted_on : name;
-    };
+    const auto renamed = [&](QString name) { return !renamed_from.isNull() && name == renamed_from ? acted_on : name; };
     const long was_current = tv_1->current_item();
     const QString current_name = was_current != 0 ? renamed(stored_name(was_current)) : QString();
     std::vector<QString> open;
