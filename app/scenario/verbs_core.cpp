@@ -149,6 +149,20 @@ void click(scenario_driver& d, const QStringList& a, int which)
     d.fail(u"cannot click control "_s + a.at(1));
 }
 
+// `expand`/`collapse CLASS CONTROL TARGET`: opens or closes a tree item by its label path, as its branch sign does.
+void expand_item(scenario_driver& d, const QStringList& a, bool open)
+{
+    auto* tree = dynamic_cast<tree_control*>(&d.control_of(a.at(0), a.at(1)));
+    if (!tree)
+        d.fail(a.at(1) + u" is not a tree"_s);
+    const long h = tree_item(d, *tree, a.at(2));
+    if (open)
+        tree->expand(h);
+    else
+        tree->collapse(h);
+    d.pump();
+}
+
 void run_sql(scenario_driver& d, const QString& statement)
 {
     transaction t;
@@ -259,6 +273,8 @@ void add_core_verbs(driver_verbs& verbs)
     verbs.add(u"rclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 1); });
     verbs.add(u"rclick-label"_s, 3, rclick_label);
     verbs.add(u"dclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 2); });
+    verbs.add(u"expand"_s, 3, [](scenario_driver& d, const QStringList& a) { expand_item(d, a, true); });
+    verbs.add(u"collapse"_s, 3, [](scenario_driver& d, const QStringList& a) { expand_item(d, a, false); });
     verbs.add(u"pointer"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.window(a.at(0)).set_pointer_override(QPoint(a.at(1).toInt(), a.at(2).toInt()));
     });

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <deque>
+
 namespace zr::bench {
 
 // The wait window of a rebuild: keeps the latest text and counts them, as a window that repaints at a bounded rate
@@ -38,7 +40,14 @@ public:
     int f_right_pd(const QString&, const QString&, const QString&) override { return 0; }
     long f_tree_sort(grid&, const QString&, const QString&, const QString&) override { return 0; }
     wait_window& w_wait() override { return wait; }
-    std::optional<QString> w_tool_read_information(const QString&) override { return std::nullopt; }
+    std::optional<QString> w_tool_read_information(const QString&) override
+    {
+        if (names.empty())
+            return std::nullopt;
+        QString name = names.front();
+        names.pop_front();
+        return name;
+    }
     std::optional<QString> w_tool_right(const QString&) override { return std::nullopt; }
     bool host_window_open(const QString&) const override { return false; }
     void close_host_window(const QString&) override {}
@@ -48,6 +57,7 @@ public:
     uo_dw_four* create_uo_dw_four(library_window&, const QString&) override { return nullptr; }
     QString setting(const QString&, const QString&, const QString& fallback) const override { return fallback; }
     counting_wait wait;
+    std::deque<QString> names; // what the input window answers, in turn
 };
 
 } // namespace zr::bench

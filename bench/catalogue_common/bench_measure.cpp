@@ -30,15 +30,20 @@ void timing::keep_best(const stopwatch& w)
     cpu = cpu < 0 ? c : std::min(cpu, c);
 }
 
-long peak_memory_kb()
+long memory_kb(const char* field)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
     return -1;
+}
+
+long peak_memory_kb()
+{
+    return memory_kb("VmHWM:");
 }
 
 QString option_value(const QStringList& args, const QString& option)

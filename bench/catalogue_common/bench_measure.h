@@ -25,6 +25,9 @@ struct timing
     void keep_best(const stopwatch& w);
 };
 
+// A memory figure of this process from /proc/self/status ("VmRSS:", "VmHWM:"), in kB; -1 when the system does not say.
+long memory_kb(const char* field);
+
 // The most memory this process has held so far, in kB; -1 when the system does not say.
 long peak_memory_kb();
 

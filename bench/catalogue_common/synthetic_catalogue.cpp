@@ -108,6 +108,23 @@ std::vector<catalogue_row> stored_rows(const std::vector<entry>& rows, const std
 
 } // namespace
 
+status run_sqlite_schema(transaction& t)
+{
+    QFile file(QStringLiteral(ZR_SOURCE_DIR "/db/sqlite/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(u"cannot read "_s + file.fileName());
+    // The script holds no trigger: a statement ends at its semicolon, and comments are whole lines.
+    QString script;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.trimmed().startsWith(u"--"_s))
+            script += line + u'\n';
+    for (const QString& statement : script.split(u';'))
+        if (!statement.trimmed().isEmpty())
+            if (auto done = t.execute(statement); !done)
+                return fail(done.error());
+    return ok_status();
+}
+
 std::vector<catalogue_row> synthetic_catalogue(long n)
 {
     QRandomGenerator rng{ quint32(n) };
@@ -152,6 +169,9 @@ status write_sqlite_catalogue(const QString& path, const std::vector<catalogue_r
     if (!made)
         return fail(made.error());
     (void)t.execute(u"CREATE TABLE report_version (version_number varchar(50) PRIMARY KEY, version_text text)"_s);
+    // The rest of the schema (satellite tables, the bin, the log), so that the commands find what they write to.
+    if (auto rest = run_sqlite_schema(t); !rest)
+        return rest;
     (void)t.execute(u"INSERT INTO report_version VALUES ('100', ?)"_s, { catalogue_unit() });
     const QString insert = u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, "
                            "sql_date, sql_no, sql_nono) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;

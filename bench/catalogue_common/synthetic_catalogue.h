@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace zr {
+class transaction;
+}
+
 namespace zr::bench {
 
 // One entry of a catalogue as it is stored: the columns of sql_type that the catalogue fills. sql_nono is empty for
@@ -27,7 +31,11 @@ std::vector<catalogue_row> chain_catalogue(long n);
 // The unit named in the catalogue's version record.
 QString catalogue_unit();
 
-// Writes rows into the SQLite file path, created with the catalogue's table and its unit's version record.
+// Runs the SQLite schema script of the source tree on t: the tables it has already stay as they are.
+status run_sqlite_schema(transaction& t);
+
+// Writes rows into the SQLite file path, created with the catalogue's table, its unit's version record and the rest
+// of the schema.
 status write_sqlite_catalogue(const QString& path, const std::vector<catalogue_row>& rows);
 
 } // namespace zr::bench

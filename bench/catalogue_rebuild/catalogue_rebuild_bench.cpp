@@ -5,6 +5,8 @@
 // scripts/pg-throwaway start prints it), measured the same way over QPSQL against psql; the schemas are dropped at the
 // end.
 //
+// Then ten commands (renames, pastes, deletes) on each size, the peak after them against the peak after opening.
+//
 // Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N,
 // --postgresql.
 #include "bench/catalogue_common/bench_host.h"
@@ -17,11 +19,13 @@
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/host_context.h"
 #include "platform/core/grid.h"
+#include "platform/ui/services.h"
 #include "platform/ui/tree_control.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyCombination>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -151,6 +155,135 @@ int measure(const shape& s, const connection_params& params)
                 peak_memory_kb(),
                 r.texts,
                 r.items);
+    return 0;
+}
+
+// The boxes a command shows go to the standard error: nobody is there to close them.
+class noted_messages final : public message_service
+{
+public:
+    void show(const QString& title, const QString& text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        ++shown;
+    }
+    bool confirm(const QString& title, const QString& text) override
+    {
+        show(title, text);
+        return true;
+    }
+    int shown = 0;
+};
+
+// The entries the commands work on, added to the catalogue before the window opens: seven folders below the root
+// and six query entries in the first of them. Around them the synthetic catalogue has loops and missing parents,
+// which a paste refuses to go near.
+struct command_targets
+{
+    std::vector<QString> folders, queries;
+};
+
+result<command_targets> add_targets(const connection_params& params)
+{
+    command_targets t;
+    transaction sqlca;
+    sqlca.params = params;
+    if (sqlca.connect() != 0)
+        return result<command_targets>::failure(sqlca.sqlerrtext);
+    const QString insert =
+      u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user) VALUES (?, ?, ?, ?, ?)"_s;
+    for (int k = 0; k < 13; ++k) {
+        const bool folder = k < 7;
+        const QString id = folder ? u"bench_F%1"_s.arg(k) : u"bench_Q%1.查询设计"_s.arg(k - 7);
+        (folder ? t.folders : t.queries).push_back(id);
+        const QVariantList values{ id,
+                                   folder ? root_sql_id() : t.folders.front(),
+                                   folder ? folder_kind_text() : u"查询"_s,
+                                   u"TTTTTFFFFF"_s,
+                                   u"A001"_s };
+        if (auto done = sqlca.execute(insert, values); !done)
+            return result<command_targets>::failure(done.error());
+    }
+    if (auto done = sqlca.disconnect(); !done)
+        return result<command_targets>::failure(done.error());
+    return success(t);
+}
+
+struct command_figures
+{
+    long open_peak_kb = 0, peak_kb = 0, rss_kb = 0;
+    double total_ms = 0, slowest_ms = 0;
+    int commands = 0;
+};
+
+// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard, each rebuilding the
+// tree: four renames, three pastes (each after a cut), three deletes. Prints the peak after opening, the peak and
+// the resident size after the commands, and their times.
+int measure_commands(const connection_params& params)
+{
+    bench_host components;
+    host_context context;
+    context.components = &components;
+    context.sqlca.params = params;
+    context.cadre_code = u"A001"_s;
+    context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+    const result<command_targets> targets = add_targets(params);
+    if (!targets) {
+        std::fprintf(stderr, "%s\n", qPrintable(targets.error()));
+        return 1;
+    }
+    const command_targets& t = targets.value();
+    noted_messages messages;
+    set_app_messages(&messages);
+    // Shown and painted as the user sees it, so that the view lays out what it shows after every rebuild.
+    w_vorden_tool window(context);
+    window.resize(1200, 760);
+    window.show();
+    window.on_open();
+    QCoreApplication::processEvents();
+    command_figures f;
+    f.open_peak_kb = peak_memory_kb();
+    if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
+        std::fprintf(stderr, "opened: peak %ld kB, resident %ld kB\n", f.open_peak_kb, memory_kb("VmRSS:"));
+    const auto run_key = [&](const QString& entry, QKeyCombination key, bool rebuilds) {
+        if (!window.select_entry(entry)) {
+            std::fprintf(stderr, "%s is not in the tree\n", qPrintable(entry));
+            return false;
+        }
+        stopwatch w;
+        w.start();
+        window.tv_1_key(key);
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("ZR_BENCH_EACH"))
+            std::fprintf(stderr,
+                         "%s %.0f ms, peak %ld kB, resident %ld kB\n",
+                         qPrintable(entry),
+                         w.wall_ms(),
+                         peak_memory_kb(),
+                         memory_kb("VmRSS:"));
+        if (rebuilds) {
+            f.total_ms += w.wall_ms();
+            f.slowest_ms = std::max(f.slowest_ms, w.wall_ms());
+            ++f.commands;
+        }
+        return true;
+    };
+    bool ran = true;
+    for (size_t k = 0; k < 4 && ran; ++k) {
+        components.names.push_back(t.folders[k] + u"r"_s);
+        ran = run_key(t.folders[k], QKeyCombination(Qt::Key_F2), true);
+    }
+    for (size_t k = 0; k < 3 && ran; ++k)
+        ran = run_key(t.queries[k], QKeyCombination(Qt::ControlModifier, Qt::Key_X), false) &&
+              run_key(t.folders[4 + k], QKeyCombination(Qt::ControlModifier, Qt::Key_V), true);
+    for (size_t k = 3; k < 6 && ran; ++k)
+        ran = run_key(t.queries[k], QKeyCombination(Qt::Key_Delete), true);
+    if (!ran || messages.shown > 0)
+        return 1;
+    f.peak_kb = peak_memory_kb();
+    f.rss_kb = memory_kb("VmRSS:");
+    std::printf(
+      "%d %.0f %.0f %ld %ld %ld\n", f.commands, f.total_ms, f.slowest_ms, f.open_peak_kb, f.peak_kb, f.rss_kb);
     return 0;
 }
 
@@ -327,6 +460,53 @@ struct postgresql_schemas
     postgresql_schemas& operator=(const postgresql_schemas&) = delete;
 };
 
+// Ten commands on each tree-shaped size, in a child of its own on a copy of the catalogue (the commands change it):
+// the peak after them against the peak after opening.
+bool run_commands(const QString& self, const QList<shape>& sizes, const QString& dir)
+{
+    std::printf("\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes), each rebuilding the tree; memory "
+                "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
+                "entries",
+                "all ms",
+                "slowest",
+                "peak open",
+                "peak after",
+                "growth",
+                "resident");
+    for (const shape& s : sizes) {
+        if (s.chain)
+            continue;
+        const QString copy = QDir(dir).filePath(u"commands_%1.db"_s.arg(s.name()));
+        QFile::remove(copy);
+        QByteArray output;
+        if (!QFile::copy(catalogue_path(dir, s), copy) ||
+            !run(self, { u"--commands"_s, s.name(), u"--dir"_s, dir }, &output)) {
+            std::printf("%12s: the commands failed\n", qPrintable(s.name()));
+            return false;
+        }
+        const QList<QByteArray> w = output.trimmed().split(' ');
+        if (w.size() < 6)
+            return false;
+        const double open_mb = w[3].toDouble() / 1024.0, after_mb = w[4].toDouble() / 1024.0;
+        const double growth = 100.0 * (after_mb - open_mb) / open_mb;
+        std::printf("%12s %9.0f %9.0f %11.0f %11.0f %8.1f%% %11.0f\n",
+                    qPrintable(s.name()),
+                    w[1].toDouble(),
+                    w[2].toDouble(),
+                    open_mb,
+                    after_mb,
+                    growth,
+                    w[5].toDouble() / 1024.0);
+        std::printf("goal: %s entries, the peak after ten commands within 10%% of the peak after opening: %.0f MB "
+                    "against %.0f MB (%+.1f%%)\n",
+                    qPrintable(s.name()),
+                    after_mb,
+                    open_mb,
+                    growth);
+    }
+    return true;
+}
+
 // Every size is measured in `rounds` rounds over all sizes, so that a busy spell of the machine does not fall on one
 // size only; the best of the rounds counts.
 int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds, bool postgresql)
@@ -369,6 +549,8 @@ int compare_sizes(const QString& self, const QList<shape>& sizes, int rounds, bo
     std::printf("times in ms (wall / cpu of the thread), memory in MB; best of %d rounds\n", rounds);
     print_table(all, "shell", false);
     print_goals(all);
+    if (!run_commands(self, sizes, dir.path()))
+        return 1;
     if (schemas) {
         std::printf("\nPostgreSQL\n");
         print_table(on_server, "psql", true);
@@ -392,6 +574,11 @@ int main(int argc, char** argv)
     const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
     if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
         return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);
+    if (const QString size = value_of(u"--commands"_s); !size.isEmpty() && !dir.isEmpty()) {
+        zr::connection_params sqlite;
+        sqlite.database = QDir(dir).filePath(u"commands_%1.db"_s.arg(size));
+        return zr::bench::measure_commands(sqlite);
+    }
     if (const QString size = value_of(u"--size"_s); !size.isEmpty()) {
         const zr::bench::shape s = zr::bench::shape::parse(size);
         if (!pg_schema.isEmpty())

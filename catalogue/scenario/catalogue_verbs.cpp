@@ -43,6 +43,19 @@ void run_wf_type(scenario_host& d, const QStringList& a)
     d.print(QJsonObject{ { u"result"_s, result } });
 }
 
+// `rebuild-keeping [ID]`: the rebuild of a command or of a refresh from outside the window, keeping the open folders,
+// with ID (none: the entry that is current) made current; prints {"result": 1}.
+void run_rebuild_keeping(scenario_host& d, const QStringList& a)
+{
+    w_vorden_tool& w = catalogue_window(d);
+    catalogue_action action(w.host());
+    if (!action.connected())
+        return;
+    const int result = w.rebuild_keeping_state(a.isEmpty() ? QString() : a.at(0));
+    (void)action.finish();
+    d.print(QJsonObject{ { u"result"_s, result } });
+}
+
 // `catalogue-rows`: dw_1 in grid order as [sql_id, parenid, ordering key].
 void print_catalogue_rows(scenario_host& d, const QStringList&)
 {
@@ -84,6 +97,7 @@ void print_creation_dialog(scenario_host& d, const QStringList& a)
 void add_catalogue_verbs(scenario_verb_registry& verbs)
 {
     verbs.add(u"wf_type"_s, 1, run_wf_type);
+    verbs.add(u"rebuild-keeping"_s, 0, run_rebuild_keeping);
     verbs.add(u"catalogue-rows"_s, 0, print_catalogue_rows);
     verbs.add(u"creation-dialog"_s, 1, print_creation_dialog);
 }

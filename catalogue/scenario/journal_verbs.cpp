@@ -35,14 +35,23 @@ void press_tree_key(scenario_host& d, const QStringList& a)
     d.pump();
 }
 
-// `tree-current`: the label path of tv_1's current item as {"current": "a/b/c"}, null when none.
-void print_tree_current(scenario_host& d, const QStringList&)
+// `tree-current [view]`: the label path of tv_1's current item as {"current": "a/b/c"}, null when none; with `view`
+// also whether the item is selected and in view, {"current", "selected", "in_view"}.
+void print_tree_current(scenario_host& d, const QStringList& a)
 {
     const tree_control& t = catalogue_window(d).tree();
+    const long current = t.current_item();
     QStringList labels;
-    for (long h = t.current_item(); h != 0; h = t.parent_item(h))
+    for (long h = current; h != 0; h = t.parent_item(h))
         labels.prepend(t.label(h));
-    d.print(QJsonObject{ { u"current"_s, labels.isEmpty() ? QJsonValue() : QJsonValue(labels.join(u'/')) } });
+    QJsonObject out{ { u"current"_s, labels.isEmpty() ? QJsonValue() : QJsonValue(labels.join(u'/')) } };
+    if (!a.isEmpty() && a.at(0) == u"view"_s) {
+        out.insert(u"selected"_s, t.is_selected(current));
+        out.insert(u"in_view"_s, t.in_view(current));
+    } else if (!a.isEmpty()) {
+        d.fail(u"tree-current takes nothing or view, not "_s + a.at(0));
+    }
+    d.print(out);
 }
 
 // `find-list TEXT`: what the find dialog shows for TEXT on the open catalogue window, as

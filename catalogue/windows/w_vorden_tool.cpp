@@ -133,6 +133,8 @@ void w_vorden_tool::create_tree()
                          u"Custom071!"_s });
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
+    // The details box follows the current item, also when the keyboard moves it.
+    tv_1->on_current_changed = [this](long h) { tv_1_current_changed(h); };
     tv_1->view()->installEventFilter(this);
     tree_ = std::make_unique<catalogue_tree>(dw_1->data());
 }

@@ -36,6 +36,13 @@ public:
     // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
     // reveals the entry named id with its ancestors. Returns 1.
     int wf_type(const QString& id);
+    // The rebuild of every command that changed the catalogue, and of a refresh from outside the window: wf_type,
+    // keeping the user's place. The folders that were open stay open, found again by stored name (renamed_from, when
+    // given, is the name acted_on had before, so that a renamed open folder stays open); the entry acted_on becomes
+    // current, selected and in view, and the details box shows it as the catalogue now holds it. A null acted_on
+    // stands for the entry that was current. When acted_on is gone, the entry that was current stays current if it
+    // is still there. Returns what wf_type returns.
+    int rebuild_keeping_state(const QString& acted_on, const QString& renamed_from = QString());
 
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;
@@ -119,6 +126,15 @@ private:
     void show_details(const QString& label);
     void refresh_details();
     QString details_label_;
+    // The stored name of the entry an item stands for ("\root" for the root item).
+    QString stored_name(long handle) const;
+    // The item of the entry named name in the tree as the last rebuild left it; 0 when none.
+    long item_of(const QString& name) const;
+    // Whether the item stands for a folder (the root item included).
+    bool shows_folder(long handle) const;
+    // Makes the item current, selected and in view, and shows it in the details box.
+    void make_current(long handle);
+    void tv_1_current_changed(long handle);
 
     wait_window* wait_ = nullptr;
     QString progress_prefix_; // "4n:"

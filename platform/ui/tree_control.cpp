@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 #include <span>
@@ -207,6 +208,10 @@ tree_control::tree_control(library_window& owner, const QString& name)
         if (i.isValid() && on_rclicked)
             on_rclicked(long(i.internalId()));
     });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && on_current_changed)
+            on_current_changed(long(i.internalId()));
+    });
     connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         model_->node(long(i.internalId())).expanded = true;
     });
@@ -230,6 +235,23 @@ void tree_control::select_item(long handle)
     const QModelIndex i = model_->index_of(handle);
     view_->setCurrentIndex(i);
     view_->scrollTo(i);
+}
+
+bool tree_control::in_view(long handle) const
+{
+    if (!is_item(handle))
+        return false;
+    for (long p = parent_item(handle); p != 0; p = parent_item(p))
+        if (!expanded(p))
+            return false;
+    // Up and down only: a long label may run past the right edge and still be in view.
+    const QRect at = view_->visualRect(model_->index_of(handle));
+    return at.isValid() && at.top() >= 0 && at.bottom() < view_->viewport()->height();
+}
+
+bool tree_control::is_selected(long handle) const
+{
+    return is_item(handle) && view_->selectionModel()->isSelected(model_->index_of(handle));
 }
 
 void tree_control::set_pictures(const QStringList& stock_names)
@@ -344,13 +366,18 @@ bool tree_control::delete_item(long handle)
     return true;
 }
 
-void tree_control::expand(long handle)
+void tree_control::set_expanded(long handle, bool open)
 {
     if (!model_->valid(handle))
         return;
-    model_->node(handle).expanded = true;
+    model_->node(handle).expanded = open;
     if (model_->redraw)
-        view_->setExpanded(model_->index_of(handle), true);
+        view_->setExpanded(model_->index_of(handle), open);
+}
+
+void tree_control::expand(long handle)
+{
+    set_expanded(handle, true);
 }
 
 void tree_control::expand_all(long handle)
@@ -363,6 +390,20 @@ void tree_control::expand_all(long handle)
         const auto& k = model_->kids(h);
         pending.insert(pending.end(), k.begin(), k.end());
     }
+}
+
+void tree_control::collapse(long handle)
+{
+    set_expanded(handle, false);
+}
+
+std::vector<long> tree_control::expanded_items() const
+{
+    std::vector<long> open;
+    for (long h = 1; h <= long(model_->nodes.size()); ++h)
+        if (model_->valid(h) && model_->node(h).expanded)
+            open.push_back(h);
+    return open;
 }
 
 bool tree_control::expanded(long handle) const

@@ -44,7 +44,10 @@ public:
     bool delete_item(long handle);
     void expand(long handle);
     void expand_all(long handle);
+    void collapse(long handle);
     bool expanded(long handle) const;
+    // The items that are expanded, shown or below a collapsed one, in handle order.
+    std::vector<long> expanded_items() const;
     void set_redraw(bool on);
     long item_count() const;
 
@@ -56,15 +59,21 @@ public:
     // it into view.
     long current_item() const;
     void select_item(long handle);
+    // Whether the item's row lies in the visible part of the view (its ancestors expanded, scrolled to).
+    bool in_view(long handle) const;
+    bool is_selected(long handle) const;
 
     std::function<void(long)> on_clicked;
     std::function<void(long)> on_rclicked;
     std::function<void(long)> on_dclicked;
+    // The current item changed to handle, by the keyboard, a click or select_item.
+    std::function<void(long)> on_current_changed;
 
     QTreeView* view() const { return view_; }
 
 private:
     QJsonArray dump_children(long handle) const;
+    void set_expanded(long handle, bool open);
     void sync_expansion();
 
     QTreeView* view_;

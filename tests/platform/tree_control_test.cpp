@@ -83,6 +83,56 @@ TEST(tree_view, rebuilding_with_redraw_off_keeps_the_model_consistent)
     }
 }
 
+TEST(tree_view, open_items_and_the_current_one_are_told)
+{
+    library_window w(QStringLiteral("w_test"));
+    auto* tv = w.add<tree_control>(QStringLiteral("tv_1"));
+    QAbstractItemModelTester tester(tv->view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<long> told;
+    tv->on_current_changed = [&told](long h) { told.push_back(h); };
+    const long root = tv->insert_item_last(0, QStringLiteral("root"), 1);
+    const long a = tv->insert_item_last(root, QStringLiteral("A"), 1);
+    const long a1 = tv->insert_item_last(a, QStringLiteral("A1"), 1);
+    tv->insert_item_last(a1, QStringLiteral("Q"), 1);
+    tv->expand(root);
+    tv->expand(a);
+    tv->expand(a1);
+    tv->collapse(a);
+    // A closed parent keeps its child open for when it opens again.
+    EXPECT_EQ(tv->expanded_items(), (std::vector<long>{ root, a1 }));
+    EXPECT_FALSE(tv->in_view(a1));
+
+    tv->select_item(a);
+    EXPECT_EQ(told, std::vector<long>{ a });
+    EXPECT_EQ(tv->current_item(), a);
+    EXPECT_TRUE(tv->is_selected(a));
+    EXPECT_FALSE(tv->is_selected(root));
+    // Hidden and shown again, as a rebuild does: the open items are open in the view too.
+    tv->set_redraw(false);
+    tv->set_redraw(true);
+    EXPECT_TRUE(tv->view()->isExpanded(tv->view()->model()->index(0, 0)));
+    EXPECT_FALSE(tv->expanded(a));
+}
+
+TEST(tree_view, an_item_below_the_visible_rows_is_not_in_view_until_it_is_current)
+{
+    library_window w(QStringLiteral("w_test"));
+    auto* tv = w.add<tree_control>(QStringLiteral("tv_1"));
+    tv->view()->setGeometry(0, 0, 200, 150);
+    w.show();
+    const long root = tv->insert_item_last(0, QStringLiteral("root"), 1);
+    long last = root;
+    for (int i = 0; i < 200; ++i)
+        last = tv->insert_item_last(root, QString::number(i), 1);
+    tv->expand(root);
+    tv->select_item(root);
+    EXPECT_TRUE(tv->in_view(root));
+    EXPECT_FALSE(tv->in_view(last));
+    tv->select_item(last);
+    EXPECT_TRUE(tv->in_view(last));
+    EXPECT_FALSE(tv->in_view(root));
+}
+
 TEST(data_window, table_presentation_follows_the_grid)
 {
     static const data_object o{ QStringLiteral("d_t"),

@@ -44,13 +44,14 @@ void end_command(catalogue_action& action,
                  const write_outcome& outcome,
                  const QString& reveal,
                  const QString& taken_text,
-                 bool refresh)
+                 bool refresh,
+                 const QString& renamed_from)
 {
     // After a change the tree shows it; when the database disagreed with the window, the rebuild shows the user
-    // the catalogue as it now is.
-    if ((outcome.end == write_end::done && refresh) || outcome.end == write_end::stale ||
-        outcome.end == write_end::detached)
-        window.wf_type(reveal);
+    // the catalogue as it now is. Either way the user stays where they were in the tree.
+    const bool done = outcome.end == write_end::done;
+    if ((done && refresh) || outcome.end == write_end::stale || outcome.end == write_end::detached)
+        window.rebuild_keeping_state(reveal, done ? renamed_from : QString());
     // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs
     // left to commit, so its outcome cannot change what the user is told.
     (void)action.finish();

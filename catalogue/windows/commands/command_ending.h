@@ -14,14 +14,16 @@ namespace zr {
 class catalogue_action;
 class w_vorden_tool;
 
-// Ends the command's action. reveal: the entry window reveals after a change (no rebuild when refresh is off) or
-// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use.
+// Ends the command's action. reveal: the entry window reveals and makes current after a change (no rebuild when
+// refresh is off) or after finding the catalogue changed by someone else (always rebuilt); taken_text: the message
+// for a name in use; renamed_from: the name reveal had before the change, for a rename.
 void end_command(catalogue_action& action,
                  w_vorden_tool& window,
                  const write_outcome& outcome,
                  const QString& reveal,
                  const QString& taken_text = QString(),
-                 bool refresh = true);
+                 bool refresh = true,
+                 const QString& renamed_from = QString());
 
 // The box for a name the rules refuse (refused_name), shown before anything is asked of the database.
 void show_refused_name(const QString& why);

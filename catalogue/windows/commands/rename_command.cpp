@@ -36,7 +36,7 @@ void rename_command(m_vorden_tool& menu)
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
         o = rename_entry(action.sqlca(), menu.id, new_name);
-    end_command(action, window, o, new_name, u"该决策查询已存在，请重新取名！"_s);
+    end_command(action, window, o, new_name, u"该决策查询已存在，请重新取名！"_s, true, menu.id);
 }
 
 } // namespace zr
