@@ -1,15 +1,18 @@
 // `vorden log [--since DATE] [--json]`: the catalogue's change log, newest first, as lines of tab-separated fields
-// or as one JSON document; 0 when it was read, otherwise the error is printed.
+// in Chinese (time, user, command, entry, what changed) or as one JSON document of the stored values; 0 when it was
+// read, otherwise the error is printed.
 #include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/journal_pages.h"
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,18 +37,27 @@ QDateTime since_value(const QString& text)
     return t;
 }
 
-QByteArray json_of(const std::vector<log_row>& rows)
+// One row of the JSON document: the stored values as the log keeps them, and the command's Chinese name.
+QByteArray json_of(const log_row& r)
 {
-    QJsonArray list;
-    for (const log_row& r : rows)
-        list.append(QJsonObject{ { u"time"_s, r.time },
-                                 { u"user"_s, r.user },
-                                 { u"command"_s, r.command },
-                                 { u"entry"_s, r.entry },
-                                 { u"old"_s, r.before },
-                                 { u"new"_s, r.after } });
-    return QJsonDocument(QJsonObject{ { u"log"_s, list } }).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{ { u"time"_s, r.time },
+                                      { u"user"_s, r.user },
+                                      { u"command"_s, r.command },
+                                      { u"label"_s, log_command_label(r.command) },
+                                      { u"entry"_s, r.entry },
+                                      { u"old"_s, r.before },
+                                      { u"new"_s, r.after } })
+      .toJson(QJsonDocument::Compact);
 }
+
+QByteArray line_of(const log_row& r, const QString& root_label)
+{
+    const log_text shown = log_row_text(r, root_label);
+    return (QStringList{ r.time, r.user, shown.command, shown.entry, shown.change }.join(u'\t') + u'\n').toUtf8();
+}
+
+// Rows read and printed at a time: the memory stays that of one chunk however long the log is.
+constexpr long rows_per_chunk = 2000;
 
 int run_log_command(host_context& h, const QStringList& arguments, const QStringList& flags)
 {
@@ -68,21 +80,33 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         print_error(u"没能与数据库联接上！"_s + h.sqlca.sqlerrtext);
         return 1;
     }
-    const auto rows = read_log(h.sqlca, since, QString());
+    const bool json = flags.contains(u"json"_s);
+    const QString root_label = json ? QString() : log_root_label(h.sqlca);
+    // The document is written as it goes: its opening with the first row, the rows with commas between them, its
+    // end once every row was read. A log that could not be read prints nothing, one that failed midway no end.
+    bool opened = false;
+    const auto open_document = [&opened] {
+        if (!std::exchange(opened, true))
+            std::fputs("{\"log\":[", stdout);
+    };
+    const auto rows = for_each_log_row(h.sqlca, { since, QString() }, rows_per_chunk, [&](const log_row& r) {
+        const QByteArray text = json ? json_of(r) : line_of(r, root_label);
+        if (json && opened)
+            std::fputc(',', stdout);
+        if (json)
+            open_document();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    });
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
     if (!rows) {
         print_error(rows.error());
         return 1;
     }
-    if (flags.contains(u"json"_s)) {
-        std::printf("%s\n", json_of(*rows).constData());
-        return 0;
+    if (json) {
+        open_document();
+        std::fputs("]}\n", stdout);
     }
-    for (const log_row& r : *rows)
-        std::printf(
-          "%s\n",
-          QStringList{ r.time, r.user, r.command, r.entry, r.before, r.after }.join(u'\t').toUtf8().constData());
     return 0;
 }
 

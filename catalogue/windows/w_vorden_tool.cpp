@@ -147,6 +147,15 @@ void w_vorden_tool::on_open()
     (void)action.finish();
 }
 
+void w_vorden_tool::refresh_after_change(const QString& reveal)
+{
+    catalogue_action action(host());
+    if (!action.connected())
+        return;
+    wf_type(reveal.isEmpty() ? root_sql_id() : reveal);
+    (void)action.finish();
+}
+
 void w_vorden_tool::notice_once(const QString& text)
 {
     if (std::exchange(noticed_, true))

@@ -36,6 +36,9 @@ public:
     // Reloads the catalogue from sqlca (connected by the caller, with the wait window open), rebuilds the tree and
     // reveals the entry named id with its ancestors. Returns 1.
     int wf_type(const QString& id);
+    // After another window changed the catalogue: its own database action around wf_type(reveal), the root when
+    // reveal is empty.
+    void refresh_after_change(const QString& reveal);
 
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "catalogue/logic/catalogue_journal.h"
+
+#include "platform/core/transaction.h"
+
+#include <QString>
+
+// The change log as people read it: the stored rows keep the commands' codes and the raw values (ordering keys,
+// rights flags, the root's "\root"); where the log is shown they read in Chinese, with what each value is.
+namespace zr {
+
+// The command's name in Chinese ("重命名" for "rename"); a code no command writes stays as it is.
+QString log_command_label(const QString& code);
+
+struct log_text
+{
+    QString command; // log_command_label
+    QString entry;   // the root as root_label
+    QString change;  // what changed, "次序 LWM005 → LWM004"
+};
+
+// The row as it is shown; root_label stands for the root wherever the row names it.
+log_text log_row_text(const log_row& r, const QString& root_label);
+
+// What the catalogue window calls the root: the organisation name, "VORDEN" when the database names none.
+QString log_root_label(transaction& t);
+
+} // namespace zr
