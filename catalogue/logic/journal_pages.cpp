@@ -76,15 +76,28 @@ QString newer_than(const log_key& key, QVariantList& binds)
     return u" AND log_time >= ? AND (log_time > ? OR log_no > ?)"_s;
 }
 
-result<std::vector<log_row>> read_log_rows(transaction& t, const QString& conditions, const QVariantList& binds,
-                                           long rows)
+// The log's rows of the conditions, newest first, at most rows of them.
+QString log_query(transaction& t, const QString& conditions, long rows)
+{
+    return first_rows(t.sql_dialect(),
+                      log_columns,
+                      u" FROM sql_type_log WHERE 1 = 1"_s + conditions + u" ORDER BY log_time DESC, log_no DESC"_s,
+                      rows);
+}
+
+// The filter's rows older than after (all of the filter when none), at most rows of them.
+QString older_query(transaction& t, const log_filter& filter, const std::optional<log_key>& after, long rows,
+                    QVariantList& binds)
+{
+    QString conditions = filter_conditions(filter, binds);
+    if (after)
+        conditions += older_than(*after, binds);
+    return log_query(t, conditions, rows);
+}
+
+result<std::vector<log_row>> read_log_rows(transaction& t, const QString& sql, const QVariantList& binds)
 {
     std::vector<log_row> out;
-    const QString sql = first_rows(t.sql_dialect(),
-                                   log_columns,
-                                   u" FROM sql_type_log WHERE 1 = 1"_s + conditions +
-                                     u" ORDER BY log_time DESC, log_no DESC"_s,
-                                   rows);
     const auto read = t.read_cells(sql, binds, 7, [&out](const raw_cell* c) { out.push_back(log_row_of(c)); });
     if (!read)
         return result<std::vector<log_row>>::failure(read.error());
@@ -109,17 +122,17 @@ result<std::vector<log_row>> read_log_page(transaction& t,
                                            long rows)
 {
     QVariantList binds;
-    QString conditions = filter_conditions(filter, binds);
-    if (after)
-        conditions += older_than(*after, binds);
-    return read_log_rows(t, conditions, binds, rows);
+    const QString sql = older_query(t, filter, after, rows, binds);
+    return read_log_rows(t, sql, binds);
 }
 
 result<std::vector<log_row>> read_log_newer(transaction& t, const log_filter& filter, const log_key& key, long rows)
 {
     QVariantList binds;
-    const QString conditions = filter_conditions(filter, binds) + newer_than(key, binds);
-    return read_log_rows(t, conditions, binds, rows + 1);
+    // Two statements: the values are bound in the order the conditions are written.
+    QString conditions = filter_conditions(filter, binds);
+    conditions += newer_than(key, binds);
+    return read_log_rows(t, log_query(t, conditions, rows + 1), binds);
 }
 
 result<long long> for_each_log_row(transaction& t,
@@ -132,14 +145,7 @@ result<long long> for_each_log_row(transaction& t,
     for (;;) {
         // Only the chunk's last key is kept between chunks: each row is handed on as it is read.
         QVariantList binds;
-        QString conditions = filter_conditions(filter, binds);
-        if (after)
-            conditions += older_than(*after, binds);
-        const QString sql = first_rows(t.sql_dialect(),
-                                       log_columns,
-                                       u" FROM sql_type_log WHERE 1 = 1"_s + conditions +
-                                         u" ORDER BY log_time DESC, log_no DESC"_s,
-                                       chunk);
+        const QString sql = older_query(t, filter, after, chunk, binds);
         long in_chunk = 0;
         const auto read = t.read_cells(sql, binds, 7, [&](const raw_cell* c) {
             const log_row r = log_row_of(c);
