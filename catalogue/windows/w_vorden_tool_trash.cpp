@@ -13,6 +13,7 @@
 #include "platform/ui/services.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -184,6 +185,12 @@ bool w_vorden_tool_trash::read_first_pages(catalogue_action& action)
 {
     root_label_ = log_root_label(action.sqlca());
     filter_ = { QDateTime(), sle_1_->text().trimmed() };
+    {
+        // The newest pages are shown from their top; moving there asks for no page.
+        const QScopedValueRollback<bool> quiet(reading_, true);
+        dw_1_->table()->scrollToTop();
+        dw_2_->table()->scrollToTop();
+    }
     dw_1_->data().reset();
     rows_.clear();
     more_bin_ = true;
@@ -263,6 +270,8 @@ bool w_vorden_tool_trash::read_newer_log(catalogue_action& action)
 void w_vorden_tool_trash::show_bin(const std::vector<trash_row>& rows)
 {
     grid& g = dw_1_->data();
+    // Rows coming in move the bar; that asks for no page.
+    const QScopedValueRollback<bool> quiet(reading_, true);
     const kept_scrolling kept(*dw_1_);
     const grid::reset_scope adding(g);
     for (const trash_row& r : rows)
@@ -279,6 +288,7 @@ void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, bool on_top
     if (rows.empty())
         return;
     grid& g = dw_2_->data();
+    const QScopedValueRollback<bool> quiet(reading_, true);
     const kept_scrolling kept(*dw_2_);
     const grid::reset_scope adding(g);
     long at = 1;
