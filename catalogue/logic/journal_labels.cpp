@@ -1,9 +1,8 @@
 #include "catalogue/logic/journal_labels.h"
 
-#include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/commands/catalogue_reads.h"
 
-#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -11,85 +10,136 @@ namespace zr {
 
 namespace {
 
-// What the two values of a command's row are: the word before them, and whether the row has the value before
-// ("原" → "新"), the value after only, or both.
+// Which of a command's two values its row shows: both ("原" → "新"), the value after or before only, or an
+// emptying's names and number.
 enum class values { both, after_only, before_only, emptied };
 
 struct command_text
 {
-    QString code;
-    QString label;
-    QString what;
+    QByteArray code;
+    QByteArray label;
+    QByteArray what;
     values shown;
 };
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
 
 // Every code the catalogue's writes put into the log (the command menu's and the bin's).
 const std::vector<command_text>& commands()
 {
     static const std::vector<command_text> list = {
-        { u"rename"_s, u"重命名"_s, u"名称"_s, values::both },
-        { u"rights"_s, u"修改权限"_s, u"权限"_s, values::both },
-        { u"delete"_s, u"删除"_s, u"原上级目录"_s, values::before_only },
-        { u"paste"_s, u"粘贴"_s, u"上级目录"_s, values::both },
-        { u"create_dir"_s, u"创建决策夹"_s, u"上级目录"_s, values::after_only },
-        { u"create_menu"_s, u"创建任务菜单"_s, u"上级目录"_s, values::after_only },
-        { u"move_up"_s, u"上移"_s, u"次序"_s, values::both },
-        { u"move_down"_s, u"下移"_s, u"次序"_s, values::both },
-        { u"restore"_s, u"还原"_s, u"上级目录"_s, values::after_only },
-        { u"empty"_s, u"清空"_s, QString(), values::emptied },
+        { "rename", utf8(u"重命名"_s), utf8(u"名称"_s), values::both },
+        { "rights", utf8(u"修改权限"_s), utf8(u"权限"_s), values::both },
+        { "delete", utf8(u"删除"_s), utf8(u"原上级目录"_s), values::before_only },
+        { "paste", utf8(u"粘贴"_s), utf8(u"上级目录"_s), values::both },
+        { "create_dir", utf8(u"创建决策夹"_s), utf8(u"上级目录"_s), values::after_only },
+        { "create_menu", utf8(u"创建任务菜单"_s), utf8(u"上级目录"_s), values::after_only },
+        { "move_up", utf8(u"上移"_s), utf8(u"次序"_s), values::both },
+        { "move_down", utf8(u"下移"_s), utf8(u"次序"_s), values::both },
+        { "restore", utf8(u"还原"_s), utf8(u"上级目录"_s), values::after_only },
+        { "empty", utf8(u"清空"_s), {}, values::emptied },
     };
     return list;
 }
 
-const command_text* command_of(const QString& code)
+const command_text* command_of(QByteArrayView code)
 {
     for (const command_text& c : commands())
-        if (c.code == code)
+        if (QByteArrayView(c.code) == code)
             return &c;
     return nullptr;
 }
 
+const QByteArray root_id = QByteArrayLiteral("\\root");
+
 // An empty value is said, so that "→" never stands beside nothing.
-QString shown_value(const QString& v, const QString& root_label)
+void append_value(QByteArray& out, QByteArrayView v, QByteArrayView root_label)
 {
+    static const QByteArray empty = utf8(u"（空）"_s);
     if (v.isEmpty())
-        return u"（空）"_s;
-    return v == root_sql_id() ? root_label : v;
+        out += empty;
+    else
+        out += v == QByteArrayView(root_id) ? root_label : v;
 }
 
-QString change_text(const command_text* c, const log_row& r, const QString& root_label)
+void append_both(QByteArray& out, const log_bytes& r, QByteArrayView root_label)
 {
-    const QString before = shown_value(r.before, root_label);
-    const QString after = shown_value(r.after, root_label);
-    if (!c)
-        return before + u" → "_s + after;
-    switch (c->shown) {
-        case values::both:
-            return c->what + u' ' + before + u" → "_s + after;
-        case values::after_only:
-            return c->what + u' ' + after;
-        case values::before_only:
-            return c->what + u' ' + before;
-        case values::emptied:
-            return u"永久删除 %1 项：%2"_s.arg(r.after, r.before);
-    }
-    return {};
+    static const QByteArray arrow = utf8(u" → "_s);
+    append_value(out, r.before, root_label);
+    out += arrow;
+    append_value(out, r.after, root_label);
+}
+
+QString text_of(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
 }
 
 } // namespace
 
+void append_command_label(QByteArray& out, QByteArrayView command)
+{
+    const command_text* c = command_of(command);
+    out += c ? QByteArrayView(c->label) : command;
+}
+
+void append_entry(QByteArray& out, QByteArrayView entry, QByteArrayView root_label)
+{
+    out += entry == QByteArrayView(root_id) ? root_label : entry;
+}
+
+void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_label)
+{
+    const command_text* c = command_of(r.command);
+    if (!c) {
+        append_both(out, r, root_label);
+        return;
+    }
+    if (c->shown == values::emptied) {
+        static const QByteArray destroyed = utf8(u"永久删除 "_s);
+        static const QByteArray entries = utf8(u" 项："_s);
+        out += destroyed;
+        out += r.after;
+        out += entries;
+        out += r.before;
+        return;
+    }
+    out += c->what;
+    out += ' ';
+    if (c->shown == values::both)
+        append_both(out, r, root_label);
+    else
+        append_value(out, c->shown == values::after_only ? r.after : r.before, root_label);
+}
+
 QString log_command_label(const QString& code)
 {
-    const command_text* c = command_of(code);
-    return c ? c->label : code;
+    QByteArray out;
+    append_command_label(out, code.toUtf8());
+    return text_of(out);
 }
 
 log_text log_row_text(const log_row& r, const QString& root_label)
 {
-    const command_text* c = command_of(r.command);
-    return { c ? c->label : r.command,
-             r.entry == root_sql_id() ? root_label : r.entry,
-             change_text(c, r, root_label) };
+    const QByteArray command = r.command.toUtf8();
+    const QByteArray entry = r.entry.toUtf8();
+    const QByteArray before = r.before.toUtf8();
+    const QByteArray after = r.after.toUtf8();
+    const QByteArray root = root_label.toUtf8();
+    log_text shown;
+    QByteArray out;
+    append_command_label(out, command);
+    shown.command = text_of(out);
+    out.clear();
+    append_entry(out, entry, root);
+    shown.entry = text_of(out);
+    out.clear();
+    append_change(out, { command, entry, before, after }, root);
+    shown.change = text_of(out);
+    return shown;
 }
 
 QString log_root_label(transaction& t)

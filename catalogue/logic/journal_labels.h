@@ -1,9 +1,10 @@
 #pragma once
 
 #include "catalogue/logic/catalogue_journal.h"
-
 #include "platform/core/transaction.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The change log as people read it: the stored rows keep the commands' codes and the raw values (ordering keys,
@@ -22,6 +23,18 @@ struct log_text
 
 // The row as it is shown; root_label stands for the root wherever the row names it.
 log_text log_row_text(const log_row& r, const QString& root_label);
+
+// The same on a row's UTF-8 bytes, appended to out, for a log printed row by row without making its texts.
+struct log_bytes
+{
+    QByteArrayView command;
+    QByteArrayView entry;
+    QByteArrayView before;
+    QByteArrayView after;
+};
+void append_command_label(QByteArray& out, QByteArrayView command);
+void append_entry(QByteArray& out, QByteArrayView entry, QByteArrayView root_label);
+void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_label);
 
 // What the catalogue window calls the root: the organisation name, "VORDEN" when the database names none.
 QString log_root_label(transaction& t);

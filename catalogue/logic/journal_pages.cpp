@@ -135,22 +135,25 @@ result<std::vector<log_row>> read_log_newer(transaction& t, const log_filter& fi
     return read_log_rows(t, log_query(t, conditions, rows + 1), binds);
 }
 
-result<long long> for_each_log_row(transaction& t,
-                                   const log_filter& filter,
-                                   long chunk,
-                                   const std::function<void(const log_row&)>& row)
+result<long long> for_each_log_cells(transaction& t, const log_filter& filter, long chunk, const cell_reader& cells)
 {
     long long n = 0;
     std::optional<log_key> after;
+    // Only the last row's key is kept from one chunk to the next: its time as bytes, made a text once a chunk.
+    QByteArray last_time;
+    long long last_no = 0;
     for (;;) {
-        // Only the chunk's last key is kept between chunks: each row is handed on as it is read.
         QVariantList binds;
         const QString sql = older_query(t, filter, after, chunk, binds);
         long in_chunk = 0;
         const auto read = t.read_cells(sql, binds, 7, [&](const raw_cell* c) {
-            const log_row r = log_row_of(c);
-            row(r);
-            after = key_of(r);
+            cells(c);
+            if (c[0].type == raw_cell::kind::text) {
+                last_time.truncate(0);
+                last_time.append(c[0].data, qsizetype(c[0].size));
+            } else
+                last_time = text_of_cell(c[0]).toUtf8();
+            last_no = integer_of_cell(c[6]);
             ++in_chunk;
         });
         if (!read)
@@ -158,7 +161,16 @@ result<long long> for_each_log_row(transaction& t,
         n += in_chunk;
         if (in_chunk < chunk)
             return success(n);
+        after = log_key{ QString::fromUtf8(last_time), last_no };
     }
+}
+
+result<long long> for_each_log_row(transaction& t,
+                                   const log_filter& filter,
+                                   long chunk,
+                                   const std::function<void(const log_row&)>& row)
+{
+    return for_each_log_cells(t, filter, chunk, [&row](const raw_cell* c) { row(log_row_of(c)); });
 }
 
 result<std::vector<log_row>> read_log(transaction& t, const QDateTime& since, const QString& entry)

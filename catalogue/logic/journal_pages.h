@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/logic/catalogue_journal.h"
+#include "platform/core/raw_cell.h"
 #include "platform/core/result.h"
 #include "platform/core/transaction.h"
 
@@ -47,6 +48,10 @@ result<long long> for_each_log_row(transaction& t,
                                    const log_filter& filter,
                                    long chunk,
                                    const std::function<void(const log_row&)>& row);
+
+// The same without making a text: cells gets each row's cells as the database client holds them, valid only during
+// the call, in the order log_time, user_code, command, entry, old_value, new_value, log_no.
+result<long long> for_each_log_cells(transaction& t, const log_filter& filter, long chunk, const cell_reader& cells);
 
 // Where a bin entry stands in the bin's order: latest deletion first, then by name, then by its bin id.
 struct trash_key

@@ -50,14 +50,35 @@ QByteArray json_of(const log_row& r)
       .toJson(QJsonDocument::Compact);
 }
 
-QByteArray line_of(const log_row& r, const QString& root_label)
+// A cell's UTF-8 bytes; the rare cell that is no text is made one in scratch.
+QByteArrayView bytes_of(const raw_cell& c, QByteArray& scratch)
 {
-    const log_text shown = log_row_text(r, root_label);
-    return (QStringList{ r.time, r.user, shown.command, shown.entry, shown.change }.join(u'\t') + u'\n').toUtf8();
+    if (c.type == raw_cell::kind::text)
+        return QByteArrayView(c.data, qsizetype(c.size));
+    scratch = c.type == raw_cell::kind::null ? QByteArray() : c.value().toString().toUtf8();
+    return scratch;
+}
+
+// One line: time, user, command, entry and what changed, tab-separated, made from the cells' bytes into line.
+void line_of(const raw_cell* c, QByteArrayView root_label, QByteArray& line)
+{
+    QByteArray scratch[6];
+    const auto cell = [&](int k) { return bytes_of(c[k], scratch[k]); };
+    line.clear();
+    line += cell(0);
+    line += '\t';
+    line += cell(1);
+    line += '\t';
+    append_command_label(line, cell(2));
+    line += '\t';
+    append_entry(line, cell(3), root_label);
+    line += '\t';
+    append_change(line, { cell(2), cell(3), cell(4), cell(5) }, root_label);
+    line += '\n';
 }
 
 // Rows read and printed at a time: the memory stays that of one chunk however long the log is.
-constexpr long rows_per_chunk = 2000;
+constexpr long rows_per_chunk = 10000;
 
 int run_log_command(host_context& h, const QStringList& arguments, const QStringList& flags)
 {
@@ -81,7 +102,7 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         return 1;
     }
     const bool json = flags.contains(u"json"_s);
-    const QString root_label = json ? QString() : log_root_label(h.sqlca);
+    const QByteArray root_label = json ? QByteArray() : log_root_label(h.sqlca).toUtf8();
     // The document is written as it goes: its opening with the first row, the rows with commas between them, its
     // end once every row was read. A log that could not be read prints nothing, one that failed midway no end.
     bool opened = false;
@@ -89,14 +110,21 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         if (!std::exchange(opened, true))
             std::fputs("{\"log\":[", stdout);
     };
-    const auto rows = for_each_log_row(h.sqlca, { since, QString() }, rows_per_chunk, [&](const log_row& r) {
-        const QByteArray text = json ? json_of(r) : line_of(r, root_label);
-        if (json && opened)
-            std::fputc(',', stdout);
-        if (json)
-            open_document();
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    });
+    QByteArray line;
+    const auto rows = json ? for_each_log_row(h.sqlca,
+                                              { since, QString() },
+                                              rows_per_chunk,
+                                              [&](const log_row& r) {
+                                                  if (opened)
+                                                      std::fputc(',', stdout);
+                                                  open_document();
+                                                  const QByteArray text = json_of(r);
+                                                  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+                                              })
+                           : for_each_log_cells(h.sqlca, { since, QString() }, rows_per_chunk, [&](const raw_cell* c) {
+                                 line_of(c, root_label, line);
+                                 std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                             });
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
     if (!rows) {
