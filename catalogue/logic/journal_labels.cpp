@@ -55,43 +55,48 @@ const command_text* command_of(QByteArrayView code)
 
 const QByteArray root_id = QByteArrayLiteral("\\root");
 
+void add(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
 // An empty value is said, so that "→" never stands beside nothing.
-void append_value(QByteArray& out, QByteArrayView v, QByteArrayView root_label)
+void append_value(std::string& out, QByteArrayView v, QByteArrayView root_label)
 {
     static const QByteArray empty = utf8(u"（空）"_s);
     if (v.isEmpty())
-        out += empty;
+        add(out, empty);
     else
-        out += v == QByteArrayView(root_id) ? root_label : v;
+        add(out, v == QByteArrayView(root_id) ? root_label : v);
 }
 
-void append_both(QByteArray& out, const log_bytes& r, QByteArrayView root_label)
+void append_both(std::string& out, const log_bytes& r, QByteArrayView root_label)
 {
     static const QByteArray arrow = utf8(u" → "_s);
     append_value(out, r.before, root_label);
-    out += arrow;
+    add(out, arrow);
     append_value(out, r.after, root_label);
 }
 
-QString text_of(const QByteArray& bytes)
+QString text_of(const std::string& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
 
-void append_command_label(QByteArray& out, QByteArrayView command)
+void append_command_label(std::string& out, QByteArrayView command)
 {
     const command_text* c = command_of(command);
-    out += c ? QByteArrayView(c->label) : command;
+    add(out, c ? QByteArrayView(c->label) : command);
 }
 
-void append_entry(QByteArray& out, QByteArrayView entry, QByteArrayView root_label)
+void append_entry(std::string& out, QByteArrayView entry, QByteArrayView root_label)
 {
-    out += entry == QByteArrayView(root_id) ? root_label : entry;
+    add(out, entry == QByteArrayView(root_id) ? root_label : entry);
 }
 
-void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_label)
+void append_change(std::string& out, const log_bytes& r, QByteArrayView root_label)
 {
     const command_text* c = command_of(r.command);
     if (!c) {
@@ -101,14 +106,14 @@ void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_labe
     if (c->shown == values::emptied) {
         static const QByteArray destroyed = utf8(u"永久删除 "_s);
         static const QByteArray entries = utf8(u" 项："_s);
-        out += destroyed;
-        out += r.after;
-        out += entries;
-        out += r.before;
+        add(out, destroyed);
+        add(out, r.after);
+        add(out, entries);
+        add(out, r.before);
         return;
     }
-    out += c->what;
-    out += ' ';
+    add(out, c->what);
+    out.push_back(' ');
     if (c->shown == values::both)
         append_both(out, r, root_label);
     else
@@ -117,7 +122,7 @@ void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_labe
 
 QString log_command_label(const QString& code)
 {
-    QByteArray out;
+    std::string out;
     append_command_label(out, code.toUtf8());
     return text_of(out);
 }
@@ -130,7 +135,7 @@ log_text log_row_text(const log_row& r, const QString& root_label)
     const QByteArray after = r.after.toUtf8();
     const QByteArray root = root_label.toUtf8();
     log_text shown;
-    QByteArray out;
+    std::string out;
     append_command_label(out, command);
     shown.command = text_of(out);
     out.clear();

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
+
 // The change log as people read it: the stored rows keep the commands' codes and the raw values (ordering keys,
 // rights flags, the root's "\root"); where the log is shown they read in Chinese, with what each value is.
 namespace zr {
@@ -24,7 +26,8 @@ struct log_text
 // The row as it is shown; root_label stands for the root wherever the row names it.
 log_text log_row_text(const log_row& r, const QString& root_label);
 
-// The same on a row's UTF-8 bytes, appended to out, for a log printed row by row without making its texts.
+// The same on a row's UTF-8 bytes, appended to out, for a log printed row by row without making its texts (a plain
+// byte string: a million rows append a dozen times each).
 struct log_bytes
 {
     QByteArrayView command;
@@ -32,9 +35,9 @@ struct log_bytes
     QByteArrayView before;
     QByteArrayView after;
 };
-void append_command_label(QByteArray& out, QByteArrayView command);
-void append_entry(QByteArray& out, QByteArrayView entry, QByteArrayView root_label);
-void append_change(QByteArray& out, const log_bytes& r, QByteArrayView root_label);
+void append_command_label(std::string& out, QByteArrayView command);
+void append_entry(std::string& out, QByteArrayView entry, QByteArrayView root_label);
+void append_change(std::string& out, const log_bytes& r, QByteArrayView root_label);
 
 // What the catalogue window calls the root: the organisation name, "VORDEN" when the database names none.
 QString log_root_label(transaction& t);

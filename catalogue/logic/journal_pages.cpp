@@ -3,6 +3,7 @@
 #include "platform/core/raw_cell.h"
 #include "platform/core/sql_dialect.h"
 
+#include <string>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -140,7 +141,7 @@ result<long long> for_each_log_cells(transaction& t, const log_filter& filter, l
     long long n = 0;
     std::optional<log_key> after;
     // Only the last row's key is kept from one chunk to the next: its time as bytes, made a text once a chunk.
-    QByteArray last_time;
+    std::string last_time;
     long long last_no = 0;
     for (;;) {
         QVariantList binds;
@@ -148,11 +149,10 @@ result<long long> for_each_log_cells(transaction& t, const log_filter& filter, l
         long in_chunk = 0;
         const auto read = t.read_cells(sql, binds, 7, [&](const raw_cell* c) {
             cells(c);
-            if (c[0].type == raw_cell::kind::text) {
-                last_time.truncate(0);
-                last_time.append(c[0].data, qsizetype(c[0].size));
-            } else
-                last_time = text_of_cell(c[0]).toUtf8();
+            if (c[0].type == raw_cell::kind::text)
+                last_time.assign(c[0].data, size_t(c[0].size));
+            else
+                last_time = text_of_cell(c[0]).toStdString();
             last_no = integer_of_cell(c[6]);
             ++in_chunk;
         });
@@ -161,7 +161,7 @@ result<long long> for_each_log_cells(transaction& t, const log_filter& filter, l
         n += in_chunk;
         if (in_chunk < chunk)
             return success(n);
-        after = log_key{ QString::fromUtf8(last_time), last_no };
+        after = log_key{ QString::fromStdString(last_time), last_no };
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -59,22 +60,35 @@ QByteArrayView bytes_of(const raw_cell& c, QByteArray& scratch)
     return scratch;
 }
 
-// One line: time, user, command, entry and what changed, tab-separated, made from the cells' bytes into line.
-void line_of(const raw_cell* c, QByteArrayView root_label, QByteArray& line)
+void add(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
+// One line appended to out: time, user, command, entry and what changed, tab-separated, made from the cells' bytes.
+void append_line(const raw_cell* c, QByteArrayView root_label, std::string& out)
 {
     QByteArray scratch[6];
     const auto cell = [&](int k) { return bytes_of(c[k], scratch[k]); };
-    line.clear();
-    line += cell(0);
-    line += '\t';
-    line += cell(1);
-    line += '\t';
-    append_command_label(line, cell(2));
-    line += '\t';
-    append_entry(line, cell(3), root_label);
-    line += '\t';
-    append_change(line, { cell(2), cell(3), cell(4), cell(5) }, root_label);
-    line += '\n';
+    add(out, cell(0));
+    out.push_back('\t');
+    add(out, cell(1));
+    out.push_back('\t');
+    append_command_label(out, cell(2));
+    out.push_back('\t');
+    append_entry(out, cell(3), root_label);
+    out.push_back('\t');
+    append_change(out, { cell(2), cell(3), cell(4), cell(5) }, root_label);
+    out.push_back('\n');
+}
+
+// Lines go out in blocks of about this many bytes.
+constexpr size_t output_block = 1 << 16;
+
+void write_out(std::string& out)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
 }
 
 // Rows read and printed at a time: the memory stays that of one chunk however long the log is.
@@ -110,7 +124,8 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         if (!std::exchange(opened, true))
             std::fputs("{\"log\":[", stdout);
     };
-    QByteArray line;
+    std::string lines;
+    lines.reserve(output_block + 4096);
     const auto rows = json ? for_each_log_row(h.sqlca,
                                               { since, QString() },
                                               rows_per_chunk,
@@ -122,9 +137,11 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
                                                   std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
                                               })
                            : for_each_log_cells(h.sqlca, { since, QString() }, rows_per_chunk, [&](const raw_cell* c) {
-                                 line_of(c, root_label, line);
-                                 std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+                                 append_line(c, root_label, lines);
+                                 if (lines.size() >= output_block)
+                                     write_out(lines);
                              });
+    write_out(lines);
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
     if (!rows) {
