@@ -8,7 +8,11 @@
 // The goals are printed beside the figures: the window at most twice the empty one's time and 100 MB over its peak,
 // a restore within 50 ms, `vorden log` within 1.5 times the shell and 60 MB.
 //
-// Arguments: --log N, --bin N, --rounds N.
+// With --postgresql the same rows go into a schema of their own on the PostgreSQL server the environment names (as
+// scripts/pg-throwaway start prints it: ZR_PG_HOST, ZR_PG_PORT, ZR_PG_USER, ZR_PG_DB and PGPASSFILE), measured the
+// same way over QPSQL against psql; the schemas are dropped at the end.
+//
+// Arguments: --log N, --bin N, --rounds N, --postgresql.
 #include "catalogue/windows/w_vorden_tool_trash.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
@@ -179,6 +183,68 @@ bool fill(const QString& path, long log_rows, long bin_rows)
     return done;
 }
 
+// ---- the PostgreSQL server ----------------------------------------------------------------------------------------
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+connection_params server_owner()
+{
+    connection_params p;
+    p.sql_dialect = dialect::postgresql;
+    p.host = env("ZR_PG_HOST");
+    p.port = env("ZR_PG_PORT").toInt();
+    p.database = env("ZR_PG_DB");
+    p.user = env("ZR_PG_USER");
+    return p;
+}
+
+status on_server(const QStringList& statements)
+{
+    transaction t;
+    t.params = server_owner();
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    for (const QString& sql : statements)
+        if (const auto done = t.execute(sql); !done) {
+            (void)t.rollback();
+            (void)t.disconnect();
+            return fail(done.error());
+        }
+    return t.disconnect();
+}
+
+// The settings of a schema of the server, as a site of the application names it.
+QByteArray postgresql_settings(const QString& schema)
+{
+    return QStringLiteral("[TThisdata]\nDialect=postgresql\nHost=%1\nPort=%2\nDatabase=%3\nUser=%4\nReport=%5_report\n"
+                          "PasswordEnv=\nOptions=options=-csearch_path=%5\n")
+      .arg(env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB"), env("ZR_PG_USER"), schema)
+      .toUtf8();
+}
+
+QStringList postgresql_rows(long log_rows, long bin_rows)
+{
+    return {
+        u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES ('\\root', '\\root', '文件夹', "
+        u"'TTTTTTTTTTTTTTT', 'LWM00'), ('F', '\\root', '文件夹', 'TTTTTFFFFF', NULL)"_s,
+        u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) SELECT i, "
+        u"to_char(timestamp '2026-01-01' + i * interval '31 seconds', 'YYYY-MM-DD HH24:MI:SS'), 'A00' || (i % 7), "
+        u"CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' "
+        u"END, 'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' END, "
+        u"CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END "
+        u"FROM generate_series(1, %1) AS n(i)"_s.arg(log_rows),
+        u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid, sql_qx, sql_qx_nr, sql_user) "
+        u"SELECT 't' || i, 'A001', to_char(timestamp '2026-11-19' + i * interval '25 seconds', "
+        u"'YYYY-MM-DD HH24:MI:SS'), 'b' || i || '.查询设计', 'F', '查询', 'TTTTTFFFFF', 'A001' "
+        u"FROM generate_series(1, %1) AS n(i)"_s.arg(bin_rows),
+        u"INSERT INTO sql_stru_trash (trash_id, sql_id, seq, item_text) SELECT 't' || i, 'b' || i || '.查询设计', 1, "
+        u"'design' FROM generate_series(10, %1, 10) AS n(i)"_s.arg(bin_rows),
+    };
+}
+
 const char* log_query = "SELECT log_time, user_code, command, entry, old_value, new_value FROM sql_type_log ORDER BY "
                         "log_time DESC, log_no DESC";
 
@@ -255,20 +321,46 @@ int child(const QString& mode, const QString& arg)
 
 // ---- the parent ---------------------------------------------------------------------------------------------------
 
-// A database made by vorden init-db in dir, filled with the rows.
-bool make_database(const QString& dir, long log_rows, long bin_rows)
+// A database made by vorden init-db for the settings in dir (SQLite files beside them, or schema on the server),
+// filled with the rows.
+bool make_database(const QString& dir, const QString& schema, long log_rows, long bin_rows)
 {
     const QString ini = dir + u"/vorden.ini"_s;
     QFile f(ini);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write("[TThisdata]\nDialect=sqlite\nDatabase=vorden.db\nReport=report.db\n");
+    f.write(schema.isEmpty() ? QByteArray("[TThisdata]\nDialect=sqlite\nDatabase=vorden.db\nReport=report.db\n")
+                             : postgresql_settings(schema));
     f.close();
-    const run_figures made =
-      measured_run({ ZR_VORDEN, "init-db", "--settings", ini.toStdString() }, "/dev/null");
+    if (!schema.isEmpty())
+        if (const status made = on_server({ u"CREATE SCHEMA %1"_s.arg(schema), u"CREATE SCHEMA %1_report"_s.arg(schema) });
+            !made) {
+            std::fprintf(stderr, "%s\n", qPrintable(made.error()));
+            return false;
+        }
+    const run_figures made = measured_run({ ZR_VORDEN, "init-db", "--settings", ini.toStdString() }, "/dev/null");
     if (made.status != 0)
         return false;
-    return log_rows == 0 && bin_rows == 0 ? true : fill(dir + u"/vorden.db"_s, log_rows, bin_rows);
+    if (log_rows == 0 && bin_rows == 0)
+        return true;
+    if (schema.isEmpty())
+        return fill(dir + u"/vorden.db"_s, log_rows, bin_rows);
+    QStringList rows = postgresql_rows(log_rows, bin_rows);
+    for (QString& sql : rows)
+        sql = u"SET search_path = %1; "_s.arg(schema) + sql;
+    rows << u"ANALYZE %1.sql_type_log"_s.arg(schema) << u"ANALYZE %1.sql_type_trash"_s.arg(schema);
+    const status filled = on_server(rows);
+    if (!filled)
+        std::fprintf(stderr, "%s\n", qPrintable(filled.error()));
+    return filled.ok();
+}
+
+void drop_schemas(const QString& schema)
+{
+    if (!schema.isEmpty())
+        (void)on_server({ u"SET client_min_messages = warning"_s,
+                          u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema),
+                          u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
 }
 
 void report(const char* what, const run_figures& f)
@@ -276,20 +368,12 @@ void report(const char* what, const run_figures& f)
     std::printf("%-44s %10.1f ms %9.1f MB\n", what, f.ms, double(f.peak_kb) / 1024.0);
 }
 
-int parent(const std::string& self, long log_rows, long bin_rows, int rounds)
+int measure(const std::string& self, const QString& empty_path, const QString& full_path, const QString& schema,
+            int rounds)
 {
-    QTemporaryDir empty_dir;
-    QTemporaryDir full_dir;
-    std::printf("making the databases: %ld log rows, %ld bin entries\n", log_rows, bin_rows);
-    std::fflush(stdout);
-    if (!make_database(empty_dir.path(), 0, 0) || !make_database(full_dir.path(), log_rows, bin_rows)) {
-        std::fprintf(stderr, "the databases could not be made\n");
-        return 1;
-    }
-    const std::string empty_ini = (empty_dir.path() + u"/vorden.ini"_s).toStdString();
-    const std::string full_ini = (full_dir.path() + u"/vorden.ini"_s).toStdString();
-    const std::string full_db = (full_dir.path() + u"/vorden.db"_s).toStdString();
-
+    const std::string empty_ini = (empty_path + u"/vorden.ini"_s).toStdString();
+    const std::string full_ini = (full_path + u"/vorden.ini"_s).toStdString();
+    const std::string full_db = (full_path + u"/vorden.db"_s).toStdString();
     const run_figures empty_open = best_of(rounds, [&] { return measured_run({ self, "--child", "open", empty_ini }); });
     const run_figures full_open = best_of(rounds, [&] { return measured_run({ self, "--child", "open", full_ini }); });
     report("bin window, empty bin and log", empty_open);
@@ -297,16 +381,28 @@ int parent(const std::string& self, long log_rows, long bin_rows, int rounds)
 
     const run_figures log_run =
       best_of(rounds, [&] { return measured_run({ ZR_VORDEN, "log", "--settings", full_ini }); });
-    const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+    const QString shell = QStandardPaths::findExecutable(schema.isEmpty() ? u"sqlite3"_s : u"psql"_s);
+    if (!schema.isEmpty()) {
+        qputenv("PGHOST", env("ZR_PG_HOST").toUtf8());
+        qputenv("PGPORT", env("ZR_PG_PORT").toUtf8());
+        qputenv("PGUSER", env("ZR_PG_USER").toUtf8());
+        qputenv("PGDATABASE", env("ZR_PG_DB").toUtf8());
+        qputenv("PGOPTIONS", (u"-csearch_path="_s + schema).toUtf8());
+    }
     const run_figures shell_run = best_of(rounds, [&] {
+        if (!schema.isEmpty())
+            return measured_run({ shell.toStdString(), "-X", "-A", "-t", "-q", "-c", log_query });
         return shell.isEmpty() ? measured_run({ self, "--child", "query", full_db })
                                : measured_run({ shell.toStdString(), "-readonly", full_db, log_query });
     });
     report("vorden log, every row", log_run);
-    report(shell.isEmpty() ? "the query through SQLite's C API" : "the query in the SQLite shell", shell_run);
+    report(!schema.isEmpty() ? "the query in psql"
+           : shell.isEmpty() ? "the query through SQLite's C API"
+                             : "the query in the SQLite shell",
+           shell_run);
 
     // Last, as it changes the bin: three entries restored from the open window.
-    const QString out = full_dir.path() + u"/restore.txt"_s;
+    const QString out = full_path + u"/restore.txt"_s;
     qputenv("ZR_BENCH_OUT", out.toUtf8());
     const run_figures restore_run = measured_run({ self, "--child", "restore", full_ini });
     QFile r(out);
@@ -327,6 +423,27 @@ int parent(const std::string& self, long log_rows, long bin_rows, int rounds)
     return restore_run.status;
 }
 
+
+int parent(const std::string& self, long log_rows, long bin_rows, int rounds, bool postgresql)
+{
+    QTemporaryDir empty_dir;
+    QTemporaryDir full_dir;
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    const QString empty_schema = postgresql ? u"bench_bin_empty_"_s + tag : QString();
+    const QString full_schema = postgresql ? u"bench_bin_full_"_s + tag : QString();
+    std::printf("making the databases (%s): %ld log rows, %ld bin entries\n", postgresql ? "PostgreSQL" : "SQLite",
+                log_rows, bin_rows);
+    std::fflush(stdout);
+    const bool made = make_database(empty_dir.path(), empty_schema, 0, 0) &&
+                      make_database(full_dir.path(), full_schema, log_rows, bin_rows);
+    const int status = made ? measure(self, empty_dir.path(), full_dir.path(), full_schema, rounds) : 1;
+    if (!made)
+        std::fprintf(stderr, "the databases could not be made\n");
+    drop_schemas(empty_schema);
+    drop_schemas(full_schema);
+    return status;
+}
+
 } // namespace
 } // namespace zr::bench
 
@@ -340,16 +457,25 @@ int main(int argc, char** argv)
     long log_rows = 1000000;
     long bin_rows = 100000;
     int rounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool postgresql = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--postgresql") {
+            postgresql = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
         if (a == "--log")
             log_rows = std::atol(argv[i + 1]);
         else if (a == "--bin")
             bin_rows = std::atol(argv[i + 1]);
         else if (a == "--rounds")
             rounds = std::max(1, std::atoi(argv[i + 1]));
+        ++i;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
-    return zr::bench::parent(QCoreApplication::applicationFilePath().toStdString(), log_rows, bin_rows, rounds);
+    return zr::bench::parent(
+      QCoreApplication::applicationFilePath().toStdString(), log_rows, bin_rows, rounds, postgresql);
 }
