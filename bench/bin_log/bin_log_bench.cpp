@@ -153,22 +153,25 @@ bool fill(const QString& path, long log_rows, long bin_rows)
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    const QByteArray log = QStringLiteral(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-      "INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) "
-      "SELECT i, datetime('2026-01-01', '+' || (i * 31) || ' seconds'), 'A00' || (i % 7), "
-      "CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' END, "
-      "'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' END, "
-      "CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END FROM n")
-                             .arg(log_rows)
-                             .toUtf8();
-    const QByteArray bin = QStringLiteral(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-      "INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid, sql_qx, sql_qx_nr, sql_user) "
-      "SELECT 't' || i, 'A001', datetime('2026-11-19', '+' || (i * 25) || ' seconds'), 'b' || i || '.查询设计', 'F', "
-      "'查询', 'TTTTTFFFFF', 'A001' FROM n")
-                             .arg(bin_rows)
-                             .toUtf8();
+    const QByteArray log =
+      QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) "
+        "SELECT i, datetime('2026-01-01', '+' || (i * 31) || ' seconds'), 'A00' || (i % 7), "
+        "CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' "
+        "END, "
+        "'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' END, "
+        "CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END FROM n")
+        .arg(log_rows)
+        .toUtf8();
+    const QByteArray bin =
+      QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid, sql_qx, sql_qx_nr, sql_user) "
+        "SELECT 't' || i, 'A001', datetime('2026-11-19', '+' || (i * 25) || ' seconds'), 'b' || i || '.查询设计', 'F', "
+        "'查询', 'TTTTTFFFFF', 'A001' FROM n")
+        .arg(bin_rows)
+        .toUtf8();
     const bool done =
       exec(db, "BEGIN") &&
       exec(db,
@@ -233,7 +236,8 @@ QStringList postgresql_rows(long log_rows, long bin_rows)
         u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) SELECT i, "
         u"to_char(timestamp '2026-01-01' + i * interval '31 seconds', 'YYYY-MM-DD HH24:MI:SS'), 'A00' || (i % 7), "
         u"CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' "
-        u"END, 'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' END, "
+        u"END, 'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' "
+        u"END, "
         u"CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END "
         u"FROM generate_series(1, %1) AS n(i)"_s.arg(log_rows),
         u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid, sql_qx, sql_qx_nr, sql_user) "
@@ -333,7 +337,8 @@ bool make_database(const QString& dir, const QString& schema, long log_rows, lon
                              : postgresql_settings(schema));
     f.close();
     if (!schema.isEmpty())
-        if (const status made = on_server({ u"CREATE SCHEMA %1"_s.arg(schema), u"CREATE SCHEMA %1_report"_s.arg(schema) });
+        if (const status made =
+              on_server({ u"CREATE SCHEMA %1"_s.arg(schema), u"CREATE SCHEMA %1_report"_s.arg(schema) });
             !made) {
             std::fprintf(stderr, "%s\n", qPrintable(made.error()));
             return false;
@@ -368,19 +373,25 @@ void report(const char* what, const run_figures& f)
     std::printf("%-44s %10.1f ms %9.1f MB\n", what, f.ms, double(f.peak_kb) / 1024.0);
 }
 
-int measure(const std::string& self, const QString& empty_path, const QString& full_path, const QString& schema,
+int measure(const std::string& self,
+            const QString& empty_path,
+            const QString& full_path,
+            const QString& schema,
             int rounds)
 {
     const std::string empty_ini = (empty_path + u"/vorden.ini"_s).toStdString();
     const std::string full_ini = (full_path + u"/vorden.ini"_s).toStdString();
     const std::string full_db = (full_path + u"/vorden.db"_s).toStdString();
-    const run_figures empty_open = best_of(rounds, [&] { return measured_run({ self, "--child", "open", empty_ini }); });
+    const run_figures empty_open = best_of(rounds, [&] {
+        return measured_run({ self, "--child", "open", empty_ini });
+    });
     const run_figures full_open = best_of(rounds, [&] { return measured_run({ self, "--child", "open", full_ini }); });
     report("bin window, empty bin and log", empty_open);
     report("bin window, full bin and log", full_open);
 
-    const run_figures log_run =
-      best_of(rounds, [&] { return measured_run({ ZR_VORDEN, "log", "--settings", full_ini }); });
+    const run_figures log_run = best_of(rounds, [&] {
+        return measured_run({ ZR_VORDEN, "log", "--settings", full_ini });
+    });
     const QString shell = QStandardPaths::findExecutable(schema.isEmpty() ? u"sqlite3"_s : u"psql"_s);
     if (!schema.isEmpty()) {
         qputenv("PGHOST", env("ZR_PG_HOST").toUtf8());
@@ -411,18 +422,20 @@ int measure(const std::string& self, const QString& empty_path, const QString& f
 
     const double peak_over = double(full_open.peak_kb - empty_open.peak_kb) / 1024.0;
     std::printf("\ngoals:\n");
-    std::printf("  bin window %.2f x the empty one's time (<= 2): %s\n", full_open.ms / empty_open.ms,
+    std::printf("  bin window %.2f x the empty one's time (<= 2): %s\n",
+                full_open.ms / empty_open.ms,
                 full_open.ms <= 2 * empty_open.ms ? "met" : "missed");
-    std::printf("  bin window %.1f MB over the empty one's peak (<= 100): %s\n", peak_over,
-                peak_over <= 100 ? "met" : "missed");
+    std::printf(
+      "  bin window %.1f MB over the empty one's peak (<= 100): %s\n", peak_over, peak_over <= 100 ? "met" : "missed");
     std::printf("  restore %.2f ms (<= 50): %s\n", restore_ms, restore_ms >= 0 && restore_ms <= 50 ? "met" : "missed");
-    std::printf("  vorden log %.2f x the shell (<= 1.5): %s\n", log_run.ms / shell_run.ms,
+    std::printf("  vorden log %.2f x the shell (<= 1.5): %s\n",
+                log_run.ms / shell_run.ms,
                 log_run.ms <= 1.5 * shell_run.ms ? "met" : "missed");
-    std::printf("  vorden log peak %.1f MB (<= 60): %s\n", double(log_run.peak_kb) / 1024.0,
+    std::printf("  vorden log peak %.1f MB (<= 60): %s\n",
+                double(log_run.peak_kb) / 1024.0,
                 log_run.peak_kb <= 60 * 1024 ? "met" : "missed");
     return restore_run.status;
 }
-
 
 int parent(const std::string& self, long log_rows, long bin_rows, int rounds, bool postgresql)
 {
@@ -431,8 +444,10 @@ int parent(const std::string& self, long log_rows, long bin_rows, int rounds, bo
     const QString tag = QString::number(QCoreApplication::applicationPid());
     const QString empty_schema = postgresql ? u"bench_bin_empty_"_s + tag : QString();
     const QString full_schema = postgresql ? u"bench_bin_full_"_s + tag : QString();
-    std::printf("making the databases (%s): %ld log rows, %ld bin entries\n", postgresql ? "PostgreSQL" : "SQLite",
-                log_rows, bin_rows);
+    std::printf("making the databases (%s): %ld log rows, %ld bin entries\n",
+                postgresql ? "PostgreSQL" : "SQLite",
+                log_rows,
+                bin_rows);
     std::fflush(stdout);
     const bool made = make_database(empty_dir.path(), empty_schema, 0, 0) &&
                       make_database(full_dir.path(), full_schema, log_rows, bin_rows);

@@ -45,7 +45,7 @@ const QString log_columns = u"log_time, user_code, command, entry, old_value, ne
 
 log_row log_row_of(const raw_cell* c)
 {
-    return { text_of_cell(c[0]), text_of_cell(c[1]), text_of_cell(c[2]), text_of_cell(c[3]),
+    return { text_of_cell(c[0]), text_of_cell(c[1]), text_of_cell(c[2]),   text_of_cell(c[3]),
              text_of_cell(c[4]), text_of_cell(c[5]), integer_of_cell(c[6]) };
 }
 
@@ -87,7 +87,10 @@ QString log_query(transaction& t, const QString& conditions, long rows)
 }
 
 // The filter's rows older than after (all of the filter when none), at most rows of them.
-QString older_query(transaction& t, const log_filter& filter, const std::optional<log_key>& after, long rows,
+QString older_query(transaction& t,
+                    const log_filter& filter,
+                    const std::optional<log_key>& after,
+                    long rows,
                     QVariantList& binds)
 {
     QString conditions = filter_conditions(filter, binds);
@@ -186,12 +189,16 @@ result<std::vector<trash_row>> read_trash_page(transaction& t, const std::option
     QString rest = u" FROM sql_type_trash s"_s;
     QVariantList binds;
     if (after) {
-        rest += u" WHERE s.deleted_at <= ? AND (s.deleted_at < ? OR s.sql_id > ? OR (s.sql_id = ? AND s.trash_id > ?))"_s;
+        rest +=
+          u" WHERE s.deleted_at <= ? AND (s.deleted_at < ? OR s.sql_id > ? OR (s.sql_id = ? AND s.trash_id > ?))"_s;
         binds << after->deleted_at << after->deleted_at << after->entry << after->entry << after->trash_id;
     }
     rest += u" ORDER BY s.deleted_at DESC, s.sql_id, s.trash_id"_s;
-    const QString sql = first_rows(
-      t.sql_dialect(), u"trash_id, sql_id, parenid, sql_qx, deleted_by, deleted_at, 0%1, sql_user"_s.arg(count), rest, rows);
+    const QString sql =
+      first_rows(t.sql_dialect(),
+                 u"trash_id, sql_id, parenid, sql_qx, deleted_by, deleted_at, 0%1, sql_user"_s.arg(count),
+                 rest,
+                 rows);
     std::vector<trash_row> out;
     const auto read = t.read_cells(sql, binds, 8, [&out](const raw_cell* c) {
         out.push_back({ text_of_cell(c[0]),

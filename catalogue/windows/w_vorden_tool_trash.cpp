@@ -206,8 +206,8 @@ bool w_vorden_tool_trash::read_first_pages(catalogue_action& action)
 bool w_vorden_tool_trash::read_bin_page(catalogue_action& action)
 {
     const long wanted = page_rows(*dw_1_);
-    const auto page = read_trash_page(
-      action.sqlca(), rows_.empty() ? std::nullopt : std::optional(key_of(rows_.back())), wanted + 1);
+    const auto page =
+      read_trash_page(action.sqlca(), rows_.empty() ? std::nullopt : std::optional(key_of(rows_.back())), wanted + 1);
     if (!page) {
         app_messages().show(notice_title(), page.error());
         return false;

@@ -90,7 +90,12 @@ void prints_a_long_log_whole(database_site& site)
         QString command, entry, before, after, label, change;
     };
     const logged kinds[] = {
-        { u"rename"_s, u"Q%1.查询设计"_s, u"Q%1.查询设计"_s, u"R%1.查询设计"_s, u"重命名"_s, u"名称 Q%1.查询设计 → R%1.查询设计"_s },
+        { u"rename"_s,
+          u"Q%1.查询设计"_s,
+          u"Q%1.查询设计"_s,
+          u"R%1.查询设计"_s,
+          u"重命名"_s,
+          u"名称 Q%1.查询设计 → R%1.查询设计"_s },
         { u"move_up"_s, u"M%1"_s, u"LWM005"_s, u"LWM004"_s, u"上移"_s, u"次序 LWM005 → LWM004"_s },
         { u"delete"_s, u"F%1"_s, u"\\root"_s, QString(), u"删除"_s, u"原上级目录 VORDEN"_s },
     };
@@ -102,14 +107,17 @@ void prints_a_long_log_whole(database_site& site)
     for (int n = 1; n <= rows; ++n) {
         const logged& k = kinds[n % 3];
         const QString time = start.addSecs(n / 3).toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        values << u"(%1, '%2', 'A001', '%3', '%4', '%5', %6)"_s.arg(n).arg(time, k.command, numbered(k.entry, n),
-                                                                     numbered(k.before, n),
-                                                                     k.after.isNull() ? u"NULL"_s
-                                                                                      : u"'%1'"_s.arg(numbered(k.after, n)));
+        values << u"(%1, '%2', 'A001', '%3', '%4', '%5', %6)"_s.arg(n).arg(
+          time,
+          k.command,
+          numbered(k.entry, n),
+          numbered(k.before, n),
+          k.after.isNull() ? u"NULL"_s : u"'%1'"_s.arg(numbered(k.after, n)));
         lines.prepend(QStringList{ time, u"A001"_s, k.label, numbered(k.entry, n), numbered(k.change, n) }.join(u'\t'));
         if (values.size() == 500 || n == rows) {
             statements << u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, "
-                          u"new_value) VALUES "_s + values.join(u", "_s);
+                          u"new_value) VALUES "_s +
+                            values.join(u", "_s);
             values.clear();
         }
     }

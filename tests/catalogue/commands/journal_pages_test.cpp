@@ -72,7 +72,8 @@ TEST_F(journal_pages, pages_of_the_log_follow_each_other_newest_first_without_ga
             SCOPED_TRACE(c.filter.entry.toStdString() + " by " + std::to_string(rows));
             EXPECT_EQ(paged(c.filter, rows), c.rows);
             std::vector<long long> streamed;
-            const auto n = for_each_log_row(t, c.filter, rows, [&streamed](const log_row& r) { streamed.push_back(r.no); });
+            const auto n =
+              for_each_log_row(t, c.filter, rows, [&streamed](const log_row& r) { streamed.push_back(r.no); });
             ASSERT_TRUE(n);
             EXPECT_EQ(streamed, c.rows);
             EXPECT_EQ(*n, (long long)c.rows.size());
