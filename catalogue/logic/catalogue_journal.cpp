@@ -222,54 +222,6 @@ write_outcome kept_in_trash(transaction& t, const QString& entry, bool is_folder
     return s ? write_outcome{} : write_outcome{ write_end::failed, s.error() };
 }
 
-result<std::vector<log_row>> read_log(transaction& t, const QDateTime& since, const QString& entry)
-{
-    QString sql = u"SELECT log_time, user_code, command, entry, old_value, new_value FROM sql_type_log WHERE 1 = 1"_s;
-    QVariantList binds;
-    if (since.isValid()) {
-        sql += u" AND log_time >= ?"_s;
-        binds << since.toString(time_format);
-    }
-    if (!entry.isEmpty()) {
-        sql += u" AND entry = ?"_s;
-        binds << entry;
-    }
-    const auto rows = t.select(sql + u" ORDER BY log_no DESC"_s, binds);
-    if (!rows)
-        return result<std::vector<log_row>>::failure(rows.error());
-    std::vector<log_row> out;
-    for (const row_values& r : *rows)
-        out.push_back({ text_or_null(r.value(0)),
-                        text_or_null(r.value(1)),
-                        text_or_null(r.value(2)),
-                        text_or_null(r.value(3)),
-                        text_or_null(r.value(4)),
-                        text_or_null(r.value(5)) });
-    return success(out);
-}
-
-result<std::vector<trash_row>> read_trash(transaction& t)
-{
-    QString count;
-    for (const QString& table : journal_satellite_tables())
-        count += u" + (SELECT COUNT(*) FROM %1_trash d WHERE d.trash_id = s.trash_id)"_s.arg(table);
-    const auto rows = t.select(u"SELECT trash_id, sql_id, parenid, sql_qx, deleted_by, deleted_at, 0%1, sql_user "
-                               u"FROM sql_type_trash s ORDER BY deleted_at DESC, sql_id"_s.arg(count));
-    if (!rows)
-        return result<std::vector<trash_row>>::failure(rows.error());
-    std::vector<trash_row> out;
-    for (const row_values& r : *rows)
-        out.push_back({ text_or_null(r.value(0)),
-                        text_or_null(r.value(1)),
-                        text_or_null(r.value(2)),
-                        text_or_null(r.value(3)),
-                        text_or_null(r.value(4)),
-                        text_or_null(r.value(5)),
-                        r.value(6).toInt(),
-                        text_or_null(r.value(7)) });
-    return success(out);
-}
-
 bool may_restore(const QString& designer, const QString& user_code, const QString& rights_flags)
 {
     // An empty user code names nobody: it makes no one the designer of entries whose creator is not recorded.

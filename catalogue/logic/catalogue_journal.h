@@ -74,9 +74,11 @@ struct log_row
     QString entry;
     QString before;
     QString after;
+    long long no = 0; // log_no
 };
 
-// The log rows from since on (all when since is invalid), for one entry when entry is not empty, newest first.
+// The log rows from since on (all when since is invalid), for one entry when entry is not empty, newest first
+// (journal_pages.h reads them a page at a time).
 result<std::vector<log_row>> read_log(transaction& t, const QDateTime& since, const QString& entry);
 
 struct trash_row
@@ -91,7 +93,7 @@ struct trash_row
     QString designer; // the entry's `sql_user`
 };
 
-// The bin's entries, newest first.
+// The bin's entries, newest first (journal_pages.h reads them a page at a time).
 result<std::vector<trash_row>> read_trash(transaction& t);
 
 enum class restore_end {

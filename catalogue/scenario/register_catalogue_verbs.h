@@ -10,5 +10,6 @@ void register_catalogue_verbs(scenario_verb_registry& verbs);
 // What it adds, each beside the windows it drives.
 void add_catalogue_verbs(scenario_verb_registry& verbs);
 void add_journal_verbs(scenario_verb_registry& verbs);
+void add_bin_verbs(scenario_verb_registry& verbs);
 
 } // namespace zr

@@ -1,15 +1,19 @@
 // `vorden log [--since DATE] [--json]`: the catalogue's change log, newest first, as lines of tab-separated fields
-// or as one JSON document; 0 when it was read, otherwise the error is printed.
+// in Chinese (time, user, command, entry, what changed) or as one JSON document of the stored values; 0 when it was
+// read, otherwise the error is printed.
 #include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/journal_pages.h"
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,18 +38,61 @@ QDateTime since_value(const QString& text)
     return t;
 }
 
-QByteArray json_of(const std::vector<log_row>& rows)
+// One row of the JSON document: the stored values as the log keeps them, and the command's Chinese name.
+QByteArray json_of(const log_row& r)
 {
-    QJsonArray list;
-    for (const log_row& r : rows)
-        list.append(QJsonObject{ { u"time"_s, r.time },
-                                 { u"user"_s, r.user },
-                                 { u"command"_s, r.command },
-                                 { u"entry"_s, r.entry },
-                                 { u"old"_s, r.before },
-                                 { u"new"_s, r.after } });
-    return QJsonDocument(QJsonObject{ { u"log"_s, list } }).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{ { u"time"_s, r.time },
+                                      { u"user"_s, r.user },
+                                      { u"command"_s, r.command },
+                                      { u"label"_s, log_command_label(r.command) },
+                                      { u"entry"_s, r.entry },
+                                      { u"old"_s, r.before },
+                                      { u"new"_s, r.after } })
+      .toJson(QJsonDocument::Compact);
 }
+
+// A cell's UTF-8 bytes; the rare cell that is no text is made one in scratch.
+QByteArrayView bytes_of(const raw_cell& c, QByteArray& scratch)
+{
+    if (c.type == raw_cell::kind::text)
+        return QByteArrayView(c.data, qsizetype(c.size));
+    scratch = c.type == raw_cell::kind::null ? QByteArray() : c.value().toString().toUtf8();
+    return scratch;
+}
+
+void add(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
+// One line appended to out: time, user, command, entry and what changed, tab-separated, made from the cells' bytes.
+void append_line(const raw_cell* c, QByteArrayView root_label, std::string& out)
+{
+    QByteArray scratch[6];
+    const auto cell = [&](int k) { return bytes_of(c[k], scratch[k]); };
+    add(out, cell(0));
+    out.push_back('\t');
+    add(out, cell(1));
+    out.push_back('\t');
+    append_command_label(out, cell(2));
+    out.push_back('\t');
+    append_entry(out, cell(3), root_label);
+    out.push_back('\t');
+    append_change(out, { cell(2), cell(3), cell(4), cell(5) }, root_label);
+    out.push_back('\n');
+}
+
+// Lines go out in blocks of about this many bytes.
+constexpr size_t output_block = 1 << 16;
+
+void write_out(std::string& out)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+}
+
+// Rows read and printed at a time: the memory stays that of one chunk however long the log is.
+constexpr long rows_per_chunk = 10000;
 
 int run_log_command(host_context& h, const QStringList& arguments, const QStringList& flags)
 {
@@ -68,21 +115,43 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         print_error(u"没能与数据库联接上！"_s + h.sqlca.sqlerrtext);
         return 1;
     }
-    const auto rows = read_log(h.sqlca, since, QString());
+    const bool json = flags.contains(u"json"_s);
+    const QByteArray root_label = json ? QByteArray() : log_root_label(h.sqlca).toUtf8();
+    // The document is written as it goes: its opening with the first row, the rows with commas between them, its
+    // end once every row was read. A log that could not be read prints nothing, one that failed midway no end.
+    bool opened = false;
+    const auto open_document = [&opened] {
+        if (!std::exchange(opened, true))
+            std::fputs("{\"log\":[", stdout);
+    };
+    std::string lines;
+    lines.reserve(output_block + 4096);
+    const auto rows = json ? for_each_log_row(h.sqlca,
+                                              { since, QString() },
+                                              rows_per_chunk,
+                                              [&](const log_row& r) {
+                                                  if (opened)
+                                                      std::fputc(',', stdout);
+                                                  open_document();
+                                                  const QByteArray text = json_of(r);
+                                                  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+                                              })
+                           : for_each_log_cells(h.sqlca, { since, QString() }, rows_per_chunk, [&](const raw_cell* c) {
+                                 append_line(c, root_label, lines);
+                                 if (lines.size() >= output_block)
+                                     write_out(lines);
+                             });
+    write_out(lines);
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
     if (!rows) {
         print_error(rows.error());
         return 1;
     }
-    if (flags.contains(u"json"_s)) {
-        std::printf("%s\n", json_of(*rows).constData());
-        return 0;
+    if (json) {
+        open_document();
+        std::fputs("]}\n", stdout);
     }
-    for (const log_row& r : *rows)
-        std::printf(
-          "%s\n",
-          QStringList{ r.time, r.user, r.command, r.entry, r.before, r.after }.join(u'\t').toUtf8().constData());
     return 0;
 }
 

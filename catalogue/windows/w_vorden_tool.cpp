@@ -149,6 +149,16 @@ void w_vorden_tool::on_open()
     (void)action.finish();
 }
 
+void w_vorden_tool::refresh_after_change(const QString& reveal)
+{
+    catalogue_action action(host());
+    if (!action.connected())
+        return;
+    // The user stays where they were: the open folders stay open, the entry shown (or the one that was current).
+    rebuild_keeping_state(reveal);
+    (void)action.finish();
+}
+
 void w_vorden_tool::notice_once(const QString& text)
 {
     if (std::exchange(noticed_, true))

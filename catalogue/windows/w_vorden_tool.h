@@ -43,6 +43,9 @@ public:
     // stands for the entry that was current. When acted_on is gone, the entry that was current stays current if it
     // is still there. Returns what wf_type returns.
     int rebuild_keeping_state(const QString& acted_on, const QString& renamed_from = QString());
+    // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
+    // empty reveal keeps the entry that was current.
+    void refresh_after_change(const QString& reveal);
 
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;

@@ -2,7 +2,9 @@
 
 #include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/journal_labels.h"
 #include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/open_catalogue_windows.h"
 #include "host/host_components.h"
 #include "platform/core/grid.h"
 #include "platform/ui/basic_controls.h"
@@ -10,6 +12,9 @@
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -46,8 +51,7 @@ const data_object& d_vorden_tool_log()
                                   { u"user_code"_s, column_type::text, 20, u"用户"_s },
                                   { u"command"_s, column_type::text, 20, u"操作"_s },
                                   { u"entry"_s, column_type::text, 100, u"项目"_s },
-                                  { u"old_value"_s, column_type::text, 255, u"原值"_s },
-                                  { u"new_value"_s, column_type::text, 255, u"新值"_s } },
+                                  { u"change"_s, column_type::text, 600, u"内容"_s } },
                                 {},
                                 {},
                                 {},
@@ -56,15 +60,26 @@ const data_object& d_vorden_tool_log()
     return o;
 }
 
-void fill(grid& g, const std::vector<QVariantList>& rows)
+// More rows than a screen holds, so that the list can be scrolled to its end and ask for the next page.
+constexpr long rows_beyond_screen = 20;
+
+// The list's view keeps its place while rows come in under one reset.
+class kept_scrolling
 {
-    g.reset();
-    for (const QVariantList& values : rows) {
-        const long r = g.insert_row();
-        for (int c = 0; c < int(values.size()); ++c)
-            g.set_item(r, c + 1, values[c]);
+public:
+    explicit kept_scrolling(dw_control& list)
+      : bar_(list.table()->verticalScrollBar())
+      , value_(bar_->value())
+    {
     }
-}
+    ~kept_scrolling() { bar_->setValue(std::min(value_, bar_->maximum())); }
+    kept_scrolling(const kept_scrolling&) = delete;
+    kept_scrolling& operator=(const kept_scrolling&) = delete;
+
+private:
+    QScrollBar* bar_;
+    int value_;
+};
 
 } // namespace
 
@@ -88,16 +103,35 @@ w_vorden_tool_trash::w_vorden_tool_trash(host_context& context)
     cb_2_->resize(400, 90);
     cb_2_->on_clicked = [this] { empty(); };
     sle_1_ = add<sle_control>(u"sle_1"_s);
-    sle_1_->move(1000, 660);
-    sle_1_->resize(900, 90);
+    sle_1_->move(850, 660);
+    sle_1_->resize(680, 90);
     cb_3_ = add<cb_control>(u"cb_3"_s, u"筛选(&L)"_s);
-    cb_3_->move(1920, 660);
+    cb_3_->move(1550, 660);
     cb_3_->resize(400, 90);
     cb_3_->on_clicked = [this] { reload(); };
+    cb_4_ = add<cb_control>(u"cb_4"_s, u"更早的记录"_s);
+    cb_4_->move(1970, 660);
+    cb_4_->resize(420, 90);
+    cb_4_->on_clicked = [this] { read_more_log(); };
     dw_2_ = add<dw_control>(u"dw_2"_s);
     dw_2_->move(0, 770);
     dw_2_->resize(2400, 830);
     dw_2_->set_dataobject(&d_vorden_tool_log());
+    follow_scrolling(dw_1_);
+    follow_scrolling(dw_2_);
+}
+
+void w_vorden_tool_trash::follow_scrolling(dw_control* list)
+{
+    QScrollBar* bar = list->table()->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, list, bar](int value) {
+        if (value < bar->maximum() || reading_)
+            return;
+        if (list == dw_1_)
+            read_more_bin();
+        else
+            read_more_log();
+    });
 }
 
 void w_vorden_tool_trash::on_open()
@@ -105,6 +139,8 @@ void w_vorden_tool_trash::on_open()
     host().host().centerwindowx(*this);
     cb_2_->button()->setEnabled(is_administrator(text_of(host().dg_right1)));
     reload();
+    dw_1_->table()->resizeColumnsToContents();
+    dw_2_->table()->resizeColumnsToContents();
 }
 
 void w_vorden_tool_trash::on_resize()
@@ -113,32 +149,191 @@ void w_vorden_tool_trash::on_resize()
     dw_2_->resize(workspace_width(), std::max(0, workspace_height() - dw_2_->y()));
 }
 
+QJsonValue w_vorden_tool_trash::instance_var(const QString& name) const
+{
+    if (name == u"more_bin"_s)
+        return more_bin_;
+    if (name == u"more_log"_s)
+        return more_log_;
+    return library_window::instance_var(name);
+}
+
+long w_vorden_tool_trash::page_rows(const dw_control& list) const
+{
+    const QTableView* view = list.table();
+    const int row_height = std::max(1, view->verticalHeader()->defaultSectionSize());
+    return long(view->viewport()->height() / row_height) + 1 + rows_beyond_screen;
+}
+
 bool w_vorden_tool_trash::reload()
 {
     catalogue_action action(host());
     if (!action.connected())
         return false;
-    auto bin = read_trash(action.sqlca());
-    const auto log = read_log(action.sqlca(), QDateTime(), sle_1_->text().trimmed());
+    const bool read = read_first_pages(action);
     (void)action.rollback();
     (void)action.finish();
-    if (!bin || !log) {
-        app_messages().show(notice_title(), bin ? log.error() : bin.error());
+    return read;
+}
+
+void w_vorden_tool_trash::refresh_after_change()
+{
+    (void)reload();
+}
+
+bool w_vorden_tool_trash::read_first_pages(catalogue_action& action)
+{
+    root_label_ = log_root_label(action.sqlca());
+    filter_ = { QDateTime(), sle_1_->text().trimmed() };
+    {
+        // The newest pages are shown from their top; moving there asks for no page.
+        const QScopedValueRollback<bool> quiet(reading_, true);
+        dw_1_->table()->scrollToTop();
+        dw_2_->table()->scrollToTop();
+    }
+    dw_1_->data().reset();
+    rows_.clear();
+    more_bin_ = true;
+    dw_2_->data().reset();
+    newest_.reset();
+    oldest_.reset();
+    more_log_ = true;
+    const bool read = read_bin_page(action) && read_log_page(action);
+    choose(std::min(std::max(chosen_, 1L), std::max(dw_1_->data().row_count(), 1L)));
+    return read;
+}
+
+bool w_vorden_tool_trash::read_bin_page(catalogue_action& action)
+{
+    const long wanted = page_rows(*dw_1_);
+    const auto page =
+      read_trash_page(action.sqlca(), rows_.empty() ? std::nullopt : std::optional(key_of(rows_.back())), wanted + 1);
+    if (!page) {
+        app_messages().show(notice_title(), page.error());
         return false;
     }
-    rows_ = std::move(bin.value());
-    std::vector<QVariantList> rows;
-    for (const trash_row& r : rows_)
-        rows.push_back({ r.entry, r.parent, r.kind, r.deleted_by, r.deleted_at, r.design_rows });
-    fill(dw_1_->data(), rows);
-    rows.clear();
-    for (const log_row& r : *log)
-        rows.push_back({ r.time, r.user, r.command, r.entry, r.before, r.after });
-    fill(dw_2_->data(), rows);
-    choose(std::min(std::max(chosen_, 1L), std::max(dw_1_->data().row_count(), 1L)));
-    dw_1_->table()->resizeColumnsToContents();
-    dw_2_->table()->resizeColumnsToContents();
+    std::vector<trash_row> rows = std::move(page.value());
+    // One row beyond the page says whether another page follows, without a count of the whole bin.
+    more_bin_ = long(rows.size()) > wanted;
+    if (more_bin_)
+        rows.pop_back();
+    show_bin(rows);
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     return true;
+}
+
+bool w_vorden_tool_trash::read_log_page(catalogue_action& action)
+{
+    const long wanted = page_rows(*dw_2_);
+    const auto page = zr::read_log_page(action.sqlca(), filter_, oldest_, wanted + 1);
+    if (!page) {
+        app_messages().show(notice_title(), page.error());
+        return false;
+    }
+    std::vector<log_row> rows = std::move(page.value());
+    more_log_ = long(rows.size()) > wanted;
+    if (more_log_)
+        rows.pop_back();
+    if (!rows.empty()) {
+        if (!newest_)
+            newest_ = key_of(rows.front());
+        oldest_ = key_of(rows.back());
+    }
+    show_log(rows, false);
+    cb_4_->button()->setEnabled(more_log_);
+    return true;
+}
+
+bool w_vorden_tool_trash::read_newer_log(catalogue_action& action)
+{
+    if (!newest_)
+        return read_log_page(action);
+    const long wanted = page_rows(*dw_2_);
+    const auto rows = read_log_newer(action.sqlca(), filter_, *newest_, wanted);
+    if (!rows) {
+        app_messages().show(notice_title(), rows.error());
+        return false;
+    }
+    if (long(rows->size()) > wanted) {
+        // More came meanwhile than a page: the newest page, from the start again.
+        dw_2_->data().reset();
+        newest_.reset();
+        oldest_.reset();
+        return read_log_page(action);
+    }
+    if (!rows->empty())
+        newest_ = key_of(rows->front());
+    show_log(*rows, true);
+    return true;
+}
+
+void w_vorden_tool_trash::show_bin(const std::vector<trash_row>& rows)
+{
+    grid& g = dw_1_->data();
+    // Rows coming in move the bar; that asks for no page.
+    const QScopedValueRollback<bool> quiet(reading_, true);
+    const kept_scrolling kept(*dw_1_);
+    const grid::reset_scope adding(g);
+    for (const trash_row& r : rows)
+        g.append_retrieved({ r.entry,
+                             r.parent == root_sql_id() ? root_label_ : r.parent,
+                             r.kind,
+                             r.deleted_by,
+                             r.deleted_at,
+                             r.design_rows });
+}
+
+void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, bool on_top)
+{
+    if (rows.empty())
+        return;
+    grid& g = dw_2_->data();
+    const QScopedValueRollback<bool> quiet(reading_, true);
+    const kept_scrolling kept(*dw_2_);
+    const grid::reset_scope adding(g);
+    long at = 1;
+    for (const log_row& r : rows) {
+        const log_text shown = log_row_text(r, root_label_);
+        if (!on_top) {
+            g.append_retrieved({ r.time, r.user, shown.command, shown.entry, shown.change });
+            continue;
+        }
+        const long row = g.insert_row(at++);
+        const QVariant cells[] = { r.time, r.user, shown.command, shown.entry, shown.change };
+        for (int c = 0; c < 5; ++c)
+            g.set_item(row, c + 1, cells[c]);
+    }
+}
+
+void w_vorden_tool_trash::read_more_bin()
+{
+    if (!more_bin_ || std::exchange(reading_, true))
+        return;
+    {
+        catalogue_action action(host());
+        if (action.connected()) {
+            (void)read_bin_page(action);
+            (void)action.rollback();
+            (void)action.finish();
+        }
+    }
+    enable_restore();
+    reading_ = false;
+}
+
+void w_vorden_tool_trash::read_more_log()
+{
+    if (!more_log_ || std::exchange(reading_, true))
+        return;
+    {
+        catalogue_action action(host());
+        if (action.connected()) {
+            (void)read_log_page(action);
+            (void)action.rollback();
+            (void)action.finish();
+        }
+    }
+    reading_ = false;
 }
 
 void w_vorden_tool_trash::choose(long r)
@@ -158,7 +353,7 @@ void w_vorden_tool_trash::restore(long r)
 {
     if (r < 1 || r > long(rows_.size()))
         return;
-    const QString id = rows_[size_t(r - 1)].trash_id;
+    const trash_row chosen = rows_[size_t(r - 1)];
     host_components& components = host().host();
     const tree_sort_fn host_tree_sort = [&components](grid& worker) {
         return components.f_tree_sort(worker, u"sql_id"_s, u"parenid"_s, u"sql_nono"_s);
@@ -169,15 +364,28 @@ void w_vorden_tool_trash::restore(long r)
         if (!action.connected())
             return;
         // The rights are decided again under the lock, on the bin row as it is then: the button only follows them.
-        o = restore_from_trash(
-          action.sqlca(), id, { text_of(host().cadre_code), text_of(host().dg_right1) }, worker_, host_tree_sort);
+        o = restore_from_trash(action.sqlca(),
+                               chosen.trash_id,
+                               { text_of(host().cadre_code), text_of(host().dg_right1) },
+                               worker_,
+                               host_tree_sort);
+        // Restored, or gone meanwhile: the row leaves the list either way.
+        if (o.end == restore_end::done || o.end == restore_end::gone) {
+            (void)dw_1_->data().delete_row(r);
+            rows_.erase(rows_.begin() + (r - 1));
+            choose(std::min(r, std::max(long(rows_.size()), 1L)));
+        }
+        if (o.end == restore_end::done)
+            (void)read_newer_log(action);
+        (void)action.rollback();
         (void)action.finish();
     }
     if (o.end == restore_end::failed)
         show_not_changed(o.error);
     else if (o.end != restore_end::done)
         app_messages().show(notice_title(), restore_refusal_text(o.end));
-    reload();
+    if (o.end == restore_end::done)
+        refresh_open_catalogue(host(), chosen.entry);
 }
 
 void w_vorden_tool_trash::empty()
@@ -186,20 +394,41 @@ void w_vorden_tool_trash::empty()
     if (!is_administrator(text_of(host().dg_right1)))
         return;
     // The question counts the bin as it is now, and only what it counted is destroyed.
-    if (!reload() || rows_.empty())
+    std::vector<QString> ids;
+    {
+        catalogue_action action(host());
+        if (!action.connected())
+            return;
+        auto counted = read_trash_ids(action.sqlca());
+        if (counted)
+            ids = std::move(counted.value());
+        else
+            app_messages().show(notice_title(), counted.error());
+        if (counted && ids.empty() && !rows_.empty())
+            (void)read_first_pages(action);
+        (void)action.rollback();
+        (void)action.finish();
+    }
+    if (ids.empty())
         return;
-    const qsizetype asked = qsizetype(rows_.size());
+    const qsizetype asked = qsizetype(ids.size());
     if (!app_messages().confirm(notice_title(), u"回收站里的 %1 项将被永久删除，不能恢复。确定要清空吗？"_s.arg(asked)))
         return;
-    std::vector<QString> ids;
-    for (const trash_row& r : rows_)
-        ids.push_back(r.trash_id);
     std::optional<zr::result<long long>> emptied;
     {
         catalogue_action action(host());
         if (!action.connected())
             return;
         emptied.emplace(empty_trash(action.sqlca(), ids, text_of(host().cadre_code)));
+        if (*emptied) {
+            // What stayed or came since is the bin now: its first page, and the emptying's log row on top.
+            dw_1_->data().reset();
+            rows_.clear();
+            (void)read_bin_page(action);
+            choose(1);
+            (void)read_newer_log(action);
+        }
+        (void)action.rollback();
         (void)action.finish();
     }
     if (!*emptied)
@@ -208,7 +437,6 @@ void w_vorden_tool_trash::empty()
         app_messages().show(
           notice_title(),
           u"有 %1 项在此期间已被别人还原或清除，永久删除的是其余的 %2 项。"_s.arg(asked - **emptied).arg(**emptied));
-    reload();
 }
 
 } // namespace zr

@@ -128,7 +128,6 @@ CREATE TABLE IF NOT EXISTS sql_type_trash (
     sql_datawinstru text
 );
 -- Every delete first purges the entries older than the bin keeps them.
-CREATE INDEX IF NOT EXISTS sql_type_trash_deleted_at ON sql_type_trash (deleted_at);
 
 CREATE TABLE IF NOT EXISTS sql_stru_trash (
     trash_id varchar(40) NOT NULL,
@@ -186,7 +185,10 @@ CREATE TABLE IF NOT EXISTS sql_type_log (
     new_value varchar(255)
 );
 CREATE INDEX IF NOT EXISTS sql_type_log_entry ON sql_type_log (entry);
-CREATE INDEX IF NOT EXISTS sql_type_log_time ON sql_type_log (log_time);
+-- The log and the bin are read a page at a time, newest first: by time, then number (or name and id).
+CREATE INDEX IF NOT EXISTS sql_type_log_time ON sql_type_log (log_time, log_no);
+CREATE INDEX IF NOT EXISTS sql_type_log_entry_time ON sql_type_log (entry, log_time, log_no);
+CREATE INDEX IF NOT EXISTS sql_type_trash_newest ON sql_type_trash (deleted_at DESC, sql_id, trash_id);
 
 -- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
 CREATE TABLE IF NOT EXISTS help_meshwork_history (

@@ -143,9 +143,6 @@ CREATE TABLE dbo.sql_type_trash (
     sql_datawinstru varchar(max)
 );
 -- Every delete first purges the entries older than the bin keeps them.
-IF NOT EXISTS (SELECT 1 FROM sys.indexes
-               WHERE name = N'sql_type_trash_deleted_at' AND object_id = OBJECT_ID(N'dbo.sql_type_trash'))
-CREATE INDEX sql_type_trash_deleted_at ON dbo.sql_type_trash (deleted_at);
 
 IF OBJECT_ID(N'dbo.sql_stru_trash', N'U') IS NULL
 CREATE TABLE dbo.sql_stru_trash (
@@ -221,9 +218,16 @@ CREATE TABLE dbo.sql_type_log (
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'sql_type_log_entry' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
 CREATE INDEX sql_type_log_entry ON dbo.sql_type_log (entry);
+-- The log and the bin are read a page at a time, newest first: by time, then number (or name and id).
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'sql_type_log_time' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
-CREATE INDEX sql_type_log_time ON dbo.sql_type_log (log_time);
+CREATE INDEX sql_type_log_time ON dbo.sql_type_log (log_time, log_no);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_log_entry_time' AND object_id = OBJECT_ID(N'dbo.sql_type_log'))
+CREATE INDEX sql_type_log_entry_time ON dbo.sql_type_log (entry, log_time, log_no);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'sql_type_trash_newest' AND object_id = OBJECT_ID(N'dbo.sql_type_trash'))
+CREATE INDEX sql_type_trash_newest ON dbo.sql_type_trash (deleted_at DESC, sql_id, trash_id);
 
 -- Every graded run of the network monitor: one row per site and run, the round trips in milliseconds (null: lost).
 IF OBJECT_ID(N'dbo.help_meshwork_history', N'U') IS NULL

@@ -38,8 +38,8 @@ void prints_the_log(database_site& site)
     const auto all = vorden({ u"log"_s, u"--settings"_s, site.settings() });
     ASSERT_EQ(all.exit_code, 0) << all.err.toStdString();
     EXPECT_EQ(all.out,
-              u"2026-02-01 08:00:00\tB002\tdelete\tF\t\\root\t\n"
-              u"2026-01-01 08:00:00\tA001\trename\tQ.查询设计\tQ.查询设计\tR.查询设计\n"_s);
+              u"2026-02-01 08:00:00\tB002\t删除\tF\t原上级目录 VORDEN\n"
+              u"2026-01-01 08:00:00\tA001\t重命名\tQ.查询设计\t名称 Q.查询设计 → R.查询设计\n"_s);
 
     const auto since =
       vorden({ u"log"_s, u"--since"_s, u"2026-01-15"_s, u"--json"_s, u"--settings"_s, site.settings() });
@@ -50,6 +50,7 @@ void prints_the_log(database_site& site)
               (QJsonObject{ { u"time"_s, u"2026-02-01 08:00:00"_s },
                             { u"user"_s, u"B002"_s },
                             { u"command"_s, u"delete"_s },
+                            { u"label"_s, u"删除"_s },
                             { u"entry"_s, u"F"_s },
                             { u"old"_s, u"\\root"_s },
                             { u"new"_s, u""_s } }));
@@ -71,6 +72,93 @@ TEST(log_command, postgresql_prints_newest_first_as_lines_or_json_from_a_date)
     const auto site = with_log(database_site::postgresql(false));
     ZR_NEED_SITE(site);
     prints_the_log(*site);
+}
+
+// A log longer than the command reads at a time, three rows a second, so that its reads end inside a second: the
+// lines are the stored rows newest first (by number, as the log was always printed), every one once, with the
+// commands and values in Chinese; the JSON document holds the stored values.
+// The text with the row's number for its %1, when it has one.
+QString numbered(const QString& text, int n)
+{
+    return text.contains(u"%1"_s) ? text.arg(n) : text;
+}
+
+void prints_a_long_log_whole(database_site& site)
+{
+    struct logged
+    {
+        QString command, entry, before, after, label, change;
+    };
+    const logged kinds[] = {
+        { u"rename"_s,
+          u"Q%1.查询设计"_s,
+          u"Q%1.查询设计"_s,
+          u"R%1.查询设计"_s,
+          u"重命名"_s,
+          u"名称 Q%1.查询设计 → R%1.查询设计"_s },
+        { u"move_up"_s, u"M%1"_s, u"LWM005"_s, u"LWM004"_s, u"上移"_s, u"次序 LWM005 → LWM004"_s },
+        { u"delete"_s, u"F%1"_s, u"\\root"_s, QString(), u"删除"_s, u"原上级目录 VORDEN"_s },
+    };
+    constexpr int rows = 4500;
+    const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
+    QStringList statements;
+    QStringList values;
+    QStringList lines;
+    for (int n = 1; n <= rows; ++n) {
+        const logged& k = kinds[n % 3];
+        const QString time = start.addSecs(n / 3).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        values << u"(%1, '%2', 'A001', '%3', '%4', '%5', %6)"_s.arg(n).arg(
+          time,
+          k.command,
+          numbered(k.entry, n),
+          numbered(k.before, n),
+          k.after.isNull() ? u"NULL"_s : u"'%1'"_s.arg(numbered(k.after, n)));
+        lines.prepend(QStringList{ time, u"A001"_s, k.label, numbered(k.entry, n), numbered(k.change, n) }.join(u'\t'));
+        if (values.size() == 500 || n == rows) {
+            statements << u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, "
+                          u"new_value) VALUES "_s +
+                            values.join(u", "_s);
+            values.clear();
+        }
+    }
+    const QString error = site.run(statements);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    const auto text = vorden({ u"log"_s, u"--settings"_s, site.settings() });
+    ASSERT_EQ(text.exit_code, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out, lines.join(u'\n') + u'\n');
+
+    const auto json = vorden({ u"log"_s, u"--json"_s, u"--settings"_s, site.settings() });
+    ASSERT_EQ(json.exit_code, 0) << json.err.toStdString();
+    QJsonParseError parsed;
+    const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8(), &parsed).object().value(u"log"_s).toArray();
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
+    ASSERT_EQ(list.size(), rows);
+    for (int i = 0; i < rows; i += 499) {
+        const int n = rows - i;
+        const logged& k = kinds[n % 3];
+        const QJsonObject row = list.at(i).toObject();
+        EXPECT_EQ(row.value(u"command"_s).toString(), k.command) << n;
+        EXPECT_EQ(row.value(u"label"_s).toString(), k.label) << n;
+        EXPECT_EQ(row.value(u"entry"_s).toString(), numbered(k.entry, n)) << n;
+        EXPECT_EQ(row.value(u"old"_s).toString(), numbered(k.before, n)) << n;
+    }
+}
+
+TEST(log_command, sqlite_prints_a_long_log_whole_and_in_order)
+{
+    const auto site = with_log(database_site::sqlite());
+    ASSERT_TRUE(site);
+    ASSERT_TRUE(site->run({ u"DELETE FROM sql_type_log"_s }).isEmpty());
+    prints_a_long_log_whole(*site);
+}
+
+TEST(log_command, postgresql_prints_a_long_log_whole_and_in_order)
+{
+    const auto site = with_log(database_site::postgresql(false));
+    ZR_NEED_SITE(site);
+    ASSERT_TRUE(site->run({ u"DELETE FROM sql_type_log"_s }).isEmpty());
+    prints_a_long_log_whole(*site);
 }
 
 TEST(log_command, refuses_a_missing_or_wrong_date)

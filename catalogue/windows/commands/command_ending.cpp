@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/command_ending.h"
 
 #include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/open_catalogue_windows.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
@@ -56,6 +57,9 @@ void end_command(catalogue_action& action,
     // left to commit, so its outcome cannot change what the user is told.
     (void)action.finish();
     tell(outcome, taken_text);
+    // A change is in the log, and a delete in the bin: an open bin shows them.
+    if (outcome.end == write_end::done)
+        refresh_open_bin(window.host());
 }
 
 void show_refused_name(const QString& why)

@@ -255,7 +255,7 @@ TEST_F(catalogue_journal, the_purge_finds_the_old_entries_through_the_deleted_at
 {
     for (const QString& statement :
          QStringList{ trash_purge_cutoff_query(dialect::sqlite, 30) } + trash_purge_statements())
-        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_deleted_at"_s));
+        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
 }
 
 TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)

@@ -159,7 +159,7 @@ TEST_F(pg_catalogue, the_purge_finds_the_old_entries_through_the_deleted_at_inde
 {
     for (const QString& statement :
          QStringList{ trash_purge_cutoff_query(dialect::postgresql, 30) } + trash_purge_statements())
-        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_deleted_at"_s));
+        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
 }
 
 TEST_F(pg_catalogue, a_folder_created_by_another_user_after_the_check_wins_and_this_one_is_told_it_exists)

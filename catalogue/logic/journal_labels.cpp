@@ -1,0 +1,157 @@
+#include "catalogue/logic/journal_labels.h"
+
+#include "catalogue/logic/commands/catalogue_reads.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+
+namespace {
+
+// Which of a command's two values its row shows: both ("原" → "新"), the value after or before only, or an
+// emptying's names and number.
+enum class values { both, after_only, before_only, emptied };
+
+struct command_text
+{
+    QByteArray code;
+    QByteArray label;
+    QByteArray what;
+    values shown;
+};
+
+QByteArray utf8(const QString& text)
+{
+    return text.toUtf8();
+}
+
+// Every code the catalogue's writes put into the log (the command menu's and the bin's).
+const std::vector<command_text>& commands()
+{
+    static const std::vector<command_text> list = {
+        { "rename", utf8(u"重命名"_s), utf8(u"名称"_s), values::both },
+        { "rights", utf8(u"修改权限"_s), utf8(u"权限"_s), values::both },
+        { "delete", utf8(u"删除"_s), utf8(u"原上级目录"_s), values::before_only },
+        { "paste", utf8(u"粘贴"_s), utf8(u"上级目录"_s), values::both },
+        { "create_dir", utf8(u"创建决策夹"_s), utf8(u"上级目录"_s), values::after_only },
+        { "create_menu", utf8(u"创建任务菜单"_s), utf8(u"上级目录"_s), values::after_only },
+        { "move_up", utf8(u"上移"_s), utf8(u"次序"_s), values::both },
+        { "move_down", utf8(u"下移"_s), utf8(u"次序"_s), values::both },
+        { "restore", utf8(u"还原"_s), utf8(u"上级目录"_s), values::after_only },
+        { "empty", utf8(u"清空"_s), {}, values::emptied },
+    };
+    return list;
+}
+
+const command_text* command_of(QByteArrayView code)
+{
+    for (const command_text& c : commands())
+        if (QByteArrayView(c.code) == code)
+            return &c;
+    return nullptr;
+}
+
+const QByteArray root_id = QByteArrayLiteral("\\root");
+
+void add(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
+// An empty value is said, so that "→" never stands beside nothing.
+void append_value(std::string& out, QByteArrayView v, QByteArrayView root_label)
+{
+    static const QByteArray empty = utf8(u"（空）"_s);
+    if (v.isEmpty())
+        add(out, empty);
+    else
+        add(out, v == QByteArrayView(root_id) ? root_label : v);
+}
+
+void append_both(std::string& out, const log_bytes& r, QByteArrayView root_label)
+{
+    static const QByteArray arrow = utf8(u" → "_s);
+    append_value(out, r.before, root_label);
+    add(out, arrow);
+    append_value(out, r.after, root_label);
+}
+
+QString text_of(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+} // namespace
+
+void append_command_label(std::string& out, QByteArrayView command)
+{
+    const command_text* c = command_of(command);
+    add(out, c ? QByteArrayView(c->label) : command);
+}
+
+void append_entry(std::string& out, QByteArrayView entry, QByteArrayView root_label)
+{
+    add(out, entry == QByteArrayView(root_id) ? root_label : entry);
+}
+
+void append_change(std::string& out, const log_bytes& r, QByteArrayView root_label)
+{
+    const command_text* c = command_of(r.command);
+    if (!c) {
+        append_both(out, r, root_label);
+        return;
+    }
+    if (c->shown == values::emptied) {
+        static const QByteArray destroyed = utf8(u"永久删除 "_s);
+        static const QByteArray entries = utf8(u" 项："_s);
+        add(out, destroyed);
+        add(out, r.after);
+        add(out, entries);
+        add(out, r.before);
+        return;
+    }
+    add(out, c->what);
+    out.push_back(' ');
+    if (c->shown == values::both)
+        append_both(out, r, root_label);
+    else
+        append_value(out, c->shown == values::after_only ? r.after : r.before, root_label);
+}
+
+QString log_command_label(const QString& code)
+{
+    std::string out;
+    append_command_label(out, code.toUtf8());
+    return text_of(out);
+}
+
+log_text log_row_text(const log_row& r, const QString& root_label)
+{
+    const QByteArray command = r.command.toUtf8();
+    const QByteArray entry = r.entry.toUtf8();
+    const QByteArray before = r.before.toUtf8();
+    const QByteArray after = r.after.toUtf8();
+    const QByteArray root = root_label.toUtf8();
+    log_text shown;
+    std::string out;
+    append_command_label(out, command);
+    shown.command = text_of(out);
+    out.clear();
+    append_entry(out, entry, root);
+    shown.entry = text_of(out);
+    out.clear();
+    append_change(out, { command, entry, before, after }, root);
+    shown.change = text_of(out);
+    return shown;
+}
+
+QString log_root_label(transaction& t)
+{
+    const std::optional<QVariant> name = organisation_name(t);
+    const QString text = name ? name->toString() : QString();
+    return text.isEmpty() ? u"VORDEN"_s : text;
+}
+
+} // namespace zr
