@@ -4,13 +4,14 @@
 #include "app/database_tables.h"
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QHashFunctions>
 #include <QtEndian>
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -156,17 +157,17 @@ status check_datetimes(const raw_cell* cells, const table_plan& plan)
     return ok_status();
 }
 
-// The value as ODBC binds it into the target's column: a date-time as a date-time, whose timestamp structure has no
-// zone; checked by check_datetimes first.
-QVariant odbc_value(const raw_cell& cell, const column& c)
+// The value as a driver binds it into the target's column: a date-time as a date-time (checked by check_datetimes
+// first), which ODBC binds as its timestamp structure, without a zone.
+QVariant bound_value(const raw_cell& cell, const column& c)
 {
     if (!c.datetime)
         return cell.driver_value ? *cell.driver_value : cell.value();
     if (cell.type == raw_cell::kind::null)
         return QVariant(QMetaType(QMetaType::QDateTime));
     const QString text = cell.value().toString();
-    return QDateTime(QDate::fromString(text.left(10), u"yyyy-MM-dd"_s), QTime::fromString(text.mid(11), u"HH:mm:ss"_s),
-                     Qt::UTC);
+    return QDateTime(
+      QDate::fromString(text.left(10), u"yyyy-MM-dd"_s), QTime::fromString(text.mid(11), u"HH:mm:ss"_s), Qt::UTC);
 }
 
 QString write_failure(const table_plan& plan, const QString& error)
@@ -229,7 +230,7 @@ status copy_through_driver(transaction& source, transaction& target, const table
     };
     const auto write = [&](const raw_cell* cells) -> status {
         for (size_t i = 0; i < plan.columns.size(); ++i)
-            binds.push_back(odbc_value(cells[i], plan.columns[i]));
+            binds.push_back(bound_value(cells[i], plan.columns[i]));
         return ++pending == batch ? flush() : ok_status();
     };
     if (auto read = read_source(source, plan, sum, write); !read)
@@ -349,9 +350,12 @@ void row_checksum::add(const raw_cell* cells, int columns)
             case raw_cell::kind::null:
                 key_ += '\0';
                 break;
-            case raw_cell::kind::integer:
-                add_text(QByteArray::number(cell.integer));
+            case raw_cell::kind::integer: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
+                add_text(QByteArrayView(digits, end - digits));
                 break;
+            }
             case raw_cell::kind::real:
                 add_text(QByteArray::number(cell.real, 'g', QLocale::FloatingPointShortest));
                 break;

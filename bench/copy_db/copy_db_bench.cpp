@@ -251,14 +251,13 @@ std::optional<measure> dump_and_restore(const QString& from, const QString& to)
 // psql writes each table as CSV, and sqlite3 imports the files in one transaction.
 std::optional<measure> server_into_csv(const QString& schema, const QString& target_dir)
 {
-    QString script = u"cd '%1'\n"_s.arg(target_dir);
-    QString import = u"begin;\n"_s;
+    QString exports, imports;
     for (const system_table& t : main_tables()) {
-        script += psql() + u" -c '\\copy %1.%2 to '\\''%2.csv'\\'' with (format csv)'\n"_s.arg(schema, t.name);
-        import += u".import --csv %1.csv %1\n"_s.arg(t.name);
+        exports += u"\\copy %1.%2 to '%2.csv' with (format csv)\n"_s.arg(schema, t.name);
+        imports += u".import --csv %1.csv %1\n"_s.arg(t.name);
     }
-    script += u"sqlite3 vorden.db <<'END'\n"_s + import + u"commit;\nEND\n"_s;
-    return timed_shell(script);
+    return timed_shell(u"cd '%1'\n"_s.arg(target_dir) + psql() + u" -f - <<'END'\n"_s + exports +
+                       u"END\nsqlite3 vorden.db <<'END'\nbegin;\n"_s + imports + u"commit;\nEND\n"_s);
 }
 
 void report(const char* what, std::optional<measure> product, std::optional<measure> floor, long long rows)
@@ -267,8 +266,8 @@ void report(const char* what, std::optional<measure> product, std::optional<meas
         return m ? u"%1 s %2 MB"_s.arg(m->seconds, 7, 'f', 2).arg(double(m->peak_kb) / 1024, 6, 'f', 1)
                  : u"failed"_s.leftJustified(17);
     };
-    QString line = u"%1  copy-db %2  floor %3"_s.arg(QString::fromLatin1(what).leftJustified(26), shown(product),
-                                                      shown(floor));
+    QString line =
+      u"%1  copy-db %2  floor %3"_s.arg(QString::fromLatin1(what).leftJustified(26), shown(product), shown(floor));
     if (product && floor)
         line += u"  ratio %1  %2 rows/s"_s.arg(product->seconds / floor->seconds, 0, 'f', 2)
                   .arg(double(rows) / product->seconds, 0, 'f', 0);
@@ -352,13 +351,15 @@ void bench(long entries, bool odbc)
                timed_copy(sqlite_source, u"odbc:"_s + server_schema().schema),
                std::nullopt,
                rows);
-    report("PostgreSQL -> PostgreSQL",
-           best_copy(server_source.name(), on_server),
-           best_floor(on_server, [&](const server_schema& to) { return dump_and_restore(server_source.schema, to.schema); }),
-           rows);
+    report(
+      "PostgreSQL -> PostgreSQL",
+      best_copy(server_source.name(), on_server),
+      best_floor(on_server, [&](const server_schema& to) { return dump_and_restore(server_source.schema, to.schema); }),
+      rows);
     report("PostgreSQL -> SQLite",
            best_copy(server_source.name(), in_files),
-           best_floor(in_files, [&](const sqlite_files& to) { return server_into_csv(server_source.schema, to.dir.path()); }),
+           best_floor(in_files,
+                      [&](const sqlite_files& to) { return server_into_csv(server_source.schema, to.dir.path()); }),
            rows);
 }
 
@@ -368,8 +369,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    p.addOption({ u"entries"_s, u"Catalogue entries, one size or several comma-separated."_s, u"n"_s,
-                  u"100000,1000000"_s });
+    p.addOption(
+      { u"entries"_s, u"Catalogue entries, one size or several comma-separated."_s, u"n"_s, u"100000,1000000"_s });
     p.addOption({ u"odbc"_s, u"Also time copy-db into PostgreSQL through psqlODBC."_s });
     p.addOption({ u"copy"_s, u"(internal) Copy one database into another and print time and memory."_s });
     p.addPositionalArgument(u"databases"_s, u"With --copy: FROM TO."_s);

@@ -163,11 +163,20 @@ private:
         for (const char* p = data; p < end; ++p) {
             char escaped;
             switch (*p) {
-                case '\\': escaped = '\\'; break;
-                case '\t': escaped = 't'; break;
-                case '\n': escaped = 'n'; break;
-                case '\r': escaped = 'r'; break;
-                default: continue;
+                case '\\':
+                    escaped = '\\';
+                    break;
+                case '\t':
+                    escaped = 't';
+                    break;
+                case '\n':
+                    escaped = 'n';
+                    break;
+                case '\r':
+                    escaped = 'r';
+                    break;
+                default:
+                    continue;
             }
             buffer_.append(run, size_t(p - run));
             buffer_ += '\\';

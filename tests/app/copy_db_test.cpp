@@ -176,9 +176,7 @@ void server_holds_the_values_exactly(const database_site& site)
         { u"select id from login_run"_s, {}, 1099511627776LL },
         { u"select sx from help_meshwork where id = ?"_s, { u"\\x_%"_s }, u"\\"_s },
         { u"select count(*) from sql_stru"_s, {}, 7 + 2 + 99 },
-        { u"select count(*) from sql_all where item_name = ? and item_text = ?"_s,
-          { u"\\N"_s, u"\\.\n\\.\n"_s },
-          1 },
+        { u"select count(*) from sql_all where item_name = ? and item_text = ?"_s, { u"\\N"_s, u"\\.\n\\.\n"_s }, 1 },
         { u"select count(*) from sql_all where item_name = ? and item_text = ?"_s,
           { u"a\tb"_s, u"x\t\ty\r\nz\r"_s },
           1 },
@@ -295,7 +293,8 @@ void a_row_the_target_refuses_leaves_it_as_it_was(const database_site& source, c
     const auto before = target.contents();
     const auto copied = copy(source, target, true);
     ASSERT_FALSE(copied);
-    EXPECT_TRUE(copied.error().startsWith(u"cannot write sql_type into the target: "_s)) << copied.error().toStdString();
+    EXPECT_TRUE(copied.error().startsWith(u"cannot write sql_type into the target: "_s))
+      << copied.error().toStdString();
     EXPECT_TRUE(copied.error().contains(u"refused_row"_s)) << copied.error().toStdString();
     EXPECT_EQ(target.contents(), before);
 }
