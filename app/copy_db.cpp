@@ -3,14 +3,15 @@
 #include "app/database_identity.h"
 #include "app/database_tables.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtEndian>
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,7 @@ struct column
 {
     QString name;          // as the target spells it
     bool datetime = false; // a date-time on the target
+    bool binary = false;   // bytes on the target
 };
 
 struct table_plan
@@ -41,6 +43,11 @@ struct table_plan
 bool is_datetime(const QSqlField& f)
 {
     return f.metaType().id() == QMetaType::QDateTime;
+}
+
+bool is_binary(const QSqlField& f)
+{
+    return f.metaType().id() == QMetaType::QByteArray;
 }
 
 // A column as text of datetime_format where the server keeps a date-time type.
@@ -86,7 +93,7 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
               u"the target's table %1 has no column %2: run vorden init-db on it first"_s.arg(shown_name(table),
                                                                                               f.name()));
         const QSqlField g = to->field(j);
-        plan.columns.push_back({ g.name(), is_datetime(g) });
+        plan.columns.push_back({ g.name(), is_datetime(g), is_binary(g) });
         source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
         target_columns << read_expression(target.sql_dialect(), g.name(), is_datetime(g));
     }
@@ -95,14 +102,12 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
     return success(plan);
 }
 
-// How many rows go into one insert: within the limits on bound values (Transact-SQL: 2100; psqlODBC loses its
-// connection with some ten thousand), on rows of one VALUES list (Transact-SQL: 1000), and small for SQLite, whose
-// parse of a statement grows faster than its bound values.
+// How many rows go into one insert where rows go through the driver: within the limits on bound values
+// (Transact-SQL: 2100; psqlODBC loses its connection with some ten thousand) and on rows of one VALUES list
+// (Transact-SQL: 1000).
 int rows_per_insert(const connection_params& target, int columns)
 {
-    const int values = target.effective_driver() == u"QODBC"   ? 2000
-                       : target.sql_dialect == dialect::sqlite ? 100
-                                                               : 30000;
+    const int values = target.effective_driver() == u"QODBC" ? 2000 : 30000;
     return std::clamp(values / std::max(columns, 1), 1, 1000);
 }
 
@@ -116,32 +121,99 @@ QString insert_statement(const table_plan& plan, int rows)
       plan.target_name, names.join(u", "_s), QStringList(rows, one).join(u", "_s));
 }
 
-// The value as the target's column takes it: a date-time text becomes a date-time for ODBC (whose timestamp
-// structure has no zone), and stays text for libpq, which the server reads as its own local time.
-result<QVariant> target_value(const QVariant& v, const column& c, bool odbc, const table_plan& plan)
+// Whether text is a date-time of datetime_format that the calendar has.
+bool is_datetime_text(QByteArrayView text)
 {
-    if (!c.datetime)
-        return success(v);
-    if (v.isNull())
-        return success(QVariant(QMetaType(odbc ? QMetaType::QDateTime : QMetaType::QString)));
-    const QString text = v.toString();
-    const QDateTime dt = text.size() == datetime_format.size() && text.at(10) == u' '
-                           ? QDateTime(QDate::fromString(text.left(10), u"yyyy-MM-dd"_s),
-                                       QTime::fromString(text.mid(11), u"HH:mm:ss"_s),
-                                       Qt::UTC)
-                           : QDateTime();
-    if (!dt.isValid())
-        return result<QVariant>::failure(u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(
-          shown_name(plan.table), c.name, text));
-    return success(odbc ? QVariant(dt) : QVariant(text));
+    if (text.size() != datetime_format.size() || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    const auto number = [&](int at, int digits) {
+        int n = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    return QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) && hour >= 0 && hour < 24 && minute >= 0 &&
+           minute < 60 && second >= 0 && second < 60;
 }
 
-status copy_rows(transaction& source, transaction& target, const table_plan& plan, row_checksum& sum)
+// Every date-time of the row is one the target can take as it is written.
+status check_datetimes(const raw_cell* cells, const table_plan& plan)
 {
-    auto q = source.run(plan.source_select, {});
-    if (!q)
-        return fail(u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), q.error()));
-    const bool odbc = target.params.effective_driver() == u"QODBC";
+    for (size_t i = 0; i < plan.columns.size(); ++i) {
+        const column& c = plan.columns[i];
+        const raw_cell& cell = cells[i];
+        if (!c.datetime || cell.type == raw_cell::kind::null)
+            continue;
+        if (cell.type == raw_cell::kind::text && is_datetime_text(QByteArrayView(cell.data, cell.size)))
+            continue;
+        return fail(u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(
+          shown_name(plan.table), c.name, cell.value().toString()));
+    }
+    return ok_status();
+}
+
+// The value as a driver binds it into the target's column: a date-time as a date-time (checked by check_datetimes
+// first), which ODBC binds as its timestamp structure, without a zone.
+QVariant bound_value(const raw_cell& cell, const column& c)
+{
+    if (!c.datetime)
+        return cell.driver_value ? *cell.driver_value : cell.value();
+    if (cell.type == raw_cell::kind::null)
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    const QString text = cell.value().toString();
+    return QDateTime(
+      QDate::fromString(text.left(10), u"yyyy-MM-dd"_s), QTime::fromString(text.mid(11), u"HH:mm:ss"_s), Qt::UTC);
+}
+
+QString write_failure(const table_plan& plan, const QString& error)
+{
+    return u"cannot write %1 into the target: %2"_s.arg(shown_name(plan.table), error);
+}
+
+// Reads the source's rows of the table, checks them and counts them into sum, handing each to write; the first
+// failure of either stops the copy (the rest of the rows are read but not written).
+status read_source(transaction& source,
+                   const table_plan& plan,
+                   row_checksum& sum,
+                   const std::function<status(const raw_cell*)>& write)
+{
+    const int n = int(plan.columns.size());
+    status failed = ok_status();
+    const auto read = source.stream_cells(plan.source_select, n, [&](const raw_cell* cells) {
+        if (!failed)
+            return;
+        if (failed = check_datetimes(cells, plan); !failed)
+            return;
+        sum.add(cells, n);
+        failed = write(cells);
+    });
+    if (!read)
+        return fail(u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), read.error()));
+    return failed;
+}
+
+status copy_in_bulk(transaction& source, bulk_writer& writer, const table_plan& plan, row_checksum& sum)
+{
+    const auto write = [&](const raw_cell* cells) -> status {
+        if (auto added = writer.add(cells); !added)
+            return fail(write_failure(plan, added.error()));
+        return ok_status();
+    };
+    if (auto read = read_source(source, plan, sum, write); !read)
+        return read;
+    if (auto finished = writer.finish(); !finished)
+        return fail(write_failure(plan, finished.error()));
+    return ok_status();
+}
+
+// Through the driver (ODBC): multi-row inserts of bound values.
+status copy_through_driver(transaction& source, transaction& target, const table_plan& plan, row_checksum& sum)
+{
     const int batch = rows_per_insert(target.params, int(plan.columns.size()));
     const QString full_insert = insert_statement(plan, batch);
     QVariantList binds;
@@ -153,45 +225,41 @@ status copy_rows(transaction& source, transaction& target, const table_plan& pla
         binds.clear();
         pending = 0;
         if (!done)
-            return fail(u"cannot write %1 into the target: %2"_s.arg(shown_name(plan.table), done.error()));
+            return fail(write_failure(plan, done.error()));
         return ok_status();
     };
-    QSqlQuery& rows = q.value();
-    QVariantList row;
-    while (rows.next()) {
-        row.clear();
-        for (int i = 0; i < int(plan.columns.size()); ++i) {
-            row.push_back(rows.value(i));
-            auto v = target_value(row.back(), plan.columns[size_t(i)], odbc, plan);
-            if (!v)
-                return fail(v.error());
-            binds.push_back(v.value());
-        }
-        sum.add(row);
-        if (++pending == batch)
-            if (auto done = flush(); !done)
-                return done;
-    }
-    if (rows.lastError().isValid())
-        return fail(
-          u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), driver_error_text(rows.lastError())));
+    const auto write = [&](const raw_cell* cells) -> status {
+        for (size_t i = 0; i < plan.columns.size(); ++i)
+            binds.push_back(bound_value(cells[i], plan.columns[i]));
+        return ++pending == batch ? flush() : ok_status();
+    };
+    if (auto read = read_source(source, plan, sum, write); !read)
+        return read;
     return flush();
+}
+
+status copy_rows(transaction& source, transaction& target, const table_plan& plan, row_checksum& sum)
+{
+    bulk_columns columns;
+    for (const column& c : plan.columns) {
+        columns.names << c.name;
+        columns.binary.push_back(c.binary);
+    }
+    auto writer = target.bulk_insert(plan.target_name, columns);
+    if (!writer)
+        return fail(write_failure(plan, writer.error()));
+    if (writer.value())
+        return copy_in_bulk(source, *writer.value(), plan, sum);
+    return copy_through_driver(source, target, plan, sum);
 }
 
 result<row_checksum> target_checksum(transaction& target, const table_plan& plan)
 {
-    auto q = target.run(plan.target_select, {});
-    if (!q)
-        return result<row_checksum>::failure(q.error());
     row_checksum sum;
-    QVariantList row;
     const int n = int(plan.columns.size());
-    while (q.value().next()) {
-        row.clear();
-        for (int i = 0; i < n; ++i)
-            row.push_back(q.value().value(i));
-        sum.add(row);
-    }
+    const auto read = target.stream_cells(plan.target_select, n, [&](const raw_cell* cells) { sum.add(cells, n); });
+    if (!read)
+        return result<row_checksum>::failure(read.error());
     return success(sum);
 }
 
@@ -263,19 +331,56 @@ status check_not_the_same(transaction& source, transaction& target)
 
 void row_checksum::add(const QVariantList& row)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    key_.clear();
     for (const QVariant& v : row) {
-        if (v.isNull()) {
-            h.addData(QByteArrayView("\0", 1));
-            continue;
-        }
-        const QByteArray text = v.toString().toUtf8();
-        const quint32 size = qToBigEndian(quint32(text.size()));
-        h.addData(QByteArrayView("\1", 1));
-        h.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        h.addData(text);
+        if (v.isNull())
+            key_ += '\0';
+        else
+            add_text(v.toString().toUtf8());
     }
-    sum_ += qFromBigEndian<quint64>(h.result().constData());
+    add_key();
+}
+
+void row_checksum::add(const raw_cell* cells, int columns)
+{
+    key_.clear();
+    for (int i = 0; i < columns; ++i) {
+        const raw_cell& cell = cells[i];
+        switch (cell.type) {
+            case raw_cell::kind::null:
+                key_ += '\0';
+                break;
+            case raw_cell::kind::integer: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, cell.integer).ptr;
+                add_text(QByteArrayView(digits, end - digits));
+                break;
+            }
+            case raw_cell::kind::real:
+                add_text(QByteArray::number(cell.real, 'g', QLocale::FloatingPointShortest));
+                break;
+            case raw_cell::kind::text:
+            case raw_cell::kind::bytes:
+                add_text(QByteArrayView(cell.data, cell.size));
+                break;
+        }
+    }
+    add_key();
+}
+
+// Each value with its length before it, so that ("ab", "c") and ("a", "bc") differ.
+void row_checksum::add_text(QByteArrayView text)
+{
+    const quint32 size = qToBigEndian(quint32(text.size()));
+    key_ += '\1';
+    key_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key_.append(text.data(), size_t(text.size()));
+}
+
+void row_checksum::add_key()
+{
+    // Two sums of one process are compared, never one kept: Qt's fast hash of bytes is enough, with a fixed seed.
+    sum_ += quint64(qHashBits(key_.data(), key_.size(), 0x9e3779b97f4a7c15ULL));
     ++rows_;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zr {
@@ -37,10 +38,16 @@ class row_checksum
 {
 public:
     void add(const QVariantList& row);
+    // A row as its cells: the same sum as the values the cells stand for.
+    void add(const raw_cell* cells, int columns);
     quint64 sum() const { return sum_; }
     long long rows() const { return rows_; }
 
 private:
+    void add_text(QByteArrayView text);
+    void add_key();
+
+    std::string key_; // the row being added, each value tagged; kept for its capacity
     quint64 sum_ = 0;
     long long rows_ = 0;
 };

@@ -3,12 +3,11 @@
 #ifdef ZR_HAVE_LIBPQ
 
 #include "platform/core/connection.h"
+#include "platform/core/libpq_session.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <charconv>
@@ -62,35 +61,7 @@ std::optional<raw_cell::kind> cell_kind(Oid type)
     }
 }
 
-// The libpq connection of an open QPSQL connection; null for any other. Qt names the handle's type after libpq's
-// struct or after its typedef, depending on the version.
-PGconn* libpq_handle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.data());
-}
-
 using owned_result = std::unique_ptr<PGresult, decltype(&PQclear)>;
-
-// The failure in the words QPSQL would have used, so that the user reads the same text either way.
-QString failure_text(PGconn* connection, const PGresult* res)
-{
-    QString message = QString::fromUtf8(PQerrorMessage(connection));
-    QString code;
-    const char* what = "Unable to send query";
-    if (res) {
-        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
-        message += QLatin1Char('(') + code + QLatin1Char(')');
-        what = "Unable to create query";
-    }
-    const QString driver = QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", what);
-    return driver_error_text(QSqlError(driver, message, QSqlError::StatementError, code));
-}
 
 void integer_cell(const char* value, int size, raw_cell* cell)
 {
@@ -146,6 +117,32 @@ void fill_cell(const PGresult* res, int row, int column, raw_cell::kind kind, ra
 
 } // namespace
 
+// Qt names the handle's type after libpq's struct or after its typedef, depending on the version.
+PGconn* libpq_handle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.data());
+}
+
+QString libpq_failure_text(PGconn* connection, const PGresult* res)
+{
+    QString message = QString::fromUtf8(PQerrorMessage(connection));
+    QString code;
+    const char* what = "Unable to send query";
+    if (res) {
+        code = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        message += QLatin1Char('(') + code + QLatin1Char(')');
+        what = "Unable to create query";
+    }
+    const QString driver = QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", what);
+    return driver_error_text(QSqlError(driver, message, QSqlError::StatementError, code));
+}
+
 std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
                                             const QString& sql,
                                             const QVariantList& binds,
@@ -163,10 +160,10 @@ std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
     const owned_result res(PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
                            &PQclear);
     if (!res)
-        return result<long>::failure(failure_text(connection, nullptr));
+        return result<long>::failure(libpq_failure_text(connection, nullptr));
     const ExecStatusType status = PQresultStatus(res.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        return result<long>::failure(failure_text(connection, res.get()));
+        return result<long>::failure(libpq_failure_text(connection, res.get()));
     const int available = std::clamp(PQnfields(res.get()), 0, std::max(columns, 0));
     std::vector<raw_cell::kind> kinds;
     kinds.reserve(size_t(available));

@@ -162,6 +162,42 @@ result<long> transaction::read_cells(const QString& sql, const QVariantList& bin
     return told(read_driver_rows(q.value(), columns, row));
 }
 
+result<long> transaction::stream_cells(const QString& sql, int columns, const cell_reader& row, int batch)
+{
+    if (params.effective_driver() != u"QPSQL")
+        return read_cells(sql, {}, columns, row);
+    const QString cursor = u"zr_stream_%1"_s.arg(++cursors_);
+    if (auto declared = execute(u"declare %1 no scroll cursor for %2"_s.arg(cursor, sql)); !declared)
+        return result<long>::failure(declared.error());
+    const QString fetch = u"fetch forward %1 from %2"_s.arg(batch).arg(cursor);
+    long rows = 0;
+    for (;;) {
+        const auto fetched = read_cells(fetch, {}, columns, row);
+        if (!fetched)
+            return fetched;
+        rows += fetched.value();
+        if (fetched.value() < batch)
+            break;
+    }
+    if (auto closed = execute(u"close "_s + cursor); !closed)
+        return result<long>::failure(closed.error());
+    return told(success(rows));
+}
+
+result<std::unique_ptr<bulk_writer>> transaction::bulk_insert(const QString& table, const bulk_columns& columns)
+{
+    using writer = std::unique_ptr<bulk_writer>;
+    if (!is_connected())
+        return not_connected<writer>();
+    const QString driver = params.effective_driver();
+    if (driver != u"QSQLITE" && driver != u"QPSQL")
+        return success(writer());
+    const QSqlDatabase db = connection_.database();
+    if (const auto injected = seams::next_statement(bulk_statement(db, table, columns)))
+        return told(result<writer>::failure(*injected));
+    return told(open_bulk_writer(db, table, columns));
+}
+
 result<long long> transaction::execute(const QString& sql, const QVariantList& binds)
 {
     auto q = run(sql, binds);

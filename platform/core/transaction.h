@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/core/bulk_writer.h"
 #include "platform/core/connection.h"
 #include "platform/core/raw_cell.h"
-#include "platform/core/result.h"
-#include "platform/core/sql_dialect.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
 
@@ -64,6 +63,13 @@ public:
     // from its own handle, PostgreSQL's from libpq in one round trip where the result's types allow; any other
     // connection goes through the driver's values. The number of rows.
     result<long> read_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
+    // As read_cells, for a query of any size: never more than `batch` rows are held at once, PostgreSQL's being
+    // fetched through a cursor of the open transaction.
+    result<long> stream_cells(const QString& sql, int columns, const cell_reader& row, int batch = 5000);
+
+    // A writer of table's rows in its engine's bulk way (see bulk_writer), inside the open transaction; null where
+    // the connection has none.
+    result<std::unique_ptr<bulk_writer>> bulk_insert(const QString& table, const bulk_columns& columns);
 
 private:
     // Where sqlcode and sqlerrtext are set: from an outcome, with the code a success stands for.
@@ -76,6 +82,7 @@ private:
     result<QSqlQuery> run_prepared(const QString& sql, const QVariantList& binds);
 
     connection connection_;
+    int cursors_ = 0;
 };
 
 } // namespace zr

@@ -62,6 +62,20 @@ QStringList awkward_rows(int catalogue)
         u"insert into login_run (id, cadre_no, login_dbas, login_stat) values (1099511627776, 'A001', NULL, '查询')"_s,
         u"insert into Report.login_id (cadre_no, cadre_name, come_stat) values ('Z''%_\\', {cadre}, NULL)"_s,
         u"insert into report_version (version_number, version_text) values ('V9.9版', NULL)"_s,
+        // What a bulk load's text could take for its own separators, escapes, ends and nulls.
+        u"insert into sql_all (sql_id, seq, item_name, item_text) values "
+        u"('值 copy', 1, '\\N', '\\.' || char(10) || '\\.' || char(10)), "
+        u"('值 tab', -2147483648, 'a' || char(9) || 'b', 'x' || char(9, 9) || 'y' || char(13, 10) || 'z' || char(13)), "
+        u"('值 empty', 2147483647, '', NULL), "
+        u"('值 null', NULL, NULL, ''), "
+        u"('中文 税收〇ㄅ€ 𠀀', 0, '12345678901234567890.123456789', '-0.000001'), "
+        u"('值 hex', 3, '\\x41\\', '\\\\x00')"_s,
+        u"insert into sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) values "
+        u"(9223372036854775807, '2011-03-02 10:00:00', 'A001', 'max', '税收', 'a' || char(9) || 'b', NULL), "
+        u"(-9223372036854775807 - 1, '', NULL, 'min', NULL, '', '\\N')"_s,
+        u"insert into help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
+        u"behind_parent) values ('1900-01-01 00:00:00', '站点', 'x1', 2147483647, -1, 0, NULL, '优', '良', '99.5', 0), "
+        u"('9999-12-31 23:59:59', NULL, 'x2', NULL, NULL, NULL, NULL, NULL, NULL, '', 1)"_s,
         u"with recursive n(i) as (select 1 union all select i + 1 from n where i < {n}) "
         u"insert into sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_date, sql_no) "
         u"select printf('条目%05d', i), case when i % 100 = 1 then '\\root' else printf('条目%05d', i - i % 100 + 1) "
@@ -162,6 +176,31 @@ void server_holds_the_values_exactly(const database_site& site)
         { u"select id from login_run"_s, {}, 1099511627776LL },
         { u"select sx from help_meshwork where id = ?"_s, { u"\\x_%"_s }, u"\\"_s },
         { u"select count(*) from sql_stru"_s, {}, 7 + 2 + 99 },
+        { u"select count(*) from sql_all where item_name = ? and item_text = ?"_s, { u"\\N"_s, u"\\.\n\\.\n"_s }, 1 },
+        { u"select count(*) from sql_all where item_name = ? and item_text = ?"_s,
+          { u"a\tb"_s, u"x\t\ty\r\nz\r"_s },
+          1 },
+        { u"select count(*) from sql_all where sql_id = ? and item_name = '' and item_text is null"_s,
+          { u"值 empty"_s },
+          1 },
+        { u"select count(*) from sql_all where sql_id = ? and item_name is null and item_text = ''"_s,
+          { u"值 null"_s },
+          1 },
+        { u"select item_name from sql_all where sql_id = ?"_s,
+          { u"中文 税收〇ㄅ€ 𠀀"_s },
+          u"12345678901234567890.123456789"_s },
+        { u"select item_text from sql_all where item_name = ?"_s, { u"\\x41\\"_s }, u"\\\\x00"_s },
+        { u"select seq from sql_all where sql_id = ?"_s, { u"值 tab"_s }, -2147483647 - 1 },
+        { u"select max(log_no) from sql_type_log"_s, {}, 9223372036854775807LL },
+        { u"select min(log_no) from sql_type_log"_s, {}, -9223372036854775807LL - 1 },
+        { u"select count(*) from sql_type_log where new_value = ? and old_value = ''"_s, { u"\\N"_s }, 1 },
+        { u"select count(*) from help_meshwork_history where run_time = timestamp '9999-12-31 23:59:59' and "
+          u"id_name is null and score = ''"_s,
+          {},
+          1 },
+        { u"select rtt1 from help_meshwork_history where run_time = timestamp '1900-01-01 00:00:00'"_s,
+          {},
+          2147483647 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(site.value(c.query, c.binds).toString(), c.expected.toString()) << c.query.toStdString();
@@ -241,6 +280,25 @@ void a_date_time_the_server_cannot_take_fails_the_copy(const make_site& make_tar
     EXPECT_EQ(target->value(u"select count(*) from sql_type"_s).toInt(), 0);
 }
 
+// A row the target refuses far into a table: the copy fails with the target's reason, and the target, rows and all,
+// is as it was.
+void a_row_the_target_refuses_leaves_it_as_it_was(const database_site& source, const database_site& target)
+{
+    const QString refusal =
+      target.on_server()
+        ? u"alter table sql_type add constraint refused_row check (sql_no is distinct from '说明 5000')"_s
+        : u"create trigger refused_row before insert on sql_type when new.sql_no = '说明 5000' "
+          u"begin select raise(abort, 'refused_row'); end"_s;
+    ASSERT_EQ(target.run({ refusal }), QString());
+    const auto before = target.contents();
+    const auto copied = copy(source, target, true);
+    ASSERT_FALSE(copied);
+    EXPECT_TRUE(copied.error().startsWith(u"cannot write sql_type into the target: "_s))
+      << copied.error().toStdString();
+    EXPECT_TRUE(copied.error().contains(u"refused_row"_s)) << copied.error().toStdString();
+    EXPECT_EQ(target.contents(), before);
+}
+
 // The site's settings with some [TThisdata] values changed: another name for the same database.
 QString renamed(const database_site& site, const QTemporaryDir& dir, const char* name, const QStringList& changes)
 {
@@ -316,6 +374,14 @@ TEST(copy_db, refuses_a_sqlite_target_with_rows_unless_replacing)
 TEST(copy_db, a_failure_anywhere_leaves_a_sqlite_target_as_it_was)
 {
     a_failure_anywhere_leaves_the_target_as_it_was(sqlite_target, true);
+}
+
+TEST(copy_db, a_row_a_sqlite_target_refuses_leaves_it_as_it_was)
+{
+    const auto source = awkward_source(10000);
+    const auto target = prepared(database_site::sqlite(), true);
+    ASSERT_TRUE(source && target);
+    a_row_the_target_refuses_leaves_it_as_it_was(*source, *target);
 }
 
 TEST(copy_db, refuses_to_copy_a_database_onto_itself)
@@ -434,6 +500,50 @@ TEST_P(copy_db_postgresql, from_one_server_schema_to_another)
     const auto copied = copy(*source, *other);
     ASSERT_TRUE(copied) << copied.error().toStdString();
     EXPECT_EQ(other->contents(), source->contents());
+}
+
+TEST_P(copy_db_postgresql, every_value_goes_from_one_server_schema_to_another_and_back)
+{
+    const auto source = awkward_source(100);
+    ASSERT_TRUE(source);
+    const auto first = prepared(target()());
+    ZR_NEED_SITE(first);
+    const auto second = prepared(database_site::postgresql(false));
+    const auto back = prepared(database_site::sqlite());
+    ASSERT_TRUE(second && back);
+    for (const auto& [from, to] : { std::pair(source.get(), first.get()),
+                                    std::pair(first.get(), second.get()),
+                                    std::pair(second.get(), back.get()) }) {
+        const auto copied = copy(*from, *to);
+        ASSERT_TRUE(copied) << copied.error().toStdString();
+    }
+    server_holds_the_values_exactly(*second);
+    EXPECT_EQ(back->contents(), source->contents());
+}
+
+TEST_P(copy_db_postgresql, a_row_the_server_refuses_leaves_it_as_it_was)
+{
+    const auto source = awkward_source(10000);
+    ASSERT_TRUE(source);
+    const auto site = prepared(target()(), true);
+    ZR_NEED_SITE(site);
+    a_row_the_target_refuses_leaves_it_as_it_was(*source, *site);
+}
+
+TEST_P(copy_db_postgresql, a_row_refused_in_a_copy_from_the_server_leaves_the_target_as_it_was)
+{
+    const auto sqlite_source = awkward_source(10000);
+    ASSERT_TRUE(sqlite_source);
+    const auto source = prepared(target()());
+    ZR_NEED_SITE(source);
+    ASSERT_TRUE(copy(*sqlite_source, *source));
+    const auto sqlite_target = prepared(database_site::sqlite(), true);
+    const auto server_target = prepared(database_site::postgresql(false), true);
+    ASSERT_TRUE(sqlite_target && server_target);
+    for (const database_site* target : { sqlite_target.get(), server_target.get() }) {
+        SCOPED_TRACE(target->on_server() ? "onto the server" : "onto SQLite");
+        a_row_the_target_refuses_leaves_it_as_it_was(*source, *target);
+    }
 }
 
 TEST(copy_db_postgresql_identity, refuses_the_same_database_named_another_way)
