@@ -306,7 +306,7 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
             return failure(done.error());
         copied.push_back({ shown_name(plan.table), sum.rows(), sum.sum() });
         if (options.report)
-            options.report(u"%1: %2 rows"_s.arg(copied.back().table).arg(sum.rows()));
+            options.report(u"%1：%2 行"_s.arg(copied.back().table).arg(sum.rows()));
     }
     for (size_t i = 0; i < copied.size(); ++i) {
         const auto there = target_checksum(target, plans.value()[i]);
