@@ -76,16 +76,18 @@ QStringList takers_of(const QString& flag, const host_command_registry& commands
 
 void add_options(QCommandLineParser& p, const host_command_registry& commands)
 {
-    for (const app_option& o : app_options())
+    QStringList added;
+    for (const app_option& o : app_options()) {
         p.addOption({ o.names, o.text, o.value_name });
+        added << o.names;
+    }
     // Commands may share a flag (--json): each is an option once.
     for (const host_command* c : commands.all())
         for (const QString& flag : c->flags)
-            if (!p.optionNames().contains(flag) &&
-                std::none_of(app_options().begin(), app_options().end(), [&](const app_option& o) {
-                    return o.names.contains(flag);
-                }))
+            if (!added.contains(flag)) {
+                added << flag;
                 p.addOption({ flag, QString() });
+            }
     for (const user_option& o : user_options())
         p.addOption(
           { QString::fromLatin1(o.option), QString::fromUtf8(o.description), QString::fromLatin1(o.value_name) });

@@ -43,8 +43,6 @@ w_main::w_main(app_context& app)
     setWindowIcon(QIcon(u":/zr/tutorial.ico"_s));
     // Every sheet keeps its own state: opening or activating a sheet neither maximises nor restores the others.
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    // A sheet that closes hands the focus to the one that lay under it, not to the first one opened.
-    area_->setActivationOrder(QMdiArea::StackingOrder);
     // Sheets that do not fit (tiling sheets of a fixed size, a sheet moved aside) are reached by scrolling.
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

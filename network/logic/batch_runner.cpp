@@ -21,8 +21,8 @@ namespace {
 QString program_failure(const QString& address, const QString& program, const QProcess& p)
 {
     if (p.exitStatus() != QProcess::NormalExit)
-        return u"PING %1: %2 crashed"_s.arg(address, program);
-    return u"PING %1: %2 ended with exit code %3"_s.arg(address, program).arg(p.exitCode());
+        return u"PING %1: %2 异常终止"_s.arg(address, program);
+    return u"PING %1: %2 结束时退出码为 %3"_s.arg(address, program).arg(p.exitCode());
 }
 
 ping_line_output run_program(const QString& address, const network_settings& settings, const QString& working_directory)
@@ -36,7 +36,7 @@ ping_line_output run_program(const QString& address, const network_settings& set
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start();
     if (!p.waitForStarted()) {
-        out.problem = u"PING %1: %2 could not be started: %3"_s.arg(address, settings.ping_program, p.errorString());
+        out.problem = u"PING %1: %2 没能启动：%3"_s.arg(address, settings.ping_program, p.errorString());
         return out;
     }
     // A prober that hangs must not hold the run for ever: it gets what our own ping would need, and a minute more.
@@ -44,7 +44,7 @@ ping_line_output run_program(const QString& address, const network_settings& set
     if (!p.waitForFinished(60000 + settings.ping.count * per_echo)) {
         p.kill();
         p.waitForFinished();
-        out.problem = u"PING %1: %2 did not finish and was stopped"_s.arg(address, settings.ping_program);
+        out.problem = u"PING %1: %2 没有结束，已被停止"_s.arg(address, settings.ping_program);
     } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         out.problem = program_failure(address, settings.ping_program, p);
     }

@@ -48,7 +48,7 @@ TEST_P(command_line_mistake, is_named_and_exits_2_without_a_display)
     const run_outcome r = run_vorden(m.arguments);
     EXPECT_EQ(r.status, 2) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(m.named)) << qPrintable(r.err);
-    EXPECT_FALSE(r.err.contains(u"needs a display"_s)) << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains(u"需要显示器"_s)) << qPrintable(r.err);
     EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
 }
 
@@ -88,7 +88,7 @@ TEST(command_line, help_lists_the_commands_without_a_display)
 {
     const run_outcome r = run_vorden({ u"--help"_s });
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith(u"Usage: vorden "_s)) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.startsWith(u"用法：vorden "_s)) << qPrintable(r.out);
     for (const QString& word : { u"--open"_s, u"--version"_s, u"init-db"_s })
         EXPECT_TRUE(r.out.contains(word)) << qPrintable(word);
 #ifdef ZR_WITH_NETWORK
@@ -100,7 +100,7 @@ TEST(command_line, the_gui_without_a_display_says_so)
 {
     const run_outcome r = run_vorden({ u"--open"_s, u"w_sql_type"_s });
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(u"needs a display"_s)) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(u"需要显示器"_s)) << qPrintable(r.err);
 }
 
 } // namespace
