@@ -132,7 +132,7 @@ QString help_text(const host_command_registry& commands)
         }
     for (const user_option& o : user_options())
         option_lines.emplace_back(u"--%1 %2"_s.arg(QString::fromLatin1(o.option), QString::fromLatin1(o.value_name)),
-                                  u"本次运行代替设置文件 [User] 里的值："_s + QString::fromUtf8(o.description));
+                                  u"代替设置文件 [User] 的值："_s + QString::fromUtf8(o.description));
     return u"用法：vorden [选项] [命令 [参数]]\n"
            "VORDEN决策支持系统：zura_riri 窗口库的宿主程序。不带命令时打开主窗口。\n\n"
            "命令：\n"_s +

@@ -94,7 +94,7 @@ host_command log_command()
     c.summary = u"列出决策目录的修改记录，最新的在前，每条一行，字段以制表符分开"_s;
     c.flags_help = { { u"since"_s,
                        { u"DATE"_s, u"只列出 DATE（yyyy-mm-dd 或 \"yyyy-mm-dd hh:mm:ss\"，服务器时间）以后的记录"_s } },
-                     { u"json"_s, { {}, u"以一个 JSON 文档输出"_s } } };
+                     { u"json"_s, { {}, u"以 JSON 输出"_s } } };
     return c;
 }
 
