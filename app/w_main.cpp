@@ -122,15 +122,19 @@ void w_main::cascade()
             sheets.push_back(s);
     if (sheets.empty())
         return;
-    // The sheet the user is in stays in front, where its title bar is the lowest.
-    if (const auto active = std::find(sheets.begin(), sheets.end(), area_->activeSubWindow()); active != sheets.end())
-        std::rotate(active, active + 1, sheets.end());
+    // The sheet the user is in stays the one in use, in front, where its title bar is the lowest.
+    QMdiSubWindow* in_use = area_->activeSubWindow();
+    if (const auto at = std::find(sheets.begin(), sheets.end(), in_use); at != sheets.end())
+        std::rotate(at, at + 1, sheets.end());
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sheets.front()) + 4;
     const QSize room = area_->viewport()->size();
-    // Restored first: restoring raises a sheet, which must not undo the order set below.
+    // Restored and handed back first: restoring a sheet makes it the active one and raises it, which must not undo the
+    // order set below.
     for (QMdiSubWindow* s : sheets)
         if (s->isMaximized())
             s->showNormal();
+    if (in_use && area_->activeSubWindow() != in_use)
+        area_->setActiveSubWindow(in_use);
     for (size_t i = 0; i < sheets.size(); ++i) {
         QMdiSubWindow* s = sheets[i];
         const QPoint at(int(i) * step, int(i) * step);

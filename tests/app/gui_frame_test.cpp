@@ -350,6 +350,7 @@ TEST_F(frame_fixture, cascading_five_sheets_leaves_five_title_bars_in_sight)
 {
     for (const QString& class_name : five_sheets)
         ASSERT_NE(open_sheet(class_name), nullptr) << qPrintable(class_name);
+    const QString in_use = frame->area()->activeSubWindow()->windowTitle();
     menu_action(u"menu_window"_s, u"cascade"_s)->trigger();
     settle();
     const QRect room = frame->area()->viewport()->rect();
@@ -365,6 +366,9 @@ TEST_F(frame_fixture, cascading_five_sheets_leaves_five_title_bars_in_sight)
         seen += sheet_seen_at(title) == s;
     }
     EXPECT_EQ(seen, 5);
+    // The sheet in use before stays the one in use, in front.
+    EXPECT_EQ(frame->area()->activeSubWindow(), frame->area()->subWindowList(QMdiArea::StackingOrder).last());
+    EXPECT_EQ(frame->area()->activeSubWindow()->windowTitle(), in_use);
 }
 
 // The 窗口 menu lists the open sheets numbered, the active one checked; choosing one brings a buried sheet to the
