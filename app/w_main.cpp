@@ -80,12 +80,13 @@ void w_main::make_window_menu()
 
 void w_main::make_status_bar()
 {
-    user_ = new QLabel(u"用户：%1"_s.arg(text_of(app_.values.cadre_code)));
-    user_->setObjectName(u"status_user"_s);
-    database_ = new QLabel(u"数据库：%1"_s.arg(database_label(app_.values.inifile)));
-    database_->setObjectName(u"status_database"_s);
-    statusBar()->addPermanentWidget(user_);
-    statusBar()->addPermanentWidget(database_);
+    const QString code = text_of(app_.values.cadre_code);
+    auto* user = new QLabel(u"用户：%1"_s.arg(code.isEmpty() ? u"未登录"_s : code));
+    user->setObjectName(u"status_user"_s);
+    auto* database = new QLabel(u"数据库：%1"_s.arg(database_label(app_.values.inifile)));
+    database->setObjectName(u"status_database"_s);
+    statusBar()->addPermanentWidget(user);
+    statusBar()->addPermanentWidget(database);
     set_status_line([bar = statusBar()](const QString& text) { bar->showMessage(text); });
 }
 

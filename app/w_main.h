@@ -3,7 +3,6 @@
 #include <QMainWindow>
 
 class QActionGroup;
-class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -39,8 +38,6 @@ private:
     QMenu* window_menu_ = nullptr;
     QAction* list_start_ = nullptr;
     QActionGroup* listed_ = nullptr;
-    QLabel* user_ = nullptr;
-    QLabel* database_ = nullptr;
 };
 
 } // namespace zr
