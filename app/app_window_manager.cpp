@@ -95,6 +95,20 @@ bool app_window_manager::forget(library_window* window)
     return owned;
 }
 
+void app_window_manager::hand_on_from(sheet* closing)
+{
+    if (!area_ || !closing || area_->activeSubWindow() != closing)
+        return;
+    // Activated before the closing sheet goes: the area would otherwise hand the focus on in opening order, and raise
+    // the first sheet opened (a maximised catalogue) over all the others.
+    const QList<QMdiSubWindow*> stacked = area_->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stacked.indexOf(closing) - 1; i >= 0; --i)
+        if (stacked.at(i)->isVisible() && !stacked.at(i)->isMinimized()) {
+            area_->setActiveSubWindow(stacked.at(i));
+            return;
+        }
+}
+
 void app_window_manager::close(library_window* window)
 {
     if (!window || window->is_closing())
@@ -102,6 +116,7 @@ void app_window_manager::close(library_window* window)
     window->mark_closing();
     window->on_close();
     const bool owned = forget(window);
+    hand_on_from(sheet_of(window));
     window->hide();
     if (!owned)
         return; // a response window: its opener destroys it

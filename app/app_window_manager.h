@@ -43,6 +43,8 @@ private:
     void show(library_window* window);
     // Drops the window from the open ones; whether it was one, and so the manager's to destroy.
     bool forget(library_window* window);
+    // Hands the frame on to the sheet under a closing one, when the closing one is the active sheet.
+    void hand_on_from(sheet* closing);
 
     const window_registry& registry_;
     host_context& host_;

@@ -1,10 +1,14 @@
 #include "app/command_line.h"
 
 #include "host/feature_registry.h"
+#include "platform/core/gbk.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -13,55 +17,128 @@ namespace zr {
 const std::vector<user_option>& user_options()
 {
     static const std::vector<user_option> options = {
-        { "user-code", "code", "The signed-in user's code." },
-        { "inspector", "text", "The user's designer text." },
-        { "rights", "flags", "The user's rights flags." },
-        { "site-pattern", "pattern", "The user's site pattern." },
-        { "version-right", "flag", "The version window right." },
-        { "type-id", "id", "The running version's identifier." },
-        { "data-dir", "dir", "The network monitor's directory." },
+        { "user-code", "CODE", "登录用户的代码（cadre_code），最多 6 个字节" },
+        { "inspector", "TEXT", "登录用户的设计者文字（cadre_inspector）" },
+        { "rights", "FLAGS", "登录用户的权限标志（dg_right1），T 与 F 组成" },
+        { "site-pattern", "PATTERN", "登录用户可见网点的 LIKE 模式（dg_right2）" },
+        { "version-right", "FLAG", "版本窗口的权限（dg_right_00）：T 可编辑，F 不能保存" },
+        { "type-id", "ID", "运行中系统的版本标识（typeid）" },
+        { "data-dir", "DIR", "网络监控存放结果和标记文件的文件夹（dirname）" },
     };
     return options;
 }
 
 namespace {
 
+// The application's own options: the names, the value they take (empty for none) and what --help says of them.
+struct app_option
+{
+    QStringList names;
+    QString value_name;
+    QString text;
+};
+
+const std::vector<app_option>& app_options()
+{
+    static const std::vector<app_option> options = {
+        { { u"h"_s, u"help"_s }, {}, u"显示本帮助后退出"_s },
+        { { u"version"_s }, {}, u"显示版本后退出"_s },
+        { { u"settings"_s }, u"FILE"_s, u"设置文件（默认：当前文件夹里的 vorden.ini）"_s },
+        { { u"open"_s }, u"CLASS"_s, u"图形界面：启动时打开这个窗口类，例如 w_vorden_tool"_s },
+        { { u"script"_s }, u"FILE"_s, u"场景脚本由 vorden-scenario 运行；vorden 只说明这一点"_s },
+        { { u"readable"_s }, {}, u"只用于 --script：每步一行可读文字，而不是 JSON"_s },
+        { { u"demo"_s }, {}, u"只用于 init-db：同时装入演示数据"_s },
+        { { u"from"_s }, u"FILE"_s, u"只用于 copy-db：源数据库的设置文件"_s },
+        { { u"replace"_s }, {}, u"只用于 copy-db：目标库的表不空时替换其中的行"_s },
+    };
+    return options;
+}
+
+// The commands the application runs itself, as --help lists them before the features' commands.
+const std::vector<std::pair<QString, QString>>& own_commands()
+{
+    static const std::vector<std::pair<QString, QString>> commands = {
+        { u"init-db [--demo]"_s, u"建立设置文件所指的数据库的表，再运行也不改变已有的数据"_s },
+        { u"copy-db --from SOURCE_SETTINGS [--replace]"_s, u"把另一个数据库的全部表复制到本数据库，复制后核对"_s },
+    };
+    return commands;
+}
+
+// The commands that take a flag, by name and in name order.
+QStringList takers_of(const QString& flag, const host_command_registry& commands)
+{
+    QStringList out;
+    for (const host_command* c : commands.all())
+        if (c->flags.contains(flag))
+            out << c->name;
+    return out;
+}
+
 void add_options(QCommandLineParser& p, const host_command_registry& commands)
 {
-    p.setApplicationDescription(u"VORDEN决策支持系统 — the host application of the zura_riri library"_s);
-    p.addOption({ { u"h"_s, u"help"_s }, u"Shows these options."_s });
-    p.addOption({ u"version"_s, u"Shows the version."_s });
-    p.addPositionalArgument(u"command"_s, u"init-db, copy-db, sessions or ping SITE; none: the GUI"_s);
-    p.addOption({ u"settings"_s, u"The settings file (default: vorden.ini here)."_s, u"file"_s });
-    p.addOption({ u"open"_s, u"A window class to open at start."_s, u"class"_s });
-    p.addOption({ u"script"_s, u"Run a scenario file headless."_s, u"file"_s });
-    p.addOption({ u"readable"_s, u"--script: one short readable line a step instead of JSON."_s });
-    p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
-    p.addOption({ u"from"_s, u"copy-db: the settings file of the source database."_s, u"file"_s });
-    p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
-    // Commands may share a flag (--json): each is an option once.
     QStringList added;
+    for (const app_option& o : app_options()) {
+        p.addOption({ o.names, o.text, o.value_name });
+        added << o.names;
+    }
+    // Commands may share a flag (--json): each is an option once.
     for (const host_command* c : commands.all())
         for (const QString& flag : c->flags)
             if (!added.contains(flag)) {
                 added << flag;
-                p.addOption({ flag, u"%1: see its usage."_s.arg(c->name) });
+                p.addOption({ flag, QString() });
             }
     for (const user_option& o : user_options())
         p.addOption(
-          { QString::fromLatin1(o.option), QString::fromLatin1(o.description), QString::fromLatin1(o.value_name) });
+          { QString::fromLatin1(o.option), QString::fromUtf8(o.description), QString::fromLatin1(o.value_name) });
 }
 
-QString help_text(const QCommandLineParser& p, const host_command_registry& commands)
+// Lines of two columns, the second one starting where the widest first one ends (counted in GBK bytes, as wide as
+// a terminal shows them).
+QString two_columns(const std::vector<std::pair<QString, QString>>& lines)
 {
-    QString text = p.helpText();
-    // Read before any application object exists, the parser does not know the program's name.
-    const qsizetype end = text.indexOf(u' ', text.indexOf(u": "_s) + 2);
-    text.replace(7, end - 7, u"vorden"_s);
-    text += u"\nCommands:\n  init-db [--demo]\n  copy-db --from SOURCE_SETTINGS [--replace]\n"_s;
+    long long width = 0;
+    for (const auto& [left, right] : lines)
+        width = std::max(width, gbk::length(left));
+    QString out;
+    for (const auto& [left, right] : lines)
+        out += u"  "_s + left + QString(qsizetype(width - gbk::length(left) + 2), u' ') + right + u'\n';
+    return out;
+}
+
+QString help_text(const host_command_registry& commands)
+{
+    std::vector<std::pair<QString, QString>> command_lines = own_commands();
     for (const host_command* c : commands.all())
-        text += u"  "_s + c->usage.mid(QStringLiteral("vorden ").size()) + u'\n';
-    return text;
+        command_lines.emplace_back(c->usage.mid(QStringLiteral("vorden ").size()), c->summary);
+    std::vector<std::pair<QString, QString>> option_lines;
+    for (const app_option& o : app_options()) {
+        QStringList names;
+        for (const QString& n : o.names)
+            names << (n.size() == 1 ? u"-"_s : u"--"_s) + n;
+        option_lines.emplace_back(names.join(u", "_s) + (o.value_name.isEmpty() ? QString() : u' ' + o.value_name),
+                                  o.text);
+    }
+    QStringList listed;
+    for (const host_command* c : commands.all())
+        for (const QString& flag : c->flags) {
+            if (listed.contains(flag))
+                continue;
+            listed << flag;
+            const host_command::flag_help help =
+              c->flags_help.contains(flag) ? c->flags_help.at(flag) : host_command::flag_help{};
+            option_lines.emplace_back(u"--"_s + flag + (help.value_name.isEmpty() ? QString() : u' ' + help.value_name),
+                                      u"只用于 %1：%2"_s.arg(takers_of(flag, commands).join(u"、"_s), help.text));
+        }
+    for (const user_option& o : user_options())
+        option_lines.emplace_back(u"--%1 %2"_s.arg(QString::fromLatin1(o.option), QString::fromLatin1(o.value_name)),
+                                  u"代替设置文件 [User] 的值："_s + QString::fromUtf8(o.description));
+    return u"用法：vorden [选项] [命令 [参数]]\n"
+           "VORDEN决策支持系统：zura_riri 窗口库的宿主程序。不带命令时打开主窗口。\n\n"
+           "命令：\n"_s +
+           two_columns(command_lines) + u"\n选项：\n"_s + two_columns(option_lines) +
+           u"\n退出状态：0 成功；1 失败，原因见标准错误输出；2 命令行有误，或设置文件不是普通文件。\n"
+           "monitor 的退出状态是最后一次运行的结果：0 OK，1 WARNING，2 CRITICAL，3 UNKNOWN。\n"_s;
 }
 
 // The options that belong to one mode only, and that mode.
@@ -70,19 +147,19 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     const bool gui = c.what == command_line::mode::gui;
     const bool script = c.what == command_line::mode::script;
     if (p.isSet(u"open"_s) && !gui)
-        return status::failure(u"--open opens a window in the GUI; it does not go with "_s +
-                               (script ? u"--script"_s : u"a command"_s));
+        return status::failure(
+          u"--open 在图形界面里打开窗口，不能与%1同用"_s.arg(script ? u" --script "_s : u"命令"_s));
     if (p.isSet(u"readable"_s) && !script)
-        return status::failure(u"--readable goes with --script"_s);
+        return status::failure(u"--readable 只用于 --script"_s);
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
-        return status::failure(u"--demo goes with init-db"_s);
+        return status::failure(u"--demo 只用于 init-db"_s);
     for (const QString& option : { u"from"_s, u"replace"_s })
         if (p.isSet(option) && c.what != command_line::mode::copy_db)
-            return status::failure(u"--%1 goes with copy-db"_s.arg(option));
+            return status::failure(u"--%1 只用于 copy-db"_s.arg(option));
     for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)
             if (p.isSet(flag) && (!c.command || !c.command->flags.contains(flag)))
-                return status::failure(u"--%1 goes with %2"_s.arg(flag, hc->name));
+                return status::failure(u"--%1 只用于 %2"_s.arg(flag, takers_of(flag, commands).join(u"、"_s)));
     return ok_status();
 }
 
@@ -95,39 +172,50 @@ status read_mode(const QCommandLineParser& p, const feature_registry& features, 
         c.script = p.value(u"script"_s);
         c.readable = p.isSet(u"readable"_s);
         if (!words.isEmpty())
-            return status::failure(u"--script runs a scenario file; unexpected argument '%1'"_s.arg(first));
+            return status::failure(u"--script 运行一个场景文件；多余的参数 '%1'"_s.arg(first));
     } else if (first == u"init-db") {
         c.what = command_line::mode::init_db;
         c.demo = p.isSet(u"demo"_s);
         if (words.size() > 1)
-            return status::failure(u"init-db takes no argument; unexpected '%1'"_s.arg(words.at(1)));
+            return status::failure(u"init-db 不带参数；多余的 '%1'"_s.arg(words.at(1)));
     } else if (first == u"copy-db") {
         c.what = command_line::mode::copy_db;
         c.copy_from = p.value(u"from"_s);
         c.replace = p.isSet(u"replace"_s);
         if (words.size() > 1)
-            return status::failure(u"copy-db takes no argument; unexpected '%1'"_s.arg(words.at(1)));
+            return status::failure(u"copy-db 不带参数；多余的 '%1'"_s.arg(words.at(1)));
     } else if (const host_command* hc = features.commands.find(first)) {
         c.what = command_line::mode::host_command;
         c.command = hc;
         c.arguments = words.mid(1);
         if (c.arguments.size() < hc->min_arguments)
-            return status::failure(u"%1 needs more arguments; usage: %2"_s.arg(first, hc->usage));
+            return status::failure(u"%1 缺少参数；用法：%2"_s.arg(first, hc->usage));
         if (c.arguments.size() > hc->max_arguments)
             return status::failure(
-              u"%1: unexpected argument '%2'; usage: %3"_s.arg(first, c.arguments.at(hc->max_arguments), hc->usage));
+              u"%1：多余的参数 '%2'；用法：%3"_s.arg(first, c.arguments.at(hc->max_arguments), hc->usage));
         for (const QString& flag : hc->flags)
             if (p.isSet(flag))
                 c.flags << flag;
     } else if (!first.isEmpty()) {
-        return status::failure(u"unknown command '%1'"_s.arg(first));
+        return status::failure(u"不认识的命令 '%1'"_s.arg(first));
     } else {
         c.what = command_line::mode::gui;
         c.open_class = p.value(u"open"_s);
         if (p.isSet(u"open"_s) && !features.windows.has(c.open_class))
-            return status::failure(u"--open: unknown window class '%1'"_s.arg(c.open_class));
+            return status::failure(u"--open：不认识的窗口类 '%1'"_s.arg(c.open_class));
     }
     return check_mode_options(p, features.commands, c);
+}
+
+// The parser's own complaint in our words: an unknown option, or an option without the value it takes.
+QString parse_error(const QCommandLineParser& p)
+{
+    if (const QStringList unknown = p.unknownOptionNames(); !unknown.isEmpty())
+        return u"不认识的选项 '%1'"_s.arg(unknown.first());
+    static const QRegularExpression quoted(u"'([^']*)'"_s);
+    if (const QRegularExpressionMatch m = quoted.match(p.errorText()); m.hasMatch())
+        return u"选项 '%1' 后面缺少它的值"_s.arg(m.captured(1));
+    return p.errorText();
 }
 
 } // namespace
@@ -137,11 +225,11 @@ result<command_line> parse_command_line(const QStringList& arguments, const feat
     QCommandLineParser p;
     add_options(p, features.commands);
     if (!p.parse(QStringList{ u"vorden"_s } + arguments))
-        return result<command_line>::failure(p.errorText());
+        return result<command_line>::failure(parse_error(p));
     command_line c;
     if (p.isSet(u"help"_s)) {
         c.what = command_line::mode::help;
-        c.help_text = help_text(p, features.commands);
+        c.help_text = help_text(features.commands);
         return success(std::move(c));
     }
     if (p.isSet(u"version"_s)) {

@@ -39,7 +39,7 @@ struct user_option
 {
     const char* option;
     const char* value_name;
-    const char* description;
+    const char* description; // UTF-8
 };
 const std::vector<user_option>& user_options();
 

@@ -71,17 +71,17 @@ result<QSqlRecord> columns_of(transaction& t, const QString& table, const QStrin
     auto q = t.run(u"select * from "_s + table + u" where 1 = 0"_s, {});
     if (!q)
         return result<QSqlRecord>::failure(
-          u"cannot read the table %1 of the %2 (run vorden init-db on it first): %3"_s.arg(table, side, q.error()));
+          u"%2的表 %1 读不出来（请先在它上面运行 vorden init-db）：%3"_s.arg(table, side, q.error()));
     return success(q.value().record());
 }
 
 result<table_plan> plan_table(transaction& source, transaction& target, const system_table& table)
 {
     table_plan plan{ table, qualified_name(source, table), qualified_name(target, table), {}, {}, {} };
-    const auto from = columns_of(source, plan.source_name, u"source"_s);
+    const auto from = columns_of(source, plan.source_name, u"源数据库"_s);
     if (!from)
         return result<table_plan>::failure(from.error());
-    const auto to = columns_of(target, plan.target_name, u"target"_s);
+    const auto to = columns_of(target, plan.target_name, u"目标数据库"_s);
     if (!to)
         return result<table_plan>::failure(to.error());
     QStringList source_columns, target_columns;
@@ -90,7 +90,7 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
         const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
         if (j < 0)
             return result<table_plan>::failure(
-              u"the target's table %1 has no column %2: run vorden init-db on it first"_s.arg(shown_name(table),
+              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table),
                                                                                               f.name()));
         const QSqlField g = to->field(j);
         plan.columns.push_back({ g.name(), is_datetime(g), is_binary(g) });
@@ -151,7 +151,7 @@ status check_datetimes(const raw_cell* cells, const table_plan& plan)
             continue;
         if (cell.type == raw_cell::kind::text && is_datetime_text(QByteArrayView(cell.data, cell.size)))
             continue;
-        return fail(u"%1.%2: \"%3\" is not a date-time of the form YYYY-MM-DD HH:MM:SS"_s.arg(
+        return fail(u"%1.%2：\"%3\" 不是 YYYY-MM-DD HH:MM:SS 形式的日期时间"_s.arg(
           shown_name(plan.table), c.name, cell.value().toString()));
     }
     return ok_status();
@@ -172,7 +172,7 @@ QVariant bound_value(const raw_cell& cell, const column& c)
 
 QString write_failure(const table_plan& plan, const QString& error)
 {
-    return u"cannot write %1 into the target: %2"_s.arg(shown_name(plan.table), error);
+    return u"向目标数据库写 %1 出错：%2"_s.arg(shown_name(plan.table), error);
 }
 
 // Reads the source's rows of the table, checks them and counts them into sum, handing each to write; the first
@@ -193,7 +193,7 @@ status read_source(transaction& source,
         failed = write(cells);
     });
     if (!read)
-        return fail(u"cannot read %1 from the source: %2"_s.arg(shown_name(plan.table), read.error()));
+        return fail(u"从源数据库读 %1 出错：%2"_s.arg(shown_name(plan.table), read.error()));
     return failed;
 }
 
@@ -272,14 +272,14 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
         if (!row)
             return fail(row.error());
         if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
-            filled << u"%1 (%2 rows)"_s.arg(shown_name(p.table)).arg(n);
+            filled << u"%1（%2 行）"_s.arg(shown_name(p.table)).arg(n);
     }
     if (filled.isEmpty())
         return ok_status();
     if (!replace)
         return fail(
-          u"the target database is not empty: %1; nothing was copied (give --replace to replace its rows)"_s.arg(
-            filled.join(u", "_s)));
+          u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(
+            filled.join(u"，"_s)));
     for (const table_plan& p : plans)
         if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
             return fail(done.error());
@@ -309,7 +309,7 @@ status connect(transaction& t, const connection_params& p, const QString& side)
         return fail(refusal_text(*p.refused));
     t.params = p;
     if (t.connect() != 0)
-        return fail(u"cannot connect to the %1 database: %2"_s.arg(side, t.sqlerrtext));
+        return fail(u"没能与%1联接上：%2"_s.arg(side, t.sqlerrtext));
     return ok_status();
 }
 
@@ -323,7 +323,7 @@ status check_not_the_same(transaction& source, transaction& target)
     if (!b)
         return fail(b.error());
     if (same_database(*a, *b))
-        return fail(u"the source and the target are the same database"_s);
+        return fail(u"源数据库和目标数据库是同一个数据库"_s);
     return ok_status();
 }
 
@@ -389,13 +389,13 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
                                                 const copy_db_options& options)
 {
     transaction source, target; // the target's destructor rolls back whatever was not committed
-    if (auto done = connect(source, from, u"source"_s); !done)
+    if (auto done = connect(source, from, u"源数据库"_s); !done)
         return failure(done.error());
     // One snapshot of the source for all its tables.
     if (source.sql_dialect() == dialect::postgresql)
         if (auto done = source.execute(u"set transaction isolation level repeatable read, read only"_s); !done)
             return failure(done.error());
-    if (auto done = connect(target, to, u"target"_s); !done)
+    if (auto done = connect(target, to, u"目标数据库"_s); !done)
         return failure(done.error());
     if (auto done = check_not_the_same(source, target); !done)
         return failure(done.error());
@@ -411,22 +411,22 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
             return failure(done.error());
         copied.push_back({ shown_name(plan.table), sum.rows(), sum.sum() });
         if (options.report)
-            options.report(u"%1: %2 rows"_s.arg(copied.back().table).arg(sum.rows()));
+            options.report(u"%1：%2 行"_s.arg(copied.back().table).arg(sum.rows()));
     }
     for (size_t i = 0; i < copied.size(); ++i) {
         const auto there = target_checksum(target, plans.value()[i]);
         if (!there)
             return failure(there.error());
         if (there->rows() != copied[i].rows || there->sum() != copied[i].checksum)
-            return failure(u"the target's %1 differs from the source after the copy (%2 rows, checksum %3; the source: "
-                           u"%4 rows, checksum %5); nothing was changed"_s.arg(copied[i].table)
+            return failure(u"复制后目标数据库的 %1 与源数据库不同（%2 行，校验和 %3；源数据库：%4 行，校验和 %5）；"
+                           u"什么也没有改变"_s.arg(copied[i].table)
                              .arg(there->rows())
                              .arg(there->sum(), 16, 16, QChar(u'0'))
                              .arg(copied[i].rows)
                              .arg(copied[i].checksum, 16, 16, QChar(u'0')));
     }
     if (auto done = target.disconnect(); !done)
-        return failure(u"cannot commit the copy: %1"_s.arg(done.error()));
+        return failure(u"复制没能提交：%1"_s.arg(done.error()));
     (void)source.rollback();
     return success(copied);
 }

@@ -1,9 +1,7 @@
-#include "app/database_commands.h"
 #include "app/copy_db.h"
 #include "app/database_commands.h"
+#include "host/host_commands.h"
 #include "platform/core/connection_settings.h"
-#include "platform/core/connection_settings.h"
-#include "platform/core/settings_file.h"
 #include "platform/core/settings_file.h"
 
 #include <QFileInfo>
@@ -18,7 +16,7 @@ namespace {
 
 int failed(const QString& text)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    print_command_message(text);
     return 1;
 }
 
@@ -35,7 +33,8 @@ result<connection_params> database_of(const QString& settings_path)
 int run_copy_db_command(const QString& settings_path, const QString& source_settings_path, bool replace)
 {
     if (source_settings_path.isEmpty()) {
-        std::fprintf(stderr, "usage: vorden copy-db --from SOURCE_SETTINGS [--replace] [--settings FILE]\n");
+        print_command_message(
+          u"copy-db 需要 --from 指出源数据库；用法：vorden copy-db --from SOURCE_SETTINGS [--replace] [--settings FILE]"_s);
         return 2;
     }
     const auto from = database_of(QFileInfo(source_settings_path).absoluteFilePath());
@@ -56,9 +55,11 @@ int run_copy_db_command(const QString& settings_path, const QString& source_sett
     long long rows = 0;
     for (const copied_table& t : copied.value())
         rows += t.rows;
-    std::printf("checked: %lld tables, %lld rows, the same count and checksum of rows in every table on both sides\n",
-                (long long)copied->size(),
-                rows);
+    std::printf("vorden: %s\n",
+                u"已核对：%1 张表，%2 行，两边每张表的行数和校验和都相同"_s.arg(qsizetype(copied->size()))
+                  .arg(rows)
+                  .toUtf8()
+                  .constData());
     return 0;
 }
 

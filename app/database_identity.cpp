@@ -44,9 +44,9 @@ result<database_identity> server_identity(transaction& t)
          : u"select @@SERVERNAME, '', DB_NAME()"_s;
     const auto row = t.select_row(query);
     if (!row)
-        return out::failure(u"cannot tell whether the source and the target are the same database: "_s + row.error());
+        return out::failure(u"判断不出源数据库和目标数据库是不是同一个："_s + row.error());
     if (!row.value())
-        return out::failure(u"cannot tell whether the source and the target are the same database"_s);
+        return out::failure(u"判断不出源数据库和目标数据库是不是同一个"_s);
     const row_values& v = *row.value();
     database_identity id{ dialect_name(t.sql_dialect()),
                           v.at(0).toString(),

@@ -91,8 +91,8 @@ status init_server(const connection_params& p, bool demo)
         return t.disconnect();
     (void)t.rollback();
     if (const auto right = create_right(t); right && !right->second)
-        return fail(u"the login %1 may not create tables in this database: have its owner run init-db, or grant "
-                    u"the login the right to create tables (%2)"_s.arg(right->first, made.error()));
+        return fail(u"登录名 %1 不能在这个数据库里建表：请数据库的所有者运行 init-db，或授予这个登录名建表的权限"
+                    u"（%2）"_s.arg(right->first, made.error()));
     return made;
 }
 

@@ -121,7 +121,7 @@ status set_up_sqlite(const QString& database, const QString& report, bool demo)
     if (auto checked = checked_before_creating(*before); !checked)
         return checked;
     if (!touch(database) || !touch(report))
-        return fail(u"cannot create the database files %1 and %2"_s.arg(database, report));
+        return fail(u"没能建立数据库文件 %1 和 %2"_s.arg(database, report));
     if (auto done = run_on_sqlite(report, { u"sqlite/report.sql"_s }); !done)
         return done;
     if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)

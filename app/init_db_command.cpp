@@ -1,8 +1,7 @@
 #include "app/database_commands.h"
-#include "app/database_commands.h"
-#include "platform/core/connection_settings.h"
 #include "app/database_init.h"
 #include "app/database_setup.h"
+#include "host/host_commands.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 
@@ -29,12 +28,12 @@ QString database_shown(const connection_params& p)
                                                   QRegularExpression::CaseInsensitiveOption);
         name = attribute.match(p.odbc).captured(1).trimmed();
     }
-    return u"%1 (%2)"_s.arg(name.isEmpty() ? u"the login's default database"_s : name, dialect_name(p.sql_dialect));
+    return u"%1 (%2)"_s.arg(name.isEmpty() ? u"登录名的默认数据库"_s : name, dialect_name(p.sql_dialect));
 }
 
 int failed(const QString& text)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    print_command_message(text);
     return 1;
 }
 
@@ -51,7 +50,7 @@ int run_init_db_command(const QString& settings_path, bool demo)
     const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
     if (auto done = init_database(p, demo); !done)
         return failed(done.error());
-    std::printf("database ready: %s\n", database_shown(p).toUtf8().constData());
+    std::printf("vorden: %s\n", u"数据库已就绪：%1"_s.arg(database_shown(p)).toUtf8().constData());
     return 0;
 }
 

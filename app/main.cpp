@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     zr::register_all(features);
     const auto parsed = zr::parse_command_line(zr::arguments_of(argc, argv), features);
     if (!parsed) {
-        std::fprintf(stderr, "vorden: %s (see vorden --help)\n", parsed.error().toUtf8().constData());
+        zr::print_command_message(parsed.error() + u"（见 vorden --help）"_s);
         return 2;
     }
     const zr::command_line& c = parsed.value();
@@ -97,18 +97,18 @@ int main(int argc, char** argv)
     if (c.what == mode::script) {
         // The scenario driver and what only tests need (failure injection, the test server's schemas) are a program
         // of their own, which is not installed.
-        std::fprintf(stderr, "vorden: scenarios run in vorden-scenario: vorden-scenario --script FILE [--settings FILE] "
-                             "[--readable]\n");
+        zr::print_command_message(
+          u"场景脚本由 vorden-scenario 运行：vorden-scenario --script FILE [--settings FILE] [--readable]"_s);
         return 2;
     }
     if (const zr::status usable = zr::settings_files_usable(c); !usable) {
-        std::fprintf(stderr, "vorden: %s\n", usable.error().toUtf8().constData());
+        zr::print_command_message(usable.error());
         return 2;
     }
     if (c.what != mode::gui) {
         zr::prepare_headless();
     } else if (!has_display()) {
-        std::fprintf(stderr, "vorden needs a display; run it under a desktop session or with xvfb-run -a.\n");
+        zr::print_command_message(u"图形界面需要显示器：请在桌面会话里运行，或用 xvfb-run -a vorden 运行。"_s);
         return 1;
     }
     QApplication app(argc, argv);

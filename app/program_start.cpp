@@ -56,6 +56,7 @@ void set_up_application()
     QCoreApplication::setApplicationName(u"vorden"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
     look::install_font_substitutes();
+    look::use_light_palette();
 }
 
 } // namespace zr

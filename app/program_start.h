@@ -22,7 +22,8 @@ status settings_files_usable(const command_line& c);
 // A run without a display: the runtime folder made if need be, and the offscreen platform unless one is chosen.
 void prepare_headless();
 
-// The application's name and version, and the font substitutes, once the application object exists.
+// The application's name and version, the font substitutes and the light palette, once the application object
+// exists.
 void set_up_application();
 
 } // namespace zr

@@ -38,7 +38,7 @@ result<table_columns> existing_columns(transaction& t, bool in_report)
       t.select(existing_columns_query(t, in_report),
                bound ? QVariantList{ report_database_name(dialect::postgresql, t.params.report) } : QVariantList{});
     if (!rows)
-        return result<table_columns>::failure(u"cannot read which tables the database holds: "_s + rows.error());
+        return result<table_columns>::failure(u"读不出数据库里有哪些表："_s + rows.error());
     table_columns tables;
     for (const row_values& row : rows.value())
         tables[row.at(0).toString().toLower()] << row.at(1).toString().toLower();
@@ -62,7 +62,7 @@ result<QStringList> table_faults(transaction& t, const std::vector<system_table>
         const auto found = there->find(table.name.toLower());
         if (found == there->end()) {
             if (every_table)
-                wrong << u"%1 is missing"_s.arg(shown_name(table));
+                wrong << u"没有表 %1"_s.arg(shown_name(table));
             continue;
         }
         QStringList missing;
@@ -71,7 +71,7 @@ result<QStringList> table_faults(transaction& t, const std::vector<system_table>
             if (!found->second.contains(column))
                 missing << column;
         if (!missing.isEmpty())
-            wrong << u"%1 has no column %2"_s.arg(shown_name(table), missing.join(u", "_s));
+            wrong << u"%1 没有列 %2"_s.arg(shown_name(table), missing.join(u", "_s));
     }
     return success(wrong);
 }
@@ -80,16 +80,15 @@ status checked_before_creating(const QStringList& faults)
 {
     if (faults.isEmpty())
         return ok_status();
-    return fail(u"the database holds tables of the system's names that are not the system's (an older layout, or "
-                u"another application's): %1. Nothing was changed: rename or drop them, or give the system a "
-                u"database of its own"_s.arg(faults.join(u"; "_s)));
+    return fail(u"数据库里有与系统的表同名、却不是系统的表（旧的布局，或别的应用程序的表）：%1。什么也没有改变："
+                u"请把它们改名或删掉，或给系统一个自己的数据库"_s.arg(faults.join(u"; "_s)));
 }
 
 status checked_after_creating(const QStringList& faults)
 {
     if (faults.isEmpty())
         return ok_status();
-    return fail(u"the database is not ready after the schema scripts: %1"_s.arg(faults.join(u"; "_s)));
+    return fail(u"运行建表脚本后数据库还不能用：%1"_s.arg(faults.join(u"; "_s)));
 }
 
 status check_before_creating(transaction& t, const std::vector<system_table>& tables)

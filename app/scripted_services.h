@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zr {
@@ -24,12 +25,16 @@ public:
     // Takes the next scripted answer; a question nobody answered is answered 取消.
     bool confirm(const QString& title, const QString& text) override;
     QJsonArray take();
+    void status(const QString& text) override { statuses_.append(text); }
+    // The status texts since the last call, in order.
+    QJsonArray take_statuses() { return std::exchange(statuses_, QJsonArray()); }
     // The answer to the next question (true: 确定).
     void answer_next(bool yes) { answers_.push_back(yes); }
     void forget_answers() { answers_.clear(); }
 
 private:
     QJsonArray shown_;
+    QJsonArray statuses_;
     std::deque<bool> answers_;
 };
 

@@ -60,6 +60,9 @@ QSize sheet::sizeHint() const
 
 QSize sheet::minimumSizeHint() const
 {
+    // Minimised, a sheet is its title strip.
+    if (isMinimized() || isShaded())
+        return QMdiSubWindow::minimumSizeHint();
     // Small enough for tiling many sheets, never the bare strip of a window without a layout.
     return QMdiSubWindow::minimumSizeHint().expandedTo(QSize(160, 100)).boundedTo(design_px_.size());
 }

@@ -36,7 +36,7 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
     if (s) {
         p = connection_params_from(s.value(), section);
     } else {
-        // Connecting then fails with "no database file is configured", or, for a pipe or a folder in the settings
+        // Connecting then fails because no database file is configured, or, for a pipe or a folder in the settings
         // file's place, says what is there.
         outcome = -1;
         if (const std::optional<QString> kind = other_than_regular_file(path))

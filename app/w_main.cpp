@@ -1,13 +1,39 @@
 #include "app/w_main.h"
 
 #include "app/app_context.h"
+#include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
+#include "platform/ui/qt_services.h"
 
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
+
+namespace {
+
+// The system database as "name (dialect)": a SQLite file by its file name, a server's by its database name.
+QString database_label(const host_text& settings_path)
+{
+    const auto s = settings_file::load(text_of(settings_path));
+    if (!s)
+        return u"未配置"_s;
+    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
+    const QString name = p.sql_dialect == dialect::sqlite ? QFileInfo(p.database).fileName() : p.database;
+    return u"%1 (%2)"_s.arg(name.isEmpty() ? u"未配置"_s : name, dialect_name(p.sql_dialect));
+}
+
+} // namespace
 
 w_main::w_main(app_context& app)
   : app_(app)
@@ -32,11 +58,92 @@ w_main::w_main(app_context& app)
     }
     windows->addSeparator();
     windows->addAction(u"退出(&X)"_s, this, &QWidget::close);
-    QMenu* sheets = menuBar()->addMenu(u"窗口(&W)"_s);
-    sheets->setObjectName(u"menu_window"_s);
-    sheets->addAction(u"层叠(&C)"_s, area_, &QMdiArea::cascadeSubWindows)->setObjectName(u"cascade"_s);
-    sheets->addAction(u"平铺(&T)"_s, area_, &QMdiArea::tileSubWindows)->setObjectName(u"tile"_s);
+    make_window_menu();
+    make_status_bar();
     resize(1280, 800);
+}
+
+w_main::~w_main()
+{
+    set_status_line({});
+}
+
+void w_main::make_window_menu()
+{
+    window_menu_ = menuBar()->addMenu(u"窗口(&W)"_s);
+    window_menu_->setObjectName(u"menu_window"_s);
+    window_menu_->addAction(u"层叠(&C)"_s, this, &w_main::cascade)->setObjectName(u"cascade"_s);
+    window_menu_->addAction(u"平铺(&T)"_s, area_, &QMdiArea::tileSubWindows)->setObjectName(u"tile"_s);
+    list_start_ = window_menu_->addSeparator();
+    connect(window_menu_, &QMenu::aboutToShow, this, &w_main::list_sheets);
+}
+
+void w_main::make_status_bar()
+{
+    const QString code = text_of(app_.values.cadre_code);
+    auto* user = new QLabel(u"用户：%1"_s.arg(code.isEmpty() ? u"未登录"_s : code));
+    user->setObjectName(u"status_user"_s);
+    auto* database = new QLabel(u"数据库：%1"_s.arg(database_label(app_.values.inifile)));
+    database->setObjectName(u"status_database"_s);
+    statusBar()->addPermanentWidget(user);
+    statusBar()->addPermanentWidget(database);
+    set_status_line([bar = statusBar()](const QString& text) { bar->showMessage(text); });
+}
+
+void w_main::list_sheets()
+{
+    const QList<QAction*> all = window_menu_->actions();
+    for (qsizetype i = all.indexOf(list_start_) + 1; i < all.size(); ++i)
+        delete all.at(i);
+    delete listed_;
+    const QList<QMdiSubWindow*> sheets = area_->subWindowList(QMdiArea::CreationOrder);
+    list_start_->setVisible(!sheets.isEmpty());
+    listed_ = new QActionGroup(window_menu_);
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QMdiSubWindow* s = sheets.at(i);
+        // The first nine take their number as the accelerator.
+        const QString text = (i < 9 ? u"&%1 %2"_s : u"%1 %2"_s).arg(i + 1).arg(s->windowTitle());
+        QAction* pick = window_menu_->addAction(text, this, [this, s] {
+            if (s->isMinimized())
+                s->showNormal();
+            area_->setActiveSubWindow(s);
+        });
+        pick->setObjectName(u"sheet_%1"_s.arg(i + 1));
+        pick->setCheckable(true);
+        pick->setChecked(s == area_->activeSubWindow());
+        listed_->addAction(pick);
+    }
+}
+
+void w_main::cascade()
+{
+    std::vector<QMdiSubWindow*> sheets;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::StackingOrder))
+        if (s->isVisible() && !s->isMinimized())
+            sheets.push_back(s);
+    if (sheets.empty())
+        return;
+    // The sheet the user is in stays the one in use, in front, where its title bar is the lowest.
+    QMdiSubWindow* in_use = area_->activeSubWindow();
+    if (const auto at = std::find(sheets.begin(), sheets.end(), in_use); at != sheets.end())
+        std::rotate(at, at + 1, sheets.end());
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sheets.front()) + 4;
+    const QSize room = area_->viewport()->size();
+    // Restored and handed back first: restoring a sheet makes it the active one and raises it, which must not undo the
+    // order set below.
+    for (QMdiSubWindow* s : sheets)
+        if (s->isMaximized())
+            s->showNormal();
+    if (in_use && area_->activeSubWindow() != in_use)
+        area_->setActiveSubWindow(in_use);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        QMdiSubWindow* s = sheets[i];
+        const QPoint at(int(i) * step, int(i) * step);
+        const QSize most = (room - QSize(at.x(), at.y())).expandedTo(s->minimumSize());
+        s->setGeometry(QRect(at, s->size().boundedTo(most)));
+    }
+    for (QMdiSubWindow* s : sheets)
+        s->raise();
 }
 
 void w_main::set_area_size(const QSize& size)

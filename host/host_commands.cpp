@@ -1,6 +1,14 @@
 #include "host/host_commands.h"
 
+#include <cstdio>
+
 namespace zr {
+
+void print_command_message(const QString& text)
+{
+    std::fprintf(stderr, "vorden: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
 
 void host_command_registry::add(host_command command)
 {

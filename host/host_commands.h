@@ -25,7 +25,20 @@ struct host_command
     std::function<int(host_context& host, const QStringList& arguments, const QStringList& flags)> run;
     // The exit status when the command does not start because the start checks refuse the settings.
     int refused_exit = 1;
+    // What `vorden --help` says of it: one line for the command, and for each flag the value it stands before (empty
+    // for none) and what it does.
+    QString summary;
+    struct flag_help
+    {
+        QString value_name;
+        QString text;
+    };
+    std::map<QString, flag_help> flags_help;
 };
+
+// Prints one message of a command on standard error, after the one prefix every command's messages carry
+// ("vorden: ").
+void print_command_message(const QString& text);
 
 // The features' commands by name.
 class host_command_registry

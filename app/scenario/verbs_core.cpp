@@ -366,6 +366,9 @@ void add_core_verbs(driver_verbs& verbs)
     verbs.add(u"messages"_s, 0, [](scenario_driver& d, const QStringList&) {
         d.print(QJsonObject{ { u"messages"_s, static_cast<scripted_messages&>(app_messages()).take() } });
     });
+    verbs.add(u"status"_s, 0, [](scenario_driver& d, const QStringList&) {
+        d.print(QJsonObject{ { u"status"_s, static_cast<scripted_messages&>(app_messages()).take_statuses() } });
+    });
     verbs.add(
       u"waittexts"_s, 0, [](scenario_driver& d, const QStringList&) { d.print(d.ui().scripted_wait_window().take()); });
     verbs.add(u"dialogs"_s, 0, [](scenario_driver& d, const QStringList&) {

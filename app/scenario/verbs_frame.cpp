@@ -2,6 +2,7 @@
 #include "app/app_context.h"
 #include "app/scenario/scenario_driver.h"
 #include "app/sheet.h"
+#include "app/w_main.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/units.h"
 
@@ -77,7 +78,8 @@ void frame_verb(scenario_driver& d, const QStringList& a)
             sheets.append(sheet_json(*s));
         d.print(QJsonObject{ { u"sheets"_s, sheets } });
     } else if (a.at(0) == u"cascade") {
-        area->cascadeSubWindows();
+        // As the frame's 窗口 → 层叠 does it.
+        static_cast<w_main*>(area->window())->cascade();
     } else if (a.at(0) == u"tile") {
         area->tileSubWindows();
     } else if (a.size() == 2) {

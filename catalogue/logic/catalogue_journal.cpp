@@ -62,7 +62,7 @@ result<QDateTime> server_now(transaction& t)
         return result<QDateTime>::failure(now.error());
     const QDateTime time = now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
     if (!time.isValid())
-        return result<QDateTime>::failure(u"the server's time cannot be read"_s);
+        return result<QDateTime>::failure(u"读不出服务器的时间"_s);
     return success(time);
 }
 
@@ -152,7 +152,7 @@ status purge_trash(transaction& t, std::optional<int> days)
         return fail(cutoff.error());
     const QString before = cutoff->has_value() ? (*cutoff)->value(0).toString() : QString();
     if (before.isEmpty())
-        return fail(u"the server's time cannot be read"_s);
+        return fail(u"读不出服务器的时间"_s);
     if ((*cutoff)->value(1).toInt() == 0)
         return ok_status();
     status s = ok_status();

@@ -21,11 +21,6 @@ namespace zr {
 
 namespace {
 
-void print_error(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
 // DATE is "yyyy-MM-dd" (from midnight) or "yyyy-MM-dd HH:mm:ss", in the server's time as the log keeps it.
 QDateTime since_value(const QString& text)
 {
@@ -98,21 +93,21 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
 {
     const bool since_given = flags.contains(u"since"_s);
     if (since_given != (arguments.size() == 1)) {
-        print_error(since_given ? u"log: --since needs a DATE"_s
-                                : u"log: unexpected argument '%1'"_s.arg(arguments.value(0)));
+        print_command_message(since_given ? u"--since 后面缺少日期 DATE"_s
+                                          : u"多余的参数 '%1'"_s.arg(arguments.value(0)));
         return 2;
     }
     QDateTime since;
     if (since_given) {
         since = since_value(arguments.at(0));
         if (!since.isValid()) {
-            print_error(u"log: '%1' is not a date (yyyy-mm-dd or yyyy-mm-dd hh:mm:ss)"_s.arg(arguments.at(0)));
+            print_command_message(u"'%1' 不是日期（应为 yyyy-mm-dd 或 yyyy-mm-dd hh:mm:ss）"_s.arg(arguments.at(0)));
             return 2;
         }
     }
     h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
     if (h.sqlca.connect() != 0) {
-        print_error(u"没能与数据库联接上！"_s + h.sqlca.sqlerrtext);
+        print_command_message(u"没能与数据库联接上！"_s + h.sqlca.sqlerrtext);
         return 1;
     }
     const bool json = flags.contains(u"json"_s);
@@ -145,7 +140,7 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
     if (!rows) {
-        print_error(rows.error());
+        print_command_message(rows.error());
         return 1;
     }
     if (json) {
@@ -159,8 +154,17 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
 
 host_command log_command()
 {
-    return host_command{ u"log"_s,       u"vorden log [--since DATE] [--json]"_s, 0, 1, { u"since"_s, u"json"_s },
-                         run_log_command };
+    host_command c;
+    c.name = u"log"_s;
+    c.usage = u"vorden log [--since DATE] [--json]"_s;
+    c.max_arguments = 1;
+    c.flags = { u"since"_s, u"json"_s };
+    c.run = run_log_command;
+    c.summary = u"列出决策目录的修改记录，最新的在前，每条一行，字段以制表符分开"_s;
+    c.flags_help = { { u"since"_s,
+                       { u"DATE"_s, u"只列出 DATE（yyyy-mm-dd 或 \"yyyy-mm-dd hh:mm:ss\"，服务器时间）以后的记录"_s } },
+                     { u"json"_s, { {}, u"以 JSON 输出"_s } } };
+    return c;
 }
 
 } // namespace zr

@@ -16,7 +16,7 @@ int run_sessions_command(host_context& h)
     const status done = run_session_monitor(h);
     if (done)
         return 0;
-    std::fprintf(stderr, "%s\n", done.error().toUtf8().constData());
+    print_command_message(done.error());
     return 1;
 }
 
@@ -24,14 +24,12 @@ int run_sessions_command(host_context& h)
 
 host_command sessions_command()
 {
-    return host_command{ u"sessions"_s,
-                         u"vorden sessions"_s,
-                         0,
-                         0,
-                         {},
-                         [](host_context& h, const QStringList&, const QStringList&) {
-                             return run_sessions_command(h);
-                         } };
+    host_command c;
+    c.name = u"sessions"_s;
+    c.usage = u"vorden sessions"_s;
+    c.run = [](host_context& h, const QStringList&, const QStringList&) { return run_sessions_command(h); };
+    c.summary = u"运行一次会话任务：标出每个用户在等待还是在查询，刷新正在查询的会话表"_s;
+    return c;
 }
 
 } // namespace zr

@@ -30,7 +30,7 @@ zr::network_settings settings_of(const QString& path)
     zr::result<zr::network_settings> s = zr::read_network_settings(path);
     if (s)
         return *s;
-    say(s.error() + u"; the [Network] defaults are used"_s);
+    say(s.error() + u"；按 [Network] 的默认值运行"_s);
     return {};
 }
 
@@ -39,7 +39,7 @@ std::optional<zr::batch_plan> plan_of(const QString& batch_path)
 {
     const zr::result<zr::regular_file_read> batch = zr::read_regular_file(batch_path);
     if (!batch || batch->missing) {
-        say(batch ? u"%1: no such file"_s.arg(batch_path) : batch.error());
+        say(batch ? u"%1：文件不存在"_s.arg(batch_path) : batch.error());
         return std::nullopt;
     }
     const QString here = QDir::currentPath();
@@ -49,7 +49,7 @@ std::optional<zr::batch_plan> plan_of(const QString& batch_path)
     if (plan)
         confined = zr::check_batch_files(*plan, QFileInfo(batch_path).absolutePath(), here);
     if (!plan || !confined) {
-        say(u"%1 refused, nothing was run: %2"_s.arg(batch_path, plan ? confined.error() : plan.error()));
+        say(u"%1 被拒绝，什么也没有运行：%2"_s.arg(batch_path, plan ? confined.error() : plan.error()));
         return std::nullopt;
     }
     return std::move(*plan);
@@ -61,14 +61,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Runs a ping run's batch: PING ADDRESS >FILE or >>FILE, and copy A B."_s);
+    parser.setApplicationDescription(u"运行网络测试的批处理：PING ADDRESS >FILE 或 >>FILE，以及 copy A B。"_s);
     parser.addHelpOption();
-    const QCommandLineOption settings_option(u"settings"_s, u"The host's settings file ([Network])."_s, u"FILE"_s);
+    const QCommandLineOption settings_option(u"settings"_s, u"宿主程序的设置文件（[Network]）。"_s, u"FILE"_s);
     parser.addOption(settings_option);
-    parser.addPositionalArgument(u"batch"_s, u"The batch file."_s);
+    parser.addPositionalArgument(u"batch"_s, u"批处理文件。"_s);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
-        say(u"usage: vorden-batch [--settings FILE] BATCH"_s);
+        say(u"用法：vorden-batch [--settings FILE] BATCH"_s);
         return 2;
     }
     const QString batch_path = parser.positionalArguments().constFirst();
@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
         return 2;
     const zr::network_settings settings = settings_of(parser.value(settings_option));
     if (const zr::status gradable = zr::check_gradable(settings); !gradable) {
-        say(u"%1 not run: %2"_s.arg(batch_path, gradable.error()));
+        say(u"%1 没有运行：%2"_s.arg(batch_path, gradable.error()));
         return 2;
     }
     const QStringList problems = zr::run_ping_batch(*plan, settings, zr::app_icmp_prober(), QDir::currentPath());

@@ -21,8 +21,8 @@ namespace {
 QString program_failure(const QString& address, const QString& program, const QProcess& p)
 {
     if (p.exitStatus() != QProcess::NormalExit)
-        return u"PING %1: %2 crashed"_s.arg(address, program);
-    return u"PING %1: %2 ended with exit code %3"_s.arg(address, program).arg(p.exitCode());
+        return u"PING %1: %2 异常终止"_s.arg(address, program);
+    return u"PING %1: %2 结束时退出码为 %3"_s.arg(address, program).arg(p.exitCode());
 }
 
 ping_line_output run_program(const QString& address, const network_settings& settings, const QString& working_directory)
@@ -36,7 +36,7 @@ ping_line_output run_program(const QString& address, const network_settings& set
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start();
     if (!p.waitForStarted()) {
-        out.problem = u"PING %1: %2 could not be started: %3"_s.arg(address, settings.ping_program, p.errorString());
+        out.problem = u"PING %1: %2 没能启动：%3"_s.arg(address, settings.ping_program, p.errorString());
         return out;
     }
     // A prober that hangs must not hold the run for ever: it gets what our own ping would need, and a minute more.
@@ -44,7 +44,7 @@ ping_line_output run_program(const QString& address, const network_settings& set
     if (!p.waitForFinished(60000 + settings.ping.count * per_echo)) {
         p.kill();
         p.waitForFinished();
-        out.problem = u"PING %1: %2 did not finish and was stopped"_s.arg(address, settings.ping_program);
+        out.problem = u"PING %1: %2 没有结束，已被停止"_s.arg(address, settings.ping_program);
     } else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         out.problem = program_failure(address, settings.ping_program, p);
     }
@@ -135,11 +135,11 @@ QString run_copy(const batch_copy_line& copy, const QString& working_directory)
 {
     const result<regular_file_read> source = read_regular_file(absolute(copy.source, working_directory));
     if (!source)
-        return u"copy %1: %2"_s.arg(copy.source, source.error());
+        return u"copy %1：%2"_s.arg(copy.source, source.error());
     if (source->missing)
-        return u"copy %1: no such file"_s.arg(copy.source);
+        return u"copy %1：文件不存在"_s.arg(copy.source);
     const status written = replace_file_by_name(absolute(copy.target, working_directory), source->bytes);
-    return written ? QString() : u"copy to %1: %2"_s.arg(copy.target, written.error());
+    return written ? QString() : u"copy 到 %1：%2"_s.arg(copy.target, written.error());
 }
 
 // Whether the path, taken from the working directory, names the file `name` in the folder (links resolved).
@@ -175,17 +175,17 @@ status check_batch_files(const batch_plan& plan, const QString& batch_folder, co
 {
     const QString folder = QFileInfo(batch_folder).canonicalFilePath();
     if (folder.isEmpty())
-        return fail(u"the batch's folder %1 cannot be resolved"_s.arg(batch_folder));
+        return fail(u"批处理所在的文件夹 %1 找不到"_s.arg(batch_folder));
     for (const batch_ping_line& line : plan.pings) {
         if (!is_own_file(line.output_path, ping_result_name, folder, working_directory)) {
-            return fail(u"PING %1 writes %2, which is not %3 beside the batch"_s.arg(
+            return fail(u"PING %1 写的是 %2，不是批处理旁边的 %3"_s.arg(
               line.address, line.output_path, QString::fromLatin1(ping_result_name)));
         }
     }
     for (const batch_copy_line& copy : plan.copies) {
         if (!is_own_file(copy.source, idle_copy_name, folder, working_directory) ||
             !is_own_file(copy.target, marker_name, folder, working_directory)) {
-            return fail(u"copy %1 %2 is not a copy of %3 onto %4 beside the batch"_s.arg(
+            return fail(u"copy %1 %2 不是把批处理旁边的 %3 复制到 %4"_s.arg(
               copy.source, copy.target, QString::fromLatin1(idle_copy_name), QString::fromLatin1(marker_name)));
         }
     }

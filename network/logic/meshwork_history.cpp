@@ -46,10 +46,10 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
     };
     const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
     if (!now || !*now || (*now)->isEmpty())
-        return failed(now ? u"the server gave no time"_s : now.error());
+        return failed(now ? u"服务器没有给出时间"_s : now.error());
     const QDateTime run_time = server_time_value((*now)->at(0));
     if (!run_time.isValid())
-        return failed(u"the server's time could not be read"_s);
+        return failed(u"读不出服务器的时间"_s);
     if (history_days) {
         const auto pruned = sqlca.execute(history_prune_statement(sqlca.sql_dialect(), *history_days));
         if (!pruned)
@@ -82,7 +82,7 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
 retention history_retention(const result<network_settings>& settings)
 {
     if (!settings)
-        return { std::nullopt, settings.error() + u": nothing is purged"_s };
+        return { std::nullopt, settings.error() + u"：没有清理旧的记录"_s };
     return settings->history_kept;
 }
 

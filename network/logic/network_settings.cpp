@@ -55,7 +55,7 @@ network_settings network_settings_from(const settings_file& ini, const QString& 
 status check_gradable(const network_settings& settings)
 {
     if (settings.ping.count < graded_replies) {
-        return fail(u"[Network] PingCount=%1: the grading reads %2 replies per site, so PingCount must be at least %2"_s
+        return fail(u"[Network] PingCount=%1：评定每个网点要读 %2 个回应，PingCount 至少要 %2"_s
                       .arg(settings.ping.count)
                       .arg(graded_replies));
     }

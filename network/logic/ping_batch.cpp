@@ -112,21 +112,21 @@ result<batch_plan> parse_ping_batch(const QByteArray& bytes, const std::function
             continue;
         const QString line = gbk::decode(raw);
         auto refuse = [&](const QString& why) {
-            return result<batch_plan>::failure(u"line %1 %2: %3"_s.arg(i + 1).arg(why, line));
+            return result<batch_plan>::failure(u"第 %1 行%2：%3"_s.arg(i + 1).arg(why, line));
         };
         if (const auto m = ping_form.match(line); m.hasMatch()) {
             if (!plan.copies.empty())
-                return refuse(u"comes after the copy"_s);
+                return refuse(u"在复制行之后"_s);
             if (!is_plain_address(m.captured(1)))
-                return refuse(u"does not ping a plain host name or address"_s);
+                return refuse(u"测试的不是简单的主机名或地址"_s);
             plan.pings.push_back({ m.captured(1), m.captured(3), m.captured(2) == u">>"_s });
         } else if (const auto c = copy_form.match(line); c.hasMatch()) {
             const auto copy = split_copy(c.captured(1), is_file);
             if (!copy)
-                return refuse(u"is not a copy of one file onto another"_s);
+                return refuse(u"不是把一个文件复制到另一个文件"_s);
             plan.copies.push_back(*copy);
         } else {
-            return refuse(u"is neither a PING line nor a copy line"_s);
+            return refuse(u"既不是 PING 行也不是复制行"_s);
         }
     }
     return success(plan);

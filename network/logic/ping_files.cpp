@@ -56,7 +56,7 @@ result<QString> write_ping_batch(const QString& dirname, const std::vector<QStri
     const QString result_path = file_in(dirname, ping_result_name);
     const QFileInfo old_result(result_path);
     if ((old_result.exists() || old_result.isSymLink()) && !QFile::remove(result_path))
-        return result<QString>::failure(u"%1 cannot be removed"_s.arg(result_path));
+        return result<QString>::failure(u"%1 删不掉"_s.arg(result_path));
     const QString path = file_in(dirname, ping_batch_name);
     // The runner resolves names from its own working directory: the batch names every file by its full path.
     const status written = replace_file_by_name(path, ping_batch(addresses, QDir(dirname).absolutePath()).bytes);

@@ -23,7 +23,7 @@ status run_batch(const QString& dir, const std::optional<QString>& inifile, cons
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start();
     if (!p.waitForStarted())
-        return fail(u"%1 could not be started: %2"_s.arg(p.program(), p.errorString()));
+        return fail(u"%1 没能启动：%2"_s.arg(p.program(), p.errorString()));
     p.waitForFinished(-1);
     // The runner says on standard error which lines it could not run as asked, one line each.
     const QString prefix = u"vorden-batch: "_s;
@@ -33,13 +33,13 @@ status run_batch(const QString& dir, const std::optional<QString>& inifile, cons
         problems << line;
     }
     if (p.exitStatus() != QProcess::NormalExit)
-        return fail(u"%1 stopped before it ended"_s.arg(p.program()));
+        return fail(u"%1 没有运行完就停止了"_s.arg(p.program()));
     if (p.exitCode() == 2)
-        return fail(problems.isEmpty() ? u"the ping batch was refused"_s : problems.join(u"; "_s));
+        return fail(problems.isEmpty() ? u"网络测试的批处理被拒绝了"_s : problems.join(u"; "_s));
     if (read_marker(dir).value_or(0) != 0)
-        return fail(u"the ping batch ended before its last line (exit code %1)"_s.arg(p.exitCode()));
+        return fail(u"网络测试的批处理没有运行到最后一行（退出码 %1）"_s.arg(p.exitCode()));
     if (p.exitCode() != 0 && problems.isEmpty())
-        problems << u"some lines of the ping batch could not be run (exit code %1)"_s.arg(p.exitCode());
+        problems << u"网络测试的批处理有些行没能运行（退出码 %1）"_s.arg(p.exitCode());
     return ok_status();
 }
 
@@ -59,7 +59,7 @@ result<ping_run_result> ping_and_grade(const std::vector<QString>& addresses, co
     }
     QTemporaryDir dir;
     if (!dir.isValid())
-        return run_result::failure(u"no private directory for the run: %1"_s.arg(dir.errorString()));
+        return run_result::failure(u"没能为这次测试建立私用的文件夹：%1"_s.arg(dir.errorString()));
     if (const status started = mark_run_started(dir.path()); !started)
         return run_result::failure(started.error());
     const result<QString> batch = write_ping_batch(dir.path(), addresses);

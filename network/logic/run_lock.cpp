@@ -44,7 +44,7 @@ run_lock::outcome run_lock::try_lock(const QString& dirname)
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error_ = u"%1 is not a regular file"_s.arg(path);
+        error_ = u"%1 不是普通文件"_s.arg(path);
         return outcome::failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -72,7 +72,7 @@ void run_lock::release()
 
 run_lock::outcome run_lock::try_lock(const QString&)
 {
-    error_ = u"run locks are not implemented on this system"_s;
+    error_ = u"这个系统上没有实现测试锁"_s;
     return outcome::failed;
 }
 

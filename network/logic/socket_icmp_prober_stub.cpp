@@ -8,18 +8,18 @@ namespace zr {
 
 status socket_icmp_prober::available()
 {
-    return fail(u"ICMP echo is not implemented on this system"_s);
+    return fail(u"这个系统上没有实现 ICMP 回应测试"_s);
 }
 
 result<ping_report> socket_icmp_prober::ping(const QString&, const ping_settings&)
 {
-    return result<ping_report>::failure(u"ICMP echo is not implemented on this system"_s);
+    return result<ping_report>::failure(u"这个系统上没有实现 ICMP 回应测试"_s);
 }
 
 result<std::vector<ping_report>> socket_icmp_prober::ping_all(const std::vector<QString>& targets, const ping_settings&)
 {
     (void)targets;
-    return result<std::vector<ping_report>>::failure(u"ICMP echo is not implemented on this system"_s);
+    return result<std::vector<ping_report>>::failure(u"这个系统上没有实现 ICMP 回应测试"_s);
 }
 
 } // namespace zr

@@ -14,12 +14,12 @@ long retrieve_command_sites(host_context& h, const QString& site, grid& g, const
 {
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
     if (h.sqlca.connect() != 0) {
-        say(u"cannot connect to the database: "_s + h.sqlca.sqlerrtext);
+        say(u"没能与数据库联接上："_s + h.sqlca.sqlerrtext);
         return -1;
     }
     const result<long> n = retrieve_run_sites(g, h.sqlca, site, text_of(h.dg_right2));
     if (!n)
-        say(u"cannot read the sites: "_s + n.error());
+        say(u"网点读不出来："_s + n.error());
     (void)h.sqlca.disconnect(); // a read: nothing to commit
     return n ? *n : -1;
 }
@@ -51,13 +51,13 @@ bool store_command_history(host_context& h, const std::vector<history_row>& rows
         say(kept.problem);
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
     if (h.sqlca.connect() != 0) {
-        say(u"cannot connect to the database to store the history: "_s + h.sqlca.sqlerrtext);
+        say(u"没能与数据库联接上，测试结果没有记入历史："_s + h.sqlca.sqlerrtext);
         return false;
     }
     const status stored = store_history(h.sqlca, rows, kept.days);
     (void)h.sqlca.disconnect();
     if (!stored)
-        say(u"cannot store the history: "_s + stored.error());
+        say(u"测试结果没能记入历史："_s + stored.error());
     return bool(stored);
 }
 

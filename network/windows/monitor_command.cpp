@@ -26,7 +26,7 @@ using col = meshwork_run_column;
 
 void say(const QString& text)
 {
-    std::fprintf(stderr, "vorden monitor: %s\n", text.toUtf8().constData());
+    print_command_message(text);
 }
 
 void out(const QByteArray& bytes)
@@ -54,7 +54,7 @@ result<schedule> read_schedule(const QStringList& arguments, const QStringList& 
     }
     const QStringList values = arguments.mid(1);
     if (values.size() != order.size())
-        return out_t::failure(u"--every and --count each take one number; usage: "
+        return out_t::failure(u"--every 和 --count 后面各跟一个数；用法："
                               "vorden monitor SITE [--every SECONDS] [--count N] [--json]"_s);
     schedule s;
     s.count = flags.contains(u"every"_s) ? 0 : 1;
@@ -62,8 +62,7 @@ result<schedule> read_schedule(const QStringList& arguments, const QStringList& 
         bool ok = false;
         const long v = values.at(i).toLong(&ok);
         if (!ok || v < (order.at(i) == u"every" ? 1 : 1))
-            return out_t::failure(
-              u"--%1 takes a whole number of at least 1, not '%2'"_s.arg(order.at(i), values.at(i)));
+            return out_t::failure(u"--%1 后面应是不小于 1 的整数，而不是 '%2'"_s.arg(order.at(i), values.at(i)));
         (order.at(i) == u"every" ? s.every_seconds : s.count) = v;
     }
     return success(s);
@@ -145,13 +144,19 @@ int run_monitor_command(host_context& h, const QStringList& arguments, const QSt
 
 host_command monitor_command()
 {
-    return host_command{ u"monitor"_s,
-                         u"vorden monitor SITE [--every SECONDS] [--count N] [--json]"_s,
-                         1,
-                         3,
-                         { u"every"_s, u"count"_s, u"json"_s },
-                         run_monitor_command,
-                         int(monitor_state::unknown) };
+    host_command c;
+    c.name = u"monitor"_s;
+    c.usage = u"vorden monitor SITE [--every SECONDS] [--count N] [--json]"_s;
+    c.min_arguments = 1;
+    c.max_arguments = 3;
+    c.flags = { u"every"_s, u"count"_s, u"json"_s };
+    c.run = run_monitor_command;
+    c.refused_exit = int(monitor_state::unknown);
+    c.summary = u"像 ping 一样测试网点 SITE，记入历史，每次运行以监控插件的格式输出一行"_s;
+    c.flags_help = { { u"every"_s, { u"SECONDS"_s, u"每隔 SECONDS 秒运行一次，一直运行到停止或 --count 次"_s } },
+                     { u"count"_s, { u"N"_s, u"运行 N 次"_s } },
+                     { u"json"_s, { {}, u"以 JSON 输出"_s } } };
+    return c;
 }
 
 } // namespace zr

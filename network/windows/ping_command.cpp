@@ -24,7 +24,7 @@ using col = meshwork_run_column;
 
 void say(const QString& text)
 {
-    std::fprintf(stderr, "vorden ping: %s\n", text.toUtf8().constData());
+    print_command_message(text);
 }
 
 void out(const QByteArray& bytes)
@@ -89,7 +89,7 @@ void say_problems(const grid& g, const QStringList& problems)
             if (g.text(r, col::id) == address)
                 sites += (sites.isEmpty() ? QString() : u", "_s) + g.text(r, col::id_name);
         }
-        say(sites.isEmpty() ? problem : u"site %1: %2"_s.arg(sites, problem));
+        say(sites.isEmpty() ? problem : u"网点 %1：%2"_s.arg(sites, problem));
     }
 }
 
@@ -100,7 +100,7 @@ int run_ping_command(host_context& h, const QString& site, bool json)
     if (n < 0)
         return 1;
     if (n == 0) {
-        say(u"no site %1, or none that the site pattern ([User] SitePattern, --site-pattern) allows"_s.arg(site));
+        say(u"没有网点 %1，或网点模式（[User] SitePattern、--site-pattern）不让看它"_s.arg(site));
         return 1;
     }
     const result<ping_run_result> run = ping_and_grade(run_addresses(g), h.inifile);
@@ -123,14 +123,18 @@ int run_ping_command(host_context& h, const QString& site, bool json)
 
 host_command ping_command()
 {
-    return host_command{ u"ping"_s,
-                         u"vorden ping SITE [--json]"_s,
-                         1,
-                         1,
-                         { u"json"_s },
-                         [](host_context& h, const QStringList& arguments, const QStringList& flags) {
-                             return run_ping_command(h, arguments.at(0), flags.contains(u"json"_s));
-                         } };
+    host_command c;
+    c.name = u"ping"_s;
+    c.usage = u"vorden ping SITE [--json]"_s;
+    c.min_arguments = 1;
+    c.max_arguments = 1;
+    c.flags = { u"json"_s };
+    c.run = [](host_context& h, const QStringList& arguments, const QStringList& flags) {
+        return run_ping_command(h, arguments.at(0), flags.contains(u"json"_s));
+    };
+    c.summary = u"测试网点 SITE 和它下一级的网点，列出每个网点的通讯状态、质量和指标"_s;
+    c.flags_help = { { u"json"_s, { {}, u"以 JSON 输出"_s } } };
+    return c;
 }
 
 } // namespace zr

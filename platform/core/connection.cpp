@@ -49,9 +49,9 @@ QString odbc_value(const QString& value)
 status open_sqlite(const connection_params& params, QSqlDatabase& db)
 {
     if (params.database.isEmpty())
-        return fail(u"no database file is configured"_s);
+        return fail(u"设置文件里没有配置数据库文件（[TThisdata] 的 Database）"_s);
     if (!QFileInfo::exists(params.database))
-        return fail(u"database file %1 does not exist"_s.arg(params.database));
+        return fail(u"数据库文件 %1 不存在"_s.arg(params.database));
     db.setDatabaseName(params.database);
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
     if (!db.open())
@@ -65,7 +65,7 @@ status open_sqlite(const connection_params& params, QSqlDatabase& db)
     if (!params.report.isEmpty()) {
         // ATTACH would create a missing file, empty: a misnamed "Report" database must be told, not made.
         if (!QFileInfo::exists(params.report))
-            return fail(u"Report database file %1 does not exist"_s.arg(params.report));
+            return fail(u"“Report”数据库文件 %1 不存在"_s.arg(params.report));
         QSqlQuery attach(db);
         attach.prepare(u"ATTACH DATABASE ? AS Report"_s);
         attach.addBindValue(QDir::cleanPath(QFileInfo(params.report).absoluteFilePath()));
@@ -138,7 +138,7 @@ QString driver_error_text(const QSqlError& error)
         text = driver;
     else if (!driver.isEmpty() && !text.contains(driver))
         text = driver + u' ' + text;
-    return text.isEmpty() ? u"unknown database error"_s : text;
+    return text.isEmpty() ? u"数据库出错，驱动程序没有说明原因"_s : text;
 }
 
 sqlite3* sqlite_handle(const QSqlDatabase& db)
@@ -172,7 +172,7 @@ status connection::open(const connection_params& params)
     name_ = u"zr-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(params.effective_driver(), name_);
     if (!db.isValid())
-        return fail(u"database driver %1 is not available"_s.arg(params.effective_driver()));
+        return fail(u"没有数据库驱动程序 %1"_s.arg(params.effective_driver()));
     const status opened = params.effective_driver() == u"QSQLITE" ? open_sqlite(params, db) : open_server(params, db);
     if (!opened) {
         db.close();

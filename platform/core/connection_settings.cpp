@@ -66,21 +66,20 @@ QString connection_params::effective_driver() const
 
 QString refusal_text(const refused_setting& r)
 {
-    const QString setting = u"[%1] %2=%3 in the settings file %4"_s.arg(r.section, r.key, r.value, r.settings_path);
+    const QString setting = u"设置文件 %1 里 [%2] 的 %3=%4"_s.arg(r.settings_path, r.section, r.key, r.value);
     using reason = refused_setting::reason;
     switch (r.why) {
         case reason::unknown_dialect:
-            return setting + u" is not a known dialect: use sqlite, postgresql or tsql"_s;
+            return setting + u" 不认识；可用的是 sqlite、postgresql 或 tsql。"_s;
         case reason::unknown_driver:
-            return setting + u" is not a known driver: use QSQLITE, QPSQL or QODBC (the names are case-sensitive)"_s;
+            return setting + u" 不认识；可用的是 QSQLITE、QPSQL 或 QODBC（区分大小写）。"_s;
         case reason::driver_of_another_dialect:
-            return setting + u" does not go with Dialect=%1: use %2"_s.arg(dialect_name(r.sql_dialect),
-                                                                           drivers_of(r.sql_dialect).join(u" or "_s));
+            return setting + u" 与 Dialect=%1 不配；可用的是 %2。"_s.arg(dialect_name(r.sql_dialect),
+                                                                         drivers_of(r.sql_dialect).join(u" 或 "_s));
         case reason::not_a_plain_name:
-            return setting + u" is not a plain name (letters, digits and _): on a server it names a schema or a "
-                             u"database in the statements"_s;
+            return setting + u" 不是简单的名字：在服务器上它是语句里的模式名或数据库名，只能由字母、数字和 _ 组成。"_s;
         case reason::not_a_regular_file:
-            return u"the settings file %1 is %2, not a regular file"_s.arg(r.settings_path, r.value);
+            return u"设置文件 %1 是%2，不是普通文件，不能读。"_s.arg(r.settings_path, r.value);
     }
     return setting;
 }

@@ -28,8 +28,7 @@ struct refused_setting
     zr::dialect sql_dialect = zr::dialect::sqlite; // the dialect the section names, where it names one
 };
 
-// The refusal in the words of the lower layers and of init-db and copy-db (English), naming the file, the section,
-// the setting and its value.
+// The refusal as every command and window says it, naming the file, the section, the setting and its value.
 QString refusal_text(const refused_setting& r);
 
 // Where and how a transaction connects. Filled from the host's settings; never holds a password: that comes from

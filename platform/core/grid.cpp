@@ -261,7 +261,7 @@ long grid::retrieve(const QVariantList& args)
     last_error_.clear();
     clear_rows();
     if (!object_ || !transaction_) {
-        last_error_ = u"the grid has no data object or no transaction"_s;
+        last_error_ = u"数据窗口没有数据对象或没有事务"_s;
         return -1;
     }
     QVariantList binds;
@@ -568,7 +568,7 @@ status grid::store()
 {
     last_error_.clear();
     if (!object_ || !transaction_)
-        return fail(last_error_ = u"the grid has no data object or no transaction"_s);
+        return fail(last_error_ = u"数据窗口没有数据对象或没有事务"_s);
     if (!object_->updatable())
         return fail(last_error_ = u"data object %1 is not updatable"_s.arg(object_->name));
     for (const row& r : deleted_) {

@@ -23,7 +23,7 @@ result<qint64> detached_program_starter::start(const QString& program,
     p.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (!p.startDetached(&pid))
-        return result<qint64>::failure(u"could not start %1: %2"_s.arg(program, p.errorString()));
+        return result<qint64>::failure(u"没能启动 %1：%2"_s.arg(program, p.errorString()));
     return success(pid);
 }
 

@@ -14,7 +14,7 @@ retention retention_from(const retention_setting& setting, const std::optional<Q
     if (ok && days >= setting.low && days <= setting.high)
         return { days, {} };
     return { std::nullopt,
-             u"[%1] %2=%3 is not a whole number of days from %4 to %5: nothing is purged"_s.arg(
+             u"[%1] %2=%3 不是 %4 到 %5 之间的整天数：没有清理旧的记录"_s.arg(
                setting.section, setting.key, value, QString::number(setting.low), QString::number(setting.high)) };
 }
 

@@ -32,9 +32,9 @@ result<settings_file> settings_file::load(const QString& path)
     // Opened without blocking: a pipe put in the file's place since the check is refused, not waited on.
     const auto read = read_regular_file(path, links::followed);
     if (!read)
-        return result<settings_file>::failure(u"cannot read settings file %1: %2"_s.arg(path, read.error()));
+        return result<settings_file>::failure(u"不能读设置文件 %1：%2"_s.arg(path, read.error()));
     if (read->missing)
-        return result<settings_file>::failure(u"cannot read settings file %1: no such file"_s.arg(path));
+        return result<settings_file>::failure(u"不能读设置文件 %1：文件不存在"_s.arg(path));
     return success(from_text(QString::fromUtf8(read->bytes), path));
 }
 

@@ -142,16 +142,16 @@ QString error_text(int error)
 QString kind_of(mode_t mode)
 {
     if (S_ISLNK(mode))
-        return u"a symbolic link"_s;
+        return u"符号链接"_s;
     if (S_ISFIFO(mode))
-        return u"a named pipe"_s;
+        return u"命名管道"_s;
     if (S_ISDIR(mode))
-        return u"a folder"_s;
+        return u"文件夹"_s;
     if (S_ISSOCK(mode))
-        return u"a socket"_s;
+        return u"套接字"_s;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return u"a device"_s;
-    return u"not a regular file"_s;
+        return u"设备"_s;
+    return u"特殊文件"_s;
 }
 
 QString shown_name(const QString& path)
@@ -228,7 +228,7 @@ result<regular_file_read> read_regular_file(const QString& path, links l)
         };
         const int looked = l == links::refused ? ::lstat(name.constData(), &st) : ::stat(name.constData(), &st);
         if (looked == 0 && !S_ISREG(st.st_mode))
-            return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind_of(st.st_mode)));
+            return read_result::failure(u"%1 是%2，不是普通文件"_s.arg(shown_name(path), kind_of(st.st_mode)));
         return read_result::failure(u"%1: %2"_s.arg(shown_name(path), error_text(error)));
     }
     struct stat st
@@ -237,7 +237,7 @@ result<regular_file_read> read_regular_file(const QString& path, links l)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const QString kind = kind_of(st.st_mode);
         ::close(fd);
-        return read_result::failure(u"%1 is %2, not a regular file"_s.arg(shown_name(path), kind));
+        return read_result::failure(u"%1 是%2，不是普通文件"_s.arg(shown_name(path), kind));
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -272,7 +272,7 @@ result<regular_file_read> read_regular_file(const QString& path, links l)
     if (!f.exists())
         return success(regular_file_read{ true, {} });
     if (!QFileInfo(path).isFile() || (l == links::refused && QFileInfo(path).isSymLink()))
-        return result<regular_file_read>::failure(u"%1 is not a regular file"_s.arg(path));
+        return result<regular_file_read>::failure(u"%1 不是普通文件"_s.arg(path));
     if (!f.open(QIODevice::ReadOnly))
         return result<regular_file_read>::failure(u"%1: %2"_s.arg(path, f.errorString()));
     return success(regular_file_read{ false, f.readAll() });
@@ -283,7 +283,7 @@ std::optional<QString> other_than_regular_file(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return std::nullopt;
-    return info.isDir() ? u"a folder"_s : u"not a regular file"_s;
+    return info.isDir() ? u"文件夹"_s : u"特殊文件"_s;
 }
 
 #endif

@@ -28,7 +28,7 @@ result<T> transaction::told(result<T> outcome, long success_code)
 template<typename T>
 result<T> transaction::not_connected()
 {
-    return told(result<T>::failure(u"not connected"_s));
+    return told(result<T>::failure(u"没有联接数据库"_s));
 }
 
 long transaction::connect()

@@ -1,7 +1,10 @@
 #include "platform/ui/look.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,15 @@ void install_font_substitutes()
     QFont::insertSubstitutions(u"宋体"_s, serif_cjk);
     QFont::insertSubstitutions(u"仿宋_GB2312"_s, serif_cjk);
     QFont::insertSubstitutions(u"Arial"_s, { u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans CJK SC"_s });
+}
+
+void use_light_palette()
+{
+    QStyle* fusion = QStyleFactory::create(u"Fusion"_s);
+    if (!fusion)
+        return;
+    QApplication::setStyle(fusion);
+    QApplication::setPalette(fusion->standardPalette());
 }
 
 QFont font(const QString& face, int points, bool bold)

@@ -17,5 +17,9 @@ QColor button_face();
 QFont font(const QString& face, int points, bool bold = false);
 // Registers the substitutions once per process.
 void install_font_substitutes();
+// The Fusion style with its own light palette for the whole application, whatever the desktop's theme: the windows'
+// fixed text colours (dark red, dark blue) are chosen for a light face and keep their contrast only on one. Call it
+// once the application object exists and before any window is made.
+void use_light_palette();
 
 } // namespace zr::look

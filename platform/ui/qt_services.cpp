@@ -32,6 +32,25 @@ bool qt_message_service::confirm(const QString& title, const QString& text)
     return box.exec() == QMessageBox::Ok;
 }
 
+namespace {
+std::function<void(const QString&)>& status_line()
+{
+    static std::function<void(const QString&)> line;
+    return line;
+}
+} // namespace
+
+void qt_message_service::status(const QString& text)
+{
+    if (status_line())
+        status_line()(text);
+}
+
+void set_status_line(std::function<void(const QString&)> line)
+{
+    status_line() = std::move(line);
+}
+
 void qt_popup_service::popup(library_window& owner, popup_menu& menu, int x, int y)
 {
     QMenu qmenu(&owner);

@@ -13,7 +13,12 @@ class qt_message_service final : public message_service
 public:
     void show(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text) override;
+    void status(const QString& text) override;
 };
+
+// Where the GUI shows the status texts: the frame sets its status bar while it lives and unsets it (an empty
+// function) when it goes.
+void set_status_line(std::function<void(const QString&)> line);
 
 class qt_popup_service final : public popup_service
 {

@@ -18,6 +18,9 @@ public:
     virtual void show(const QString& title, const QString& text) = 0;
     // A question with the buttons 确定 and 取消, 取消 the default (and the answer of Escape): whether 确定 was chosen.
     virtual bool confirm(const QString& title, const QString& text) = 0;
+    // The outcome of a command that went through, in a line that asks for no answer: the GUI's status bar, the
+    // scenario driver's record. A host without such a line drops it.
+    virtual void status(const QString& /*text*/) {}
 };
 
 // Pops up a menu at x, y (layout units of the owner window). The chosen item's handler runs before popup returns;

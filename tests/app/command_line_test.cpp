@@ -2,6 +2,8 @@
 // as with one.
 #include "tests/support/process_run.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,13 +20,13 @@ struct run_outcome
 };
 
 // Runs vorden as from a terminal without any display: no X, no Wayland, no platform chosen.
-run_outcome run_vorden(const QStringList& arguments)
+run_outcome run_vorden(const QStringList& arguments, const QString& working_dir = QString())
 {
     QTemporaryDir dir;
     const zr::test::run_result r =
       zr::test::run_program(QStringLiteral(ZR_VORDEN),
                             arguments,
-                            { .working_dir = dir.path(),
+                            { .working_dir = working_dir.isEmpty() ? dir.path() : working_dir,
                               .unset_env = { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s },
                               .timeout_ms = 30000 });
     if (r.timed_out)
@@ -48,7 +50,7 @@ TEST_P(command_line_mistake, is_named_and_exits_2_without_a_display)
     const run_outcome r = run_vorden(m.arguments);
     EXPECT_EQ(r.status, 2) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(m.named)) << qPrintable(r.err);
-    EXPECT_FALSE(r.err.contains(u"needs a display"_s)) << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains(u"需要显示器"_s)) << qPrintable(r.err);
     EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
 }
 
@@ -77,6 +79,80 @@ std::vector<mistake> mistakes()
 
 INSTANTIATE_TEST_SUITE_P(table, command_line_mistake, ::testing::ValuesIn(mistakes()));
 
+// What a message may hold besides Chinese: the names it quotes, options, placeholders, commands, paths, the
+// specified box title; left over, a Latin word would be English.
+QString without_names(QString text)
+{
+    static const QRegularExpression names(
+      uR"('[^']*'|--?[a-z][a-z-]*|\b[A-Z][A-Za-z_]+\b|vorden(-scenario)?|/\S+|\b(init-db|copy-db|log|monitor|ping|sessions|xvfb-run|yyyy-mm-dd|hh:mm:ss|sqlite)\b)"_s);
+    return text.remove(names);
+}
+
+struct message_case
+{
+    const char* what;
+    QStringList arguments; // FOLDER: a folder in place of the settings file
+    int status;            // as README and --help give them: 1 a failure, 2 a wrong command line or settings file
+};
+
+// Every message of the command line is ours: one prefix, Chinese, and the exit status the help documents.
+TEST(command_line, every_message_is_chinese_with_one_prefix_and_its_documented_status)
+{
+    std::vector<message_case> cases = {
+        { "unknown option", { u"--bogus"_s }, 2 },
+        { "unknown command", { u"pingg"_s }, 2 },
+        { "unknown window class", { u"--open"_s, u"w_nonexistent"_s }, 2 },
+        { "option without its value", { u"--settings"_s }, 2 },
+        { "extra argument", { u"init-db"_s, u"extra"_s }, 2 },
+        { "stray --demo", { u"--demo"_s }, 2 },
+        { "stray --from", { u"--from"_s, u"x.ini"_s }, 2 },
+        { "--readable without --script", { u"--readable"_s }, 2 },
+        { "--open with a command", { u"init-db"_s, u"--open"_s, u"w_sql_type"_s }, 2 },
+        { "--script in vorden", { u"--script"_s, u"a.scenario"_s }, 2 },
+        { "copy-db without --from", { u"copy-db"_s }, 2 },
+        { "a folder as the settings file", { u"--settings"_s, u"FOLDER"_s }, 2 },
+        { "copy-db from a missing settings file", { u"copy-db"_s, u"--from"_s, u"/nonexistent/vorden.ini"_s }, 1 },
+        { "the GUI without a display", { u"--open"_s, u"w_sql_type"_s }, 1 },
+    };
+#ifdef ZR_WITH_CATALOGUE
+    cases.push_back({ "log: --since without a date", { u"log"_s, u"--since"_s }, 2 });
+    cases.push_back({ "log: not a date", { u"log"_s, u"--since"_s, u"yesterday"_s }, 2 });
+    cases.push_back({ "log: no database file", { u"log"_s }, 1 });
+#endif
+#ifdef ZR_WITH_NETWORK
+    cases.push_back({ "ping without SITE", { u"ping"_s }, 2 });
+    cases.push_back({ "stray --json", { u"init-db"_s, u"--json"_s }, 2 });
+    cases.push_back({ "stray --every", { u"ping"_s, u"a"_s, u"--every"_s }, 2 });
+#endif
+    QTemporaryDir here;
+    ASSERT_TRUE(QDir(here.path()).mkdir(u"folder"_s));
+    for (const message_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(u"FOLDER"_s, QDir(here.path()).filePath(u"folder"_s));
+        const run_outcome r = run_vorden(arguments, here.path());
+        EXPECT_EQ(r.status, c.status) << qPrintable(r.err);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        for (const QString& line : lines) {
+            EXPECT_TRUE(line.startsWith(u"vorden: "_s)) << qPrintable(line);
+            const QString left = without_names(line.mid(8));
+            EXPECT_FALSE(left.contains(QRegularExpression(u"[A-Za-z]{2,}"_s))) << qPrintable(line);
+            EXPECT_TRUE(left.contains(QRegularExpression(u"\\p{Han}"_s))) << qPrintable(line);
+        }
+    }
+}
+
+// A flag that goes with some commands only names them all.
+TEST(command_line, a_stray_flag_names_every_command_that_takes_it)
+{
+    const run_outcome r = run_vorden({ u"init-db"_s, u"--json"_s });
+    EXPECT_EQ(r.status, 2);
+#if defined(ZR_WITH_CATALOGUE) && defined(ZR_WITH_NETWORK)
+    EXPECT_TRUE(r.err.contains(u"--json 只用于 log、monitor、ping"_s)) << qPrintable(r.err);
+#endif
+}
+
 TEST(command_line, version_needs_no_display)
 {
     const run_outcome r = run_vorden({ u"--version"_s });
@@ -88,19 +164,38 @@ TEST(command_line, help_lists_the_commands_without_a_display)
 {
     const run_outcome r = run_vorden({ u"--help"_s });
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith(u"Usage: vorden "_s)) << qPrintable(r.out);
-    for (const QString& word : { u"--open"_s, u"--version"_s, u"init-db"_s })
-        EXPECT_TRUE(r.out.contains(word)) << qPrintable(word);
-#ifdef ZR_WITH_NETWORK
-    EXPECT_TRUE(r.out.contains(u"ping SITE"_s));
+    EXPECT_TRUE(r.out.startsWith(u"用法：vorden "_s)) << qPrintable(r.out);
+    // Every command on a line of its own with what it does, every option with what it does.
+    QStringList wanted = { u"init-db [--demo]"_s, u"copy-db --from SOURCE_SETTINGS"_s,
+                           u"--open CLASS"_s,     u"--version"_s,
+                           u"--settings FILE"_s,  u"--user-code CODE"_s,
+                           u"--data-dir DIR"_s };
+#ifdef ZR_WITH_CATALOGUE
+    wanted << u"log [--since DATE] [--json]"_s << u"--since DATE"_s;
 #endif
+#ifdef ZR_WITH_NETWORK
+    wanted << u"ping SITE [--json]"_s << u"monitor SITE [--every SECONDS] [--count N] [--json]"_s
+           << u"--every SECONDS"_s << u"--count N"_s << u"--json"_s;
+#endif
+#ifdef ZR_WITH_HELPDESK
+    wanted << u"sessions"_s;
+#endif
+    const QStringList lines = r.out.split(u'\n');
+    for (const QString& word : wanted) {
+        const auto line =
+          std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(u"  "_s + word); });
+        ASSERT_NE(line, lines.end()) << qPrintable(word);
+        EXPECT_TRUE(line->contains(QRegularExpression(u"\\p{Han}"_s))) << qPrintable(*line);
+    }
+    EXPECT_TRUE(r.out.contains(u"退出状态"_s));
+    EXPECT_FALSE(r.out.contains(u"see its usage"_s));
 }
 
 TEST(command_line, the_gui_without_a_display_says_so)
 {
     const run_outcome r = run_vorden({ u"--open"_s, u"w_sql_type"_s });
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(u"needs a display"_s)) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(u"需要显示器"_s)) << qPrintable(r.err);
 }
 
 } // namespace

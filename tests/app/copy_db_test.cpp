@@ -136,8 +136,8 @@ void round_trip(const make_site& make_target)
     const auto there = copy_database(source->params(), middle->params(), options);
     ASSERT_TRUE(there) << there.error().toStdString();
     ASSERT_EQ(lines.size(), system_tables().size());
-    EXPECT_EQ(lines.first(), u"sql_type: 10037 rows"_s);
-    EXPECT_EQ(lines.last(), u"Report.login_id: 5 rows"_s);
+    EXPECT_EQ(lines.first(), u"sql_type：10037 行"_s);
+    EXPECT_EQ(lines.last(), u"Report.login_id：5 行"_s);
 
     const auto back = prepared(database_site::sqlite());
     const auto again = copy(*middle, *back);
@@ -215,7 +215,7 @@ void refuses_a_target_with_rows_unless_replacing(const make_site& make_target)
     const auto before = target->contents();
     const auto refused = vorden({ u"copy-db"_s, u"--from"_s, source->settings(), u"--settings"_s, target->settings() });
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_TRUE(refused.err.startsWith(u"the target database is not empty: sql_type (33 rows), "_s))
+    EXPECT_TRUE(refused.err.startsWith(u"vorden: 目标数据库不空：sql_type（33 行），"_s))
       << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(u"--replace"_s));
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
@@ -226,9 +226,9 @@ void refuses_a_target_with_rows_unless_replacing(const make_site& make_target)
     ASSERT_EQ(replaced.exit_code, 0) << replaced.err.toStdString();
     const QStringList lines = replaced.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), system_tables().size() + 1);
-    EXPECT_EQ(lines.at(0), u"sql_type: 87 rows"_s);
-    EXPECT_EQ(lines.at(1), u"sql_stru: 58 rows"_s);
-    EXPECT_TRUE(lines.last().startsWith(u"checked: %1 tables, "_s.arg(system_tables().size())))
+    EXPECT_EQ(lines.at(0), u"sql_type：87 行"_s);
+    EXPECT_EQ(lines.at(1), u"sql_stru：58 行"_s);
+    EXPECT_TRUE(lines.last().startsWith(u"vorden: 已核对：%1 张表，"_s.arg(system_tables().size())))
       << lines.last().toStdString();
     const auto back = prepared(database_site::sqlite());
     ASSERT_TRUE(copy(*target, *back));
@@ -275,8 +275,7 @@ void a_date_time_the_server_cannot_take_fails_the_copy(const make_site& make_tar
     const auto copied = copy(*source, *target);
     ASSERT_FALSE(copied);
     EXPECT_EQ(copied.error(),
-              u"help_type.help_put_time: \"2011-02-30 10:00:00\" is not a date-time of the form "
-              u"YYYY-MM-DD HH:MM:SS"_s);
+              u"help_type.help_put_time：\"2011-02-30 10:00:00\" 不是 YYYY-MM-DD HH:MM:SS 形式的日期时间"_s);
     EXPECT_EQ(target->value(u"select count(*) from sql_type"_s).toInt(), 0);
 }
 
@@ -293,7 +292,7 @@ void a_row_the_target_refuses_leaves_it_as_it_was(const database_site& source, c
     const auto before = target.contents();
     const auto copied = copy(source, target, true);
     ASSERT_FALSE(copied);
-    EXPECT_TRUE(copied.error().startsWith(u"cannot write sql_type into the target: "_s))
+    EXPECT_TRUE(copied.error().startsWith(u"向目标数据库写 sql_type 出错："_s))
       << copied.error().toStdString();
     EXPECT_TRUE(copied.error().contains(u"refused_row"_s)) << copied.error().toStdString();
     EXPECT_EQ(target.contents(), before);
@@ -319,7 +318,7 @@ void refused_as_the_same_database(const database_site& site, const QString& othe
     for (const auto& [from, to] : { std::pair(site.settings(), other_name), std::pair(other_name, site.settings()) }) {
         const auto run = vorden({ u"copy-db"_s, u"--from"_s, from, u"--settings"_s, to, u"--replace"_s });
         EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.err, u"the source and the target are the same database\n"_s);
+        EXPECT_EQ(run.err, u"vorden: 源数据库和目标数据库是同一个数据库\n"_s);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
     EXPECT_EQ(site.contents(), before);
@@ -392,7 +391,7 @@ TEST(copy_db, refuses_to_copy_a_database_onto_itself)
     const auto run =
       vorden({ u"copy-db"_s, u"--from"_s, site->settings(), u"--settings"_s, site->settings(), u"--replace"_s });
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, u"the source and the target are the same database\n"_s);
+    EXPECT_EQ(run.err, u"vorden: 源数据库和目标数据库是同一个数据库\n"_s);
     EXPECT_EQ(site->contents(), before);
 }
 
@@ -437,16 +436,16 @@ TEST(copy_db, needs_the_source_and_the_target_schema)
         int exit_code;
         QString error;
     } const cases[] = {
-        { { u"copy-db"_s, u"--settings"_s, bare->settings() }, 2, u"usage: vorden copy-db --from SOURCE_SETTINGS"_s },
+        { { u"copy-db"_s, u"--settings"_s, bare->settings() }, 2, u"vorden: copy-db 需要 --from 指出源数据库；用法：vorden copy-db --from SOURCE_SETTINGS"_s },
         { { u"copy-db"_s, u"--from"_s, u"/nonexistent/vorden.ini"_s, u"--settings"_s, bare->settings() },
           1,
-          u"cannot read settings file /nonexistent/vorden.ini"_s },
+          u"vorden: 不能读设置文件 /nonexistent/vorden.ini"_s },
         { { u"copy-db"_s, u"--from"_s, source->settings(), u"--settings"_s, bare->settings() },
           1,
-          u"cannot connect to the target database: database file "_s },
+          u"vorden: 没能与目标数据库联接上：数据库文件 "_s },
         { { u"copy-db"_s, u"--from"_s, bare->settings(), u"--settings"_s, source->settings() },
           1,
-          u"cannot connect to the source database: database file "_s },
+          u"vorden: 没能与源数据库联接上：数据库文件 "_s },
     };
     for (const auto& c : cases) {
         const auto run = vorden(c.args);

@@ -1,5 +1,6 @@
 // The real host frame on a real display (the xcb platform under Xvfb): every window opened from the frame's menu,
-// the sheets restored and cascaded, and the host's dialogs read for English button texts.
+// the sheets restored, cascaded and listed, the status bar, the light palette over a dark desktop, and the host's
+// dialogs read for English button texts.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -7,29 +8,31 @@
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "host/host_components.h"
-#include "platform/ui/library_window.h"
-#include "platform/ui/services.h"
 #include "platform/core/settings_file.h"
-#include "platform/ui/tree_control.h"
 #include "platform/ui/library_window.h"
+#include "platform/ui/look.h"
 #include "platform/ui/services.h"
 #include "platform/ui/tree_control.h"
-#include "platform/ui/units.h"
 #include "platform/ui/units.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace zr;
@@ -58,6 +61,18 @@ bool english(const QString& text)
 {
     static const QRegularExpression latin(u"[A-Za-z]"_s);
     return text.contains(latin);
+}
+
+// The WCAG contrast ratio of two colours: 1 for the same, 21 for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Runs open, which shows a modal dialog and waits for it; look is called with the dialog, which is then closed.
@@ -127,7 +142,42 @@ struct frame_fixture : ::testing::Test
         return out;
     }
     void settle() { QTest::qWait(50); }
+    sheet* open_sheet(const QString& class_name)
+    {
+        library_window* w = app->windows->open(class_name);
+        settle();
+        return app->windows->sheet_of(w);
+    }
+    // The sheet a person sees at a point of the MDI area: the topmost one there.
+    QMdiSubWindow* sheet_seen_at(const QPoint& p) const
+    {
+        QWidget* w = frame->area()->viewport()->childAt(p);
+        while (w && !qobject_cast<QMdiSubWindow*>(w))
+            w = w->parentWidget();
+        return qobject_cast<QMdiSubWindow*>(w);
+    }
+    int title_bar_height(const QWidget* s) const
+    {
+        return s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s);
+    }
+    // The 窗口 menu's list of sheets as the menu shows it when it opens.
+    std::vector<QAction*> listed_sheets() const
+    {
+        auto* m = frame->menuBar()->findChild<QMenu*>(u"menu_window"_s);
+        emit m->aboutToShow();
+        std::vector<QAction*> out;
+        for (QAction* a : m->actions())
+            if (a->objectName().startsWith(u"sheet_"_s))
+                out.push_back(a);
+        return out;
+    }
 };
+
+const QStringList five_sheets = { u"w_vorden_tool"_s,
+                                  u"w_main_tool"_s,
+                                  u"w_help_meshwork"_s,
+                                  u"w_help_type"_s,
+                                  u"w_help_version"_s };
 
 TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
 {
@@ -294,12 +344,134 @@ TEST_F(frame_fixture, the_wait_window_stands_framed_over_the_frame)
     EXPECT_FALSE(wait.is_open());
 }
 
+// 层叠 puts each sheet one title bar below and to the right of the one under it, maximised ones restored, so that a
+// person can reach every sheet by its title bar.
+TEST_F(frame_fixture, cascading_five_sheets_leaves_five_title_bars_in_sight)
+{
+    for (const QString& class_name : five_sheets)
+        ASSERT_NE(open_sheet(class_name), nullptr) << qPrintable(class_name);
+    const QString in_use = frame->area()->activeSubWindow()->windowTitle();
+    menu_action(u"menu_window"_s, u"cascade"_s)->trigger();
+    settle();
+    const QRect room = frame->area()->viewport()->rect();
+    int seen = 0;
+    for (QMdiSubWindow* s : frame->area()->subWindowList()) {
+        EXPECT_FALSE(s->isMaximized());
+        // The middle of the title bar's first 40 pixels, where its icon and title begin.
+        const QPoint title = s->geometry().topLeft() + QPoint(20, title_bar_height(s) / 2);
+        EXPECT_TRUE(room.contains(title)) << qPrintable(s->windowTitle());
+        EXPECT_EQ(sheet_seen_at(title), s) << qPrintable(s->windowTitle());
+        EXPECT_TRUE(room.contains(s->geometry().bottomRight()) || !static_cast<sheet*>(s)->resizable())
+          << qPrintable(s->windowTitle());
+        seen += sheet_seen_at(title) == s;
+    }
+    EXPECT_EQ(seen, 5);
+    // The sheet in use before stays the one in use, in front.
+    EXPECT_EQ(frame->area()->activeSubWindow(), frame->area()->subWindowList(QMdiArea::StackingOrder).last());
+    EXPECT_EQ(frame->area()->activeSubWindow()->windowTitle(), in_use);
+}
+
+// The 窗口 menu lists the open sheets numbered, the active one checked; choosing one brings a buried sheet to the
+// front.
+TEST_F(frame_fixture, the_window_list_brings_a_buried_sheet_to_the_front)
+{
+    for (const QString& class_name : five_sheets)
+        ASSERT_NE(open_sheet(class_name), nullptr) << qPrintable(class_name);
+    sheet* buried = app->windows->sheet_of(app->windows->find(u"w_vorden_tool"_s));
+    ASSERT_NE(frame->area()->subWindowList(QMdiArea::StackingOrder).last(), buried);
+    std::vector<QAction*> listed = listed_sheets();
+    ASSERT_EQ(listed.size(), 5u);
+    QStringList texts;
+    for (QAction* a : listed) {
+        texts << a->text();
+        EXPECT_EQ(a->isChecked(), a->text().endsWith(frame->area()->activeSubWindow()->windowTitle()))
+          << qPrintable(a->text());
+    }
+    EXPECT_EQ(texts.first(), u"&1 "_s + buried->windowTitle());
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](QAction* a) { return a->isChecked(); }), 1);
+    listed.front()->trigger();
+    settle();
+    EXPECT_EQ(frame->area()->activeSubWindow(), buried);
+    EXPECT_EQ(frame->area()->subWindowList(QMdiArea::StackingOrder).last(), buried);
+    EXPECT_TRUE(listed_sheets().front()->isChecked());
+}
+
+// Closing a sheet hands the frame to the sheet that lay under it, not to the first one opened; a minimised sheet is
+// its title strip.
+TEST_F(frame_fixture, closing_a_sheet_activates_the_one_under_it_and_a_minimised_one_is_a_strip)
+{
+    for (const QString& class_name : five_sheets)
+        ASSERT_NE(open_sheet(class_name), nullptr) << qPrintable(class_name);
+    const QList<QMdiSubWindow*> stacked = frame->area()->subWindowList(QMdiArea::StackingOrder);
+    QMdiSubWindow* under = stacked.at(stacked.size() - 2);
+    app->windows->close(static_cast<sheet*>(stacked.last())->window());
+    settle();
+    EXPECT_EQ(frame->area()->activeSubWindow(), under) << qPrintable(frame->area()->activeSubWindow()->windowTitle());
+    EXPECT_EQ(frame->area()->subWindowList(QMdiArea::StackingOrder).last(), under);
+
+    sheet* navigator = app->windows->sheet_of(app->windows->find(u"w_main_tool"_s));
+    navigator->showMinimized();
+    settle();
+    EXPECT_LE(navigator->height(),
+              title_bar_height(navigator) + 2 * navigator->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
+    navigator->showNormal();
+    settle();
+    EXPECT_EQ(navigator->size(), design_px(*navigator->window()).size());
+}
+
+// The status bar names the signed-in user and the database, and shows what the last command said.
+TEST_F(frame_fixture, the_status_bar_shows_the_user_the_database_and_the_last_outcome)
+{
+    auto* user = frame->statusBar()->findChild<QLabel*>(u"status_user"_s);
+    auto* database = frame->statusBar()->findChild<QLabel*>(u"status_database"_s);
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(user->text(), u"用户："_s + text_of(app->values.cadre_code));
+    EXPECT_EQ(database->text(), u"数据库：vorden.db (sqlite)"_s);
+    app_messages().status(u"已删除 A，可在回收站还原"_s);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), u"已删除 A，可在回收站还原"_s);
+}
+
+// A dark desktop palette, set before the frame as the desktop's theme would set it, does not reach the windows: the
+// catalogue tree's dark-red text keeps a contrast of at least 4.5:1 against its face.
+struct dark_desktop_first
+{
+    dark_desktop_first()
+    {
+        QPalette dark(QColor(53, 53, 53), QColor(35, 35, 35));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QGuiApplication::setPalette(dark);
+        look::use_light_palette();
+    }
+    ~dark_desktop_first() { look::use_light_palette(); }
+};
+struct dark_desktop
+  : dark_desktop_first
+  , frame_fixture
+{
+};
+
+TEST_F(dark_desktop, leaves_the_catalogue_tree_text_readable)
+{
+    library_window* catalogue = app->windows->open(u"w_vorden_tool"_s);
+    ASSERT_NE(catalogue, nullptr);
+    settle();
+    QTreeView* view = static_cast<tree_control*>(catalogue->find_control(u"tv_1"_s))->view();
+    const QColor text = view->palette().color(QPalette::Text);
+    const QColor face = view->palette().color(QPalette::Base);
+    EXPECT_GE(contrast(text, face), 4.5) << qPrintable(text.name()) << " on " << qPrintable(face.name());
+    EXPECT_EQ(text, QColor(128, 0, 0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     install_chinese_texts(app);
+    // As vorden starts: one light palette whatever the desktop.
+    look::use_light_palette();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

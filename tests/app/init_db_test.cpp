@@ -37,7 +37,7 @@ void init_db(const database_site& site, bool demo)
         args << u"--demo"_s;
     const auto run = vorden(args);
     ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith(u"database ready: "_s)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith(u"vorden: 数据库已就绪："_s)) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
@@ -98,8 +98,8 @@ void a_table_of_another_layout_stops_it_before_it_creates_anything(const databas
     const QStringList shape = site.shape();
     const auto run = vorden({ u"init-db"_s, u"--demo"_s, u"--settings"_s, site.settings() });
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(run.err.contains(u"sql_type has no column sql_no, sql_datawinstru; Report.login_id has no column "
-                                 u"cadre_name. Nothing was changed"_s))
+    EXPECT_TRUE(run.err.contains(u"sql_type 没有列 sql_no, sql_datawinstru; Report.login_id 没有列 "
+                                 u"cadre_name。什么也没有改变"_s))
       << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_EQ(site.shape(), shape); // help_type not made again
@@ -201,7 +201,7 @@ TEST(init_db, a_report_name_that_would_change_the_statements_is_refused_before_c
     ASSERT_TRUE(s.save());
     const auto run = vorden({ u"init-db"_s, u"--settings"_s, s.path() });
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(run.err.contains(u"is not a plain name"_s)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"不是简单的名字"_s)) << run.err.toStdString();
 }
 
 TEST(init_db, sqlite_a_table_of_another_layout_stops_it_before_it_creates_anything)
@@ -266,7 +266,7 @@ TEST_P(init_db_postgresql, a_login_that_may_not_create_tables_is_told_so)
     const auto run = vorden({ u"init-db"_s, u"--settings"_s, site->settings() });
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.err.contains(
-      u"the login %1 may not create tables in this database"_s.arg(qEnvironmentVariable("ZR_PG_OTHER_LOGIN"))))
+      u"登录名 %1 不能在这个数据库里建表"_s.arg(qEnvironmentVariable("ZR_PG_OTHER_LOGIN"))))
       << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"permission denied"_s)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());

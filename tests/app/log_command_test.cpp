@@ -166,9 +166,9 @@ TEST(log_command, refuses_a_missing_or_wrong_date)
     const auto site = with_log(database_site::sqlite());
     ASSERT_TRUE(site);
     const std::pair<QStringList, QString> cases[] = {
-        { { u"log"_s, u"--since"_s }, u"needs a DATE"_s },
-        { { u"log"_s, u"--since"_s, u"yesterday"_s }, u"'yesterday' is not a date"_s },
-        { { u"log"_s, u"2026-01-01"_s }, u"unexpected argument '2026-01-01'"_s },
+        { { u"log"_s, u"--since"_s }, u"--since 后面缺少日期 DATE"_s },
+        { { u"log"_s, u"--since"_s, u"yesterday"_s }, u"'yesterday' 不是日期"_s },
+        { { u"log"_s, u"2026-01-01"_s }, u"多余的参数 '2026-01-01'"_s },
     };
     for (const auto& [args, text] : cases) {
         const auto r = vorden(args + QStringList{ u"--settings"_s, site->settings() });

@@ -91,11 +91,11 @@ TEST(start_checks, a_settings_file_that_is_not_a_regular_file_is_refused_without
     const QString pipe = dir.filePath(u"pipe.ini"_s), folder = dir.filePath(u"folder.ini"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const auto& [path, kind] : { std::pair(pipe, u"a named pipe"_s), std::pair(folder, u"a folder"_s) }) {
+    for (const auto& [path, kind] : { std::pair(pipe, u"命名管道"_s), std::pair(folder, u"文件夹"_s) }) {
         SCOPED_TRACE(kind.toStdString());
         const auto read = settings_file::load(path);
         ASSERT_FALSE(read.ok());
-        EXPECT_EQ(read.error(), u"the settings file %1 is %2, not a regular file"_s.arg(path, kind));
+        EXPECT_EQ(read.error(), u"设置文件 %1 是%2，不是普通文件，不能读。"_s.arg(path, kind));
         const status checked = check_database_set_up(path);
         ASSERT_FALSE(checked.ok());
         EXPECT_TRUE(checked.error().contains(path)) << checked.error().toStdString();

@@ -258,7 +258,7 @@ TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
         const command_output r = vorden({ QString::fromLatin1(c.command), u"城区分局"_s });
         EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
         const QString said =
-          u"[Network] HistoryDays=%1 is not a whole number of days from 1 to 36500: nothing is purged"_s.arg(
+          u"[Network] HistoryDays=%1 不是 1 到 36500 之间的整天数：没有清理旧的记录"_s.arg(
             QString::fromLatin1(c.value));
         EXPECT_EQ(r.err.contains(said), c.kept) << r.err.toStdString();
         EXPECT_EQ(old_runs(), c.kept ? 1u : 0u);

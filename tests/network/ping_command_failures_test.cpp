@@ -62,14 +62,14 @@ TEST_F(ping_command_failures, a_ping_program_that_fails_is_reported_by_site_and_
         QString exit_text;
     };
     const program_case cases[] = {
-        { "/bin/false", u"ended with exit code 1"_s },
-        { "./junk.sh", u"ended with exit code 3"_s },
+        { "/bin/false", u"结束时退出码为 1"_s },
+        { "./junk.sh", u"结束时退出码为 3"_s },
     };
     for (const program_case& c : cases) {
         append("\n[Network]\nPingProgram=" + c.program + "\n");
         const command_output r = ping_urban_office();
         EXPECT_EQ(r.exit_code, 1) << c.program.constData();
-        for (const QString& site : { u"site 城区分局: PING 127.0.0.2"_s, u"site 东城税务所: PING 127.0.0.3"_s })
+        for (const QString& site : { u"vorden: 网点 城区分局：PING 127.0.0.2"_s, u"vorden: 网点 东城税务所：PING 127.0.0.3"_s })
             EXPECT_TRUE(r.err.contains(site)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.exit_text)) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(u"未测"_s)) << r.out.toStdString();
@@ -89,7 +89,7 @@ TEST_F(ping_command_failures, extra_arguments_are_an_error)
 {
     const command_output r = vorden({ u"ping"_s, u"城区分局"_s, u"extra"_s, u"--site-pattern"_s, u"%"_s });
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_TRUE(r.err.contains(u"usage: vorden ping SITE"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"用法：vorden ping SITE"_s)) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 

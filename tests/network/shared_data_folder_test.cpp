@@ -90,11 +90,11 @@ TEST_F(shared_data_folder, only_regular_files_are_read_and_a_pipe_does_not_block
     const read_case cases[] = {
         { "a named pipe",
           [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); },
-          "is a named pipe, not a regular file" },
-        { "a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "is a folder, not a regular file" },
+          "是命名管道，不是普通文件" },
+        { "a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "是文件夹，不是普通文件" },
         { "a link",
           [&](const QString& p) { ASSERT_TRUE(QFile::link(dir.filePath(u"theirs"_s), p)); },
-          "is a symbolic link, not a regular file" },
+          "是符号链接，不是普通文件" },
     };
     for (const read_case& c : cases) {
         for (const char* name : { marker_name, ping_result_name }) {
@@ -107,10 +107,10 @@ TEST_F(shared_data_folder, only_regular_files_are_read_and_a_pipe_does_not_block
             EXPECT_LT(t.elapsed(), 5000) << c.what;
             if (name == marker_name) {
                 ASSERT_FALSE(marker.ok()) << c.what;
-                EXPECT_EQ(marker.error(), QString::fromLatin1(name) + u' ' + QString::fromLatin1(c.says));
+                EXPECT_EQ(marker.error(), QString::fromLatin1(name) + u' ' + QString::fromUtf8(c.says));
             } else {
                 ASSERT_FALSE(lines.ok()) << c.what;
-                EXPECT_EQ(lines.error(), QString::fromLatin1(name) + u' ' + QString::fromLatin1(c.says));
+                EXPECT_EQ(lines.error(), QString::fromLatin1(name) + u' ' + QString::fromUtf8(c.says));
             }
             QFile::remove(path);
             QDir().rmdir(path);

@@ -31,7 +31,7 @@ TEST(retention, a_missing_value_takes_the_default_and_an_unusable_one_keeps_ever
         EXPECT_EQ(kept.problem.isEmpty(), expected.has_value()) << text.value_or(u"(missing)"_s).toStdString();
     }
     EXPECT_EQ(retention_from(days, u"abc"_s).problem,
-              u"[Network] HistoryDays=abc is not a whole number of days from 1 to 36500: nothing is purged"_s);
+              u"[Network] HistoryDays=abc 不是 1 到 36500 之间的整天数：没有清理旧的记录"_s);
 }
 
 } // namespace

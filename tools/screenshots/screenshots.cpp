@@ -1,6 +1,6 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result and the history of a slow site and of a LAN site, on the demo data, with fixed fonts and
-// style. Run by scripts/screenshots under Xvfb.
+// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets and the frame
+// under a dark desktop palette, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -263,6 +262,34 @@ void shoot_history(shooter& s, const QString& database)
     shoot_site_history(s, u"数据中心机房"_s, u"w_help_meshwork_history_lan"_s);
 }
 
+// Five sheets cascaded from 窗口 → 层叠, and the 窗口 menu open over them with its list of sheets.
+void shoot_window_menu(shooter& s)
+{
+    for (const QString& class_name :
+         { u"w_vorden_tool"_s, u"w_main_tool"_s, u"w_help_meshwork"_s, u"w_help_type"_s, u"w_help_version"_s })
+        s.menu_action(class_name)->trigger();
+    auto* menu = s.frame.menuBar()->findChild<QMenu*>(u"menu_window"_s);
+    menu->findChild<QAction*>(u"cascade"_s, Qt::FindDirectChildrenOnly)->trigger();
+    s.frame.menuBar()->setActiveAction(menu->menuAction());
+    s.shoot(u"window_menu"_s);
+    menu->hide();
+    s.close_all();
+}
+
+// The catalogue after the desktop asked for a dark palette before the frame was made, as a dark theme does: the
+// application keeps its own light one.
+void shoot_dark_desktop(shooter& s)
+{
+    QPalette dark(QColor(53, 53, 53), QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QGuiApplication::setPalette(dark);
+    look::use_light_palette();
+    s.menu_action(u"w_vorden_tool"_s)->trigger();
+    s.shoot(u"dark_desktop"_s);
+    s.close_all();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -272,7 +299,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    look::use_light_palette();
     QApplication::setFont(QFont(u"Noto Sans CJK SC"_s, 9));
     install_chinese_texts(application);
     look::install_font_substitutes();
@@ -305,6 +332,8 @@ int main(int argc, char** argv)
     shoot_catalogue_menu(s);
     shoot_ping_run(s);
     shoot_history(s, data.filePath(u"vorden.db"_s));
+    shoot_window_menu(s);
+    shoot_dark_desktop(s);
     app.reset();
     return s.failures == 0 ? 0 : 1;
 }

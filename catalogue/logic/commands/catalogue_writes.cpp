@@ -287,7 +287,7 @@ write_outcome date_by_server(transaction& t, new_folder& row)
     const auto now = t.select_row(server_time_query(t.sql_dialect()));
     const QDateTime time = now && now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
     if (!time.isValid())
-        return finish(t, failed(now ? u"the server's time cannot be read"_s : now.error()));
+        return finish(t, failed(now ? u"读不出服务器的时间"_s : now.error()));
     row.date = catalogue_date_text(time.date());
     return ended(write_end::done);
 }

@@ -7,6 +7,8 @@
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/host_components.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 void change_rights_command(m_vorden_tool& menu)
@@ -30,6 +32,7 @@ void change_rights_command(m_vorden_tool& menu)
     (void)action.finish();
     // Only a committed change reaches the grid, so the next click shows what the table holds.
     window.set_rights(menu.i, *chosen);
+    report_done(o, u"已修改 %1 的权限"_s.arg(menu.id));
 }
 
 } // namespace zr

@@ -62,6 +62,12 @@ void end_command(catalogue_action& action,
         refresh_open_bin(window.host());
 }
 
+void report_done(const write_outcome& outcome, const QString& text)
+{
+    if (outcome.end == write_end::done)
+        app_messages().status(text);
+}
+
 void show_refused_name(const QString& why)
 {
     app_messages().show(notice_title(), why);

@@ -25,6 +25,9 @@ void end_command(catalogue_action& action,
                  bool refresh = true,
                  const QString& renamed_from = QString());
 
+// Says in the status line what a command that went through did; one that changed nothing says nothing there.
+void report_done(const write_outcome& outcome, const QString& text);
+
 // The box for a name the rules refuse (refused_name), shown before anything is asked of the database.
 void show_refused_name(const QString& why);
 

@@ -35,6 +35,7 @@ void create_dir_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = create_folder(action.sqlca(), row);
     end_command(action, window, o, row.name, u"该决策夹已存在，请重新取名！"_s);
+    report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
 }
 
 } // namespace zr

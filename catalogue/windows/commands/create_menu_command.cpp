@@ -46,6 +46,7 @@ void create_menu_command(m_vorden_tool& menu)
           create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
     // Without an order from the host the codes stay as they are, and so does the tree.
     end_command(action, window, o, row.name, u"该决策菜单已存在，请重新取名！"_s, o.renumbered);
+    report_done(o, u"已创建决策菜单 %1"_s.arg(row.name));
 }
 
 } // namespace zr

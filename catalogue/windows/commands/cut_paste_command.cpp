@@ -6,6 +6,8 @@
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 void cut_command(m_vorden_tool& menu)
@@ -40,6 +42,7 @@ void paste_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = move_entry(action.sqlca(), cut.copy_name, request.target);
     end_command(action, window, o, cut.copy_name);
+    report_done(o, u"已将 %1 移到 %2"_s.arg(cut.copy_name, menu.id));
 }
 
 } // namespace zr

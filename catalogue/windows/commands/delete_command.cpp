@@ -29,6 +29,7 @@ void delete_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = delete_entry(action.sqlca(), menu.id, is_folder(menu.lx));
     end_command(action, window, o, parent);
+    report_done(o, u"已删除 %1，可在回收站还原"_s.arg(menu.id));
 }
 
 } // namespace zr

@@ -8,6 +8,8 @@
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zr {
 
 void move_menu_command(m_vorden_tool& menu, move_direction direction)
@@ -25,6 +27,7 @@ void move_menu_command(m_vorden_tool& menu, move_direction direction)
     if (o.end == write_end::done)
         o = move_task_menu(action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction);
     end_command(action, window, o, menu.id);
+    report_done(o, (direction == move_direction::up ? u"已将 %1 上移"_s : u"已将 %1 下移"_s).arg(menu.id));
 }
 
 } // namespace zr

@@ -37,6 +37,7 @@ void rename_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = rename_entry(action.sqlca(), menu.id, new_name);
     end_command(action, window, o, new_name, u"该决策查询已存在，请重新取名！"_s, true, menu.id);
+    report_done(o, u"已将 %1 改名为 %2"_s.arg(menu.id, new_name));
 }
 
 } // namespace zr
