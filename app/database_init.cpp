@@ -28,8 +28,7 @@ status check_report_database(transaction& t)
     if (!row)
         return fail(row.error());
     if (!row.value() || row.value()->at(0).isNull())
-        return fail(u"the Report database %1 does not exist on the server: create it first, with the system "
-                    u"database's collation"_s.arg(report_name(t.params)));
+        return fail(u"服务器上没有 Report 数据库 %1：请先按系统数据库的排序规则建好它"_s.arg(report_name(t.params)));
     return ok_status();
 }
 

@@ -682,7 +682,7 @@ status socket_icmp_prober::available()
         return ok_status();
     if (refused(error))
         return fail(not_allowed_text());
-    return fail(u"ICMP socket: %1"_s.arg(QString::fromLocal8Bit(std::strerror(error))));
+    return fail(u"ICMP 套接字：%1"_s.arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_settings& settings)
