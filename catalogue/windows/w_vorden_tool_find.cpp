@@ -65,39 +65,40 @@ w_vorden_tool_find::w_vorden_tool_find(host_context& context, const w_vorden_too
   , catalogue_(catalogue)
 {
     set_title(u"查找"_s);
-    set_design_geometry(0, 0, 1800, 1200);
+    // Wide enough for a name, a path two folders deep and what matched side by side, without scrolling.
+    set_design_geometry(0, 0, 2660, 1200);
     sle_1_ = add<sle_control>(u"sle_1"_s);
     sle_1_->move(20, 20);
-    sle_1_->resize(1300, 90);
+    sle_1_->resize(2160, 90);
     cb_1_ = add<cb_control>(u"cb_1"_s, u"查找(&F)"_s);
-    cb_1_->move(1360, 20);
+    cb_1_->move(2220, 20);
     cb_1_->resize(400, 90);
     cb_1_->on_clicked = [this] { (void)find(sle_1_->text()); };
     dw_1_ = add<dw_control>(u"dw_1"_s);
     dw_1_->move(20, 130);
-    dw_1_->resize(1740, 900);
+    dw_1_->resize(2600, 900);
     dw_1_->set_dataobject(&d_vorden_tool_find());
     dw_1_->on_dclicked = [this](long row) { choose(row); };
     // Where the list would be.
     st_1_ = add<st_control>(u"st_1"_s);
     st_1_->move(20, 130);
-    st_1_->resize(1740, 900);
+    st_1_->resize(2600, 900);
     st_1_->set_text(u"没有找到"_s);
     st_1_->label()->setAlignment(Qt::AlignCenter);
     st_1_->set_visible(false);
     st_2_ = add<st_control>(u"st_2"_s);
     st_2_->move(20, 1060);
-    st_2_->resize(860, 90);
+    st_2_->resize(1720, 90);
     st_2_->set_visible(false);
     cb_2_ = add<cb_control>(u"cb_2"_s, u"定位(&G)"_s);
-    cb_2_->move(900, 1060);
+    cb_2_->move(1760, 1060);
     cb_2_->resize(400, 90);
     cb_2_->on_clicked = [this] {
         const QModelIndex current = dw_1_->table()->currentIndex();
         choose(current.isValid() ? long(current.row()) + 1 : 1);
     };
     cb_3_ = add<cb_control>(u"cb_3"_s, u"放弃(&A)"_s);
-    cb_3_->move(1360, 1060);
+    cb_3_->move(2220, 1060);
     cb_3_->resize(400, 90);
     cb_3_->on_clicked = [this] { close_with_result(std::nullopt); };
 }

@@ -1,6 +1,7 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets and the frame
-// under a dark desktop palette, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
+// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets, the frame
+// under a dark desktop palette, the find dialog with its matches and the recycle bin after some of the catalogue's
+// commands, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -23,11 +24,14 @@
 #include "platform/ui/units.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +294,153 @@ void shoot_dark_desktop(shooter& s)
     s.close_all();
 }
 
+// The item reached from the root item by labels, each the beginning of a child's label; 0 when there is none.
+long item_at(const tree_control& tree, const QStringList& labels)
+{
+    long at = tree.first_item();
+    for (const QString& label : labels) {
+        long found = 0;
+        for (long child : tree.children(at))
+            if (tree.label(child).startsWith(label))
+                found = child;
+        if (found == 0)
+            return 0;
+        at = found;
+    }
+    return at;
+}
+
+// The find dialog over the catalogue with the matches of a text found in names, designers and descriptions.
+void shoot_find(shooter& s)
+{
+    library_window* w = s.app.windows->open(u"w_vorden_tool"_s);
+    auto* tree = static_cast<tree_control*>(w->find_control(u"tv_1"_s));
+    s.while_open([&] { QTest::keyClick(tree->view(), Qt::Key_F, Qt::ControlModifier); },
+                 [&](QWidget& dialog) {
+                     auto* find = qobject_cast<library_window*>(&dialog);
+                     if (!find)
+                         find = dialog.findChild<library_window*>();
+                     if (!find) {
+                         ++s.failures;
+                         dialog.close();
+                         return;
+                     }
+                     static_cast<sle_control*>(find->find_control(u"sle_1"_s))->set_text(u"计划"_s);
+                     static_cast<cb_control*>(find->find_control(u"cb_1"_s))->press();
+                     s.shoot(u"w_vorden_tool_find"_s);
+                     static_cast<cb_control*>(find->find_control(u"cb_3"_s))->press();
+                 });
+    s.close_all();
+}
+
+// One command of the catalogue's menu on the entry at labels, chosen by its key; a name it asks for is typed.
+void run_catalogue_command(shooter& s,
+                           tree_control& tree,
+                           const QStringList& labels,
+                           Qt::Key key,
+                           const QString& typed = QString())
+{
+    const long item = item_at(tree, labels);
+    if (item == 0) {
+        std::fprintf(stderr, "no entry %s\n", qPrintable(labels.join(u'/')));
+        ++s.failures;
+        return;
+    }
+    tree.select_item(item);
+    // What the command asks while it runs: the new name or the rights; anything else is a fault of the seeding.
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto* input = qobject_cast<QInputDialog*>(w)) {
+            input->setTextValue(typed);
+            input->accept();
+            return;
+        }
+        // The rights box: the first right not granted is granted.
+        if (auto* rights = qobject_cast<QDialog*>(w); rights && !w->findChildren<QCheckBox*>().isEmpty()) {
+            for (QCheckBox* box : w->findChildren<QCheckBox*>())
+                if (!box->isChecked()) {
+                    box->setChecked(true);
+                    break;
+                }
+            rights->accept();
+            return;
+        }
+        std::fprintf(stderr, "unexpected dialog %s\n", qPrintable(w->windowTitle()));
+        ++s.failures;
+        w->close();
+    });
+    s.while_open([&] { tree.on_rclicked(item); },
+                 [&](QWidget& menu) {
+                     answer.start();
+                     QPointer<QWidget> open_menu(&menu);
+                     QTest::keyClick(&menu, key);
+                     // A disabled item leaves the menu open.
+                     QTimer::singleShot(500, open_menu.data(), [failures = &s.failures, labels, open_menu] {
+                         if (open_menu && open_menu->isVisible()) {
+                             std::fprintf(stderr, "command not offered on %s\n", qPrintable(labels.join(u'/')));
+                             ++*failures;
+                             open_menu->close();
+                         }
+                     });
+                 });
+    QTest::qWait(100);
+}
+
+// The recycle bin after a morning of the catalogue's commands: entries renamed, task menus moved, rights changed,
+// entries cut and pasted elsewhere and some deleted, each through the command menu, so that the log has more rows
+// than its first page.
+void shoot_bin(shooter& s)
+{
+    library_window* w = s.app.windows->open(u"w_vorden_tool"_s);
+    auto& tree = *static_cast<tree_control*>(w->find_control(u"tv_1"_s));
+    const auto run = [&](const QString& path, Qt::Key key, const QString& typed = QString()) {
+        run_catalogue_command(s, tree, path.split(u'/'), key, typed);
+    };
+    run(u"张明的查询/测试查询"_s, Qt::Key_M, u"旧测试查询"_s);
+    run(u"稽查管理"_s, Qt::Key_U);
+    run(u"稽查管理"_s, Qt::Key_U);
+    run(u"计划统计"_s, Qt::Key_U);
+    run(u"稽查管理"_s, Qt::Key_O);
+    run(u"张明的查询/临时查询/纳税人名单"_s, Qt::Key_T);
+    run(u"张明的查询"_s, Qt::Key_P);
+    run(u"税收征管/征管月报"_s, Qt::Key_M, u"征管月度报表"_s);
+    run(u"征管科专用"_s, Qt::Key_R);
+    run(u"计划统计"_s, Qt::Key_O);
+    run(u"税收征管"_s, Qt::Key_U);
+    run(u"张明的查询/临时查询"_s, Qt::Key_D);
+    run(u"计划统计/年度分析/重点税源监控"_s, Qt::Key_T);
+    run(u"税收征管"_s, Qt::Key_P);
+    run(u"计划统计/分税种收入对比"_s, Qt::Key_M, u"分税种收入同比"_s);
+    run(u"征管科专用/滞纳金明细"_s, Qt::Key_D);
+    run(u"计划统计"_s, Qt::Key_U);
+    run(u"稽查管理"_s, Qt::Key_O);
+    run(u"特殊名称"_s, Qt::Key_M, u"特殊字符名称"_s);
+    run(u"张明的查询/纳税人名单"_s, Qt::Key_D);
+    run(u"税收征管"_s, Qt::Key_U);
+    run(u"稽查管理/选案分析"_s, Qt::Key_R);
+    run(u"税收征管/发票领用情况"_s, Qt::Key_T);
+    run(u"计划统计"_s, Qt::Key_P);
+    run(u"税收征管/征管月度报表/月度入库统计"_s, Qt::Key_D);
+    run(u"计划统计"_s, Qt::Key_O);
+    run(u"稽查管理/稽查案件统计"_s, Qt::Key_M, u"稽查案件月报"_s);
+    run(u"税收征管/征管月度报表"_s, Qt::Key_D);
+    run(u"稽查管理"_s, Qt::Key_U);
+    run(u"计划统计/收入计划完成情况"_s, Qt::Key_T);
+    run(u"税收征管"_s, Qt::Key_P);
+    run(u"张明的查询/旧测试查询"_s, Qt::Key_D);
+    run(u"张明的查询"_s, Qt::Key_M, u"张明的常用查询"_s);
+    s.close_all();
+    // Maximised, as a user reading the log would have it, so that every column shows whole.
+    if (library_window* bin = s.app.windows->open(u"w_vorden_tool_trash"_s); bin && bin->parentWidget())
+        bin->parentWidget()->showMaximized();
+    s.shoot(u"w_vorden_tool_trash"_s);
+    s.close_all();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -334,6 +485,8 @@ int main(int argc, char** argv)
     shoot_history(s, data.filePath(u"vorden.db"_s));
     shoot_window_menu(s);
     shoot_dark_desktop(s);
+    shoot_find(s);
+    shoot_bin(s);
     app.reset();
     return s.failures == 0 ? 0 : 1;
 }
