@@ -76,10 +76,13 @@ QString percentile_value(dialect d, const QString& p, const QString& tag)
     return u"sp.lo%2 + (%1 * (sp.n - 1) - %3) * (COALESCE(sp.hi%2, sp.lo%2) - sp.lo%2)"_s.arg(p, tag, place);
 }
 
+// A site's runs numbered by how many runs that are not its own outage came before: the runs of one outage share
+// their number, so one window over the site's runs finds them all.
 QString outage_ctes()
 {
-    return u"seq AS (SELECT gid, gname, id, id_name, run_time, k, ROW_NUMBER() OVER (PARTITION BY id, id_name ORDER "
-           u"BY run_time) - ROW_NUMBER() OVER (PARTITION BY id, id_name, k ORDER BY run_time) AS island FROM runs), "
+    return u"seq AS (SELECT gid, gname, id, id_name, run_time, k, SUM(CASE WHEN k = 'd' THEN 0 ELSE 1 END) OVER "
+           u"(PARTITION BY id, id_name ORDER BY run_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island "
+           u"FROM runs), "
            u"downs AS (SELECT gid, gname, id_name, COUNT(*) AS len, MIN(run_time) AS s, MAX(run_time) AS e FROM seq "
            u"WHERE k = 'd' GROUP BY gid, gname, id, id_name, island), "
            u"longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
