@@ -37,7 +37,8 @@ void add_options(QCommandLineParser& p, const host_command_registry& commands)
     p.addOption({ u"script"_s, u"Run a scenario file headless."_s, u"file"_s });
     p.addOption({ u"readable"_s, u"--script: one short readable line a step instead of JSON."_s });
     p.addOption({ u"demo"_s, u"init-db: also load the demo data."_s });
-    p.addOption({ u"from"_s, u"copy-db: the settings file of the source database; availability: the period's start."_s,
+    p.addOption({ u"from"_s,
+                  u"copy-db: the settings file of the source database; availability: the period's start."_s,
                   u"file"_s });
     p.addOption({ u"replace"_s, u"copy-db: replace the contents of a non-empty target."_s });
     // Commands may share a flag (--json): each is an option once. --from takes its value as copy-db's option does.
@@ -78,7 +79,8 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
         return status::failure(u"--demo goes with init-db"_s);
     for (const QString& option : { u"from"_s, u"replace"_s })
-        if (p.isSet(option) && c.what != command_line::mode::copy_db && !(c.command && c.command->flags.contains(option)))
+        if (p.isSet(option) && c.what != command_line::mode::copy_db &&
+            !(c.command && c.command->flags.contains(option)))
             return status::failure(u"--%1 goes with copy-db"_s.arg(option));
     for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)

@@ -102,7 +102,10 @@ status make_history(const connection_params& p, long sites)
       u"(r.i * 13) % 120 END, %3 CASE WHEN r.i % 31 = 0 THEN NULL ELSE 1 + (r.i * 3) % 110 END END, %3 2 + r.i % 90 "
       u"END, CASE WHEN r.i % 97 = 0 THEN '不通' ELSE '通' END, '好', '4', CASE WHEN r.i % 89 = 0 THEN 1 ELSE 0 END, "
       u"CASE WHEN r.i % 101 = 0 THEN 1 ELSE 0 END, CASE WHEN r.i % 2 = 0 THEN 'a' ELSE 'b' END FROM %4 CROSS JOIN %5"_s
-        .arg(seconds_ago(d, u"(r.i - 1) * 300"_s), site_id(u"s.i"_s), down, series(d, sites, u"s"_s),
+        .arg(seconds_ago(d, u"(r.i - 1) * 300"_s),
+             site_id(u"s.i"_s),
+             down,
+             series(d, sites, u"s"_s),
              series(d, runs_a_year, u"r"_s));
     const QStringList fill{
         u"DROP INDEX help_meshwork_history_site"_s,
@@ -148,7 +151,9 @@ int measure(const QString& title, const connection_params& p, long rows)
     }
     const auto counted = t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s);
     std::printf("  %lld history rows of %ld sites, made in %.1f s\n",
-                counted && *counted ? (*counted)->at(0).toLongLong() : -1LL, sites, double(made.elapsed()) / 1000);
+                counted && *counted ? (*counted)->at(0).toLongLong() : -1LL,
+                sites,
+                double(made.elapsed()) / 1000);
     const QDateTime now = server_now(t).addSecs(1);
     int failed = 0;
     for (const int days : { 1, 7, 30 })
@@ -171,7 +176,8 @@ int measure(const QString& title, const connection_params& p, long rows)
             if (ms < 0)
                 std::printf("  %-52s failed\n", what.constData());
             else
-                std::printf("  %-52s %10.2f ms  %s\n", what.constData(), ms, goal ? "(goal <= 1000 ms)" : "(for reference)");
+                std::printf(
+                  "  %-52s %10.2f ms  %s\n", what.constData(), ms, goal ? "(goal <= 1000 ms)" : "(for reference)");
             failed |= ms < 0 || (goal && ms > 1000);
         }
     std::printf("  %-52s %10.1f MB\n", "peak memory", double(peak_memory_kb()) / 1024);
@@ -221,13 +227,13 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.addOption({ u"rows"_s, u"History rows (default 10000000)."_s, u"n"_s, u"10000000"_s });
     p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
-    p.addOption({ u"statement"_s, u"Print the subtree's statement of a dialect and end, to look at its plan."_s,
-                  u"dialect"_s });
+    p.addOption(
+      { u"statement"_s, u"Print the subtree's statement of a dialect and end, to look at its plan."_s, u"dialect"_s });
     p.addHelpOption();
     p.process(app);
     if (p.isSet(u"statement"_s)) {
-        std::printf("%s\n", qPrintable(availability_statement(dialect_from_name(p.value(u"statement"_s)), true, false,
-                                                              false)));
+        std::printf("%s\n",
+                    qPrintable(availability_statement(dialect_from_name(p.value(u"statement"_s)), true, false, false)));
         return 0;
     }
     const long rows = p.value(u"rows"_s).toLong();

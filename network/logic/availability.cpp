@@ -63,16 +63,16 @@ QString round_trip_ctes()
 QString percentile_sides(dialect d, const QString& p, const QString& tag)
 {
     // SQLite has no floor() unless built with its maths functions; the place is never negative, so a cast will do.
-    const QString place = d == dialect::sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p)
-                                               : u"FLOOR(%1 * (n - 1))"_s.arg(p);
+    const QString place =
+      d == dialect::sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (n - 1))"_s.arg(p);
     return u"MIN(CASE WHEN upto > %1 THEN v END) AS lo%2, MIN(CASE WHEN upto > %1 + 1 THEN v END) AS hi%2, "_s.arg(
       place, tag);
 }
 
 QString percentile_value(dialect d, const QString& p, const QString& tag)
 {
-    const QString place = d == dialect::sqlite ? u"CAST(%1 * (sp.n - 1) AS INTEGER)"_s.arg(p)
-                                               : u"FLOOR(%1 * (sp.n - 1))"_s.arg(p);
+    const QString place =
+      d == dialect::sqlite ? u"CAST(%1 * (sp.n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (sp.n - 1))"_s.arg(p);
     return u"sp.lo%2 + (%1 * (sp.n - 1) - %3) * (COALESCE(sp.hi%2, sp.lo%2) - sp.lo%2)"_s.arg(p, tag, place);
 }
 
@@ -108,9 +108,9 @@ availability_figures figures_of(const row_values& v)
     f.median_rtt = number(v.at(8));
     f.p95_rtt = number(v.at(9));
     if (!v.at(11).isNull())
-        f.longest_outage =
-          availability_outage{ v.at(10).toString(), v.at(11).toLongLong(), server_time_value(v.at(12)),
-                               server_time_value(v.at(13)) };
+        f.longest_outage = availability_outage{
+            v.at(10).toString(), v.at(11).toLongLong(), server_time_value(v.at(12)), server_time_value(v.at(13))
+        };
     return f;
 }
 
@@ -134,8 +134,8 @@ QString availability_statement(dialect d, bool subtree, bool per_site, bool prob
            u"END) AS behind, SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN "_s +
            lost_echoes() + u" ELSE 0 END) AS lost FROM runs GROUP BY gid, gname), "_s + round_trip_ctes() +
            u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
-           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname), "_s +
-           outage_ctes() + u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
+           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname), "_s + outage_ctes() +
+           u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
            percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
            u", l.id_name, l.len, l.s, l.e FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
            u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
@@ -143,8 +143,8 @@ QString availability_statement(dialect d, bool subtree, bool per_site, bool prob
 
 result<bool> availability_site_known(transaction& sqlca, const QString& site)
 {
-    const auto row = sqlca.select_row(
-      u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ?"_s, { organisation_network(), site });
+    const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ?"_s,
+                                      { organisation_network(), site });
     if (!row)
         return result<bool>::failure(row.error());
     return success(*row && (*row)->at(0).toLongLong() > 0);
@@ -161,7 +161,8 @@ result<availability_report> read_availability(transaction& sqlca, const availabi
     if (q.probe)
         values << *q.probe;
     availability_report report;
-    const auto total = sqlca.select(availability_statement(sqlca.sql_dialect(), q.subtree, false, bool(q.probe)), values);
+    const auto total =
+      sqlca.select(availability_statement(sqlca.sql_dialect(), q.subtree, false, bool(q.probe)), values);
     if (!total)
         return out_t::failure(total.error());
     if (!total->empty())

@@ -126,10 +126,10 @@ QJsonObject figures_json(const availability_figures& f)
 QStringList availability_text(const availability_query& q, const availability_report& r)
 {
     QStringList lines{ u"%1%2，%3 至 %4%5"_s.arg(q.site,
-                                                q.subtree ? u"（含下级站点）"_s : QString(),
-                                                time_text(q.from),
-                                                time_text(q.to),
-                                                q.probe ? u"，探针 "_s + *q.probe : QString()),
+                                                 q.subtree ? u"（含下级站点）"_s : QString(),
+                                                 time_text(q.from),
+                                                 time_text(q.to),
+                                                 q.probe ? u"，探针 "_s + *q.probe : QString()),
                        u"  "_s + counts_text(r.total),
                        u"  "_s + trips_text(r.total),
                        u"  "_s + outage_text(r.total) };

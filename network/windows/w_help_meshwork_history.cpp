@@ -145,8 +145,11 @@ void w_help_meshwork_history::refresh_summary()
         st_availability->set_text({});
         return;
     }
-    availability_query q{ id_name_, cbx_subtree->checked(), QDateTime::fromString(sle_from->text(), span_form),
-                          QDateTime::fromString(sle_to->text(), span_form), {} };
+    availability_query q{ id_name_,
+                          cbx_subtree->checked(),
+                          QDateTime::fromString(sle_from->text(), span_form),
+                          QDateTime::fromString(sle_to->text(), span_form),
+                          {} };
     const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
     if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
         st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);

@@ -36,9 +36,9 @@ protected:
         for (const QStringList& s : { QStringList{ u"10.0.0.1"_s, u"总局"_s, u"\\root"_s },
                                       QStringList{ u"10.0.0.2"_s, u"城区"_s, u"总局"_s },
                                       QStringList{ u"10.0.0.3"_s, u"东城"_s, u"城区"_s } })
-            ASSERT_TRUE(t.execute(
-              u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES (?, ?, ?, ?)"_s,
-              { organisation_network(), s[0], s[1], s[2] }));
+            ASSERT_TRUE(
+              t.execute(u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES (?, ?, ?, ?)"_s,
+                        { organisation_network(), s[0], s[1], s[2] }));
         // 城区: up, down, up; 东城: behind 城区, then up.
         ASSERT_TRUE(t.execute(
           u"INSERT INTO help_meshwork_history (run_time, id, id_name, status, rtt1, rtt2, rtt3, rtt4, behind_parent, "
@@ -59,9 +59,10 @@ protected:
 
     command_output availability(const QStringList& more)
     {
-        return vorden(QStringList{ u"availability"_s, u"城区"_s, u"--subtree"_s, u"--from"_s, u"2026-01-01"_s,
-                                   u"--to"_s, u"2026-01-02"_s } +
-                      more);
+        return vorden(
+          QStringList{
+            u"availability"_s, u"城区"_s, u"--subtree"_s, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-01-02"_s } +
+          more);
     }
 
     QTemporaryDir dir;
@@ -93,8 +94,8 @@ TEST_F(availability_command, writes_csv_and_json_for_one_probe)
               "site,东城,10.0.0.3,1,1,1,0,0,0,1,0,0,30,30,,,,\r\n"
               "site,城区,10.0.0.2,1,1,1,0,0,0,1,0,0,20,20,,,,\r\n"_s);
 
-    const command_output json = vorden({ u"availability"_s, u"城区"_s, u"--from=2026-01-01 00:00"_s, u"--json"_s,
-                                         u"--to"_s, u"2026-01-01T02:30:00"_s });
+    const command_output json = vorden(
+      { u"availability"_s, u"城区"_s, u"--from=2026-01-01 00:00"_s, u"--json"_s, u"--to"_s, u"2026-01-01T02:30:00"_s });
     ASSERT_EQ(json.exit_code, 0) << json.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(o[u"site"_s].toString(), u"城区"_s);
@@ -120,7 +121,10 @@ TEST_F(availability_command, refuses_what_it_cannot_answer_with_its_own_exit_sta
         const char* says;
     };
     const refusal cases[] = {
-        { "unknown site", { u"西城"_s, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-01-02"_s }, 3, "没有名为“西城”的站点" },
+        { "unknown site",
+          { u"西城"_s, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-01-02"_s },
+          3,
+          "没有名为“西城”的站点" },
         { "bad date", { u"城区"_s, u"--from"_s, u"2026-13-01"_s, u"--to"_s, u"2026-01-02"_s }, 2, "日期无法识别" },
         { "from after to", { u"城区"_s, u"--from"_s, u"2026-01-02"_s, u"--to"_s, u"2026-01-01"_s }, 2, "须早于" },
         { "no end", { u"城区"_s, u"--from"_s, u"2026-01-01"_s }, 2, "须给出 --from 和 --to" },

@@ -94,7 +94,9 @@ protected:
         for (const site_row& s : sites)
             ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES (?, ?, "
                                   u"?, ?)"_s,
-                                  { organisation_network(), QString::fromUtf8(s.id), QString::fromUtf8(s.name),
+                                  { organisation_network(),
+                                    QString::fromUtf8(s.id),
+                                    QString::fromUtf8(s.name),
                                     QString::fromUtf8(s.parent) }));
         for (const run_row& r : runs)
             ASSERT_TRUE(store(r)) << r.line;
@@ -116,8 +118,9 @@ protected:
 
     availability_report read(const char* site, bool subtree, std::optional<QString> probe, bool per_site = false)
     {
-        const availability_query q{ QString::fromUtf8(site), subtree, at("2026-01-01 00:00:00"),
-                                    at("2026-01-02 00:00:00"), std::move(probe) };
+        const availability_query q{
+            QString::fromUtf8(site), subtree, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::move(probe)
+        };
         const result<availability_report> r = read_availability(t, q, per_site);
         EXPECT_TRUE(r) << (r ? "" : r.error().toStdString());
         return r ? *r : availability_report{};
@@ -174,18 +177,36 @@ TEST_P(availability, of_a_site_and_of_its_subtree_over_the_period_with_and_witho
     // 城区: runs 01..10 h; 06 and 08 h in maintenance, 09 h untested; echoes back 10 20 30 40 50 60 20 20 20 20;
     // down 02-04 h, then up at 05 h. With probe a: 01-03, 05-08 h. 东城: 02 and 03 h behind 城区, down 04-07 h.
     const figure_case cases[] = {
-        { "the site", "城区", false, std::nullopt,
+        { "the site",
+          "城区",
+          false,
+          std::nullopt,
           { 10, 7, 3, 0, 2, 18, 20, 55.5, "城区", 3, "2026-01-01 02:00:00", "2026-01-01 04:00:00" } },
-        { "the site, probe a", "城区", false, u"a"_s,
+        { "the site, probe a",
+          "城区",
+          false,
+          u"a"_s,
           { 7, 5, 2, 0, 2, 14, 35, 57.5, "城区", 2, "2026-01-01 02:00:00", "2026-01-01 03:00:00" } },
-        { "a site behind its parent", "东城", false, std::nullopt,
+        { "a site behind its parent",
+          "东城",
+          false,
+          std::nullopt,
           { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
-        { "the subtree", "城区", true, std::nullopt,
+        { "the subtree",
+          "城区",
+          true,
+          std::nullopt,
           { 17, 12, 4, 2, 2, 34, 20, 53.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
-        { "the subtree, probe b", "城区", true, u"b"_s,
+        { "the subtree, probe b",
+          "城区",
+          true,
+          u"b"_s,
           { 6, 6, 1, 0, 0, 20, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
         { "a probe that made no run", "城区", true, u"c"_s, { 0, 0, 0, 0, 0, 0, {}, {}, nullptr, 0, "", "" } },
-        { "the whole network", "总局", true, std::nullopt,
+        { "the whole network",
+          "总局",
+          true,
+          std::nullopt,
           { 19, 14, 5, 2, 2, 38, 15, 51.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
     };
     for (const figure_case& c : cases)
@@ -202,11 +223,11 @@ TEST_P(availability, of_each_site_of_a_subtree_on_its_own_line)
     ASSERT_EQ(r.sites.size(), 2u);
     for (const availability_figures& f : r.sites) {
         if (f.id_name == u"城区")
-            expect_figures(f, { 10, 7, 3, 0, 2, 18, 20, 55.5, "城区", 3, "2026-01-01 02:00:00", "2026-01-01 04:00:00" },
-                           "城区");
+            expect_figures(
+              f, { 10, 7, 3, 0, 2, 18, 20, 55.5, "城区", 3, "2026-01-01 02:00:00", "2026-01-01 04:00:00" }, "城区");
         else
-            expect_figures(f, { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" },
-                           "东城");
+            expect_figures(
+              f, { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" }, "东城");
     }
     EXPECT_EQ(r.sites[0].id_name == u"城区" ? r.sites[0].id : r.sites[1].id, u"10.0.0.2"_s);
 }
