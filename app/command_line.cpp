@@ -82,9 +82,10 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
         if (p.isSet(option) && c.what != command_line::mode::copy_db &&
             !(c.command && c.command->flags.contains(option)))
             return status::failure(u"--%1 goes with copy-db"_s.arg(option));
+    // --from, copy-db's option that availability shares, is checked above.
     for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)
-            if (p.isSet(flag) && (!c.command || !c.command->flags.contains(flag)))
+            if (p.isSet(flag) && flag != u"from" && (!c.command || !c.command->flags.contains(flag)))
                 return status::failure(u"--%1 goes with %2"_s.arg(flag, hc->name));
     return ok_status();
 }
