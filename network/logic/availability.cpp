@@ -13,16 +13,17 @@ namespace {
 // ALL in a recursive CTE, where a depth bound ends a loop instead and DISTINCT drops the repeats later.
 QString tree_cte(dialect d, bool subtree)
 {
-    const QString top = u"SELECT id, id_name, 0 AS depth FROM help_meshwork WHERE meshwork_type = ? AND id_name = ?"_s;
+    const QString top = u"SELECT id, id_name, 0 AS depth FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? "
+                        u"AND COALESCE(no, '') LIKE ?"_s;
     if (!subtree)
         return (d == dialect::tsql ? u"WITH "_s : u"WITH RECURSIVE "_s) + u"tree AS ("_s + top + u"), "_s;
     if (d == dialect::tsql)
         return u"WITH tree AS ("_s + top +
                u" UNION ALL SELECT m.id, m.id_name, t.depth + 1 FROM help_meshwork m JOIN tree t ON m.parent_name = "
-               u"t.id_name WHERE m.meshwork_type = ? AND t.depth < 60), "_s;
+               u"t.id_name WHERE m.meshwork_type = ? AND COALESCE(m.no, '') LIKE ? AND t.depth < 60), "_s;
     return u"WITH RECURSIVE tree AS (SELECT id, id_name FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? "
-           u"UNION SELECT m.id, m.id_name FROM help_meshwork m JOIN tree t ON m.parent_name = t.id_name WHERE "
-           u"m.meshwork_type = ?), "_s;
+           u"AND COALESCE(no, '') LIKE ? UNION SELECT m.id, m.id_name FROM help_meshwork m JOIN tree t ON "
+           u"m.parent_name = t.id_name WHERE m.meshwork_type = ? AND COALESCE(m.no, '') LIKE ?), "_s;
 }
 
 // The runs of the period, each with its kind: m in maintenance, b behind its parent, u reachable, d unreachable,
@@ -141,10 +142,11 @@ QString availability_statement(dialect d, bool subtree, bool per_site, bool prob
            u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
 }
 
-result<bool> availability_site_known(transaction& sqlca, const QString& site)
+result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern)
 {
-    const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ?"_s,
-                                      { organisation_network(), site });
+    const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? AND "
+                                      u"COALESCE(no, '') LIKE ?"_s,
+                                      { organisation_network(), site, site_pattern });
     if (!row)
         return result<bool>::failure(row.error());
     return success(*row && (*row)->at(0).toLongLong() > 0);
@@ -153,9 +155,9 @@ result<bool> availability_site_known(transaction& sqlca, const QString& site)
 result<availability_report> read_availability(transaction& sqlca, const availability_query& q, bool per_site)
 {
     using out_t = result<availability_report>;
-    QVariantList values{ organisation_network(), q.site };
+    QVariantList values{ organisation_network(), q.site, q.site_pattern };
     if (q.subtree)
-        values << organisation_network();
+        values << organisation_network() << q.site_pattern;
     values << QString::fromUtf8(status_reachable) << QString::fromUtf8(status_partly)
            << QString::fromUtf8(status_unreachable) << zone_free_time_text(q.from) << zone_free_time_text(q.to);
     if (q.probe)

@@ -13,7 +13,8 @@
 namespace zr {
 
 // What the availability figures are asked over: a site of the organisation's network by its name, alone or with
-// every site below it in the site tree, over the runs stored in [from, to), of one probe or of every probe.
+// every site below it in the site tree, over the runs stored in [from, to), of one probe or of every probe. Only the
+// sites whose note (`no`) matches the user's site pattern count, and a subtree goes down through those alone.
 struct availability_query
 {
     QString site;
@@ -21,6 +22,7 @@ struct availability_query
     QDateTime from;
     QDateTime to;
     std::optional<QString> probe; // nothing: every run, those stored before probes existed too
+    QString site_pattern = QStringLiteral("%");
 };
 
 // The longest run of consecutive "不通" runs of one site that were neither behind their parent nor in maintenance;
@@ -63,12 +65,12 @@ struct availability_report
 };
 
 // The statement that computes the figures on the server, grouped per site or over all sites together. Its values,
-// in order: the network, the site's name (and the network again for a subtree), the texts "通", "[通]" and "不通",
-// from and to, and the probe when one is asked for.
+// in order: the network, the site's name, the site pattern (and the network and the pattern again for a subtree),
+// the texts "通", "[通]" and "不通", from and to, and the probe when one is asked for.
 QString availability_statement(dialect d, bool subtree, bool per_site, bool probe);
 
-// Whether the organisation's network has a site of this name.
-result<bool> availability_site_known(transaction& sqlca, const QString& site);
+// Whether the organisation's network has a site of this name that the site pattern allows.
+result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern);
 
 // The figures, computed by the server on the connected sqlca; per_site adds the lines of a subtree's sites.
 result<availability_report> read_availability(transaction& sqlca, const availability_query& q, bool per_site);

@@ -100,16 +100,18 @@ int run_availability_command(host_context& h, const QStringList& arguments, cons
         say(u"无法连接数据库："_s + h.sqlca.sqlerrtext);
         return exit_database;
     }
-    const result<bool> known = availability_site_known(h.sqlca, q->site);
+    availability_query asked = *q;
+    asked.site_pattern = text_of(h.dg_right2);
+    const result<bool> known = availability_site_known(h.sqlca, asked.site, asked.site_pattern);
     const result<availability_report> r =
-      known && *known ? read_availability(h.sqlca, *q, q->subtree) : result<availability_report>::failure({});
+      known && *known ? read_availability(h.sqlca, asked, asked.subtree) : result<availability_report>::failure({});
     (void)h.sqlca.disconnect(); // a read: nothing to commit
     if (!known) {
         say(u"无法读取站点："_s + known.error());
         return exit_database;
     }
     if (!*known) {
-        say(u"没有名为“%1”的站点"_s.arg(q->site));
+        say(u"没有名为“%1”的站点，或站点范围不允许"_s.arg(q->site));
         return exit_unknown_site;
     }
     if (!r) {

@@ -150,6 +150,7 @@ void w_help_meshwork_history::refresh_summary()
                           QDateTime::fromString(sle_from->text(), span_form),
                           QDateTime::fromString(sle_to->text(), span_form),
                           {} };
+    q.site_pattern = text_of(host().dg_right2);
     const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
     if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
         st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);

@@ -239,9 +239,24 @@ TEST_P(availability, a_loop_in_the_site_tree_ends)
     EXPECT_EQ(read("城区", true, std::nullopt).total.runs, 17);
 }
 
+TEST_P(availability, counts_only_the_sites_the_site_pattern_allows)
+{
+    ASSERT_TRUE(t.execute(u"UPDATE help_meshwork SET no = '东城所' WHERE id_name = '东城'"_s));
+    ASSERT_TRUE(t.commit());
+    availability_query q{ u"城区"_s, true, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::nullopt };
+    q.site_pattern = u""_s; // the sites without a note only
+    const result<availability_report> r = read_availability(t, q, false);
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_EQ(r->total.runs, 10);
+    const result<bool> hidden = availability_site_known(t, u"东城"_s, u""_s);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(*hidden);
+}
+
 TEST_P(availability, knows_the_sites_of_the_network)
 {
-    const result<bool> known = availability_site_known(t, u"东城"_s), unknown = availability_site_known(t, u"西城"_s);
+    const result<bool> known = availability_site_known(t, u"东城"_s, u"%"_s),
+                       unknown = availability_site_known(t, u"西城"_s, u"%"_s);
     ASSERT_TRUE(known && unknown);
     EXPECT_TRUE(*known);
     EXPECT_FALSE(*unknown);
