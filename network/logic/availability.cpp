@@ -48,8 +48,8 @@ QString lost_echoes()
     return sum;
 }
 
-// The round trips as a histogram of whole milliseconds with its running count: a percentile is then read off a
-// few hundred rows per group instead of sorting every echo.
+// The round trips as a histogram of whole milliseconds with its running count: the percentiles are then read off
+// a few hundred rows per group, where numbering every echo would take a window over all of them.
 QString round_trip_ctes()
 {
     return u"echoes AS (SELECT r.gid AS gid, r.gname AS gname, CASE e.n WHEN 1 THEN r.rtt1 WHEN 2 THEN r.rtt2 WHEN 3 "
