@@ -48,7 +48,7 @@ const std::vector<app_option>& app_options()
         { { u"script"_s }, u"FILE"_s, u"场景脚本由 vorden-scenario 运行；vorden 只说明这一点"_s },
         { { u"readable"_s }, {}, u"只用于 --script：每步一行可读文字，而不是 JSON"_s },
         { { u"demo"_s }, {}, u"只用于 init-db：同时装入演示数据"_s },
-        { { u"from"_s }, u"FILE"_s, u"只用于 copy-db：源数据库的设置文件"_s },
+        { { u"from"_s }, u"FILE|DATE"_s, u"copy-db：源数据库的设置文件；availability：时段的起点"_s },
         { { u"replace"_s }, {}, u"只用于 copy-db：目标库的表不空时替换其中的行"_s },
     };
     return options;
@@ -154,11 +154,14 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
         return status::failure(u"--demo 只用于 init-db"_s);
     for (const QString& option : { u"from"_s, u"replace"_s })
-        if (p.isSet(option) && c.what != command_line::mode::copy_db)
-            return status::failure(u"--%1 只用于 copy-db"_s.arg(option));
+        if (p.isSet(option) && c.what != command_line::mode::copy_db &&
+            !(c.command && c.command->flags.contains(option)))
+            return status::failure(
+              u"--%1 只用于 %2"_s.arg(option, (QStringList{ u"copy-db"_s } + takers_of(option, commands)).join(u"、"_s)));
+    // --from, copy-db's option that availability shares, is checked above.
     for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)
-            if (p.isSet(flag) && (!c.command || !c.command->flags.contains(flag)))
+            if (p.isSet(flag) && flag != u"from" && (!c.command || !c.command->flags.contains(flag)))
                 return status::failure(u"--%1 只用于 %2"_s.arg(flag, takers_of(flag, commands).join(u"、"_s)));
     return ok_status();
 }

@@ -3,6 +3,7 @@
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/window_manager.h"
+#include "network/logic/availability_text.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/network_settings.h"
 #include "platform/ui/basic_controls.h"
@@ -45,6 +46,12 @@ QString trip_text(const std::optional<long long>& t)
 }
 
 constexpr int site_box_height = 100; // layout units
+constexpr int summary_height = 190;  // three lines of the availability
+
+// The spans of the summary: the last day, week and month up to the server's now, then one chosen with the edits.
+constexpr int span_days[] = { 1, 7, 30 };
+constexpr int chosen_span = 3;
+const QString span_form = u"yyyy-MM-dd HH:mm"_s;
 
 const QColor behind_parent_shade(200, 200, 230, 120);
 
@@ -90,6 +97,80 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     runs_table_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
+    add_summary_controls();
+}
+
+void w_help_meshwork_history::add_summary_controls()
+{
+    const QFont font = look::font(u"宋体"_s, 9);
+    cbx_subtree = add<cbx_control>(u"cbx_subtree"_s, u"含下级站点"_s);
+    ddlb_span = add<ddlb_control>(u"ddlb_span"_s, false);
+    for (const QString& span : { u"近24小时"_s, u"近7天"_s, u"近30天"_s, u"自选时段"_s })
+        ddlb_span->add_item(span);
+    sle_from = add<sle_control>(u"sle_from"_s);
+    sle_to = add<sle_control>(u"sle_to"_s);
+    st_availability = add<st_control>(u"st_availability"_s);
+    st_availability->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    st_availability->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    st_availability->label()->setFont(font);
+    int x = 1450;
+    for (control* c : std::initializer_list<control*>{ cbx_subtree, ddlb_span, sle_from, sle_to }) {
+        const int width = c == cbx_subtree ? 520 : c == ddlb_span ? 480 : 760;
+        c->move(x, 8);
+        c->resize(width, 84);
+        x += width + 30;
+    }
+    cbx_subtree->box()->setFont(font);
+    ddlb_span->box()->setFont(font);
+    for (sle_control* e : { sle_from, sle_to }) {
+        e->edit()->setFont(font);
+        e->edit()->setPlaceholderText(u"YYYY-MM-DD HH:MM"_s);
+        e->edit()->setEnabled(false);
+        connect(e->edit(), &QLineEdit::textChanged, this, [this] {
+            if (ddlb_span->box()->currentIndex() == chosen_span)
+                refresh_summary();
+        });
+    }
+    connect(cbx_subtree->box(), &QCheckBox::toggled, this, [this] { refresh_summary(); });
+    connect(ddlb_span->box(), &QComboBox::currentIndexChanged, this, [this](int i) {
+        for (sle_control* e : { sle_from, sle_to })
+            e->edit()->setEnabled(i == chosen_span);
+        refresh_summary();
+    });
+}
+
+void w_help_meshwork_history::refresh_summary()
+{
+    if (id_name_.isEmpty()) {
+        st_availability->set_text({});
+        return;
+    }
+    availability_query q{ id_name_,
+                          cbx_subtree->checked(),
+                          QDateTime::fromString(sle_from->text(), span_form),
+                          QDateTime::fromString(sle_to->text(), span_form),
+                          {} };
+    q.site_pattern = text_of(host().dg_right2);
+    const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
+    if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
+        st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);
+        return;
+    }
+    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    if (!action.connected())
+        return;
+    if (!chosen) {
+        const auto now = action.sqlca().select_row(server_time_query(action.sqlca().sql_dialect()));
+        // The span runs up to the server's now, the run stored this very second with it.
+        q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime::currentDateTime()).addSecs(1);
+        q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
+        const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
+        sle_from->set_text(q.from.toString(span_form));
+        sle_to->set_text(q.to.toString(span_form));
+    }
+    const zr::result<availability_report> r = read_availability(action.sqlca(), q, false);
+    (void)action.finish();
+    st_availability->set_text(r ? availability_summary(r->total) : u"没能算出可用率：\n"_s + r.error());
 }
 
 void w_help_meshwork_history::on_open()
@@ -143,6 +224,7 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
             ddlb_site->box()->setCurrentIndex(int(i));
     set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id));
     draw();
+    refresh_summary();
     return true;
 }
 
@@ -280,7 +362,9 @@ void w_help_meshwork_history::on_resize()
 {
     if (!splitter_)
         return;
-    const int top = units::to_px_y(site_box_height);
+    st_availability->move(18, site_box_height);
+    st_availability->resize(std::max(0, units::from_px_x(width()) - 36), summary_height);
+    const int top = units::to_px_y(site_box_height + summary_height);
     const bool first = splitter_->width() <= 1 || !splitter_->isVisible();
     splitter_->setGeometry(0, top, width(), std::max(0, height() - top));
     if (first)
@@ -353,6 +437,8 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
     }
     if (name == u"title")
         return chart->title();
+    if (name == u"availability")
+        return st_availability->text();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
     return QJsonValue::Undefined;

@@ -15,11 +15,15 @@ class QTableWidget;
 
 namespace zr {
 
+class cbx_control;
 class ddlb_control;
+class sle_control;
+class st_control;
 
 // The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
 // runs with lost echoes marked, runs without any echo marked on a lane of their own below 0 ms, runs unreachable
-// through the parent shaded) and beside it the table of the runs.
+// through the parent shaded) and beside it the table of the runs; above them the site's availability, or its
+// subtree's, over the last day, week or month or a span chosen.
 // Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
 class w_help_meshwork_history final : public host_window
 {
@@ -40,11 +44,18 @@ private:
     void add_series(QChart& chart);
     void add_axes(QChart& chart);
     void fill_table();
+    void add_summary_controls();
+    void refresh_summary();
 
     ddlb_control* ddlb_site = nullptr;
     QSplitter* splitter_ = nullptr;
     QChartView* chart_view_ = nullptr;
     QTableWidget* runs_table_ = nullptr;
+    cbx_control* cbx_subtree = nullptr;
+    ddlb_control* ddlb_span = nullptr;
+    sle_control* sle_from = nullptr;
+    sle_control* sle_to = nullptr;
+    st_control* st_availability = nullptr;
     std::vector<std::pair<QString, QString>> sites_; // the choosable sites: address and name, in list order
     QString id_;
     QString id_name_;

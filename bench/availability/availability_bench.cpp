@@ -1,0 +1,264 @@
+// The availability figures at the size of a year of data: 10 M history rows of sites under one top site, each with
+// a year of five-minute runs (one run in 97 down, one in 89 behind its parent, one in 101 in maintenance, round trips
+// of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the PostgreSQL test server's
+// environment, in a schema of their own. Timed, each the best of three, with the data in the cache: one site and
+// the top site's whole subtree over the last 24 hours, 7 days and 30 days, as the history window and
+// `vorden availability` ask for them. Goal: the last 24 hours within 1 s; the longer spans are shown beside it, as
+// the work grows with the runs in the span (a few microseconds a run), not with the table.
+// bin/availability_bench [--rows N] [--sqlite-only]
+
+#include "app/database_init.h"
+#include "network/logic/availability.h"
+#include "network/logic/d_help_mashwork.h"
+#include "platform/core/sql_dialect.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace zr;
+
+namespace {
+
+constexpr long runs_a_year = 365L * 24 * 12; // one run every five minutes
+const QString top_name = u"全网"_s;
+
+QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+long peak_memory_kb()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
+double best_of_three(const std::function<status()>& run)
+{
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const status s = run();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (!s) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            return -1;
+        }
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+QString series(dialect d, long n, const QString& alias)
+{
+    if (d == dialect::postgresql)
+        return u"generate_series(1, %1) AS %2(i)"_s.arg(n).arg(alias);
+    return u"(WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) SELECT i FROM k) AS %2"_s
+      .arg(n)
+      .arg(alias);
+}
+
+QString seconds_ago(dialect d, const QString& seconds)
+{
+    if (d == dialect::sqlite)
+        return u"datetime(getdate(), '-' || (%1) || ' seconds')"_s.arg(seconds);
+    return u"(localtimestamp(0) - (%1) * interval '1 second')"_s.arg(seconds);
+}
+
+status run_all(transaction& t, const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        if (auto done = t.execute(sql); !done)
+            return fail(done.error() + u" (in: "_s + sql.left(100) + u')');
+    return t.commit();
+}
+
+QString site_id(const QString& n)
+{
+    return u"'10.1.' || (%1 / 256) || '.' || (%1 % 256)"_s.arg(n);
+}
+
+// The sites under the top one, then their runs, the indexes dropped while filling and made again by init-db.
+status make_history(const connection_params& p, long sites)
+{
+    transaction t;
+    t.params = p;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    const dialect d = p.sql_dialect;
+    const QString down = u"CASE WHEN r.i % 97 = 0 THEN NULL ELSE "_s;
+    const QString rows =
+      u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
+      u"behind_parent, in_maintenance, probe) SELECT %1, '站点' || s.i, %2, %3 1 + (r.i * 7 + s.i) % 120 END, %3 1 + "
+      u"(r.i * 13) % 120 END, %3 CASE WHEN r.i % 31 = 0 THEN NULL ELSE 1 + (r.i * 3) % 110 END END, %3 2 + r.i % 90 "
+      u"END, CASE WHEN r.i % 97 = 0 THEN '不通' ELSE '通' END, '好', '4', CASE WHEN r.i % 89 = 0 THEN 1 ELSE 0 END, "
+      u"CASE WHEN r.i % 101 = 0 THEN 1 ELSE 0 END, CASE WHEN r.i % 2 = 0 THEN 'a' ELSE 'b' END FROM %4 CROSS JOIN %5"_s
+        .arg(seconds_ago(d, u"(r.i - 1) * 300"_s),
+             site_id(u"s.i"_s),
+             down,
+             series(d, sites, u"s"_s),
+             series(d, runs_a_year, u"r"_s));
+    const QStringList fill{
+        u"DROP INDEX help_meshwork_history_site"_s,
+        u"DROP INDEX help_meshwork_history_run_time"_s,
+        u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES ('%1', '10.0.0.1', '%2', "
+        u"'\\root')"_s.arg(organisation_network(), top_name),
+        u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) SELECT '%1', %2, '站点' || s.i, '%3' "
+        u"FROM %4"_s.arg(organisation_network(), site_id(u"s.i"_s), top_name, series(d, sites, u"s"_s)),
+        rows
+    };
+    if (status s = run_all(t, fill); !s)
+        return s;
+    if (status s = t.disconnect(); !s)
+        return s;
+    if (status s = init_database(p, false); !s)
+        return s;
+    if (d == dialect::postgresql && t.connect() == 0)
+        return run_all(t, { u"ANALYZE help_meshwork_history"_s, u"ANALYZE help_meshwork"_s });
+    return ok_status();
+}
+
+QDateTime server_now(transaction& t)
+{
+    const auto now = t.select_row(server_time_query(t.sql_dialect()));
+    return now && *now ? server_time_value((*now)->at(0)) : QDateTime();
+}
+
+int measure(const QString& title, const connection_params& p, long rows)
+{
+    std::printf("%s\n", qPrintable(title));
+    QElapsedTimer made;
+    made.start();
+    const long sites = std::max(1L, (rows + runs_a_year / 2) / runs_a_year);
+    if (status s = init_database(p, false); !s || !(s = make_history(p, sites))) {
+        std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+        return 1;
+    }
+    transaction t;
+    t.params = p;
+    if (t.connect() != 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(t.sqlerrtext));
+        return 1;
+    }
+    const auto counted = t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s);
+    std::printf("  %lld history rows of %ld sites, made in %.1f s\n",
+                counted && *counted ? (*counted)->at(0).toLongLong() : -1LL,
+                sites,
+                double(made.elapsed()) / 1000);
+    const QDateTime now = server_now(t).addSecs(1);
+    int failed = 0;
+    for (const int days : { 1, 7, 30 })
+        for (const bool subtree : { false, true }) {
+            const availability_query q{ subtree ? top_name : u"站点1"_s, subtree, now.addDays(-days), now, {} };
+            long long runs = 0;
+            const double ms = best_of_three([&] {
+                const result<availability_report> r = read_availability(t, q, false);
+                if (!r)
+                    return fail(r.error());
+                runs = r->total.runs;
+                return ok_status();
+            });
+            const QByteArray what =
+              u"%1, %2 d (%3 runs)"_s.arg(subtree ? u"the whole network's subtree"_s : u"one site"_s)
+                .arg(days)
+                .arg(runs)
+                .toUtf8();
+            const bool goal = days == 1;
+            if (ms < 0)
+                std::printf("  %-52s failed\n", what.constData());
+            else
+                std::printf(
+                  "  %-52s %10.2f ms  %s\n", what.constData(), ms, goal ? "(goal <= 1000 ms)" : "(for reference)");
+            failed |= ms < 0 || (goal && ms > 1000);
+        }
+    std::printf("  %-52s %10.1f MB\n", "peak memory", double(peak_memory_kb()) / 1024);
+    (void)t.disconnect();
+    return failed;
+}
+
+connection_params sqlite_in(const QString& dir)
+{
+    connection_params p;
+    p.sql_dialect = dialect::sqlite;
+    p.database = dir + u"/vorden.db"_s;
+    p.report = dir + u"/report.db"_s;
+    return p;
+}
+
+connection_params server_schema(const QString& schema)
+{
+    connection_params p;
+    p.sql_dialect = dialect::postgresql;
+    p.host = env("ZR_PG_HOST");
+    p.port = env("ZR_PG_PORT").toInt();
+    p.user = env("ZR_PG_USER");
+    p.database = env("ZR_PG_DB");
+    p.report = schema + u"_report"_s;
+    p.options = schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
+                                 : u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
+    return p;
+}
+
+status on_server(const QStringList& statements)
+{
+    transaction t;
+    t.params = server_schema({});
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    if (status s = run_all(t, statements); !s)
+        return s;
+    return t.disconnect();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addOption({ u"rows"_s, u"History rows (default 10000000)."_s, u"n"_s, u"10000000"_s });
+    p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
+    p.addOption(
+      { u"statement"_s, u"Print the subtree's statement of a dialect and end, to look at its plan."_s, u"dialect"_s });
+    p.addHelpOption();
+    p.process(app);
+    if (p.isSet(u"statement"_s)) {
+        std::printf("%s\n",
+                    qPrintable(availability_statement(dialect_from_name(p.value(u"statement"_s)), true, false, false)));
+        return 0;
+    }
+    const long rows = p.value(u"rows"_s).toLong();
+    if (rows < 1) {
+        std::fprintf(stderr, "--rows must be at least 1\n");
+        return 2;
+    }
+    int failed = 0;
+    {
+        QTemporaryDir dir;
+        failed |= measure(u"SQLite"_s, sqlite_in(dir.path()), rows);
+    }
+    if (p.isSet(u"sqlite-only"_s))
+        return failed;
+    if (env("ZR_PG_HOST").isEmpty()) {
+        std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
+        return failed;
+    }
+    const QString schema = u"bench_availability_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    if (status s = on_server({ u"CREATE SCHEMA "_s + schema }); !s) {
+        std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+        return 1;
+    }
+    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(schema), rows);
+    (void)on_server(
+      { u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+    return failed;
+}

@@ -1,0 +1,271 @@
+// The availability figures of a site and of its subtree over a history written here, worked out by hand beside
+// it, on a SQLite file and on the PostgreSQL test server.
+#include "network/logic/availability.h"
+#include "network/logic/d_help_mashwork.h"
+#include "platform/core/sql_dialect.h"
+#include "tests/support/test_databases.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+// The sites' and the history's tables as the dialect's schema script makes them.
+QStringList site_and_history_schema(dialect d)
+{
+    QFile f(QStringLiteral(ZR_SOURCE_DIR) + u"/db/"_s + (d == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s) +
+            u"/schema.sql"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList statements;
+    for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
+        if (s.contains(u"help_meshwork ("_s) || s.contains(u"help_meshwork_history"_s))
+            statements << s.trimmed();
+    return statements;
+}
+
+// 总局 at the top; 城区 under it with 东城 below; 郊区 beside 城区. Runs on the hour of 2026-01-01, each
+// "time status rtt1 rtt2 rtt3 rtt4 behind maintenance probe" ('-' a lost echo, 'null' no probe).
+struct site_row
+{
+    const char* id;
+    const char* name;
+    const char* parent;
+};
+const site_row sites[] = { { "10.0.0.1", "总局", "\\root" },
+                           { "10.0.0.2", "城区", "总局" },
+                           { "10.0.0.3", "东城", "城区" },
+                           { "10.0.0.4", "郊区", "总局" } };
+
+struct run_row
+{
+    const char* id;
+    const char* name;
+    const char* line;
+};
+const run_row runs[] = {
+    { "10.0.0.2", "城区", "2025-12-31 23:00:00 通 10 10 10 10 0 0 a" }, // before the period
+    { "10.0.0.2", "城区", "2026-01-01 01:00:00 通 10 20 30 40 0 0 a" },
+    { "10.0.0.2", "城区", "2026-01-01 02:00:00 不通 - - - - 0 0 a" },
+    { "10.0.0.2", "城区", "2026-01-01 03:00:00 不通 - - - - 0 0 a" },
+    { "10.0.0.2", "城区", "2026-01-01 04:00:00 不通 - - - - 0 0 b" },
+    { "10.0.0.2", "城区", "2026-01-01 05:00:00 [通] 50 - 60 - 0 0 a" },
+    { "10.0.0.2", "城区", "2026-01-01 06:00:00 不通 - - - - 0 1 a" },
+    { "10.0.0.2", "城区", "2026-01-01 07:00:00 不通 - - - - 0 0 a" },
+    { "10.0.0.2", "城区", "2026-01-01 08:00:00 通 1 1 1 1 0 1 a" },
+    { "10.0.0.2", "城区", "2026-01-01 09:00:00 未测 - - - - 0 0 null" },
+    { "10.0.0.2", "城区", "2026-01-01 10:00:00 通 20 20 20 20 0 0 null" },
+    { "10.0.0.2", "城区", "2026-01-02 00:00:00 不通 - - - - 0 0 a" }, // the period's end is left out
+    { "10.0.0.3", "东城", "2026-01-01 02:00:00 不通 - - - - 1 0 a" },
+    { "10.0.0.3", "东城", "2026-01-01 03:00:00 不通 - - - - 1 0 a" },
+    { "10.0.0.3", "东城", "2026-01-01 04:00:00 不通 - - - - 0 0 b" },
+    { "10.0.0.3", "东城", "2026-01-01 05:00:00 不通 - - - - 0 0 b" },
+    { "10.0.0.3", "东城", "2026-01-01 06:00:00 不通 - - - - 0 0 b" },
+    { "10.0.0.3", "东城", "2026-01-01 07:00:00 不通 - - - - 0 0 b" },
+    { "10.0.0.3", "东城", "2026-01-01 11:00:00 通 5 5 5 5 0 0 b" },
+    { "10.0.0.4", "郊区", "2026-01-01 03:00:00 不通 - - - - 0 0 a" }, // outside 城区's subtree
+    { "10.0.0.1", "总局", "2026-01-01 03:00:00 通 7 7 7 7 0 0 null" },
+};
+
+QDateTime at(const char* text)
+{
+    return QDateTime::fromString(QString::fromUtf8(text), u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+class availability : public ::testing::TestWithParam<dialect>
+{
+protected:
+    void SetUp() override
+    {
+        db = GetParam() == dialect::sqlite ? test_db::sqlite_database() : test_db::postgresql_database();
+        ZR_NEED_DATABASE(db);
+        t.params = db->params;
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        const QStringList schema = site_and_history_schema(GetParam());
+        ASSERT_EQ(schema.size(), 4);
+        for (const QString& s : schema)
+            ASSERT_TRUE(t.execute(s)) << s.toStdString();
+        for (const site_row& s : sites)
+            ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES (?, ?, "
+                                  u"?, ?)"_s,
+                                  { organisation_network(),
+                                    QString::fromUtf8(s.id),
+                                    QString::fromUtf8(s.name),
+                                    QString::fromUtf8(s.parent) }));
+        for (const run_row& r : runs)
+            ASSERT_TRUE(store(r)) << r.line;
+        ASSERT_TRUE(t.commit());
+    }
+
+    bool store(const run_row& r)
+    {
+        const QStringList w = QString::fromUtf8(r.line).split(u' ');
+        QVariantList values{ w[0] + u' ' + w[1], QString::fromUtf8(r.name), QString::fromUtf8(r.id), w[2] };
+        for (int i = 3; i <= 6; ++i)
+            values << (w[i] == u"-" ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(w[i].toLongLong()));
+        values << w[7].toInt() << w[8].toInt()
+               << (w[9] == u"null" ? QVariant(QMetaType(QMetaType::QString)) : QVariant(w[9]));
+        return bool(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status, rtt1, rtt2, rtt3, "
+                              u"rtt4, behind_parent, in_maintenance, probe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                              values));
+    }
+
+    availability_report read(const char* site, bool subtree, std::optional<QString> probe, bool per_site = false)
+    {
+        const availability_query q{
+            QString::fromUtf8(site), subtree, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::move(probe)
+        };
+        const result<availability_report> r = read_availability(t, q, per_site);
+        EXPECT_TRUE(r) << (r ? "" : r.error().toStdString());
+        return r ? *r : availability_report{};
+    }
+
+    std::unique_ptr<test_db::test_database> db;
+    transaction t;
+};
+
+// What a case expects, worked out from the rows above.
+struct expected
+{
+    long long runs, measured, reachable, behind, maintenance, lost;
+    std::optional<double> median, p95;
+    const char* outage_site;
+    long long outage_runs;
+    const char* outage_start;
+    const char* outage_end;
+};
+
+void expect_figures(const availability_figures& f, const expected& e, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(f.runs, e.runs);
+    EXPECT_EQ(f.measured, e.measured);
+    EXPECT_EQ(f.reachable, e.reachable);
+    EXPECT_EQ(f.behind_parent, e.behind);
+    EXPECT_EQ(f.in_maintenance, e.maintenance);
+    EXPECT_EQ(f.echoes_lost, e.lost);
+    ASSERT_EQ(f.median_rtt.has_value(), e.median.has_value());
+    if (e.median) {
+        EXPECT_NEAR(*f.median_rtt, *e.median, 1e-9);
+        EXPECT_NEAR(*f.p95_rtt, *e.p95, 1e-9);
+    }
+    ASSERT_EQ(f.longest_outage.has_value(), e.outage_site != nullptr);
+    if (e.outage_site) {
+        EXPECT_EQ(f.longest_outage->id_name, QString::fromUtf8(e.outage_site));
+        EXPECT_EQ(f.longest_outage->runs, e.outage_runs);
+        EXPECT_EQ(f.longest_outage->start, at(e.outage_start));
+        EXPECT_EQ(f.longest_outage->end, at(e.outage_end));
+    }
+}
+
+TEST_P(availability, of_a_site_and_of_its_subtree_over_the_period_with_and_without_a_probe)
+{
+    struct figure_case
+    {
+        const char* what;
+        const char* site;
+        bool subtree;
+        std::optional<QString> probe;
+        expected e;
+    };
+    // 城区: runs 01..10 h; 06 and 08 h in maintenance, 09 h untested; echoes back 10 20 30 40 50 60 20 20 20 20;
+    // down 02-04 h, then up at 05 h. With probe a: 01-03, 05-08 h. 东城: 02 and 03 h behind 城区, down 04-07 h.
+    const figure_case cases[] = {
+        { "the site",
+          "城区",
+          false,
+          std::nullopt,
+          { 10, 7, 3, 0, 2, 18, 20, 55.5, "城区", 3, "2026-01-01 02:00:00", "2026-01-01 04:00:00" } },
+        { "the site, probe a",
+          "城区",
+          false,
+          u"a"_s,
+          { 7, 5, 2, 0, 2, 14, 35, 57.5, "城区", 2, "2026-01-01 02:00:00", "2026-01-01 03:00:00" } },
+        { "a site behind its parent",
+          "东城",
+          false,
+          std::nullopt,
+          { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
+        { "the subtree",
+          "城区",
+          true,
+          std::nullopt,
+          { 17, 12, 4, 2, 2, 34, 20, 53.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
+        { "the subtree, probe b",
+          "城区",
+          true,
+          u"b"_s,
+          { 6, 6, 1, 0, 0, 20, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
+        { "a probe that made no run", "城区", true, u"c"_s, { 0, 0, 0, 0, 0, 0, {}, {}, nullptr, 0, "", "" } },
+        { "the whole network",
+          "总局",
+          true,
+          std::nullopt,
+          { 19, 14, 5, 2, 2, 38, 15, 51.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
+    };
+    for (const figure_case& c : cases)
+        expect_figures(read(c.site, c.subtree, c.probe).total, c.e, c.what);
+    const availability_report whole = read("城区", true, std::nullopt);
+    ASSERT_TRUE(whole.total.share());
+    EXPECT_NEAR(*whole.total.share(), 4.0 / 12, 1e-12);
+    EXPECT_NEAR(*whole.total.loss(), 34.0 / 48, 1e-12);
+}
+
+TEST_P(availability, of_each_site_of_a_subtree_on_its_own_line)
+{
+    const availability_report r = read("城区", true, std::nullopt, true);
+    ASSERT_EQ(r.sites.size(), 2u);
+    for (const availability_figures& f : r.sites) {
+        if (f.id_name == u"城区")
+            expect_figures(
+              f, { 10, 7, 3, 0, 2, 18, 20, 55.5, "城区", 3, "2026-01-01 02:00:00", "2026-01-01 04:00:00" }, "城区");
+        else
+            expect_figures(
+              f, { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" }, "东城");
+    }
+    EXPECT_EQ(r.sites[0].id_name == u"城区" ? r.sites[0].id : r.sites[1].id, u"10.0.0.2"_s);
+}
+
+TEST_P(availability, a_loop_in_the_site_tree_ends)
+{
+    ASSERT_TRUE(t.execute(u"UPDATE help_meshwork SET parent_name = '东城' WHERE id_name = '城区'"_s));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(read("城区", true, std::nullopt).total.runs, 17);
+}
+
+TEST_P(availability, counts_only_the_sites_the_site_pattern_allows)
+{
+    ASSERT_TRUE(t.execute(u"UPDATE help_meshwork SET no = '东城所' WHERE id_name = '东城'"_s));
+    ASSERT_TRUE(t.commit());
+    availability_query q{ u"城区"_s, true, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::nullopt };
+    q.site_pattern = u""_s; // the sites without a note only
+    const result<availability_report> r = read_availability(t, q, false);
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_EQ(r->total.runs, 10);
+    const result<bool> hidden = availability_site_known(t, u"东城"_s, u""_s);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(*hidden);
+}
+
+TEST_P(availability, knows_the_sites_of_the_network)
+{
+    const result<bool> known = availability_site_known(t, u"东城"_s, u"%"_s),
+                       unknown = availability_site_known(t, u"西城"_s, u"%"_s);
+    ASSERT_TRUE(known && unknown);
+    EXPECT_TRUE(*known);
+    EXPECT_FALSE(*unknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(dialects,
+                         availability,
+                         ::testing::Values(dialect::sqlite, dialect::postgresql),
+                         [](const auto& info) { return dialect_name(info.param).toStdString(); });
+
+} // namespace
+} // namespace zr
