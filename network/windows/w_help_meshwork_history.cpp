@@ -48,6 +48,11 @@ constexpr int site_box_height = 100; // layout units
 
 const QColor behind_parent_shade(200, 200, 230, 120);
 
+QString all_probes()
+{
+    return u"全部探针"_s;
+}
+
 } // namespace
 
 w_help_meshwork_history::w_help_meshwork_history(host_context& context)
@@ -66,6 +71,16 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     connect(ddlb_site->box(), &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && size_t(i) < sites_.size())
             (void)show_site(sites_[size_t(i)].first, sites_[size_t(i)].second);
+    });
+
+    ddlb_probe = add<ddlb_control>(u"ddlb_probe"_s, false);
+    ddlb_probe->move(1450, 8);
+    ddlb_probe->resize(800, 84);
+    ddlb_probe->box()->setFont(look::font(u"宋体"_s, 9));
+    ddlb_probe->add_item(all_probes());
+    connect(ddlb_probe->box(), &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!id_.isEmpty())
+            (void)show_site(id_, id_name_);
     });
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -121,6 +136,14 @@ void w_help_meshwork_history::on_open()
     draw();
 }
 
+std::optional<QString> w_help_meshwork_history::current_probe() const
+{
+    const int i = ddlb_probe->box()->currentIndex();
+    if (i < 1 || i > probes_.size())
+        return std::nullopt;
+    return probes_.at(i - 1);
+}
+
 bool w_help_meshwork_history::show_site(const QString& id, const QString& id_name)
 {
     const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
@@ -128,7 +151,12 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
     if (!action.connected())
         return false;
-    const zr::result<std::vector<history_run>> stored = read_history(action.sqlca(), id, id_name, runs);
+    const zr::result<QStringList> probes = read_history_probes(action.sqlca(), id, id_name);
+    std::optional<QString> probe = current_probe();
+    if (probes && probe && !probes->contains(*probe))
+        probe.reset();
+    const zr::result<std::vector<history_run>> stored =
+      probes ? read_history(action.sqlca(), id, id_name, runs, probe) : zr::result<std::vector<history_run>>::failure(probes.error());
     (void)action.finish();
     if (!stored) {
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
@@ -137,6 +165,15 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     id_ = id;
     id_name_ = id_name;
     runs_ = *stored;
+    {
+        const QSignalBlocker quiet_probes(ddlb_probe->box()); // the list follows the probe shown
+        probes_ = *probes;
+        while (ddlb_probe->total_items() > 1)
+            (void)ddlb_probe->delete_item(ddlb_probe->total_items());
+        for (const QString& p : probes_)
+            ddlb_probe->add_item(p);
+        ddlb_probe->box()->setCurrentIndex(probe ? int(probes_.indexOf(*probe)) + 1 : 0);
+    }
     const QSignalBlocker quiet(ddlb_site->box()); // the list follows the site shown, it does not choose one
     for (size_t i = 0; i < sites_.size(); ++i)
         if (sites_[i].first == id && sites_[i].second == id_name)
@@ -294,6 +331,10 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return QJsonObject{ { u"id"_s, id_ }, { u"id_name"_s, id_name_ } };
     if (name == u"runs")
         return double(runs_.size());
+    if (name == u"probe") {
+        const std::optional<QString> probe = current_probe();
+        return probe ? QJsonValue(*probe) : QJsonValue();
+    }
     if (name == u"series") {
         QJsonObject counts;
         int shaded = 0;
