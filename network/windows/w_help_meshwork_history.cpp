@@ -156,7 +156,8 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     if (probes && probe && !probes->contains(*probe))
         probe.reset();
     const zr::result<std::vector<history_run>> stored =
-      probes ? read_history(action.sqlca(), id, id_name, runs, probe) : zr::result<std::vector<history_run>>::failure(probes.error());
+      probes ? read_history(action.sqlca(), id, id_name, runs, probe)
+             : zr::result<std::vector<history_run>>::failure(probes.error());
     (void)action.finish();
     if (!stored) {
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());

@@ -165,7 +165,8 @@ TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
     insert_at(now.addDays(-400), u"10.0.0.1"_s);
     insert_at(now.addDays(-31), u"10.0.0.2"_s);
     insert_at(now.addDays(-29), u"10.0.0.3"_s);
-    ASSERT_TRUE(store_history(t, { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false, {} } }, 30));
+    ASSERT_TRUE(
+      store_history(t, { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false, {} } }, 30));
     const auto kept = t.select(u"SELECT id FROM help_meshwork_history ORDER BY id"_s);
     ASSERT_TRUE(kept);
     QStringList ids;
@@ -198,8 +199,8 @@ TEST_P(history_store, each_probe_reads_its_own_newest_runs_and_all_read_every_ru
         std::vector<long long> shown;
     };
     const probe_case cases[] = {
-        { u"probe-north"_s, 2, { 3, 5 } },    { u"probe-south"_s, 5, { 2, 4, 6 } },
-        { std::nullopt, 3, { 4, 5, 6 } },     { std::nullopt, 10, { 0, 1, 2, 3, 4, 5, 6 } },
+        { u"probe-north"_s, 2, { 3, 5 } }, { u"probe-south"_s, 5, { 2, 4, 6 } },
+        { std::nullopt, 3, { 4, 5, 6 } },  { std::nullopt, 10, { 0, 1, 2, 3, 4, 5, 6 } },
         { u"probe-east"_s, 10, {} },
     };
     for (const probe_case& c : cases) {

@@ -104,8 +104,8 @@ TEST_F(network_namespace_test, two_probes_store_their_own_view_of_the_same_sites
                   .toUtf8());
         return path;
     };
-    const test::run_result init = test::run_program(
-      QStringLiteral(ZR_VORDEN), { u"init-db"_s, u"--settings"_s, settings(p.host, u"setup"_s) }, {});
+    const test::run_result init =
+      test::run_program(QStringLiteral(ZR_VORDEN), { u"init-db"_s, u"--settings"_s, settings(p.host, u"setup"_s) }, {});
     ASSERT_EQ(init.exit_code, 0) << init.err.constData();
     transaction t;
     t.params = p;
@@ -120,8 +120,9 @@ TEST_F(network_namespace_test, two_probes_store_their_own_view_of_the_same_sites
     ASSERT_FALSE(socket.isEmpty()) << "the test server's socket folder (ZR_PG_SOCKET_DIR) is not set";
     const QString icmp = u"sysctl -qw net.ipv4.ping_group_range='0 2147483647'"_s;
     auto monitor = [&](const QString& probe, const QString& prepare) {
-        const QStringList command = { QStringLiteral(ZR_VORDEN), u"monitor"_s,  u"城区分局"_s, u"--site-pattern"_s,
-                                      u"%"_s,                    u"--settings"_s, settings(socket, probe) };
+        const QStringList command = { QStringLiteral(ZR_VORDEN), u"monitor"_s, u"城区分局"_s,
+                                      u"--site-pattern"_s,       u"%"_s,       u"--settings"_s,
+                                      settings(socket, probe) };
         return test::start_program(u"unshare"_s, in_namespace(prepare, command), namespace_run);
     };
     test::started_program north = monitor(u"北区机房"_s, icmp);
@@ -132,7 +133,8 @@ TEST_F(network_namespace_test, two_probes_store_their_own_view_of_the_same_sites
     EXPECT_EQ(north.exit_code(), 0) << north.out().constData() << north.err().constData();
     EXPECT_EQ(south.exit_code(), 2) << south.out().constData() << south.err().constData();
 
-    const auto rows = t.select(u"SELECT probe, id, status, behind_parent FROM help_meshwork_history ORDER BY probe, id"_s);
+    const auto rows =
+      t.select(u"SELECT probe, id, status, behind_parent FROM help_meshwork_history ORDER BY probe, id"_s);
     ASSERT_TRUE(rows) << rows.error().toStdString();
     std::vector<QStringList> stored;
     for (const row_values& v : *rows)
@@ -151,9 +153,8 @@ TEST_F(network_namespace_test, two_probes_store_their_own_view_of_the_same_sites
     EXPECT_EQ(sorted, expected);
 
     // What the history window reads for each probe and for all.
-    for (const auto& [probe, runs] : { std::pair<std::optional<QString>, size_t>{ u"南区机房"_s, 1 },
-                                       { u"北区机房"_s, 1 },
-                                       { std::nullopt, 2 } }) {
+    for (const auto& [probe, runs] :
+         { std::pair<std::optional<QString>, size_t>{ u"南区机房"_s, 1 }, { u"北区机房"_s, 1 }, { std::nullopt, 2 } }) {
         const auto read = read_history(t, u"127.0.0.2"_s, u"东城税务所"_s, 50, probe);
         ASSERT_TRUE(read) << read.error().toStdString();
         ASSERT_EQ(read->size(), runs) << probe.value_or(u"all"_s).toStdString();
