@@ -107,7 +107,7 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
     const auto rows = sqlca.select(
       first_rows_select(sqlca.sql_dialect(),
                         runs,
-                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent"_s,
+                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe"_s,
                         u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
                           probe ? u" AND probe = ?"_s : QString())),
       values);
@@ -122,6 +122,7 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
             h.round_trips.push_back(v.at(i).isNull() ? std::nullopt : std::optional<long long>(v.at(i).toLongLong()));
         h.grade = { v.at(5).toString(), v.at(6).toString(), v.at(7).toString() };
         h.behind_parent = v.at(8).toInt() != 0;
+        h.probe = v.at(9).toString();
         out.push_back(std::move(h));
     }
     std::reverse(out.begin(), out.end());

@@ -59,6 +59,7 @@ struct history_run
     std::vector<std::optional<long long>> round_trips;
     ping_grade grade;
     bool behind_parent = false;
+    QString probe; // empty for a run stored before runs named their probe
 };
 
 // The last `runs` runs of the site with this address and name, oldest first: those the probe made, or those of every

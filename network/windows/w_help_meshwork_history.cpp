@@ -88,7 +88,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumWidth(320);
-    runs_table_ = new QTableWidget(0, 9, splitter_);
+    runs_table_ = new QTableWidget(0, 10, splitter_);
     runs_table_->setObjectName(u"dw_runs"_s);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
                                              u"通讯状态"_s,
@@ -98,7 +98,8 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
                                              u"往返2"_s,
                                              u"往返3"_s,
                                              u"往返4"_s,
-                                             u"经父站点不可达"_s });
+                                             u"经父站点不可达"_s,
+                                             u"探针"_s });
     runs_table_->setFont(look::font(u"宋体"_s, 9));
     runs_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runs_table_->verticalHeader()->setVisible(false);
@@ -304,6 +305,7 @@ void w_help_meshwork_history::fill_table()
         for (size_t k = 0; k < 4; ++k)
             cells << (k < run.round_trips.size() ? trip_text(run.round_trips[k]) : QString());
         cells << (run.behind_parent ? u"是"_s : QString());
+        cells << run.probe;
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1)
@@ -397,6 +399,12 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return chart->title();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
+    if (name == u"table_probes") {
+        QJsonArray probes;
+        for (int r = 0; r < runs_table_->rowCount(); ++r)
+            probes.append(runs_table_->item(r, runs_table_->columnCount() - 1)->text());
+        return probes;
+    }
     return QJsonValue::Undefined;
 }
 

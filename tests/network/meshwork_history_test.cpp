@@ -207,8 +207,11 @@ TEST_P(history_store, each_probe_reads_its_own_newest_runs_and_all_read_every_ru
         const auto read = read_history(t, u"10.0.0.1"_s, u"城区分局"_s, c.runs, c.probe);
         ASSERT_TRUE(read) << read.error().toStdString();
         std::vector<long long> shown;
-        for (const history_run& h : *read)
+        for (const history_run& h : *read) {
             shown.push_back(h.round_trips.at(0).value_or(-1));
+            const long long run = shown.back();
+            EXPECT_EQ(h.probe, run == 0 ? QString() : run % 2 ? u"probe-north"_s : u"probe-south"_s) << run;
+        }
         EXPECT_EQ(shown, c.shown) << c.probe.value_or(u"all"_s).toStdString() << ", " << c.runs << " runs";
     }
     const auto probes = read_history_probes(t, u"10.0.0.1"_s, u"城区分局"_s);
