@@ -59,7 +59,7 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
     for (const history_row& r : rows) {
         const auto stored = sqlca.execute(
           u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
-          "behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          "behind_parent, probe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
           { at,
             r.id_name,
             r.id,
@@ -70,7 +70,8 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
             r.grade.status,
             r.grade.quality,
             r.grade.score,
-            r.behind_parent ? 1 : 0 });
+            r.behind_parent ? 1 : 0,
+            r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe) });
         if (!stored)
             return failed(stored.error());
     }
@@ -86,16 +87,30 @@ retention history_retention(const result<network_settings>& settings)
     return settings->history_kept;
 }
 
-result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs)
+QString history_probe(const result<network_settings>& settings)
+{
+    return settings ? settings->probe : network_settings::default_probe();
+}
+
+result<std::vector<history_run>> read_history(transaction& sqlca,
+                                              const QString& id,
+                                              const QString& id_name,
+                                              int runs,
+                                              const std::optional<QString>& probe)
 {
     using out_t = result<std::vector<history_run>>;
-    // The newest runs come first from the site's index, so the server reads only the runs shown.
+    // The newest runs come first from the site's index, so the server reads only the runs shown (and, for one
+    // probe, those of the others that lie between them).
+    QVariantList values = { id, id_name };
+    if (probe)
+        values << *probe;
     const auto rows = sqlca.select(
       first_rows_select(sqlca.sql_dialect(),
                         runs,
-                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent"_s,
-                        u"FROM help_meshwork_history WHERE id = ? AND id_name = ? ORDER BY run_time DESC"_s),
-      { id, id_name });
+                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe"_s,
+                        u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
+                          probe ? u" AND probe = ?"_s : QString())),
+      values);
     if (!rows)
         return out_t::failure(rows.error());
     std::vector<history_run> out;
@@ -107,9 +122,27 @@ result<std::vector<history_run>> read_history(transaction& sqlca, const QString&
             h.round_trips.push_back(v.at(i).isNull() ? std::nullopt : std::optional<long long>(v.at(i).toLongLong()));
         h.grade = { v.at(5).toString(), v.at(6).toString(), v.at(7).toString() };
         h.behind_parent = v.at(8).toInt() != 0;
+        h.probe = v.at(9).toString();
         out.push_back(std::move(h));
     }
     std::reverse(out.begin(), out.end());
+    return success(std::move(out));
+}
+
+} // namespace zr
+
+namespace zr {
+
+result<QStringList> read_history_probes(transaction& sqlca, const QString& id, const QString& id_name)
+{
+    const auto rows = sqlca.select(u"SELECT DISTINCT probe FROM help_meshwork_history WHERE id = ? AND id_name = ? AND "
+                                   "probe IS NOT NULL ORDER BY probe"_s,
+                                   { id, id_name });
+    if (!rows)
+        return result<QStringList>::failure(rows.error());
+    QStringList out;
+    for (const row_values& v : *rows)
+        out << v.at(0).toString();
     return success(std::move(out));
 }
 

@@ -22,6 +22,7 @@ struct history_row
     std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
     ping_grade grade;
     bool behind_parent = false; // "不通" while its parent site in the same run was "不通" too
+    QString probe;              // the vantage point that made the run ([Network] Probe)
 };
 
 // The site of a run as the marks need it.
@@ -47,6 +48,10 @@ QString history_prune_statement(dialect d, int history_days);
 // the setting may well have been longer than the default.
 retention history_retention(const result<network_settings>& settings);
 
+// The probe a run is stored under: the settings' Probe, or this machine's host name when they could not be read (the
+// run is still this machine's).
+QString history_probe(const result<network_settings>& settings);
+
 // One stored run of a site, oldest first when read.
 struct history_run
 {
@@ -54,9 +59,18 @@ struct history_run
     std::vector<std::optional<long long>> round_trips;
     ping_grade grade;
     bool behind_parent = false;
+    QString probe; // empty for a run stored before runs named their probe
 };
 
-// The last `runs` runs of the site with this address and name, oldest first.
-result<std::vector<history_run>> read_history(transaction& sqlca, const QString& id, const QString& id_name, int runs);
+// The last `runs` runs of the site with this address and name, oldest first: those the probe made, or those of every
+// probe (and of the rows stored before runs named their probe) without one.
+result<std::vector<history_run>> read_history(transaction& sqlca,
+                                              const QString& id,
+                                              const QString& id_name,
+                                              int runs,
+                                              const std::optional<QString>& probe = std::nullopt);
+
+// The probes that ran the site, by name.
+result<QStringList> read_history_probes(transaction& sqlca, const QString& id, const QString& id_name);
 
 } // namespace zr

@@ -1,9 +1,11 @@
 #include "network/logic/network_settings.h"
 
+#include "platform/core/gbk.h"
 #include "platform/core/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,11 @@ int bounded(const std::optional<QString>& text, int low, int high, int fallback)
 }
 
 } // namespace
+
+QString network_settings::default_probe()
+{
+    return gbk::left(QSysInfo::machineHostName(), probe_bytes);
+}
 
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key)
 {
@@ -46,6 +53,8 @@ network_settings network_settings_from(const settings_file& ini, const QString& 
     s.ping.pace_us = bounded(value(u"PingPace"_s), 0, 1000000, s.ping.pace_us);
     s.history_kept = retention_from({ section, u"HistoryDays"_s, 1, 36500, 90 }, value(u"HistoryDays"_s));
     s.history_runs = bounded(value(u"HistoryRuns"_s), 1, 10000, s.history_runs);
+    if (const QString probe = value(u"Probe"_s).value_or(QString()).trimmed(); !probe.isEmpty())
+        s.probe = gbk::left(probe, probe_bytes);
     s.ping_program = value(u"PingProgram"_s).value_or(QString());
     if (s.ping_program.contains(u'/') && QFileInfo(s.ping_program).isRelative() && !base_directory.isEmpty())
         s.ping_program = QDir(base_directory).absoluteFilePath(s.ping_program);

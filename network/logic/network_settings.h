@@ -20,14 +20,22 @@ struct network_settings
     QString ping_program;                // PingProgram: empty for our own ping, in process
     retention history_kept = { 90, {} }; // HistoryDays: how long the runs' history is kept
     int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
+    QString probe = default_probe();     // Probe: the vantage point named in every history row of its runs
+
+    // This machine's host name: each machine is its own probe unless told otherwise.
+    static QString default_probe();
 };
+
+// The longest probe name stored, in GBK bytes (the history's probe column is varchar(64)).
+constexpr int probe_bytes = 64;
 
 // One value of an INI text, read as the settings file reads it (settings_file); null when absent.
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
 
 // The [Network] settings. Missing, non-numeric or out-of-range numbers keep their defaults, but for HistoryDays,
 // where such a value keeps the whole history (retention_from); a relative PingProgram path that names a folder is
-// taken from base_directory (the settings file's folder).
+// taken from base_directory (the settings file's folder). Probe is trimmed, an empty one is the host name, and a
+// longer one is cut to probe_bytes, so that every server stores it as read.
 network_settings network_settings_from(const settings_file& ini, const QString& base_directory);
 // The same from an INI text.
 network_settings network_settings_from(const QString& ini_text, const QString& base_directory);

@@ -131,13 +131,14 @@ int run_availability_command(host_context& h, const QStringList& arguments, cons
 
 host_command availability_command()
 {
-    host_command c{ u"availability"_s,
-                    usage_line,
-                    1,
-                    3,
-                    { u"subtree"_s, u"from"_s, u"to"_s, u"probe"_s, u"csv"_s, u"json"_s },
-                    run_availability_command,
-                    exit_database };
+    host_command c;
+    c.name = u"availability"_s;
+    c.usage = usage_line;
+    c.min_arguments = 1;
+    c.max_arguments = 3;
+    c.flags = { u"subtree"_s, u"from"_s, u"to"_s, u"probe"_s, u"csv"_s, u"json"_s };
+    c.run = run_availability_command;
+    c.refused_exit = exit_database;
     c.summary = u"一个站点（或连同下级站点）在一段时间里的可用率、往返时间、丢包和最长中断"_s;
     c.flags_help = { { u"subtree"_s, { {}, u"连同下级站点一起算"_s } },
                      { u"from"_s, { u"DATE"_s, u"时段的起点（yyyy-mm-dd 或 \"yyyy-mm-dd hh:mm[:ss]\"，服务器时间）"_s } },

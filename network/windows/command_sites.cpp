@@ -39,14 +39,18 @@ std::vector<history_row> history_rows_of(const grid& g,
                          g.text(r, col::id),
                          i < round_trips.size() ? round_trips[i] : std::vector<std::optional<long long>>{},
                          grades[i],
-                         behind[i] });
+                         behind[i],
+                         {} });
     }
     return rows;
 }
 
-bool store_command_history(host_context& h, const std::vector<history_row>& rows, const say_text& say)
+bool store_command_history(host_context& h, std::vector<history_row> rows, const say_text& say)
 {
-    const retention kept = history_retention(read_network_settings(text_of(h.inifile)));
+    const result<network_settings> settings = read_network_settings(text_of(h.inifile));
+    const retention kept = history_retention(settings);
+    for (history_row& r : rows)
+        r.probe = history_probe(settings);
     if (!kept.problem.isEmpty())
         say(kept.problem);
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);

@@ -76,7 +76,10 @@ QJsonValue trips_json(const std::vector<std::optional<long long>>& trips)
     return a;
 }
 
-void print_json(const QString& site, const monitor_verdict& v, const std::vector<history_row>& rows)
+void print_json(const QString& site,
+                const QString& probe,
+                const monitor_verdict& v,
+                const std::vector<history_row>& rows)
 {
     QJsonArray list;
     for (const history_row& r : rows)
@@ -87,8 +90,11 @@ void print_json(const QString& site, const monitor_verdict& v, const std::vector
                                  { u"score"_s, r.grade.score },
                                  { u"behind_parent"_s, r.behind_parent },
                                  { u"round_trips"_s, trips_json(r.round_trips) } });
-    out(QJsonDocument(
-          QJsonObject{ { u"site"_s, site }, { u"state"_s, int(v.state) }, { u"line"_s, v.line }, { u"rows"_s, list } })
+    out(QJsonDocument(QJsonObject{ { u"site"_s, site },
+                                   { u"probe"_s, probe },
+                                   { u"state"_s, int(v.state) },
+                                   { u"line"_s, v.line },
+                                   { u"rows"_s, list } })
           .toJson(QJsonDocument::Compact) +
         '\n');
 }
@@ -98,7 +104,7 @@ monitor_state run_once(host_context& h, const QString& site, bool json)
 {
     auto report = [&](const monitor_verdict& v, const std::vector<history_row>& rows) {
         if (json)
-            print_json(site, v, rows);
+            print_json(site, history_probe(read_network_settings(text_of(h.inifile))), v, rows);
         else
             out(v.line.toUtf8() + '\n');
         return v.state;

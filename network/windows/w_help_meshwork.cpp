@@ -370,8 +370,11 @@ void w_help_meshwork::store_run_history()
     std::vector<ping_grade> grades;
     for (long r = 1; r <= g.row_count(); ++r)
         grades.push_back({ g.text(r, run_col::status), g.text(r, run_col::quality), g.text(r, run_col::score) });
-    const std::vector<history_row> rows = history_rows_of(g, grades, round_trips_);
-    const retention kept = history_retention(read_network_settings(text_of(host().inifile)));
+    std::vector<history_row> rows = history_rows_of(g, grades, round_trips_);
+    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    const retention kept = history_retention(settings);
+    for (history_row& row : rows)
+        row.probe = history_probe(settings);
     if (!kept.problem.isEmpty() && !std::exchange(retention_noticed_, true))
         app_messages().show(notice_title(),
                             u"网络测试记录保留天数的设置不能用，这次没有删除旧的测试记录。\n"_s + kept.problem);

@@ -55,6 +55,11 @@ const QString span_form = u"yyyy-MM-dd HH:mm"_s;
 
 const QColor behind_parent_shade(200, 200, 230, 120);
 
+QString all_probes()
+{
+    return u"全部探针"_s;
+}
+
 } // namespace
 
 w_help_meshwork_history::w_help_meshwork_history(host_context& context)
@@ -75,12 +80,22 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
             (void)show_site(sites_[size_t(i)].first, sites_[size_t(i)].second);
     });
 
+    ddlb_probe = add<ddlb_control>(u"ddlb_probe"_s, false);
+    ddlb_probe->move(1450, 8);
+    ddlb_probe->resize(800, 84);
+    ddlb_probe->box()->setFont(look::font(u"宋体"_s, 9));
+    ddlb_probe->add_item(all_probes());
+    connect(ddlb_probe->box(), &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!id_.isEmpty())
+            (void)show_site(id_, id_name_);
+    });
+
     splitter_ = new QSplitter(Qt::Horizontal, this);
     chart_view_ = new QChartView(new QChart(), splitter_);
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumWidth(320);
-    runs_table_ = new QTableWidget(0, 9, splitter_);
+    runs_table_ = new QTableWidget(0, 10, splitter_);
     runs_table_->setObjectName(u"dw_runs"_s);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
                                              u"通讯状态"_s,
@@ -90,7 +105,8 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
                                              u"往返2"_s,
                                              u"往返3"_s,
                                              u"往返4"_s,
-                                             u"经父站点不可达"_s });
+                                             u"经父站点不可达"_s,
+                                             u"探针"_s });
     runs_table_->setFont(look::font(u"宋体"_s, 9));
     runs_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     runs_table_->verticalHeader()->setVisible(false);
@@ -113,7 +129,7 @@ void w_help_meshwork_history::add_summary_controls()
     st_availability->label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     st_availability->label()->setTextInteractionFlags(Qt::TextSelectableByMouse);
     st_availability->label()->setFont(font);
-    int x = 1450;
+    int x = 2280; // after the site's and the probe's lists
     for (control* c : std::initializer_list<control*>{ cbx_subtree, ddlb_span, sle_from, sle_to }) {
         const int width = c == cbx_subtree ? 520 : c == ddlb_span ? 480 : 760;
         c->move(x, 8);
@@ -149,7 +165,7 @@ void w_help_meshwork_history::refresh_summary()
                           cbx_subtree->checked(),
                           QDateTime::fromString(sle_from->text(), span_form),
                           QDateTime::fromString(sle_to->text(), span_form),
-                          {} };
+                          current_probe() };
     q.site_pattern = text_of(host().dg_right2);
     const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
     if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
@@ -202,6 +218,14 @@ void w_help_meshwork_history::on_open()
     draw();
 }
 
+std::optional<QString> w_help_meshwork_history::current_probe() const
+{
+    const int i = ddlb_probe->box()->currentIndex();
+    if (i < 1 || i > probes_.size())
+        return std::nullopt;
+    return probes_.at(i - 1);
+}
+
 bool w_help_meshwork_history::show_site(const QString& id, const QString& id_name)
 {
     const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
@@ -209,7 +233,13 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
     if (!action.connected())
         return false;
-    const zr::result<std::vector<history_run>> stored = read_history(action.sqlca(), id, id_name, runs);
+    const zr::result<QStringList> probes = read_history_probes(action.sqlca(), id, id_name);
+    std::optional<QString> probe = current_probe();
+    if (probes && probe && !probes->contains(*probe))
+        probe.reset();
+    const zr::result<std::vector<history_run>> stored =
+      probes ? read_history(action.sqlca(), id, id_name, runs, probe)
+             : zr::result<std::vector<history_run>>::failure(probes.error());
     (void)action.finish();
     if (!stored) {
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
@@ -218,6 +248,15 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     id_ = id;
     id_name_ = id_name;
     runs_ = *stored;
+    {
+        const QSignalBlocker quiet_probes(ddlb_probe->box()); // the list follows the probe shown
+        probes_ = *probes;
+        while (ddlb_probe->total_items() > 1)
+            (void)ddlb_probe->delete_item(ddlb_probe->total_items());
+        for (const QString& p : probes_)
+            ddlb_probe->add_item(p);
+        ddlb_probe->box()->setCurrentIndex(probe ? int(probes_.indexOf(*probe)) + 1 : 0);
+    }
     const QSignalBlocker quiet(ddlb_site->box()); // the list follows the site shown, it does not choose one
     for (size_t i = 0; i < sites_.size(); ++i)
         if (sites_[i].first == id && sites_[i].second == id_name)
@@ -348,6 +387,7 @@ void w_help_meshwork_history::fill_table()
         for (size_t k = 0; k < 4; ++k)
             cells << (k < run.round_trips.size() ? trip_text(run.round_trips[k]) : QString());
         cells << (run.behind_parent ? u"是"_s : QString());
+        cells << run.probe;
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1)
@@ -378,6 +418,10 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return QJsonObject{ { u"id"_s, id_ }, { u"id_name"_s, id_name_ } };
     if (name == u"runs")
         return double(runs_.size());
+    if (name == u"probe") {
+        const std::optional<QString> probe = current_probe();
+        return probe ? QJsonValue(*probe) : QJsonValue();
+    }
     if (name == u"series") {
         QJsonObject counts;
         int shaded = 0;
@@ -441,6 +485,12 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return st_availability->text();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
+    if (name == u"table_probes") {
+        QJsonArray probes;
+        for (int r = 0; r < runs_table_->rowCount(); ++r)
+            probes.append(runs_table_->item(r, runs_table_->columnCount() - 1)->text());
+        return probes;
+    }
     return QJsonValue::Undefined;
 }
 

@@ -5,6 +5,9 @@
 #include "network/logic/meshwork_history.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -22,8 +25,8 @@ class st_control;
 
 // The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
 // runs with lost echoes marked, runs without any echo marked on a lane of their own below 0 ms, runs unreachable
-// through the parent shaded) and beside it the table of the runs; above them the site's availability, or its
-// subtree's, over the last day, week or month or a span chosen.
+// through the parent shaded) and beside it the table of the runs, of one probe or of all; above them the site's
+// availability, or its subtree's, over the last day, week or month or a span chosen.
 // Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
 class w_help_meshwork_history final : public host_window
 {
@@ -37,7 +40,11 @@ public:
     QJsonValue instance_var(const QString& name) const override;
 
     // Shows the runs of the site with this address and name; false when they could not be read (said in a box).
+    // The probe chosen stays chosen while the site has runs of it; otherwise all the probes' runs are shown.
     bool show_site(const QString& id, const QString& id_name);
+
+    // The probe whose runs the chart and the table show; nothing while they show the runs of all probes.
+    std::optional<QString> current_probe() const;
 
 private:
     void draw();
@@ -48,6 +55,7 @@ private:
     void refresh_summary();
 
     ddlb_control* ddlb_site = nullptr;
+    ddlb_control* ddlb_probe = nullptr; // "全部探针", then the probes that ran the site
     QSplitter* splitter_ = nullptr;
     QChartView* chart_view_ = nullptr;
     QTableWidget* runs_table_ = nullptr;
@@ -59,6 +67,7 @@ private:
     std::vector<std::pair<QString, QString>> sites_; // the choosable sites: address and name, in list order
     QString id_;
     QString id_name_;
+    QStringList probes_; // the site's probes, in ddlb_probe's order after "全部探针"
     std::vector<history_run> runs_;
     history_chart plan_; // what the chart shows of runs_
 };

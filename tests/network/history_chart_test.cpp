@@ -19,7 +19,7 @@ const std::optional<long long> gone;
 
 history_run run_at(const QDateTime& at, trips t, bool behind_parent = false)
 {
-    return { at, std::move(t), {}, behind_parent };
+    return { at, std::move(t), {}, behind_parent, {} };
 }
 
 // Runs every `gap` seconds from a fixed start, each with the round trips that `trips_of` gives the run's index.

@@ -99,13 +99,14 @@ protected:
 TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldest_first)
 {
     const std::vector<history_row> run = {
-        { u"城区分局"_s, u"127.0.0.2"_s, { 1, 2, std::nullopt, 4 }, { u"[通]"_s, u"极差"_s, QString() }, false },
+        { u"城区分局"_s, u"127.0.0.2"_s, { 1, 2, std::nullopt, 4 }, { u"[通]"_s, u"极差"_s, QString() }, false, {} },
         { u"东城税务所"_s,
           u"127.0.0.3"_s,
           { std::nullopt, std::nullopt, std::nullopt, std::nullopt },
           { down, {}, {} },
-          true },
-        { u"西城税务所"_s, u"127.0.0.4"_s, {}, { u"未测"_s, {}, {} }, false },
+          true,
+          {} },
+        { u"西城税务所"_s, u"127.0.0.4"_s, {}, { u"未测"_s, {}, {} }, false, {} },
     };
     ASSERT_TRUE(store_history(t, run, 90));
     ASSERT_TRUE(store_history(t, { run[0] }, 90));
@@ -164,7 +165,8 @@ TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
     insert_at(now.addDays(-400), u"10.0.0.1"_s);
     insert_at(now.addDays(-31), u"10.0.0.2"_s);
     insert_at(now.addDays(-29), u"10.0.0.3"_s);
-    ASSERT_TRUE(store_history(t, { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false } }, 30));
+    ASSERT_TRUE(
+      store_history(t, { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false, {} } }, 30));
     const auto kept = t.select(u"SELECT id FROM help_meshwork_history ORDER BY id"_s);
     ASSERT_TRUE(kept);
     QStringList ids;
@@ -174,6 +176,63 @@ TEST_P(history_store, storing_prunes_what_is_older_than_the_retention)
 }
 
 // Every run prunes before it stores: with a year of runs, a prune that read the whole history would cost every run.
+TEST_P(history_store, each_probe_reads_its_own_newest_runs_and_all_read_every_run)
+{
+    const QDateTime now = server_now();
+    ASSERT_TRUE(now.isValid());
+    // The run's number in rtt1: 0 stored before runs named their probe, then the two probes by turns; another site's
+    // probe must not be offered for this one.
+    auto insert = [&](int run, const QVariant& probe, const QString& id) {
+        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, status, probe) "
+                              "VALUES (?, '城区分局', ?, ?, '通', ?)"_s,
+                              { zone_free_time_text(now.addDays(-1).addSecs(run * 60)), id, run, probe }));
+    };
+    insert(0, QVariant(QMetaType(QMetaType::QString)), u"10.0.0.1"_s);
+    for (int run = 1; run <= 6; ++run)
+        insert(run, run % 2 ? u"probe-north"_s : u"probe-south"_s, u"10.0.0.1"_s);
+    insert(7, u"probe-east"_s, u"10.0.0.2"_s);
+    ASSERT_TRUE(t.commit());
+    struct probe_case
+    {
+        std::optional<QString> probe;
+        int runs;
+        std::vector<long long> shown;
+    };
+    const probe_case cases[] = {
+        { u"probe-north"_s, 2, { 3, 5 } }, { u"probe-south"_s, 5, { 2, 4, 6 } },
+        { std::nullopt, 3, { 4, 5, 6 } },  { std::nullopt, 10, { 0, 1, 2, 3, 4, 5, 6 } },
+        { u"probe-east"_s, 10, {} },
+    };
+    for (const probe_case& c : cases) {
+        const auto read = read_history(t, u"10.0.0.1"_s, u"城区分局"_s, c.runs, c.probe);
+        ASSERT_TRUE(read) << read.error().toStdString();
+        std::vector<long long> shown;
+        for (const history_run& h : *read) {
+            shown.push_back(h.round_trips.at(0).value_or(-1));
+            const long long run = shown.back();
+            EXPECT_EQ(h.probe, run == 0 ? QString() : run % 2 ? u"probe-north"_s : u"probe-south"_s) << run;
+        }
+        EXPECT_EQ(shown, c.shown) << c.probe.value_or(u"all"_s).toStdString() << ", " << c.runs << " runs";
+    }
+    const auto probes = read_history_probes(t, u"10.0.0.1"_s, u"城区分局"_s);
+    ASSERT_TRUE(probes) << probes.error().toStdString();
+    EXPECT_EQ(*probes, (QStringList{ u"probe-north"_s, u"probe-south"_s }));
+}
+
+TEST_P(history_store, a_stored_run_names_its_probe)
+{
+    const ping_grade answered{ up, u"好"_s, u"4"_s };
+    ASSERT_TRUE(store_history(t,
+                              { { u"a"_s, u"10.0.0.8"_s, { 1, 1, 1, 1 }, answered, false, u"北区机房"_s },
+                                { u"b"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, answered, false, {} } },
+                              90));
+    const auto stored = t.select(u"SELECT probe FROM help_meshwork_history ORDER BY id"_s);
+    ASSERT_TRUE(stored) << stored.error().toStdString();
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ(stored->at(0).at(0).toString(), u"北区机房"_s);
+    EXPECT_TRUE(stored->at(1).at(0).isNull());
+}
+
 TEST_P(history_store, the_prune_finds_the_old_runs_through_the_run_time_index)
 {
     EXPECT_TRUE(
@@ -192,8 +251,8 @@ TEST_P(history_store, a_store_that_fails_leaves_the_history_as_it_was)
     }
     const QString bad = GetParam() == dialect::sqlite ? u"bad"_s : QString(30, u'9');
     const status stored = store_history(t,
-                                        { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false },
-                                          { u"b"_s, bad, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false } },
+                                        { { u"a"_s, u"10.0.0.9"_s, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false, {} },
+                                          { u"b"_s, bad, { 1, 1, 1, 1 }, { up, u"好"_s, u"4"_s }, false, {} } },
                                         90);
     EXPECT_FALSE(stored);
     EXPECT_FALSE(stored.error().isEmpty());
@@ -204,7 +263,7 @@ TEST_P(history_store, a_missing_table_is_a_failure_with_the_database_text)
 {
     ASSERT_TRUE(t.execute(u"DROP TABLE help_meshwork_history"_s));
     ASSERT_TRUE(t.commit());
-    const status stored = store_history(t, { { u"a"_s, u"10.0.0.9"_s, {}, { u"未测"_s, {}, {} }, false } }, 90);
+    const status stored = store_history(t, { { u"a"_s, u"10.0.0.9"_s, {}, { u"未测"_s, {}, {} }, false, {} } }, 90);
     EXPECT_FALSE(stored);
     EXPECT_TRUE(stored.error().contains(u"help_meshwork_history"_s)) << stored.error().toStdString();
 }

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,7 @@ TEST_F(monitor_command, every_and_count_repeat_the_run_and_json_gives_each_echo)
 {
     ASSERT_TRUE(make_database(false));
     write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n127.0.0.4 1 2 x 4\n", u"echoes"_s);
+    write("Probe=北区机房\n");
     const command_output r =
       vorden({ u"monitor"_s, u"城区分局"_s, u"--every"_s, u"1"_s, u"--count"_s, u"2"_s, u"--json"_s });
     EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
@@ -199,6 +201,7 @@ TEST_F(monitor_command, every_and_count_repeat_the_run_and_json_gives_each_echo)
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
     EXPECT_EQ(o.value(u"state"_s).toInt(), 2);
+    EXPECT_EQ(o.value(u"probe"_s).toString(), u"北区机房"_s);
     const QJsonArray rows = o.value(u"rows"_s).toArray();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(1).toObject().value(u"behind_parent"_s).toBool(), true);
@@ -221,6 +224,14 @@ TEST_F(monitor_command, ping_keeps_its_runs_too)
     const command_output r = vorden({ u"ping"_s, u"城区分局"_s, u"--json"_s });
     EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     EXPECT_EQ(history().size(), 3u);
+    // Without a Probe setting the runs are this machine's.
+    transaction t;
+    t.params = params();
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    const auto probes = t.select(u"SELECT DISTINCT probe FROM help_meshwork_history"_s);
+    ASSERT_TRUE(probes) << probes.error().toStdString();
+    ASSERT_EQ(probes->size(), 1u);
+    EXPECT_EQ(probes->front().at(0).toString(), QSysInfo::machineHostName());
 }
 
 // A HistoryDays that cannot be used keeps every run and says so on standard error, in monitor and ping alike; an

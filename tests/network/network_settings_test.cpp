@@ -1,6 +1,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/network_settings.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,25 @@ TEST(network_settings, history_days_run_from_1_to_36500_ninety_when_missing)
     const retention unread = history_retention(read_network_settings(u"/nonexistent/vorden.ini"_s));
     EXPECT_FALSE(unread.days);
     EXPECT_TRUE(unread.problem.contains(u"/nonexistent/vorden.ini"_s)) << unread.problem.toStdString();
+}
+
+TEST(network_settings, the_probe_is_the_host_name_unless_named)
+{
+    const QString host = QSysInfo::machineHostName();
+    const QString long_name = QString(30, u'探') + u"x"_s; // 61 GBK bytes: the last 探 does not fit whole
+    const struct
+    {
+        QString ini;
+        QString probe;
+    } cases[] = {
+        { u"[Network]\n"_s, host },
+        { u"[Network]\nProbe=\n"_s, host },
+        { u"[Network]\nProbe=   \n"_s, host },
+        { u"[Network]\nProbe= 北区机房 \n"_s, u"北区机房"_s },
+        { u"[Network]\nProbe=%1%1\n"_s.arg(long_name), long_name + QString(1, u'探') },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(network_settings_from(c.ini, u"/etc"_s).probe, c.probe) << c.ini.toStdString();
 }
 
 TEST(network_settings, a_relative_prober_path_is_taken_from_the_settings_folder)

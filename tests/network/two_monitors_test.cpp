@@ -1,4 +1,5 @@
-// Two monitors on one data folder, in two processes: the folder's run lock keeps their runs apart.
+// Two monitors in two processes: on one data folder the run lock keeps their runs apart; with a folder each (two
+// probes on one machine) they run at once.
 #include "tests/support/process_run.h"
 
 #include <QDir>
@@ -29,13 +30,15 @@ protected:
     QString shared() const { return dir.filePath(u"shared"_s); }
     void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkpath(u"shared"_s)); }
 
-    // Starts vorden --script on the scenario text (after the sites, the prober and the shared data folder).
-    test::started_program start(const QString& name, const QString& body)
+    // Starts vorden --script on the scenario text (after the sites, the prober and the data folder, the shared one
+    // unless told).
+    test::started_program start(const QString& name, const QString& body, const QString& folder = {})
     {
         const QString path = dir.filePath(name + u".scenario"_s);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(sites_and_prober) + "set dirname " + QFile::encodeName(shared()) + '\n' + body.toUtf8());
+        f.write(QByteArray(sites_and_prober) + "set dirname " +
+                QFile::encodeName(folder.isEmpty() ? shared() : folder) + '\n' + body.toUtf8());
         f.close();
         test::run_options options;
         options.working_dir = QStringLiteral(ZR_NETWORK_FIXTURES "/../../scenarios");
@@ -45,9 +48,9 @@ protected:
     // All a run wrote, for a failure's message.
     static QByteArray said(test::started_program& p) { return p.out() + p.err(); }
 
-    QByteArray marker() const
+    QByteArray marker(const QString& folder = {}) const
     {
-        QFile f(QDir(shared()).filePath(u"WAIT.TXT"_s));
+        QFile f(QDir(folder.isEmpty() ? shared() : folder).filePath(u"WAIT.TXT"_s));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
@@ -64,9 +67,9 @@ protected:
         return true;
     }
 
-    void let_the_runs_answer() const
+    void let_the_runs_answer(const QString& folder = {}) const
     {
-        QFile go(QDir(shared()).filePath(u"go"_s));
+        QFile go(QDir(folder.isEmpty() ? shared() : folder).filePath(u"go"_s));
         ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     }
 
@@ -152,6 +155,37 @@ messages
     }
     EXPECT_EQ(runs, 1) << out_one.constData() << out_other.constData();
     EXPECT_EQ(marker(), "0");
+}
+
+// Two probes on one machine, each window with a data folder of its own: both runs hold their folder's lock at the
+// same time, and each stores its runs under its own probe.
+TEST_F(two_monitors, two_probes_with_folders_of_their_own_run_at_the_same_time)
+{
+    std::vector<test::started_program> runs;
+    const QStringList probes = { u"北区机房"_s, u"南区机房"_s };
+    for (const QString& probe : probes) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(probe));
+        runs.push_back(start(probe,
+                             uR"(setting Network Probe %1
+open w_help_meshwork
+dclick w_help_meshwork tv_1 临澜市地方税务局
+wait w_help_meshwork idle 60
+expect {"idle": true}
+sql select distinct probe from help_meshwork_history
+expect {"rows": [["%1"]]}
+messages
+expect {"messages": []}
+)"_s.arg(probe),
+                             dir.filePath(probe)));
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        ASSERT_TRUE(wait_for([&] { return marker(dir.filePath(probes.at(qsizetype(i)))) == "99"; }))
+          << said(runs[i]).constData();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        let_the_runs_answer(dir.filePath(probes.at(qsizetype(i))));
+        ASSERT_TRUE(runs[i].wait(60000));
+        EXPECT_EQ(runs[i].exit_code(), 0) << said(runs[i]).constData();
+    }
 }
 
 } // namespace
