@@ -242,7 +242,8 @@ CREATE TABLE dbo.help_meshwork_history (
     status varchar(10),
     quality varchar(10),
     score varchar(20),
-    behind_parent integer NOT NULL DEFAULT 0
+    behind_parent integer NOT NULL DEFAULT 0,
+    in_maintenance integer NOT NULL DEFAULT 0
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_history_site' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))
@@ -251,3 +252,22 @@ CREATE INDEX help_meshwork_history_site ON dbo.help_meshwork_history (id, run_ti
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_history_run_time' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))
 CREATE INDEX help_meshwork_history_run_time ON dbo.help_meshwork_history (run_time);
+
+-- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
+-- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
+-- or by the first run that finds the site reachable again (auto_end = 1).
+IF OBJECT_ID(N'dbo.help_meshwork_maintenance', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork_maintenance (
+    maint_id int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    id varchar(20) NOT NULL,
+    subtree integer NOT NULL DEFAULT 0,
+    starts_at datetime NOT NULL,
+    ends_at datetime NOT NULL,
+    reason varchar(255),
+    set_by varchar(20),
+    auto_end integer NOT NULL DEFAULT 0,
+    ended_at datetime
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'help_meshwork_maintenance_ends_at' AND object_id = OBJECT_ID(N'dbo.help_meshwork_maintenance'))
+CREATE INDEX help_meshwork_maintenance_ends_at ON dbo.help_meshwork_maintenance (ends_at);

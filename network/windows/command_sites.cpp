@@ -44,7 +44,10 @@ std::vector<history_row> history_rows_of(const grid& g,
     return rows;
 }
 
-bool store_command_history(host_context& h, const std::vector<history_row>& rows, const say_text& say)
+bool store_command_history(host_context& h,
+                           const std::vector<history_row>& rows,
+                           const say_text& say,
+                           std::vector<bool>* marks)
 {
     const retention kept = history_retention(read_network_settings(text_of(h.inifile)));
     if (!kept.problem.isEmpty())
@@ -54,7 +57,7 @@ bool store_command_history(host_context& h, const std::vector<history_row>& rows
         say(u"cannot connect to the database to store the history: "_s + h.sqlca.sqlerrtext);
         return false;
     }
-    const status stored = store_history(h.sqlca, rows, kept.days);
+    const status stored = store_history(h.sqlca, rows, kept.days, marks);
     (void)h.sqlca.disconnect();
     if (!stored)
         say(u"cannot store the history: "_s + stored.error());

@@ -19,6 +19,7 @@ void register_network(feature_registry& features)
     windows.add<w_help_meshwork_history>(u"w_help_meshwork_history"_s, u"网络测试历史"_s);
     features.commands.add(ping_command());
     features.commands.add(monitor_command());
+    features.commands.add(maintenance_command());
 }
 
 } // namespace zr

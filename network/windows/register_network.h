@@ -13,5 +13,6 @@ void register_network(feature_registry& features);
 // What it adds, each beside the code it drives.
 host_command ping_command();
 host_command monitor_command();
+host_command maintenance_command();
 
 } // namespace zr
