@@ -255,10 +255,11 @@ CREATE INDEX help_meshwork_history_run_time ON dbo.help_meshwork_history (run_ti
 
 -- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
 -- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
--- or by the first run that finds the site reachable again (auto_end = 1).
+-- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one
+-- more than the largest, so that a copy of the table into another database goes on numbering where it left off.
 IF OBJECT_ID(N'dbo.help_meshwork_maintenance', N'U') IS NULL
 CREATE TABLE dbo.help_meshwork_maintenance (
-    maint_id int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    maint_id integer NOT NULL PRIMARY KEY,
     id varchar(20) NOT NULL,
     subtree integer NOT NULL DEFAULT 0,
     starts_at datetime NOT NULL,

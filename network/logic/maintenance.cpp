@@ -198,6 +198,9 @@ result<long long> set_maintenance(transaction& sqlca, const maintenance_request&
         (void)sqlca.rollback();
         return out_t::failure(text);
     };
+    // Taken before anything is read: the new key is the largest one plus one, and two at once must not take the same.
+    if (const status locked = sqlca.lock_for_change(u"help_meshwork_maintenance"_s); !locked)
+        return failed(locked.error());
     if (gbk::length(request.reason) > 255)
         return failed(u"维护原因过长（最多255字节）"_s);
     if (gbk::length(request.set_by) > 20)
@@ -219,9 +222,14 @@ result<long long> set_maintenance(transaction& sqlca, const maintenance_request&
           ends.isValid() ? maintenance_time_text(ends) : u"?"_s, maintenance_time_text(*now)));
     if (now->secsTo(ends) > longest_period)
         return failed(u"维护最长一年"_s);
-    const auto stored = sqlca.execute(u"INSERT INTO help_meshwork_maintenance (id, subtree, starts_at, ends_at, "
-                                      "reason, set_by, auto_end) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                                      { request.id,
+    const auto largest = sqlca.select_row(u"SELECT max(maint_id) FROM help_meshwork_maintenance"_s);
+    if (!largest)
+        return failed(largest.error());
+    const long long key = *largest && !(*largest)->at(0).isNull() ? (*largest)->at(0).toLongLong() + 1 : 1;
+    const auto stored = sqlca.execute(u"INSERT INTO help_meshwork_maintenance (maint_id, id, subtree, starts_at, "
+                                      "ends_at, reason, set_by, auto_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                      { key,
+                                        request.id,
                                         request.subtree ? 1 : 0,
                                         maintenance_time_text(*now),
                                         maintenance_time_text(ends),
@@ -232,15 +240,9 @@ result<long long> set_maintenance(transaction& sqlca, const maintenance_request&
                                         request.auto_end ? 1 : 0 });
     if (!stored)
         return failed(stored.error());
-    // Read back within the transaction: the newest key of the site is the one just stored.
-    const auto key = sqlca.select_row(u"SELECT max(maint_id) FROM help_meshwork_maintenance WHERE id = ?"_s,
-                                      { request.id });
-    if (!key || !*key)
-        return failed(key ? u"the new period was not found"_s : key.error());
-    const long long id = (*key)->at(0).toLongLong();
     if (const status committed = sqlca.commit(); !committed)
         return failed(committed.error());
-    return success(id);
+    return success(key);
 }
 
 result<bool> end_maintenance_period(transaction& sqlca, long long maint_id)

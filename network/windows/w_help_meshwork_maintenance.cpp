@@ -1,6 +1,7 @@
 #include "network/windows/w_help_meshwork_maintenance.h"
 
 #include "host/db_action.h"
+#include "host/host_components.h"
 #include "host/host_context.h"
 #include "host/window_manager.h"
 #include "network/logic/maintenance.h"
@@ -104,6 +105,7 @@ w_help_meshwork_maintenance::w_help_meshwork_maintenance(host_context& context,
 
 void w_help_meshwork_maintenance::on_open()
 {
+    host().host().centerwindow(*this);
     ddlb_for_->set_text(one_hour);
     sle_reason_->edit()->setFocus();
 }
@@ -145,6 +147,8 @@ w_help_meshwork_maintenance_list::w_help_meshwork_maintenance_list(host_context&
 {
     set_title(u"维护时段"_s);
     set_design_geometry(0, 0, 3200, 1400);
+    set_frame_style({ .maximize = false, .resizable = false });
+    set_icon(u"Window!"_s);
     set_background(look::button_face());
     setAutoFillBackground(true);
     dw_1_ = add<dw_control>(u"dw_1"_s);
@@ -169,6 +173,7 @@ w_help_meshwork_maintenance_list::w_help_meshwork_maintenance_list(host_context&
 
 void w_help_meshwork_maintenance_list::on_open()
 {
+    host().host().centerwindowx(*this);
     (void)refresh();
 }
 
