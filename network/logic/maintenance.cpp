@@ -39,8 +39,10 @@ const QString period_columns = u"m.maint_id, m.id, s.id_name, m.subtree, %1, %2,
 QString period_select(dialect d, const QString& rest)
 {
     return u"SELECT "_s +
-           period_columns.arg(time_text(d, u"m.starts_at"_s), time_text(d, u"m.ends_at"_s), time_text(d, u"m.ended_at"_s)) +
-           u" FROM help_meshwork_maintenance m LEFT JOIN help_meshwork s ON s.id = m.id AND s.meshwork_type = ? "_s + rest;
+           period_columns.arg(
+             time_text(d, u"m.starts_at"_s), time_text(d, u"m.ends_at"_s), time_text(d, u"m.ended_at"_s)) +
+           u" FROM help_meshwork_maintenance m LEFT JOIN help_meshwork s ON s.id = m.id AND s.meshwork_type = ? "_s +
+           rest;
 }
 
 maintenance_period period_of(const row_values& v)
@@ -226,18 +228,17 @@ result<long long> set_maintenance(transaction& sqlca, const maintenance_request&
     if (!largest)
         return failed(largest.error());
     const long long key = *largest && !(*largest)->at(0).isNull() ? (*largest)->at(0).toLongLong() + 1 : 1;
-    const auto stored = sqlca.execute(u"INSERT INTO help_meshwork_maintenance (maint_id, id, subtree, starts_at, "
-                                      "ends_at, reason, set_by, auto_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                      { key,
-                                        request.id,
-                                        request.subtree ? 1 : 0,
-                                        maintenance_time_text(*now),
-                                        maintenance_time_text(ends),
-                                        request.reason.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                                 : QVariant(request.reason),
-                                        request.set_by.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                                 : QVariant(request.set_by),
-                                        request.auto_end ? 1 : 0 });
+    const auto stored =
+      sqlca.execute(u"INSERT INTO help_meshwork_maintenance (maint_id, id, subtree, starts_at, "
+                    "ends_at, reason, set_by, auto_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                    { key,
+                      request.id,
+                      request.subtree ? 1 : 0,
+                      maintenance_time_text(*now),
+                      maintenance_time_text(ends),
+                      request.reason.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(request.reason),
+                      request.set_by.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(request.set_by),
+                      request.auto_end ? 1 : 0 });
     if (!stored)
         return failed(stored.error());
     if (const status committed = sqlca.commit(); !committed)
@@ -278,10 +279,11 @@ result<std::vector<maintenance_period>> site_maintenance_between(transaction& sq
     if (!tree)
         return out_t::failure(tree.error());
     const std::vector<QString> up = ancestors(*tree, id);
-    auto periods = read_periods(sqlca,
-                                u"WHERE m.starts_at <= ? AND m.ends_at >= ? AND (m.ended_at IS NULL OR m.ended_at >= ?) "
-                                "ORDER BY m.starts_at, m.maint_id"_s,
-                                { maintenance_time_text(to), maintenance_time_text(from), maintenance_time_text(from) });
+    auto periods =
+      read_periods(sqlca,
+                   u"WHERE m.starts_at <= ? AND m.ends_at >= ? AND (m.ended_at IS NULL OR m.ended_at >= ?) "
+                   "ORDER BY m.starts_at, m.maint_id"_s,
+                   { maintenance_time_text(to), maintenance_time_text(from), maintenance_time_text(from) });
     if (!periods)
         return periods;
     std::vector<maintenance_period> out;

@@ -21,7 +21,7 @@ struct history_row
     QString id;
     std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
     ping_grade grade;
-    bool behind_parent = false; // "不通" while its parent site in the same run was "不通" too
+    bool behind_parent = false;  // "不通" while its parent site in the same run was "不通" too
     bool in_maintenance = false; // set by store_history: a maintenance period covered the site at the run
 };
 

@@ -188,8 +188,7 @@ int run_maintenance_command(host_context& h, const QStringList& arguments, const
     if (flags.contains(u"json"_s) && !listing)
         return say(u"--json 只与 --list 一起使用"_s), exit_usage;
     const bool set_options = w->has_duration || w->has_reason || flags.contains(u"subtree"_s) ||
-                             flags.contains(u"auto-end"_s) || flags.contains(u"for"_s) ||
-                             flags.contains(u"reason"_s);
+                             flags.contains(u"auto-end"_s) || flags.contains(u"for"_s) || flags.contains(u"reason"_s);
     if (!setting && set_options)
         return say(u"--for、--subtree、--reason、--auto-end 只在设置维护时使用；用法：%1"_s.arg(usage_line)),
                exit_usage;

@@ -66,9 +66,9 @@ private:
     run_lock lock_;         // held from the start of a run to the end of its grading
     QString refused_sites_; // the run's sites whose address could not go into the batch, and why
     std::vector<std::vector<std::optional<long long>>> round_trips_; // the graded run's echoes, per row
-    std::vector<bool> behind_parent_; // rows of the graded run that are unreachable through their parent
+    std::vector<bool> behind_parent_;  // rows of the graded run that are unreachable through their parent
     std::vector<bool> in_maintenance_; // rows of the stored run whose site was in a maintenance period
-    bool retention_noticed_ = false;  // an unusable HistoryDays is said once per opening of the window
+    bool retention_noticed_ = false;   // an unusable HistoryDays is said once per opening of the window
 };
 
 } // namespace zr

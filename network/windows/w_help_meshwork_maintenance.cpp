@@ -122,8 +122,8 @@ void w_help_meshwork_maintenance::store()
     if (chosen == until_time) {
         const QDateTime until = maintenance_time_value(sle_until_->text().trimmed());
         if (!until.isValid()) {
-            app_messages().show(notice_title(),
-                                u"请按 yyyy-mm-dd hh:mm:ss 填写维护的结束时间（服务器时间），如 2026-12-19 18:00:00。"_s);
+            app_messages().show(
+              notice_title(), u"请按 yyyy-mm-dd hh:mm:ss 填写维护的结束时间（服务器时间），如 2026-12-19 18:00:00。"_s);
             return;
         }
         r.until = until;

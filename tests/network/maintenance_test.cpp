@@ -20,9 +20,9 @@ const QString net = u"临澜市地方税务局"_s;
 TEST(maintenance_duration, whole_minutes_hours_or_days_up_to_a_year)
 {
     const std::pair<const char*, std::optional<long long>> cases[] = {
-        { "90m", 5400 }, { "2h", 7200 },         { "1d", 86400 },         { "366d", 366LL * 86400 },
-        { "367d", {} },  { "0h", {} },           { "2", {} },             { "h", {} },
-        { "-2h", {} },   { "1.5h", {} },         { "2H", {} },            { "2h30m", {} },
+        { "90m", 5400 }, { "2h", 7200 }, { "1d", 86400 }, { "366d", 366LL * 86400 },
+        { "367d", {} },  { "0h", {} },   { "2", {} },     { "h", {} },
+        { "-2h", {} },   { "1.5h", {} }, { "2H", {} },    { "2h30m", {} },
     };
     for (const auto& [text, seconds] : cases)
         EXPECT_EQ(duration_seconds(QString::fromUtf8(text)), seconds) << text;

@@ -305,7 +305,8 @@ TEST_F(monitor_command, a_site_in_maintenance_is_stored_marked_and_leaves_the_st
     EXPECT_FALSE(p.value(u"subtree"_s).toBool());
 
     write("", u"echoes"_s);
-    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out, u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%\n"_s);
+    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out,
+              u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%\n"_s);
     EXPECT_EQ(vorden({ u"maintenance"_s, u"--list"_s }).out, u"没有当前或将来的维护时段\n"_s);
     EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out, u"PING OK - 3 of 3 通 | rta=1ms;pl=0%\n"_s);
     transaction t;
