@@ -6,6 +6,7 @@
 #include "host/host_components.h"
 #include "network/logic/maintenance.h"
 #include "network/windows/register_network.h"
+#include "platform/core/gbk.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -176,32 +177,37 @@ int run_maintenance_command(host_context& h, const QStringList& arguments, const
         say(w.error());
         return exit_usage;
     }
+    auto refused = [](const QString& text) {
+        say(text);
+        return exit_usage;
+    };
     const bool listing = flags.contains(u"list"_s);
     const bool ending = flags.contains(u"end"_s);
     const bool setting = !listing && !ending;
     if (listing && ending)
-        return say(u"--list 与 --end 不能同时使用；用法：%1"_s.arg(usage_line)), exit_usage;
+        return refused(u"--list 与 --end 不能同时使用；用法：%1"_s.arg(usage_line));
     if (listing && !w->site.isEmpty())
-        return say(u"--list 不带站点；用法：%1"_s.arg(usage_line)), exit_usage;
+        return refused(u"--list 不带站点；用法：%1"_s.arg(usage_line));
     if (!listing && w->site.isEmpty())
-        return say(u"缺少站点；用法：%1"_s.arg(usage_line)), exit_usage;
+        return refused(u"缺少站点；用法：%1"_s.arg(usage_line));
     if (flags.contains(u"json"_s) && !listing)
-        return say(u"--json 只与 --list 一起使用"_s), exit_usage;
+        return refused(u"--json 只与 --list 一起使用"_s);
     const bool set_options = w->has_duration || w->has_reason || flags.contains(u"subtree"_s) ||
                              flags.contains(u"auto-end"_s) || flags.contains(u"for"_s) || flags.contains(u"reason"_s);
     if (!setting && set_options)
-        return say(u"--for、--subtree、--reason、--auto-end 只在设置维护时使用；用法：%1"_s.arg(usage_line)),
-               exit_usage;
+        return refused(u"--for、--subtree、--reason、--auto-end 只在设置维护时使用；用法：%1"_s.arg(usage_line));
     if (setting && (!flags.contains(u"for"_s) || !w->has_duration))
-        return say(u"缺少 --for 时长（如 90m、2h、1d）；用法：%1"_s.arg(usage_line)), exit_usage;
+        return refused(u"缺少 --for 时长（如 90m、2h、1d）；用法：%1"_s.arg(usage_line));
     if (flags.contains(u"reason"_s) && !w->has_reason)
-        return say(u"--reason 缺少原因文字；用法：%1"_s.arg(usage_line)), exit_usage;
+        return refused(u"--reason 缺少原因文字；用法：%1"_s.arg(usage_line));
+    if (gbk::length(w->reason) > 255)
+        return refused(u"维护原因过长（最多255字节）"_s);
     std::optional<long long> seconds;
     if (setting) {
         seconds = duration_seconds(w->duration);
         if (!seconds)
-            return say(u"无法识别的时长 '%1'：应为正整数加 m、h 或 d（如 90m、2h、1d），最长一年"_s.arg(w->duration)),
-                   exit_usage;
+            return refused(
+              u"无法识别的时长 '%1'：应为正整数加 m、h 或 d（如 90m、2h、1d），最长一年"_s.arg(w->duration));
     }
     if (!connect(h))
         return exit_database;

@@ -334,6 +334,7 @@ TEST_F(monitor_command, maintenance_refuses_what_it_cannot_do_with_a_clear_error
         { { u"城区分局"_s, u"--for"_s, u"2x"_s }, 1, u"vorden: 无法识别的时长 '2x'"_s },
         { { u"城区分局"_s, u"--for"_s, u"0m"_s }, 1, u"vorden: 无法识别的时长 '0m'"_s },
         { { u"城区分局"_s }, 1, u"vorden: 缺少 --for 时长"_s },
+        { { u"城区分局"_s, u"--for"_s, u"1h"_s, u"--reason"_s, QString(128, u'维') }, 1, u"vorden: 维护原因过长"_s },
         { { u"--end"_s, u"城区分局"_s }, 2, u"vorden: 站点 城区分局 [127.0.0.2] 没有当前或将来的维护时段"_s },
         { { u"--list"_s, u"城区分局"_s }, 1, u"vorden: --list 不带站点"_s },
         { { u"--end"_s, u"城区分局"_s, u"--for"_s, u"2h"_s }, 1, u"vorden: --for、--subtree"_s },
