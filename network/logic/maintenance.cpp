@@ -269,34 +269,6 @@ result<std::vector<maintenance_period>> current_maintenance(transaction& sqlca)
                         { maintenance_time_text(*now) });
 }
 
-result<std::vector<maintenance_period>> site_maintenance_between(transaction& sqlca,
-                                                                 const QString& id,
-                                                                 const QDateTime& from,
-                                                                 const QDateTime& to)
-{
-    using out_t = result<std::vector<maintenance_period>>;
-    const result<site_tree_rows> tree = read_site_tree(sqlca);
-    if (!tree)
-        return out_t::failure(tree.error());
-    const std::vector<QString> up = ancestors(*tree, id);
-    auto periods =
-      read_periods(sqlca,
-                   u"WHERE m.starts_at <= ? AND m.ends_at >= ? AND (m.ended_at IS NULL OR m.ended_at >= ?) "
-                   "ORDER BY m.starts_at, m.maint_id"_s,
-                   { maintenance_time_text(to), maintenance_time_text(from), maintenance_time_text(from) });
-    if (!periods)
-        return periods;
-    std::vector<maintenance_period> out;
-    for (maintenance_period p : *periods) {
-        if (!covers(p, id, up))
-            continue;
-        if (p.ended_at && *p.ended_at < p.ends_at)
-            p.ends_at = *p.ended_at;
-        out.push_back(std::move(p));
-    }
-    return success(std::move(out));
-}
-
 result<std::vector<bool>> maintenance_marks(transaction& sqlca,
                                             const std::vector<maintenance_site>& sites,
                                             const QDateTime& at)

@@ -77,13 +77,6 @@ result<long> end_site_maintenance(transaction& sqlca, const QString& id);
 // The periods not over yet at the server's now (current and coming), soonest first.
 result<std::vector<maintenance_period>> current_maintenance(transaction& sqlca);
 
-// The periods that overlapped [from, to] for the site itself or, with subtree, for one of its ancestors, oldest
-// first; ends_at is where each stopped (ended_at when it was ended early).
-result<std::vector<maintenance_period>> site_maintenance_between(transaction& sqlca,
-                                                                 const QString& id,
-                                                                 const QDateTime& from,
-                                                                 const QDateTime& to);
-
 // For each site, whether a period covers `at` for it or, with subtree = 1, for one of its ancestors in the site tree.
 result<std::vector<bool>> maintenance_marks(transaction& sqlca,
                                             const std::vector<maintenance_site>& sites,

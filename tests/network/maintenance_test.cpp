@@ -222,23 +222,6 @@ TEST_P(maintenance, an_auto_ending_period_ends_at_the_first_run_that_finds_its_s
     EXPECT_EQ(listed->front().maint_id, by_hand);
 }
 
-TEST_P(maintenance, the_periods_a_site_had_between_two_times_end_where_they_were_ended)
-{
-    const QDateTime now = *maintenance_now(t);
-    const long long own = set(u"10.0.0.3"_s, false);
-    set(u"10.0.0.1"_s, true, false, 3600);
-    set(u"10.0.0.2"_s, false); // the parent alone: not the leaf's
-    ASSERT_TRUE(*end_maintenance_period(t, own));
-    const auto periods = site_maintenance_between(t, u"10.0.0.3"_s, now.addDays(-1), now.addDays(1));
-    ASSERT_TRUE(periods) << periods.error().toStdString();
-    ASSERT_EQ(periods->size(), 2u);
-    EXPECT_EQ((*periods)[0].maint_id, own);
-    EXPECT_LE((*periods)[0].starts_at.secsTo((*periods)[0].ends_at), 60); // ended at once
-    EXPECT_EQ((*periods)[1].id, u"10.0.0.1"_s);
-    EXPECT_EQ((*periods)[1].starts_at.secsTo((*periods)[1].ends_at), 3600);
-    EXPECT_TRUE(site_maintenance_between(t, u"10.0.0.3"_s, now.addDays(1), now.addDays(2))->empty());
-}
-
 TEST(maintenance_monitor, sites_in_maintenance_raise_no_state)
 {
     const std::vector<std::optional<long long>> lost(4, std::nullopt);
