@@ -210,3 +210,20 @@ CREATE TABLE IF NOT EXISTS help_meshwork_history (
 CREATE INDEX IF NOT EXISTS help_meshwork_history_site ON help_meshwork_history (id, run_time);
 -- Every run first prunes the runs older than the history keeps them.
 CREATE INDEX IF NOT EXISTS help_meshwork_history_run_time ON help_meshwork_history (run_time);
+
+-- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
+-- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
+-- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one
+-- more than the largest, so that a copy of the table into another database goes on numbering where it left off.
+CREATE TABLE IF NOT EXISTS help_meshwork_maintenance (
+    maint_id integer NOT NULL PRIMARY KEY,
+    id varchar(20) NOT NULL,
+    subtree integer NOT NULL DEFAULT 0,
+    starts_at timestamp(0) NOT NULL,
+    ends_at timestamp(0) NOT NULL,
+    reason varchar(255),
+    set_by varchar(20),
+    auto_end integer NOT NULL DEFAULT 0,
+    ended_at timestamp(0)
+);
+CREATE INDEX IF NOT EXISTS help_meshwork_maintenance_ends_at ON help_meshwork_maintenance (ends_at);

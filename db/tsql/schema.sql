@@ -254,3 +254,23 @@ CREATE INDEX help_meshwork_history_site ON dbo.help_meshwork_history (id, run_ti
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_history_run_time' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))
 CREATE INDEX help_meshwork_history_run_time ON dbo.help_meshwork_history (run_time);
+
+-- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
+-- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
+-- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one
+-- more than the largest, so that a copy of the table into another database goes on numbering where it left off.
+IF OBJECT_ID(N'dbo.help_meshwork_maintenance', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork_maintenance (
+    maint_id integer NOT NULL PRIMARY KEY,
+    id varchar(20) NOT NULL,
+    subtree integer NOT NULL DEFAULT 0,
+    starts_at datetime NOT NULL,
+    ends_at datetime NOT NULL,
+    reason varchar(255),
+    set_by varchar(20),
+    auto_end integer NOT NULL DEFAULT 0,
+    ended_at datetime
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'help_meshwork_maintenance_ends_at' AND object_id = OBJECT_ID(N'dbo.help_meshwork_maintenance'))
+CREATE INDEX help_meshwork_maintenance_ends_at ON dbo.help_meshwork_maintenance (ends_at);

@@ -21,6 +21,7 @@ chart_run placed(const history_run& run)
     chart_run c;
     c.x = double(run.run_time.toMSecsSinceEpoch());
     c.behind_parent = run.behind_parent;
+    c.in_maintenance = run.in_maintenance;
     std::vector<long long> got;
     for (const auto& t : run.round_trips) {
         if (t)
@@ -138,6 +139,12 @@ history_chart plan_history_chart(const QString& id_name, const std::vector<histo
         chart_run& r = c.runs[i];
         r.from = i > 0 ? (c.runs[i - 1].x + r.x) / 2 : c.time_min;
         r.to = i + 1 < c.runs.size() ? (r.x + c.runs[i + 1].x) / 2 : c.time_max;
+        if (!r.in_maintenance)
+            continue;
+        if (i > 0 && c.runs[i - 1].in_maintenance)
+            c.maintenance.back().to = r.to;
+        else
+            c.maintenance.push_back({ r.from, r.to });
     }
     return c;
 }

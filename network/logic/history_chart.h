@@ -24,7 +24,15 @@ struct chart_run
     int lost = 0;                            // echoes that did not come back
     bool unreachable = false;                // echoes were sent and none came back: drawn on the lane, not at 0 ms
     bool behind_parent = false;
+    bool in_maintenance = false;
     double from = 0, to = 0; // the stretch of x that belongs to this run alone: halfway to each neighbour
+};
+
+// A stretch of the time axis shaded as maintenance: the runs in a row that were stored in maintenance, each with the
+// stretch that belongs to it.
+struct chart_span
+{
+    double from = 0, to = 0;
 };
 
 // What the history chart of one site shows: both axes with their ticks and titles, and every run placed on them.
@@ -39,6 +47,7 @@ struct history_chart
     double time_min = 0, time_max = 1;
     std::vector<chart_tick> time_ticks;
     std::vector<chart_run> runs;
+    std::vector<chart_span> maintenance;
 };
 
 // The chart of the runs (oldest first) of the site with this name. The round-trip axis starts at 0 with a step of

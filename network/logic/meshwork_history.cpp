@@ -1,5 +1,6 @@
 #include "network/logic/meshwork_history.h"
 
+#include "network/logic/maintenance.h"
 #include "platform/core/sql_dialect.h"
 
 #include <algorithm>
@@ -38,7 +39,10 @@ QString history_prune_statement(dialect d, int history_days)
            server_days_ago(d, history_days, time_column::date_time);
 }
 
-status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days)
+status store_history(transaction& sqlca,
+                     const std::vector<history_row>& rows,
+                     std::optional<int> history_days,
+                     std::vector<bool>* marks)
 {
     auto failed = [&](const QString& text) {
         (void)sqlca.rollback();
@@ -56,10 +60,22 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
             return failed(pruned.error());
     }
     const QString at = zone_free_time_text(run_time);
+    const QDateTime wall_clock = maintenance_time_value(at);
+    std::vector<maintenance_site> sites;
+    std::vector<QString> reachable;
     for (const history_row& r : rows) {
+        sites.push_back({ r.id, r.id_name });
+        if (r.grade.status == QString::fromUtf8(status_reachable) || r.grade.status == QString::fromUtf8(status_partly))
+            reachable.push_back(r.id);
+    }
+    const result<std::vector<bool>> in_maintenance = maintenance_marks(sqlca, sites, wall_clock);
+    if (!in_maintenance)
+        return failed(in_maintenance.error());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const history_row& r = rows[i];
         const auto stored = sqlca.execute(
           u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
-          "behind_parent, probe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          "behind_parent, probe, in_maintenance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
           { at,
             r.id_name,
             r.id,
@@ -71,12 +87,17 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
             r.grade.quality,
             r.grade.score,
             r.behind_parent ? 1 : 0,
-            r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe) });
+            r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe),
+            (*in_maintenance)[i] ? 1 : 0 });
         if (!stored)
             return failed(stored.error());
     }
+    if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
+        return failed(ended.error());
     if (const status committed = sqlca.commit(); !committed)
         return failed(committed.error());
+    if (marks)
+        *marks = *in_maintenance;
     return ok_status();
 }
 
@@ -107,7 +128,8 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
     const auto rows = sqlca.select(
       first_rows_select(sqlca.sql_dialect(),
                         runs,
-                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe"_s,
+                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
+                        u"in_maintenance"_s,
                         u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
                           probe ? u" AND probe = ?"_s : QString())),
       values);
@@ -123,6 +145,7 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
         h.grade = { v.at(5).toString(), v.at(6).toString(), v.at(7).toString() };
         h.behind_parent = v.at(8).toInt() != 0;
         h.probe = v.at(9).toString();
+        h.in_maintenance = v.at(10).toInt() != 0;
         out.push_back(std::move(h));
     }
     std::reverse(out.begin(), out.end());

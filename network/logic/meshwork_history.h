@@ -21,8 +21,9 @@ struct history_row
     QString id;
     std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
     ping_grade grade;
-    bool behind_parent = false; // "不通" while its parent site in the same run was "不通" too
-    QString probe;              // the vantage point that made the run ([Network] Probe)
+    bool behind_parent = false;  // "不通" while its parent site in the same run was "不通" too
+    QString probe;               // the vantage point that made the run ([Network] Probe)
+    bool in_maintenance = false; // set by store_history: a maintenance period covered the site at the run
 };
 
 // The site of a run as the marks need it.
@@ -38,8 +39,13 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 
 // Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
 // server's, rows older than history_days before the server's now are pruned first (none without history_days).
-// Commits; on a failure rolls back and says why.
-status store_history(transaction& sqlca, const std::vector<history_row>& rows, std::optional<int> history_days);
+// Each row is marked when a maintenance period covers its site at the run time (in_maintenance of the rows given is
+// not read), and the auto-ending periods of the sites found reachable again end. Commits; on a failure rolls back
+// and says why. The marks are handed back in `marks` when it is given.
+status store_history(transaction& sqlca,
+                     const std::vector<history_row>& rows,
+                     std::optional<int> history_days,
+                     std::vector<bool>* marks = nullptr);
 
 // The prune that runs before a run is stored: the runs older than history_days before the server's now.
 QString history_prune_statement(dialect d, int history_days);
@@ -60,6 +66,7 @@ struct history_run
     ping_grade grade;
     bool behind_parent = false;
     QString probe; // empty for a run stored before runs named their probe
+    bool in_maintenance = false;
 };
 
 // The last `runs` runs of the site with this address and name, oldest first: those the probe made, or those of every

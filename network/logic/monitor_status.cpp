@@ -1,6 +1,8 @@
 #include "network/logic/monitor_status.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -50,8 +52,13 @@ QString performance(const std::vector<monitor_site>& sites)
 
 } // namespace
 
-monitor_verdict judge_run(const std::vector<monitor_site>& sites)
+monitor_verdict judge_run(const std::vector<monitor_site>& all_sites)
 {
+    std::vector<monitor_site> sites;
+    std::copy_if(all_sites.begin(), all_sites.end(), std::back_inserter(sites), [](const monitor_site& s) {
+        return !s.in_maintenance;
+    });
+    const long maintained = long(all_sites.size() - sites.size());
     const long total = long(sites.size());
     long down = 0;
     long behind = 0;
@@ -77,13 +84,15 @@ monitor_verdict judge_run(const std::vector<monitor_site>& sites)
     } else if (degraded > 0) {
         v.state = monitor_state::warning;
         summary = u"%1 of %2 [通] or 差/极差"_s.arg(degraded).arg(total);
-    } else if (untested > 0 || total == 0) {
+    } else if (untested > 0 || (total == 0 && maintained == 0)) {
         v.state = monitor_state::unknown;
         summary = total == 0 ? u"no site"_s : u"%1 of %2 未测"_s.arg(untested).arg(total);
     } else {
         v.state = monitor_state::ok;
         summary = u"%1 of %2 通"_s.arg(total).arg(total);
     }
+    if (maintained > 0)
+        summary += u" (%1 in maintenance)"_s.arg(maintained);
     v.line = u"PING %1 - %2 | %3"_s.arg(state_word(v.state), summary, performance(sites));
     return v;
 }

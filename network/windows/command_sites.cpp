@@ -45,7 +45,10 @@ std::vector<history_row> history_rows_of(const grid& g,
     return rows;
 }
 
-bool store_command_history(host_context& h, std::vector<history_row> rows, const say_text& say)
+bool store_command_history(host_context& h,
+                           std::vector<history_row> rows,
+                           const say_text& say,
+                           std::vector<bool>* marks)
 {
     const result<network_settings> settings = read_network_settings(text_of(h.inifile));
     const retention kept = history_retention(settings);
@@ -58,7 +61,7 @@ bool store_command_history(host_context& h, std::vector<history_row> rows, const
         say(u"没能与数据库联接上，测试结果没有记入历史："_s + h.sqlca.sqlerrtext);
         return false;
     }
-    const status stored = store_history(h.sqlca, rows, kept.days);
+    const status stored = store_history(h.sqlca, rows, kept.days, marks);
     (void)h.sqlca.disconnect();
     if (!stored)
         say(u"测试结果没能记入历史："_s + stored.error());

@@ -89,6 +89,7 @@ void print_json(const QString& site,
                                  { u"quality"_s, r.grade.quality },
                                  { u"score"_s, r.grade.score },
                                  { u"behind_parent"_s, r.behind_parent },
+                                 { u"in_maintenance"_s, r.in_maintenance },
                                  { u"round_trips"_s, trips_json(r.round_trips) } });
     out(QJsonDocument(QJsonObject{ { u"site"_s, site },
                                    { u"probe"_s, probe },
@@ -122,11 +123,14 @@ monitor_state run_once(host_context& h, const QString& site, bool json)
     }
     for (const QString& problem : run->problems)
         say(problem);
-    const std::vector<history_row> rows = history_rows_of(g, run->grades, run->round_trips);
-    (void)store_command_history(h, rows, say);
+    std::vector<history_row> rows = history_rows_of(g, run->grades, run->round_trips);
+    std::vector<bool> marks;
+    (void)store_command_history(h, rows, say, &marks);
     std::vector<monitor_site> sites;
-    for (const history_row& r : rows)
-        sites.push_back({ r.grade, r.round_trips, r.behind_parent });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].in_maintenance = i < marks.size() && marks[i];
+        sites.push_back({ rows[i].grade, rows[i].round_trips, rows[i].behind_parent, rows[i].in_maintenance });
+    }
     return report(judge_run(sites), rows);
 }
 

@@ -5,6 +5,7 @@
 
 #include "network/windows/w_help_meshwork.h"
 #include "network/windows/w_help_meshwork_history.h"
+#include "network/windows/w_help_meshwork_maintenance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +18,11 @@ void register_network(feature_registry& features)
     // Opened from the monitor for a site of its run, or from the frame's menu, where it lists every site to choose
     // from.
     windows.add<w_help_meshwork_history>(u"w_help_meshwork_history"_s, u"网络测试历史"_s);
+    windows.add<w_help_meshwork_maintenance_list>(u"w_help_meshwork_maintenance_list"_s, u"维护时段"_s);
     features.commands.add(ping_command());
     features.commands.add(monitor_command());
     features.commands.add(availability_command());
+    features.commands.add(maintenance_command());
 }
 
 } // namespace zr

@@ -14,5 +14,6 @@ void register_network(feature_registry& features);
 host_command ping_command();
 host_command monitor_command();
 host_command availability_command();
+host_command maintenance_command();
 
 } // namespace zr

@@ -4,6 +4,7 @@
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
+#include "host/window_manager.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/d_help_mashwork_run.h"
 #include "network/logic/icmp_prober.h"
@@ -15,11 +16,13 @@
 #include "network/logic/site_tree.h"
 #include "network/windows/command_sites.h"
 #include "network/windows/w_help_meshwork_history.h"
+#include "network/windows/w_help_meshwork_maintenance.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_starter.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/services.h"
 #include "platform/ui/three_panes.h"
 #include "platform/ui/tree_control.h"
@@ -71,13 +74,16 @@ QString refused_sites_text(const grid& g)
 // The tint of a row whose site is unreachable through its parent: the status colours are text colours, so a pale
 // background stays free for it.
 const QColor behind_parent_tint(226, 226, 240);
+// A site in maintenance: a pale amber of its own, over the behind-parent tint, as its grade is expected then.
+const QColor maintenance_tint(255, 236, 200);
 
 class behind_parent_delegate final : public QStyledItemDelegate
 {
 public:
-    behind_parent_delegate(const std::vector<bool>& marks, QObject* parent)
+    behind_parent_delegate(const std::vector<bool>& marks, const std::vector<bool>& maintained, QObject* parent)
       : QStyledItemDelegate(parent)
       , marks_(marks)
+      , maintained_(maintained)
     {
     }
 
@@ -85,12 +91,16 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (size_t(index.row()) < marks_.size() && marks_[size_t(index.row())])
+        const size_t row = size_t(index.row());
+        if (row < maintained_.size() && maintained_[row])
+            option->backgroundBrush = maintenance_tint;
+        else if (row < marks_.size() && marks_[row])
             option->backgroundBrush = behind_parent_tint;
     }
 
 private:
     const std::vector<bool>& marks_;
+    const std::vector<bool>& maintained_;
 };
 
 // The widest label below parent, each with the indentation of its depth, in pixels.
@@ -147,8 +157,9 @@ void w_help_meshwork::create_dw_tool()
     dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     dw_tool->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dw_tool->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    dw_tool->table()->setItemDelegate(new behind_parent_delegate(behind_parent_, dw_tool->table()));
-    dw_tool->table()->setToolTip(u"底色为浅紫的站点：其父站点在本次测试中也不通（经父站点不可达）"_s);
+    dw_tool->table()->setItemDelegate(new behind_parent_delegate(behind_parent_, in_maintenance_, dw_tool->table()));
+    dw_tool->table()->setToolTip(u"底色为浅紫的站点：其父站点在本次测试中也不通（经父站点不可达）；"
+                                 "底色为浅橙的站点：本次测试时正在维护"_s);
     dw_tool->on_dclicked = [this](long r) { open_history(r); };
     dw_tool->table()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dw_tool->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -180,6 +191,7 @@ void w_help_meshwork::create_tv_1()
                          u"Continue!"_s,
                          u"Custom086!"_s });
     tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
+    tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
     // A double-click pings the site; folding the item as well would hide the children being pinged.
     tv_1->view()->setExpandsOnDoubleClick(false);
 }
@@ -260,6 +272,7 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     }
     ping_row = dw_tool->data().row_count();
     behind_parent_.clear();
+    in_maintenance_.clear();
     round_trips_.clear();
     refused_sites_ = refused_sites_text(dw_tool->data());
     if (const status started = mark_run_started(*h.dirname); !started) {
@@ -270,6 +283,31 @@ void w_help_meshwork::tv_1_doubleclicked(long handle)
     wz = 0;
     timer(0.1);
     wf_ping();
+}
+
+void w_help_meshwork::tv_1_rclicked(long handle)
+{
+    if (handle < 1)
+        return;
+    // The site of the item: its name as a run reads it, its address from the sites read on opening.
+    const QString name = site_name_from_label(tv_1->label(handle), handle == tv_1->first_item());
+    const grid& g = dw_1->data();
+    QString id;
+    for (long r = 1; r <= g.row_count() && id.isEmpty(); ++r)
+        if (g.text(r, site_col::id_name) == name)
+            id = g.text(r, site_col::id);
+    popup_menu menu;
+    menu.top_name = u"m_site"_s;
+    menu.items = { { u"m_maintenance"_s,
+                     u"维护(&M)…"_s,
+                     !id.isEmpty(),
+                     [this, id, name] { (void)ask_site_maintenance(host(), id, name); } },
+                   { u"m_maintenance_list"_s, u"维护时段(&L)…"_s, true, [this] {
+                        if (host().windows)
+                            (void)host().windows->open(u"w_help_meshwork_maintenance_list"_s);
+                    } } };
+    const QPoint at = pointer();
+    menu.popup(*this, at.x(), at.y());
 }
 
 bool w_help_meshwork::may_start_run()
@@ -382,7 +420,8 @@ void w_help_meshwork::store_run_history()
       host(), u"TThisdata"_s, u"没能与数据库联接上，本次网络测试的记录没有保存！"_s, db_action::wait_window_use::none);
     if (!action.connected())
         return;
-    const status stored = store_history(action.sqlca(), rows, kept.days);
+    const status stored = store_history(action.sqlca(), rows, kept.days, &in_maintenance_);
+    dw_tool->table()->viewport()->update();
     if (!stored) {
         (void)action.finish();
         app_messages().show(notice_title(), u"没能保存本次网络测试的记录！\n"_s + stored.error());
@@ -495,6 +534,13 @@ QJsonValue w_help_meshwork::instance_var(const QString& name) const
         QJsonArray rows;
         for (size_t i = 0; i < behind_parent_.size(); ++i)
             if (behind_parent_[i])
+                rows.append(double(i + 1));
+        return rows;
+    }
+    if (name == u"in_maintenance") {
+        QJsonArray rows;
+        for (size_t i = 0; i < in_maintenance_.size(); ++i)
+            if (in_maintenance_[i])
                 rows.append(double(i + 1));
         return rows;
     }

@@ -40,6 +40,7 @@ private:
     void load_tree();
     void fit_tree_to_labels();
     void tv_1_doubleclicked(long handle);
+    void tv_1_rclicked(long handle);
     bool retrieve_run_rows(const QString& site_name);
     // Whether a run may start: this window holds the data directory's lock, the marker says idle and the settings
     // can be graded. Refused quietly while another run holds the lock or the marker, as the marker refuses it.
@@ -65,8 +66,9 @@ private:
     run_lock lock_;         // held from the start of a run to the end of its grading
     QString refused_sites_; // the run's sites whose address could not go into the batch, and why
     std::vector<std::vector<std::optional<long long>>> round_trips_; // the graded run's echoes, per row
-    std::vector<bool> behind_parent_; // rows of the graded run that are unreachable through their parent
-    bool retention_noticed_ = false;  // an unusable HistoryDays is said once per opening of the window
+    std::vector<bool> behind_parent_;  // rows of the graded run that are unreachable through their parent
+    std::vector<bool> in_maintenance_; // rows of the stored run whose site was in a maintenance period
+    bool retention_noticed_ = false;   // an unusable HistoryDays is said once per opening of the window
 };
 
 } // namespace zr

@@ -54,6 +54,8 @@ constexpr int chosen_span = 3;
 const QString span_form = u"yyyy-MM-dd HH:mm"_s;
 
 const QColor behind_parent_shade(200, 200, 230, 120);
+// The same pale amber as the monitor's grid gives a site in maintenance.
+const QColor maintenance_shade(255, 236, 200, 150);
 
 QString all_probes()
 {
@@ -338,6 +340,18 @@ void w_help_meshwork_history::add_series(QChart& chart)
             shades.push_back(shade);
         }
     }
+    for (const chart_span& span : plan_.maintenance) {
+        auto* from = new QLineSeries();
+        auto* to = new QLineSeries();
+        from->append({ QPointF(span.from, plan_.ms_min), QPointF(span.to, plan_.ms_min) });
+        to->append({ QPointF(span.from, plan_.ms_max), QPointF(span.to, plan_.ms_max) });
+        auto* shade = new QAreaSeries(to, from);
+        shade->setObjectName(u"maintenance"_s);
+        shade->setName(&span == &plan_.maintenance.front() ? u"维护中"_s : QString());
+        shade->setColor(maintenance_shade);
+        shade->setBorderColor(maintenance_shade);
+        chart.addSeries(shade);
+    }
     for (QAreaSeries* shade : shades)
         chart.addSeries(shade);
     for (auto [median, band] : stretches)
@@ -425,6 +439,7 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
     if (name == u"series") {
         QJsonObject counts;
         int shaded = 0;
+        int maintenance = 0;
         int median = 0, band = 0, stretches = 0;
         for (QAbstractSeries* s : chart->series()) {
             if (auto* marks = qobject_cast<QScatterSeries*>(s))
@@ -435,6 +450,8 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
             } else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
                 if (area->objectName() == u"band")
                     band += int(area->upperSeries()->count());
+                else if (area->objectName() == u"maintenance")
+                    ++maintenance;
                 else
                     ++shaded;
             }
@@ -443,6 +460,8 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         counts[u"band"_s] = band;
         counts[u"stretches"_s] = stretches;
         counts[u"behind_parent"_s] = shaded;
+        if (maintenance > 0) // only where there is any, so that the charts without keep their counts
+            counts[u"maintenance"_s] = maintenance;
         return counts;
     }
     if (name == u"colours") {

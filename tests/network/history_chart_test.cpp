@@ -194,6 +194,25 @@ TEST(history_chart, a_run_is_drawn_at_the_median_of_its_echoes_and_an_unreachabl
     EXPECT_EQ(chart.title, u"城区分局 最近4次测试的往返时间"_s);
 }
 
+// Runs stored in maintenance one after another are shaded as one stretch, from halfway to the run before the first
+// to halfway to the run after the last; a run outside breaks the shade.
+TEST(history_chart, runs_in_maintenance_are_shaded_as_one_stretch_each)
+{
+    const QDateTime at(QDate(2011, 6, 20), QTime(9, 0));
+    std::vector<history_run> runs;
+    for (const bool maintained : { false, true, true, false, true })
+        runs.push_back({ at.addSecs(600 * qint64(runs.size())), { 1, 1, 1, 1 }, {}, false, {}, maintained });
+    const history_chart chart = plan_history_chart(u"城区分局"_s, runs);
+    ASSERT_EQ(chart.maintenance.size(), 2u);
+    const double x0 = double(at.toMSecsSinceEpoch());
+    const double gap = 600 * 1000.0;
+    EXPECT_EQ(chart.maintenance[0].from, x0 + gap / 2);
+    EXPECT_EQ(chart.maintenance[0].to, x0 + 2.5 * gap);
+    EXPECT_EQ(chart.maintenance[1].from, x0 + 3.5 * gap);
+    EXPECT_EQ(chart.maintenance[1].to, chart.time_max);
+    EXPECT_TRUE(plan_history_chart(u"城区分局"_s, { runs[0] }).maintenance.empty());
+}
+
 TEST(history_chart, a_site_without_runs_says_so)
 {
     const history_chart chart = plan_history_chart(u"城区分局"_s, {});

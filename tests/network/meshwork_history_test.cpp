@@ -44,7 +44,7 @@ TEST(behind_parent_marks, only_an_unreachable_site_under_an_unreachable_parent_o
         EXPECT_EQ(behind_parent_marks(c.sites), c.marks) << c.what;
 }
 
-// The history table as the schema script of the dialect makes it.
+// The history table, and the maintenance periods a store reads, as the schema script of the dialect makes them.
 QStringList history_schema(dialect d)
 {
     QFile f(QStringLiteral(ZR_SOURCE_DIR) + u"/db/"_s + (d == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s) +
@@ -53,7 +53,7 @@ QStringList history_schema(dialect d)
         return {};
     QStringList statements;
     for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
-        if (s.contains(u"help_meshwork_history"_s))
+        if (s.contains(u"help_meshwork_history"_s) || s.contains(u"help_meshwork_maintenance"_s))
             statements << s.trimmed();
     return statements;
 }
@@ -68,7 +68,7 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 3);
+        ASSERT_EQ(schema.size(), 5);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();

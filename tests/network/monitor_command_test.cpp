@@ -107,12 +107,15 @@ protected:
         f.write(text);
     }
 
-    command_output vorden(QStringList args)
+    command_output vorden(QStringList args, const QString& zone = {})
     {
         if (args.at(0) != u"init-db")
             args << u"--site-pattern"_s << u"%"_s;
         args << u"--settings"_s << settings;
-        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path() });
+        test::run_options o{ .working_dir = dir.path() };
+        if (!zone.isEmpty())
+            o.set_env = { { u"TZ"_s, zone } };
+        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN), args, o);
         return { r.exit_code, QString::fromUtf8(r.out), QString::fromUtf8(r.err) };
     }
 
@@ -273,6 +276,122 @@ TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
             QString::fromLatin1(c.value));
         EXPECT_EQ(r.err.contains(said), c.kept) << r.err.toStdString();
         EXPECT_EQ(old_runs(), c.kept ? 1u : 0u);
+    }
+}
+
+// A site in maintenance is reported and stored as such and raises no state; the period that ends on recovery ends
+// with the first run that finds the site back after one found it down.
+TEST_F(monitor_command, a_site_in_maintenance_is_stored_marked_and_leaves_the_state_ok)
+{
+    ASSERT_TRUE(make_database(false));
+    const command_output set = vorden({ u"maintenance"_s,
+                                        u"东城税务所"_s,
+                                        u"--for"_s,
+                                        u"2h"_s,
+                                        u"--reason"_s,
+                                        u"换线路"_s,
+                                        u"--auto-end"_s,
+                                        u"--user-code"_s,
+                                        u"A002"_s });
+    ASSERT_EQ(set.exit_code, 0) << set.err.toStdString();
+    EXPECT_TRUE(set.out.startsWith(u"已设置站点 东城税务所 [127.0.0.3] 的维护时段"_s)) << set.out.toStdString();
+    write("127.0.0.3 x x x x\n", u"echoes"_s);
+    const command_output down = vorden({ u"monitor"_s, u"城区分局"_s, u"--json"_s });
+    EXPECT_EQ(down.exit_code, 0) << down.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(down.out.toUtf8()).object();
+    EXPECT_EQ(o.value(u"line"_s).toString(), u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%"_s);
+    const QJsonArray rows = o.value(u"rows"_s).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.at(1).toObject().value(u"in_maintenance"_s).toBool());
+    EXPECT_FALSE(rows.at(0).toObject().value(u"in_maintenance"_s).toBool());
+    const command_output listed = vorden({ u"maintenance"_s, u"--list"_s, u"--json"_s });
+    ASSERT_EQ(listed.exit_code, 0) << listed.err.toStdString();
+    const QJsonArray periods = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+    ASSERT_EQ(periods.size(), 1) << listed.out.toStdString();
+    const QJsonObject p = periods.at(0).toObject();
+    EXPECT_EQ(p.value(u"id"_s).toString(), u"127.0.0.3"_s);
+    EXPECT_EQ(p.value(u"reason"_s).toString(), u"换线路"_s);
+    EXPECT_EQ(p.value(u"set_by"_s).toString(), u"A002"_s);
+    EXPECT_TRUE(p.value(u"auto_end"_s).toBool());
+    EXPECT_FALSE(p.value(u"subtree"_s).toBool());
+
+    write("", u"echoes"_s);
+    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out,
+              u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%\n"_s);
+    EXPECT_EQ(vorden({ u"maintenance"_s, u"--list"_s }).out, u"没有当前或将来的维护时段\n"_s);
+    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out, u"PING OK - 3 of 3 通 | rta=1ms;pl=0%\n"_s);
+    transaction t;
+    t.params = params();
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    const auto marked = t.select(u"SELECT in_maintenance FROM help_meshwork_history WHERE id = '127.0.0.3' ORDER BY "
+                                 "run_time, in_maintenance DESC"_s);
+    ASSERT_TRUE(marked && marked->size() == 3u);
+    EXPECT_EQ(marked->at(0).at(0).toInt() + marked->at(1).at(0).toInt(), 2);
+    EXPECT_EQ(marked->at(2).at(0).toInt(), 0);
+    (void)t.disconnect();
+}
+
+TEST_F(monitor_command, maintenance_refuses_what_it_cannot_do_with_a_clear_error)
+{
+    ASSERT_TRUE(make_database(false));
+    struct refusal
+    {
+        QStringList args;
+        int exit_code;
+        QString said;
+    };
+    const refusal cases[] = {
+        { { u"没有的站点"_s, u"--for"_s, u"2h"_s }, 3, u"vorden: 没有站点 没有的站点"_s },
+        { { u"城区分局"_s, u"--for"_s, u"2x"_s }, 2, u"vorden: 无法识别的时长 '2x'"_s },
+        { { u"城区分局"_s, u"--for"_s, u"0m"_s }, 2, u"vorden: 无法识别的时长 '0m'"_s },
+        { { u"城区分局"_s }, 2, u"vorden: 缺少 --for 时长"_s },
+        { { u"城区分局"_s, u"--for"_s, u"1h"_s, u"--reason"_s, QString(128, u'维') }, 2, u"vorden: 维护原因过长"_s },
+        { { u"--end"_s, u"城区分局"_s }, 3, u"vorden: 站点 城区分局 [127.0.0.2] 没有当前或将来的维护时段"_s },
+        { { u"--list"_s, u"城区分局"_s }, 2, u"vorden: --list 不带站点"_s },
+        { { u"--end"_s, u"城区分局"_s, u"--for"_s, u"2h"_s }, 2, u"vorden: --for、--subtree"_s },
+    };
+    for (const refusal& c : cases) {
+        const command_output r = vorden(QStringList{ u"maintenance"_s } + c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args.join(u' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.said)) << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
+    }
+    EXPECT_EQ(vorden({ u"maintenance"_s, u"--list"_s }).out, u"没有当前或将来的维护时段\n"_s);
+    const command_output help = vorden({ u"--help"_s });
+    EXPECT_TRUE(help.out.contains(u"maintenance SITE --for DURATION"_s)) << help.out.toStdString();
+}
+
+// The test server keeps UTC; a client eight hours ahead sets the period, one on UTC reads it, and the period starts
+// at the server's now and covers the runs of either.
+TEST_F(monitor_command, postgresql_maintenance_periods_agree_across_time_zones)
+{
+    if (!make_database(true)) {
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
+            FAIL() << "the PostgreSQL test server is required";
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    const command_output set =
+      vorden({ u"maintenance"_s, u"--subtree"_s, u"城区分局"_s, u"--for"_s, u"90m"_s }, u"Asia/Shanghai"_s);
+    ASSERT_EQ(set.exit_code, 0) << set.err.toStdString();
+    const command_output listed = vorden({ u"maintenance"_s, u"--list"_s, u"--json"_s }, u"UTC"_s);
+    ASSERT_EQ(listed.exit_code, 0) << listed.err.toStdString();
+    const QJsonObject p = QJsonDocument::fromJson(listed.out.toUtf8()).array().at(0).toObject();
+    const QDateTime starts = QDateTime::fromString(p.value(u"starts_at"_s).toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+    const QDateTime ends = QDateTime::fromString(p.value(u"ends_at"_s).toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+    EXPECT_EQ(starts.secsTo(ends), 5400) << listed.out.toStdString();
+    EXPECT_TRUE(p.value(u"subtree"_s).toBool());
+    transaction t;
+    t.params = params();
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    const auto drift = t.select_row(u"SELECT abs(extract(epoch FROM localtimestamp(0) - starts_at)) FROM "
+                                    "help_meshwork_maintenance"_s);
+    ASSERT_TRUE(drift && *drift);
+    EXPECT_LE((*drift)->at(0).toDouble(), 60.0);
+    (void)t.disconnect();
+    write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n", u"echoes"_s);
+    for (const QString& zone : { u"Asia/Shanghai"_s, u"America/Los_Angeles"_s }) {
+        const command_output r = vorden({ u"monitor"_s, u"城区分局"_s }, zone);
+        EXPECT_EQ(r.exit_code, 0) << zone.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out, u"PING OK - 0 of 0 通 (3 in maintenance) | rta=U;pl=U\n"_s) << zone.toStdString();
     }
 }
 
