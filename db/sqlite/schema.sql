@@ -193,7 +193,8 @@ CREATE TABLE IF NOT EXISTS help_meshwork_history (
     status varchar(10),
     quality varchar(10),
     score varchar(20),
-    behind_parent integer NOT NULL DEFAULT 0
+    behind_parent integer NOT NULL DEFAULT 0,
+    jitter real
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_history_site ON help_meshwork_history (id, run_time);
 -- Every run first prunes the runs older than the history keeps them.

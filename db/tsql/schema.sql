@@ -242,7 +242,8 @@ CREATE TABLE dbo.help_meshwork_history (
     status varchar(10),
     quality varchar(10),
     score varchar(20),
-    behind_parent integer NOT NULL DEFAULT 0
+    behind_parent integer NOT NULL DEFAULT 0,
+    jitter float
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_history_site' AND object_id = OBJECT_ID(N'dbo.help_meshwork_history'))

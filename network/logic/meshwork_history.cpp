@@ -59,7 +59,7 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
     for (const history_row& r : rows) {
         const auto stored = sqlca.execute(
           u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
-          "behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          "behind_parent, jitter) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
           { at,
             r.id_name,
             r.id,
@@ -70,7 +70,8 @@ status store_history(transaction& sqlca, const std::vector<history_row>& rows, s
             r.grade.status,
             r.grade.quality,
             r.grade.score,
-            r.behind_parent ? 1 : 0 });
+            r.behind_parent ? 1 : 0,
+            r.jitter ? QVariant(*r.jitter) : QVariant(QMetaType(QMetaType::Double)) });
         if (!stored)
             return failed(stored.error());
     }

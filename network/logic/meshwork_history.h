@@ -21,7 +21,8 @@ struct history_row
     QString id;
     std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
     ping_grade grade;
-    bool behind_parent = false; // "不通" while its parent site in the same run was "不通" too
+    bool behind_parent = false;                  // "不通" while its parent site in the same run was "不通" too
+    std::optional<double> jitter = std::nullopt; // ms, jitter_of the round trips
 };
 
 // The site of a run as the marks need it.
