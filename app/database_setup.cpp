@@ -101,6 +101,24 @@ result<QStringList> sqlite_faults(const QString& database, const QString& report
     return success(faults);
 }
 
+// The columns an older file's tables lack, added on the file's own connection (see add_missing_columns).
+status add_sqlite_columns(const QString& file, bool in_report)
+{
+    std::vector<system_table> tables;
+    for (const system_table& table : system_tables())
+        if (table.in_report == in_report)
+            tables.push_back(table);
+    transaction t;
+    t.params.database = file;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    if (auto added = add_missing_columns(t, tables); !added) {
+        (void)t.rollback();
+        return added;
+    }
+    return t.disconnect();
+}
+
 bool touch(const QString& path)
 {
     if (QFileInfo::exists(path))
@@ -126,6 +144,9 @@ status set_up_sqlite(const QString& database, const QString& report, bool demo)
         return done;
     if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)
         return done;
+    for (const auto& [file, in_report] : { std::pair(report, true), std::pair(database, false) })
+        if (auto added = add_sqlite_columns(file, in_report); !added)
+            return added;
     const auto after = sqlite_faults(database, report, true);
     if (!after)
         return fail(after.error());
