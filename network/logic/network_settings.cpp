@@ -6,29 +6,22 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
 namespace {
 
-// A whole number in [low, high], or the fallback.
-int bounded(const std::optional<QString>& text, int low, int high, int fallback)
+// A number in [low, high] (a whole one for an int), or the fallback.
+template<typename number>
+number bounded(const std::optional<QString>& text, number low, number high, number fallback)
 {
     if (!text)
         return fallback;
     bool ok = false;
-    const int v = text->toInt(&ok);
-    return ok && v >= low && v <= high ? v : fallback;
-}
-
-// A number in [low, high], or the fallback.
-double bounded_real(const std::optional<QString>& text, double low, double high, double fallback)
-{
-    if (!text)
-        return fallback;
-    bool ok = false;
-    const double v = text->toDouble(&ok);
+    const number v = std::is_integral_v<number> ? number(text->toInt(&ok)) : number(text->toDouble(&ok));
     return ok && v >= low && v <= high ? v : fallback;
 }
 
@@ -57,10 +50,10 @@ network_settings network_settings_from(const settings_file& ini, const QString& 
     s.ping.pace_us = bounded(value(u"PingPace"_s), 0, 1000000, s.ping.pace_us);
     s.history_kept = retention_from({ section, u"HistoryDays"_s, 1, 36500, 90 }, value(u"HistoryDays"_s));
     s.history_runs = bounded(value(u"HistoryRuns"_s), 1, 10000, s.history_runs);
-    s.limits.warning.rta_ms = bounded_real(value(u"RtaWarning"_s), 0, 1e9, s.limits.warning.rta_ms);
-    s.limits.critical.rta_ms = bounded_real(value(u"RtaCritical"_s), 0, 1e9, s.limits.critical.rta_ms);
-    s.limits.warning.loss_percent = bounded_real(value(u"LossWarning"_s), 0, 100, s.limits.warning.loss_percent);
-    s.limits.critical.loss_percent = bounded_real(value(u"LossCritical"_s), 0, 100, s.limits.critical.loss_percent);
+    s.limits.warning.rta_ms = bounded(value(u"RtaWarning"_s), 0.0, 1e9, s.limits.warning.rta_ms);
+    s.limits.critical.rta_ms = bounded(value(u"RtaCritical"_s), 0.0, 1e9, s.limits.critical.rta_ms);
+    s.limits.warning.loss_percent = bounded(value(u"LossWarning"_s), 0.0, 100.0, s.limits.warning.loss_percent);
+    s.limits.critical.loss_percent = bounded(value(u"LossCritical"_s), 0.0, 100.0, s.limits.critical.loss_percent);
     s.probe = value(u"Probe"_s).value_or(QString()).trimmed();
     s.ping_program = value(u"PingProgram"_s).value_or(QString());
     if (s.ping_program.contains(u'/') && QFileInfo(s.ping_program).isRelative() && !base_directory.isEmpty())

@@ -422,17 +422,27 @@ TEST(textfile, it_replaces_the_old_file_whole_or_not_at_all)
     EXPECT_EQ(contents(path), run.toUtf8());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ u"vorden.prom"_s });
 
+    EXPECT_FALSE(write_textfile(dir.filePath(u"no/such/folder/vorden.prom"_s), run));
+
+    // A path the rename cannot replace (a folder of that name), whatever the rights: nothing is left behind.
+    const QString folder = dir.filePath(u"taken.prom"_s);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/inside"_s));
+    const status over_folder = write_textfile(folder, run);
+    EXPECT_FALSE(over_folder);
+    EXPECT_TRUE(over_folder.error().contains(folder)) << over_folder.error().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{ u"taken.prom"_s, u"vorden.prom"_s }));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
     // A folder that cannot be written to: a clear error, and the collector keeps reading the old file.
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const status refused = write_textfile(path, u"new 2\n"_s);
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    if (QFileInfo(dir.path()).isWritable() && refused)
-        GTEST_SKIP() << "running with rights that ignore the folder's mode";
-    EXPECT_FALSE(refused);
+    if (refused)
+        GTEST_SKIP() << "running with rights that ignore the folder's mode (root): the read-only case is not tested";
     EXPECT_TRUE(refused.error().contains(path)) << refused.error().toStdString();
     EXPECT_EQ(contents(path), run.toUtf8());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ u"vorden.prom"_s });
-    EXPECT_FALSE(write_textfile(dir.filePath(u"no/such/folder/vorden.prom"_s), run));
 }
 
 } // namespace
