@@ -263,13 +263,25 @@ monitor_verdict judge_run(const std::vector<monitor_site>& sites, const monitor_
     }
     if (resting > 0)
         summary += u"; %1 in maintenance"_s.arg(resting);
-    v.line = u"PING %1 - %2 | %3"_s.arg(state_word(v.state), summary, performance(sites, deciding, limits));
+    v.summary = summary;
+    v.perfdata = performance(sites, deciding, limits);
+    v.line = u"PING %1 - %2 | %3"_s.arg(state_word(v.state), v.summary, v.perfdata);
+    return v;
+}
+
+monitor_verdict with_problem(monitor_verdict v, const QString& problem)
+{
+    v.state = worse(v.state, monitor_state::unknown);
+    v.summary += u"; "_s + problem;
+    v.line = u"PING %1 - %2"_s.arg(state_word(v.state), v.summary);
+    if (!v.perfdata.isEmpty())
+        v.line += u" | "_s + v.perfdata;
     return v;
 }
 
 monitor_verdict unknown_run(const QString& why)
 {
-    return { monitor_state::unknown, u"PING UNKNOWN - "_s + why, {} };
+    return { monitor_state::unknown, u"PING UNKNOWN - "_s + why, {}, why, {} };
 }
 
 } // namespace zr

@@ -52,6 +52,8 @@ struct monitor_verdict
     monitor_state state = monitor_state::unknown;
     QString line; // "PING CRITICAL - 城区分局 不通, 2 sites behind it | rta=4.000ms;100.000;500.000;0 pl=..."
     std::vector<std::optional<size_t>> causes; // per site, as root_causes gives them
+    QString summary;                           // the line between the state and the performance data
+    QString perfdata;
 };
 
 // The state of a run, from the sites that decide it on their own: neither in maintenance nor behind a site of the
@@ -60,6 +62,10 @@ struct monitor_verdict
 // then raise it as check_ping does: a deciding, reachable site whose mean round trip or loss reaches a limit makes
 // the run WARNING or CRITICAL. The line ends with the run's performance data (see docs/monitoring.md).
 monitor_verdict judge_run(const std::vector<monitor_site>& sites, const monitor_thresholds& limits = {});
+
+// The verdict of a run whose report could not be completed (the textfile not written): at least UNKNOWN, so that a
+// good run does not hide it, while a WARNING or CRITICAL run keeps its state; the problem is added to the line.
+monitor_verdict with_problem(monitor_verdict v, const QString& problem);
 
 // The line of a run that could not be made.
 monitor_verdict unknown_run(const QString& why);

@@ -168,8 +168,8 @@ std::vector<monitor_site> monitor_sites_of(const grid& g, const std::vector<hist
     return sites;
 }
 
-// The run as a textfile for the collector; a textfile that cannot be written makes the run UNKNOWN, since the
-// collector would go on showing the last run as if it were the current one.
+// The run as a textfile for the collector. One that cannot be written makes a good run UNKNOWN, since the collector
+// would go on showing the last run as if it were the current one; a bad run keeps its state.
 monitor_verdict with_textfile(const run_request& q,
                               monitor_verdict v,
                               const std::vector<history_row>& rows,
@@ -184,7 +184,7 @@ monitor_verdict with_textfile(const run_request& q,
     if (written)
         return v;
     say(written.error());
-    return { monitor_state::unknown, u"PING UNKNOWN - "_s + written.error(), v.causes };
+    return with_problem(std::move(v), written.error());
 }
 
 // One run: the sites read, pinged, graded, stored and reported.

@@ -295,10 +295,20 @@ TEST_F(monitor_command, the_textfile_holds_the_last_run_and_a_failure_to_write_i
     EXPECT_TRUE(rows.at(2).toObject().value(u"cause"_s).isNull());
     EXPECT_EQ(rows.at(2).toObject().value(u"in_maintenance"_s).toBool(true), false);
 
-    const command_output refused =
-      vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, dir.filePath(u"vorden.ini/vorden.prom"_s) });
-    EXPECT_EQ(refused.exit_code, 3);
-    EXPECT_TRUE(refused.out.startsWith(u"PING UNKNOWN - cannot write the textfile"_s)) << refused.out.toStdString();
+    // A textfile that cannot be written: a good run becomes UNKNOWN, a bad one keeps its state; both say why.
+    const QString nowhere = dir.filePath(u"vorden.ini/vorden.prom"_s);
+    const command_output critical = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
+    EXPECT_EQ(critical.exit_code, 2);
+    EXPECT_TRUE(critical.out.startsWith(
+      u"PING CRITICAL - 城区分局 不通, 1 site behind it; cannot write the textfile "_s + nowhere))
+      << critical.out.toStdString();
+    write("", u"echoes"_s);
+    const command_output unknown = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
+    EXPECT_EQ(unknown.exit_code, 3);
+    EXPECT_TRUE(unknown.out.startsWith(u"PING UNKNOWN - 3 of 3 通; cannot write the textfile"_s))
+      << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.out.contains(u" | rta="_s)) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.err.contains(nowhere)) << unknown.err.toStdString();
 }
 
 TEST_F(monitor_command, ping_keeps_its_runs_too)
