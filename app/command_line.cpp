@@ -97,12 +97,20 @@ void add_options(QCommandLineParser& p, const host_command_registry& commands)
 // a terminal shows them).
 QString two_columns(const std::vector<std::pair<QString, QString>>& lines)
 {
+    // A first column wider than this stands on a line of its own, its text on the next line under the others.
+    constexpr long long widest = 30;
     long long width = 0;
     for (const auto& [left, right] : lines)
-        width = std::max(width, gbk::length(left));
+        if (gbk::length(left) <= widest)
+            width = std::max(width, gbk::length(left));
     QString out;
-    for (const auto& [left, right] : lines)
-        out += u"  "_s + left + QString(qsizetype(width - gbk::length(left) + 2), u' ') + right + u'\n';
+    for (const auto& [left, right] : lines) {
+        const long long w = gbk::length(left);
+        if (w > width)
+            out += u"  "_s + left + u'\n' + QString(qsizetype(width + 4), u' ') + right + u'\n';
+        else
+            out += u"  "_s + left + QString(qsizetype(width - w + 2), u' ') + right + u'\n';
+    }
     return out;
 }
 
@@ -156,8 +164,8 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     for (const QString& option : { u"from"_s, u"replace"_s })
         if (p.isSet(option) && c.what != command_line::mode::copy_db &&
             !(c.command && c.command->flags.contains(option)))
-            return status::failure(
-              u"--%1 只用于 %2"_s.arg(option, (QStringList{ u"copy-db"_s } + takers_of(option, commands)).join(u"、"_s)));
+            return status::failure(u"--%1 只用于 %2"_s.arg(
+              option, (QStringList{ u"copy-db"_s } + takers_of(option, commands)).join(u"、"_s)));
     // --from, copy-db's option that availability shares, is checked above.
     for (const host_command* hc : commands.all())
         for (const QString& flag : hc->flags)

@@ -83,6 +83,8 @@ status init_server(const connection_params& p, bool demo)
     }
     status made = create_server_schema(t);
     if (made)
+        made = add_missing_columns(t, system_tables());
+    if (made)
         made = check_after_creating(t, system_tables());
     if (made && demo)
         made = load_demo_data(t);

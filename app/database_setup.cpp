@@ -77,6 +77,16 @@ status run_on_sqlite(const QString& file, const QStringList& scripts)
     return t.disconnect();
 }
 
+// The system's tables of one of the two SQLite files.
+std::vector<system_table> tables_of_file(bool in_report)
+{
+    std::vector<system_table> tables;
+    for (const system_table& table : system_tables())
+        if (table.in_report == in_report)
+            tables.push_back(table);
+    return tables;
+}
+
 // What is wrong with the system's tables in the two files, each file checked on its own connection: the system
 // database holds all but the "Report" tables, the "Report" file those. A file that is not there holds none.
 result<QStringList> sqlite_faults(const QString& database, const QString& report, bool every_table)
@@ -85,20 +95,30 @@ result<QStringList> sqlite_faults(const QString& database, const QString& report
     for (const auto& [file, in_report] : { std::pair(database, false), std::pair(report, true) }) {
         if (!every_table && !QFileInfo::exists(file))
             continue;
-        std::vector<system_table> tables;
-        for (const system_table& table : system_tables())
-            if (table.in_report == in_report)
-                tables.push_back(table);
         transaction t;
         t.params.database = file;
         if (t.connect() != 0)
             return result<QStringList>::failure(t.sqlerrtext);
-        const auto found = table_faults(t, tables, every_table);
+        const auto found = table_faults(t, tables_of_file(in_report), every_table);
         if (!found)
             return found;
         faults << *found;
     }
     return success(faults);
+}
+
+// The columns an older file's tables lack, added on the file's own connection (see add_missing_columns).
+status add_sqlite_columns(const QString& file, bool in_report)
+{
+    transaction t;
+    t.params.database = file;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    if (auto added = add_missing_columns(t, tables_of_file(in_report)); !added) {
+        (void)t.rollback();
+        return added;
+    }
+    return t.disconnect();
 }
 
 bool touch(const QString& path)
@@ -126,6 +146,9 @@ status set_up_sqlite(const QString& database, const QString& report, bool demo)
         return done;
     if (auto done = run_on_sqlite(database, { u"sqlite/schema.sql"_s }); !done)
         return done;
+    for (const auto& [file, in_report] : { std::pair(report, true), std::pair(database, false) })
+        if (auto added = add_sqlite_columns(file, in_report); !added)
+            return added;
     const auto after = sqlite_faults(database, report, true);
     if (!after)
         return fail(after.error());

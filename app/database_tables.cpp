@@ -49,15 +49,15 @@ QString shown_name(const system_table& table)
     return table.in_report ? u"Report."_s + table.name : table.name;
 }
 
-table_columns columns_created_by(const QString& script_text)
+table_definitions column_definitions_created_by(const QString& script_text)
 {
     static const QRegularExpression constraint(uR"(^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK|KEY|INDEX)\b)"_s,
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression first_word(uR"(^(\w+))"_s);
-    table_columns tables;
+    table_definitions tables;
     for (auto it = create_table().globalMatch(script_text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QStringList& columns = tables[m.captured(1).toLower()];
+        std::vector<column_definition>& columns = tables[m.captured(1).toLower()];
         // The definitions between the parentheses, split at the commas outside the inner ones ("varchar(100)",
         // "PRIMARY KEY (a, b)").
         int depth = 0;
@@ -66,9 +66,9 @@ table_columns columns_created_by(const QString& script_text)
             const QChar c = script_text.at(i);
             depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
             if ((c == u',' && depth == 0) || depth < 0) {
-                const QString definition = item.trimmed();
+                const QString definition = item.simplified();
                 if (!definition.isEmpty() && !constraint.match(definition).hasMatch())
-                    columns << first_word.match(definition).captured(1).toLower();
+                    columns.push_back({ first_word.match(definition).captured(1).toLower(), definition });
                 item.clear();
             } else {
                 item += c;
@@ -78,23 +78,28 @@ table_columns columns_created_by(const QString& script_text)
     return tables;
 }
 
-table_columns schema_columns(dialect d)
+namespace {
+
+QStringList schema_scripts(dialect d)
 {
-    QStringList scripts;
     switch (d) {
         case dialect::sqlite:
-            scripts = { u"sqlite/schema.sql"_s, u"sqlite/report.sql"_s };
-            break;
+            return { u"sqlite/schema.sql"_s, u"sqlite/report.sql"_s };
         case dialect::postgresql:
-            scripts = { u"postgresql/schema.sql"_s };
-            break;
+            return { u"postgresql/schema.sql"_s };
         case dialect::tsql:
-            scripts = { u"tsql/schema.sql"_s, u"tsql/report.sql"_s };
-            break;
+            return { u"tsql/schema.sql"_s, u"tsql/report.sql"_s };
     }
-    table_columns tables;
-    for (const QString& script : scripts)
-        tables.merge(columns_created_by(carried_script(script)));
+    return {};
+}
+
+} // namespace
+
+table_definitions schema_definitions(dialect d)
+{
+    table_definitions tables;
+    for (const QString& script : schema_scripts(d))
+        tables.merge(column_definitions_created_by(carried_script(script)));
     return tables;
 }
 

@@ -33,10 +33,18 @@ QString shown_name(const system_table& table);
 // Column names by table name, both in lower case.
 using table_columns = std::map<QString, QStringList>;
 
-// The columns each CREATE TABLE of a schema script gives its table, in order.
-table_columns columns_created_by(const QString& script_text);
+// A column as its CREATE TABLE defines it: "jitter real".
+struct column_definition
+{
+    QString name; // lower case
+    QString definition;
+};
+using table_definitions = std::map<QString, std::vector<column_definition>>;
 
-// The columns the schema scripts of the dialect give each table of the system.
-table_columns schema_columns(dialect d);
+// The column definitions of each CREATE TABLE of a schema script, in order.
+table_definitions column_definitions_created_by(const QString& script_text);
+
+// The column definitions the schema scripts of the dialect give each table of the system.
+table_definitions schema_definitions(dialect d);
 
 } // namespace zr

@@ -1,5 +1,9 @@
 #include "app/schema_check.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -29,7 +33,59 @@ QString existing_columns_query(const transaction& t, bool in_report)
     return {};
 }
 
+bool takes_existing_rows(const QString& definition)
+{
+    static const QRegularExpression not_null(uR"(\bNOT\s+NULL\b)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression with_default(uR"(\bDEFAULT\b)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression key(uR"(\b(PRIMARY|UNIQUE|IDENTITY|AUTOINCREMENT)\b)"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    return !key.match(definition).hasMatch() &&
+           (!not_null.match(definition).hasMatch() || with_default.match(definition).hasMatch());
+}
+
+QString add_column_statement(const transaction& t, const system_table& table, const column_definition& c)
+{
+    // Transact-SQL has no COLUMN keyword after ADD; the other two take it.
+    const QString add = t.sql_dialect() == dialect::tsql ? u"ADD"_s : u"ADD COLUMN"_s;
+    return u"ALTER TABLE %1 %2 %3"_s.arg(qualified_name(t, table), add, c.definition);
+}
+
 } // namespace
+
+std::vector<column_definition> columns_to_add(const QStringList& existing, const std::vector<column_definition>& schema)
+{
+    size_t kept = 0;
+    while (kept < schema.size() && existing.contains(schema[kept].name))
+        ++kept;
+    std::vector<column_definition> added(schema.begin() + qsizetype(kept), schema.end());
+    for (const column_definition& c : added)
+        if (existing.contains(c.name) || !takes_existing_rows(c.definition))
+            return {};
+    return added;
+}
+
+status add_missing_columns(transaction& t, const std::vector<system_table>& tables)
+{
+    const table_definitions schema = schema_definitions(t.sql_dialect());
+    std::optional<table_columns> existing[2];
+    for (const system_table& table : tables) {
+        std::optional<table_columns>& there = existing[table.in_report && t.sql_dialect() != dialect::sqlite];
+        if (!there) {
+            auto read = existing_columns(t, table.in_report);
+            if (!read)
+                return fail(read.error());
+            there = std::move(read.value());
+        }
+        const auto found = there->find(table.name.toLower());
+        const auto wanted = schema.find(table.name.toLower());
+        if (found == there->end() || wanted == schema.end())
+            continue;
+        for (const column_definition& c : columns_to_add(found->second, wanted->second))
+            if (const auto added = t.execute(add_column_statement(t, table, c)); !added)
+                return fail(u"cannot add the column %1 to %2: %3"_s.arg(c.name, shown_name(table), added.error()));
+    }
+    return ok_status();
+}
 
 result<table_columns> existing_columns(transaction& t, bool in_report)
 {
@@ -47,7 +103,7 @@ result<table_columns> existing_columns(transaction& t, bool in_report)
 
 result<QStringList> table_faults(transaction& t, const std::vector<system_table>& tables, bool every_table)
 {
-    const table_columns schema = schema_columns(t.sql_dialect());
+    const table_definitions schema = schema_definitions(t.sql_dialect());
     std::optional<table_columns> existing[2];
     QStringList wrong;
     for (const system_table& table : tables) {
@@ -67,9 +123,15 @@ result<QStringList> table_faults(transaction& t, const std::vector<system_table>
         }
         QStringList missing;
         const auto wanted = schema.find(table.name.toLower());
-        for (const QString& column : wanted == schema.end() ? QStringList() : wanted->second)
-            if (!found->second.contains(column))
-                missing << column;
+        if (wanted == schema.end())
+            continue;
+        const auto added =
+          every_table ? std::vector<column_definition>{} : columns_to_add(found->second, wanted->second);
+        for (const column_definition& column : wanted->second)
+            if (!found->second.contains(column.name) &&
+                std::none_of(
+                  added.begin(), added.end(), [&](const column_definition& a) { return a.name == column.name; }))
+                missing << column.name;
         if (!missing.isEmpty())
             wrong << u"%1 没有列 %2"_s.arg(shown_name(table), missing.join(u", "_s));
     }

@@ -75,7 +75,7 @@ status store_history(transaction& sqlca,
         const history_row& r = rows[i];
         const auto stored = sqlca.execute(
           u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
-          "behind_parent, probe, in_maintenance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          "behind_parent, probe, in_maintenance, jitter) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
           { at,
             r.id_name,
             r.id,
@@ -88,7 +88,8 @@ status store_history(transaction& sqlca,
             r.grade.score,
             r.behind_parent ? 1 : 0,
             r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe),
-            (*in_maintenance)[i] ? 1 : 0 });
+            (*in_maintenance)[i] ? 1 : 0,
+            r.jitter ? QVariant(*r.jitter) : QVariant(QMetaType(QMetaType::Double)) });
         if (!stored)
             return failed(stored.error());
     }

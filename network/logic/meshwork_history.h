@@ -21,9 +21,10 @@ struct history_row
     QString id;
     std::vector<std::optional<long long>> round_trips; // milliseconds, nothing for a lost echo; empty when untested
     ping_grade grade;
-    bool behind_parent = false;  // "不通" while its parent site in the same run was "不通" too
-    QString probe;               // the vantage point that made the run ([Network] Probe)
-    bool in_maintenance = false; // set by store_history: a maintenance period covered the site at the run
+    bool behind_parent = false;                  // "不通" while its parent site in the same run was "不通" too
+    QString probe;                               // the vantage point that made the run ([Network] Probe)
+    bool in_maintenance = false;                 // set by store_history: a maintenance period covered the site
+    std::optional<double> jitter = std::nullopt; // ms, jitter_of the round trips
 };
 
 // The site of a run as the marks need it.

@@ -7,19 +7,22 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
 namespace {
 
-// A whole number in [low, high], or the fallback.
-int bounded(const std::optional<QString>& text, int low, int high, int fallback)
+// A number in [low, high] (a whole one for an int), or the fallback.
+template<typename number>
+number bounded(const std::optional<QString>& text, number low, number high, number fallback)
 {
     if (!text)
         return fallback;
     bool ok = false;
-    const int v = text->toInt(&ok);
+    const number v = std::is_integral_v<number> ? number(text->toInt(&ok)) : number(text->toDouble(&ok));
     return ok && v >= low && v <= high ? v : fallback;
 }
 
@@ -53,6 +56,10 @@ network_settings network_settings_from(const settings_file& ini, const QString& 
     s.ping.pace_us = bounded(value(u"PingPace"_s), 0, 1000000, s.ping.pace_us);
     s.history_kept = retention_from({ section, u"HistoryDays"_s, 1, 36500, 90 }, value(u"HistoryDays"_s));
     s.history_runs = bounded(value(u"HistoryRuns"_s), 1, 10000, s.history_runs);
+    s.limits.warning.rta_ms = bounded(value(u"RtaWarning"_s), 0.0, 1e9, s.limits.warning.rta_ms);
+    s.limits.critical.rta_ms = bounded(value(u"RtaCritical"_s), 0.0, 1e9, s.limits.critical.rta_ms);
+    s.limits.warning.loss_percent = bounded(value(u"LossWarning"_s), 0.0, 100.0, s.limits.warning.loss_percent);
+    s.limits.critical.loss_percent = bounded(value(u"LossCritical"_s), 0.0, 100.0, s.limits.critical.loss_percent);
     if (const QString probe = value(u"Probe"_s).value_or(QString()).trimmed(); !probe.isEmpty())
         s.probe = gbk::left(probe, probe_bytes);
     s.ping_program = value(u"PingProgram"_s).value_or(QString());
@@ -69,6 +76,11 @@ status check_gradable(const network_settings& settings)
                       .arg(graded_replies));
     }
     return ok_status();
+}
+
+QString probe_name(const network_settings& settings)
+{
+    return settings.probe.isEmpty() ? network_settings::default_probe() : settings.probe;
 }
 
 result<network_settings> read_network_settings(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/logic/icmp_prober.h"
+#include "network/logic/monitor_thresholds.h"
 #include "platform/core/result.h"
 #include "platform/core/retention.h"
 
@@ -20,6 +21,7 @@ struct network_settings
     QString ping_program;                // PingProgram: empty for our own ping, in process
     retention history_kept = { 90, {} }; // HistoryDays: how long the runs' history is kept
     int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
+    monitor_thresholds limits;           // RtaWarning, RtaCritical (ms), LossWarning, LossCritical (%)
     QString probe = default_probe();     // Probe: the vantage point named in every history row of its runs
 
     // This machine's host name: each machine is its own probe unless told otherwise.
@@ -28,6 +30,9 @@ struct network_settings
 
 // The longest probe name stored, in GBK bytes (the history's probe column is varchar(64)).
 constexpr int probe_bytes = 64;
+
+// The name a run is labelled with: the Probe setting, else the machine's host name.
+QString probe_name(const network_settings& settings);
 
 // One value of an INI text, read as the settings file reads it (settings_file); null when absent.
 std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);

@@ -141,7 +141,6 @@ host_command availability_command()
     c.refused_exit = exit_database;
     c.summary = u"一个站点（或连同下级站点）在一段时间里的可用率、往返时间、丢包和最长中断"_s;
     c.flags_help = { { u"subtree"_s, { {}, u"连同下级站点一起算"_s } },
-                     { u"from"_s, { u"DATE"_s, u"时段的起点（yyyy-mm-dd 或 \"yyyy-mm-dd hh:mm[:ss]\"，服务器时间）"_s } },
                      { u"to"_s, { u"DATE"_s, u"时段的终点，不含"_s } },
                      { u"probe"_s, { u"NAME"_s, u"只算这个探针测的记录"_s } },
                      { u"csv"_s, { {}, u"以 CSV 输出"_s } },

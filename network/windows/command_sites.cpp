@@ -2,6 +2,7 @@
 
 #include "host/host_components.h"
 #include "network/logic/d_help_mashwork_run.h"
+#include "network/logic/monitor_status.h"
 #include "network/logic/network_settings.h"
 
 using namespace Qt::StringLiterals;
@@ -40,7 +41,9 @@ std::vector<history_row> history_rows_of(const grid& g,
                          i < round_trips.size() ? round_trips[i] : std::vector<std::optional<long long>>{},
                          grades[i],
                          behind[i],
-                         {} });
+                         {},
+                         false,
+                         i < round_trips.size() ? jitter_of(round_trips[i]) : std::nullopt });
     }
     return rows;
 }

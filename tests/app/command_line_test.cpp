@@ -174,7 +174,8 @@ TEST(command_line, help_lists_the_commands_without_a_display)
     wanted << u"log [--since DATE] [--json]"_s << u"--since DATE"_s;
 #endif
 #ifdef ZR_WITH_NETWORK
-    wanted << u"ping SITE [--json]"_s << u"monitor SITE [--every SECONDS] [--count N] [--json]"_s
+    wanted << u"ping SITE [--json]"_s << u"monitor SITE [--every SECONDS] [--count N]"_s
+           << u"availability SITE [--subtree] --from DATE --to DATE"_s << u"maintenance SITE --for DURATION"_s
            << u"--every SECONDS"_s << u"--count N"_s << u"--json"_s;
 #endif
 #ifdef ZR_WITH_HELPDESK
@@ -185,7 +186,11 @@ TEST(command_line, help_lists_the_commands_without_a_display)
         const auto line =
           std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(u"  "_s + word); });
         ASSERT_NE(line, lines.end()) << qPrintable(word);
-        EXPECT_TRUE(line->contains(QRegularExpression(u"\\p{Han}"_s))) << qPrintable(*line);
+        // A long first column puts what it does on the next line, under the others.
+        const bool wrapped = std::next(line) != lines.end() && std::next(line)->startsWith(u"    "_s);
+        EXPECT_TRUE(line->contains(QRegularExpression(u"\\p{Han}"_s)) ||
+                    (wrapped && std::next(line)->contains(QRegularExpression(u"\\p{Han}"_s))))
+          << qPrintable(*line);
     }
     EXPECT_TRUE(r.out.contains(u"退出状态"_s));
     EXPECT_FALSE(r.out.contains(u"see its usage"_s));

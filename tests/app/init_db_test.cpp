@@ -2,6 +2,7 @@
 
 #include "app/database_setup.h"
 #include "app/database_tables.h"
+#include "app/schema_check.h"
 #include "platform/core/settings_file.h"
 
 #include <QRegularExpression>
@@ -148,6 +149,49 @@ void an_older_database_gets_its_indexes_and_keeps_its_rows(const database_site& 
     EXPECT_EQ(site.contents(), rows);
 }
 
+// A database made before the history kept each run's jitter gets the column once when init-db runs again, and keeps
+// the rows it had (their jitter unknown).
+void an_older_history_table_gets_the_new_columns_and_keeps_its_rows(const database_site& site)
+{
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    const QStringList made = site.shape();
+    const QString run_time = site.on_server() ? u"timestamp(0)"_s : u"text"_s;
+    ASSERT_EQ(site.run({ u"drop table help_meshwork_history"_s,
+                         u"create table help_meshwork_history (run_time %1 NOT NULL, id_name varchar(100), "
+                         u"id varchar(20) NOT NULL, rtt1 integer, rtt2 integer, rtt3 integer, rtt4 integer, "
+                         u"status varchar(10), quality varchar(10), score varchar(20), "
+                         u"behind_parent integer NOT NULL DEFAULT 0)"_s.arg(run_time),
+                         u"insert into help_meshwork_history (run_time, id_name, id, rtt1, status, behind_parent) "
+                         u"values ('2026-01-01 10:00:00', '城区分局', '127.0.0.2', 3, '通', 0)"_s }),
+              QString());
+    ASSERT_NE(site.shape(), made);
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    const QStringList upgraded = site.shape();
+    if (site.on_server()) {
+        EXPECT_EQ(upgraded, made);
+    } else {
+        // SQLite keeps the text of the statements that made a table, so only its columns can be compared.
+        const table_definitions scripted = column_definitions_created_by(carried_script(u"sqlite/schema.sql"_s));
+        QStringList columns;
+        for (const column_definition& c : scripted.at(u"help_meshwork_history"_s))
+            columns << c.name;
+        ASSERT_TRUE(columns.contains(u"jitter"_s));
+        EXPECT_EQ(
+          site.value(u"select group_concat(name, ',') from pragma_table_info('help_meshwork_history')"_s).toString(),
+          columns.join(u','));
+    }
+    const auto rows = site.contents();
+    ASSERT_EQ(rows.at(u"help_meshwork_history"_s).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(init_db(site, false));
+    EXPECT_EQ(site.shape(), upgraded);
+    EXPECT_EQ(site.contents(), rows);
+    EXPECT_EQ(site
+                .value(u"select count(*) from help_meshwork_history where id = '127.0.0.2' and rtt1 = 3 and "
+                       u"jitter is null"_s)
+                .toInt(),
+              1);
+}
+
 class init_db_postgresql : public ::testing::TestWithParam<bool>
 {
 };
@@ -183,6 +227,33 @@ TEST(init_db, sqlite_runs_again_changing_nothing)
 TEST(init_db, sqlite_an_older_database_gets_its_indexes_and_keeps_its_rows)
 {
     an_older_database_gets_its_indexes_and_keeps_its_rows(*database_site::sqlite());
+}
+
+TEST(init_db, sqlite_an_older_history_table_gets_the_new_columns_and_keeps_its_rows)
+{
+    an_older_history_table_gets_the_new_columns_and_keeps_its_rows(*database_site::sqlite());
+}
+
+// Only the last columns of a table, each of which can be added to rows already there, make an older layout.
+TEST(init_db, columns_to_add_are_the_last_ones_that_take_the_rows_already_there)
+{
+    const std::vector<column_definition> schema = { { u"a"_s, u"a integer NOT NULL"_s },
+                                                    { u"b"_s, u"b varchar(10)"_s },
+                                                    { u"c"_s, u"c integer NOT NULL DEFAULT 0"_s },
+                                                    { u"d"_s, u"d real"_s } };
+    const std::vector<column_definition> strict = { { u"a"_s, u"a integer"_s }, { u"b"_s, u"b integer NOT NULL"_s } };
+    auto names = [](const std::vector<column_definition>& columns) {
+        QStringList out;
+        for (const column_definition& c : columns)
+            out << c.name;
+        return out;
+    };
+    EXPECT_EQ(names(columns_to_add({ u"a"_s, u"b"_s, u"c"_s, u"d"_s }, schema)), QStringList());
+    EXPECT_EQ(names(columns_to_add({ u"a"_s, u"b"_s, u"c"_s }, schema)), QStringList{ u"d"_s });
+    EXPECT_EQ(names(columns_to_add({ u"a"_s, u"b"_s }, schema)), (QStringList{ u"c"_s, u"d"_s }));
+    EXPECT_EQ(names(columns_to_add({ u"a"_s, u"c"_s, u"d"_s }, schema)), QStringList());
+    EXPECT_EQ(names(columns_to_add({ u"a"_s, u"d"_s }, schema)), QStringList());
+    EXPECT_EQ(names(columns_to_add({ u"a"_s }, strict)), QStringList());
 }
 
 TEST(init_db, sqlite_demo_goes_only_into_empty_tables)
@@ -250,6 +321,13 @@ TEST_P(init_db_postgresql, an_older_database_gets_its_indexes_and_keeps_its_rows
     const auto site = database_site::postgresql(GetParam());
     ZR_NEED_SITE(site);
     an_older_database_gets_its_indexes_and_keeps_its_rows(*site);
+}
+
+TEST_P(init_db_postgresql, an_older_history_table_gets_the_new_columns_and_keeps_its_rows)
+{
+    const auto site = database_site::postgresql(GetParam());
+    ZR_NEED_SITE(site);
+    an_older_history_table_gets_the_new_columns_and_keeps_its_rows(*site);
 }
 
 TEST_P(init_db_postgresql, demo_goes_only_into_empty_tables)

@@ -228,12 +228,17 @@ TEST(maintenance_monitor, sites_in_maintenance_raise_no_state)
     const std::vector<std::optional<long long>> fine(4, 1LL);
     const ping_grade down = grade("不通");
     const ping_grade up{ u"通"_s, u"好"_s, u"4"_s };
-    const monitor_verdict v = judge_run({ { up, fine, false, false }, { down, lost, false, true } });
+    const monitor_verdict v =
+      judge_run({ { up, fine, false, u"局"_s, {}, false }, { down, lost, false, u"所"_s, {}, true } });
     EXPECT_EQ(v.state, monitor_state::ok) << v.line.toStdString();
-    EXPECT_EQ(v.line, u"PING OK - 1 of 1 通 (1 in maintenance) | rta=1ms;pl=0%"_s);
-    const monitor_verdict all = judge_run({ { down, lost, false, true } });
+    EXPECT_EQ(
+      v.line.toStdString(),
+      u"PING OK - 1 of 2 通; 1 in maintenance | rta=1.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s
+        .toStdString());
+    const monitor_verdict all = judge_run({ { down, lost, false, u"所"_s, {}, true } });
     EXPECT_EQ(all.state, monitor_state::ok) << all.line.toStdString();
-    EXPECT_EQ(judge_run({ { up, fine, false, false }, { down, lost, false, false } }).state, monitor_state::critical);
+    EXPECT_EQ(judge_run({ { up, fine, false, u"局"_s, {}, false }, { down, lost, false, u"所"_s, {}, false } }).state,
+              monitor_state::critical);
 }
 
 INSTANTIATE_TEST_SUITE_P(sqlite, maintenance, ::testing::Values(dialect::sqlite));

@@ -271,50 +271,5 @@ TEST_P(history_store, a_missing_table_is_a_failure_with_the_database_text)
 INSTANTIATE_TEST_SUITE_P(sqlite, history_store, ::testing::Values(dialect::sqlite));
 INSTANTIATE_TEST_SUITE_P(postgresql, history_store, ::testing::Values(dialect::postgresql));
 
-monitor_site site(const QString& status,
-                  const QString& quality,
-                  std::vector<std::optional<long long>> trips,
-                  bool behind = false)
-{
-    return { { status, quality, QString() }, std::move(trips), behind };
-}
-
-TEST(judge_run, the_state_and_line_of_a_run)
-{
-    const std::vector<std::optional<long long>> fast = { 1, 1, 1, 1 };
-    const std::vector<std::optional<long long>> lost(4, std::nullopt);
-    struct verdict_case
-    {
-        std::vector<monitor_site> sites;
-        monitor_state state;
-        QString line;
-    };
-    const verdict_case cases[] = {
-        { { site(up, u"好"_s, fast), site(up, u"一般"_s, { 5, 5, 5, 5 }) },
-          monitor_state::ok,
-          u"PING OK - 2 of 2 通 | rta=3ms;pl=0%"_s },
-        { { site(up, u"好"_s, fast), site(up, u"差"_s, { 10, 10, 10, 10 }) },
-          monitor_state::warning,
-          u"PING WARNING - 1 of 2 [通] or 差/极差 | rta=6ms;pl=0%"_s },
-        { { site(up, u"好"_s, fast), site(u"[通]"_s, u"极差"_s, { 1, std::nullopt, 1, 1 }) },
-          monitor_state::warning,
-          u"PING WARNING - 1 of 2 [通] or 差/极差 | rta=1ms;pl=13%"_s },
-        { { site(down, {}, lost), site(down, {}, lost, true), site(up, u"差"_s, { 10, 10, 10, 10 }) },
-          monitor_state::critical,
-          u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=10ms;pl=67%"_s },
-        { { site(down, {}, lost) }, monitor_state::critical, u"PING CRITICAL - 1 of 1 不通 | rta=U;pl=100%"_s },
-        { { site(up, u"好"_s, fast), site(u"未测"_s, {}, {}) },
-          monitor_state::unknown,
-          u"PING UNKNOWN - 1 of 2 未测 | rta=1ms;pl=0%"_s },
-        { {}, monitor_state::unknown, u"PING UNKNOWN - no site | rta=U;pl=U"_s },
-    };
-    for (const verdict_case& c : cases) {
-        const monitor_verdict v = judge_run(c.sites);
-        EXPECT_EQ(v.state, c.state) << c.line.toStdString();
-        EXPECT_EQ(v.line, c.line);
-    }
-    EXPECT_EQ(unknown_run(u"why"_s).state, monitor_state::unknown);
-}
-
 } // namespace
 } // namespace zr

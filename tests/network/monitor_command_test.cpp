@@ -140,6 +140,22 @@ protected:
         return out;
     }
 
+    // The jitter of each history row, in the order history() gives them.
+    QStringList jitters()
+    {
+        transaction t;
+        t.params = params();
+        QStringList out;
+        if (t.connect() != 0)
+            return out;
+        const auto rows = t.select(u"SELECT jitter FROM help_meshwork_history ORDER BY run_time, id"_s);
+        if (rows)
+            for (const row_values& v : *rows)
+                out << (v.at(0).isNull() ? u"null"_s : QString::number(v.at(0).toDouble()));
+        (void)t.disconnect();
+        return out;
+    }
+
     QTemporaryDir dir;
     QString settings;
     std::unique_ptr<test_db::test_database> server;
@@ -157,14 +173,24 @@ TEST_F(monitor_command, the_exit_status_and_line_follow_the_worst_site)
         QString line;
     };
     const exit_case cases[] = {
-        { "", 0, u"PING OK - 3 of 3 通 | rta=1ms;pl=0%"_s },
-        { "127.0.0.3 5 5 5 5\n", 0, u"PING OK - 3 of 3 通 | rta=2ms;pl=0%"_s },
-        { "127.0.0.4 10 10 10 10\n", 1, u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=4ms;pl=0%"_s },
-        { "127.0.0.4 1 x 1 1\n", 1, u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=1ms;pl=8%"_s },
-        { "127.0.0.3 x x x x\n", 2, u"PING CRITICAL - 1 of 3 不通 | rta=1ms;pl=33%"_s },
+        { "",
+          0,
+          u"PING OK - 3 of 3 通 | rta=1.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s },
+        { "127.0.0.3 5 5 5 5\n",
+          0,
+          u"PING OK - 3 of 3 通 | rta=5.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=5.000ms rtmin=1.000ms jitter=0.000ms"_s },
+        { "127.0.0.4 10 10 10 10\n",
+          1,
+          u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=10.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=10.000ms rtmin=1.000ms jitter=0.000ms"_s },
+        { "127.0.0.4 1 x 1 1\n",
+          1,
+          u"PING WARNING - 1 of 3 [通] or 差/极差 | rta=1.000ms;100.000;500.000;0 pl=25%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s },
+        { "127.0.0.3 x x x x\n",
+          2,
+          u"PING CRITICAL - 东城税务所 不通 | rta=1.000ms;100.000;500.000;0 pl=100%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s },
         { "127.0.0.2 x x x x\n127.0.0.3 x x x x\n",
           2,
-          u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=1ms;pl=67%"_s },
+          u"PING CRITICAL - 城区分局 不通, 1 site behind it | rta=1.000ms;100.000;500.000;0 pl=100%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s },
     };
     for (const exit_case& c : cases) {
         write(c.echoes, u"echoes"_s);
@@ -219,6 +245,76 @@ TEST_F(monitor_command, every_and_count_repeat_the_run_and_json_gives_each_echo)
     EXPECT_EQ(h[1],
               (QStringList{
                 u"127.0.0.3"_s, u"null"_s, u"null"_s, u"null"_s, u"null"_s, u"不通"_s, u"null"_s, u"null"_s, u"1"_s }));
+    EXPECT_EQ(jitters(), (QStringList{ u"null"_s, u"null"_s, u"1.5"_s, u"null"_s, u"null"_s, u"1.5"_s }));
+}
+
+// The limits come from [Network] and, over them, from --warning and --critical in check_ping's form.
+TEST_F(monitor_command, the_limits_raise_the_state_and_bad_ones_are_refused)
+{
+    ASSERT_TRUE(make_database(false));
+    write("127.0.0.3 3 3 3 3\n", u"echoes"_s);
+    write("\n[Network]\nRtaWarning=2\nRtaCritical=50\n");
+    struct limit_case
+    {
+        QStringList options;
+        int exit_code;
+        QString said; // on standard error
+    };
+    const limit_case cases[] = {
+        { {}, 1, {} },
+        { { u"--critical"_s, u"3,50%"_s }, 2, {} },
+        { { u"--warning"_s, u"10,20%"_s, u"--critical"_s, u"20,50%"_s }, 0, {} },
+        { { u"--warning"_s, u"10"_s }, 3, u"--warning: '10' 不是 RTA,LOSS% 形式的界限"_s },
+        { { u"--critical"_s, u"1,20%"_s }, 3, u"警告界限 2,20% 高于严重界限 1,20%"_s },
+        { { u"--warning"_s }, 3, u"后面各跟一个值"_s },
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const command_output r = vorden(QStringList{ u"monitor"_s, u"城区分局"_s } + c.options);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+    }
+}
+
+TEST_F(monitor_command, the_textfile_holds_the_last_run_and_a_failure_to_write_it_is_unknown)
+{
+    ASSERT_TRUE(make_database(false));
+    write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n", u"echoes"_s);
+    write("\n[Network]\nProbe=机房一\n");
+    const QString path = dir.filePath(u"vorden.prom"_s);
+    const command_output r = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, path, u"--json"_s });
+    EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(
+      text.contains(u"vorden_site_behind_parent{site=\"东城税务所\",address=\"127.0.0.3\",parent=\"城区分局\","
+                    "probe=\"机房一\"} 1\n"_s))
+      << text.toStdString();
+    EXPECT_TRUE(text.contains(u"vorden_site_up{site=\"西城税务所\",address=\"127.0.0.4\",parent=\"城区分局\","
+                              "probe=\"机房一\"} 1\n"_s))
+      << text.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).object().value(u"rows"_s).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).toObject().value(u"cause"_s).toString(), u"城区分局"_s);
+    EXPECT_EQ(rows.at(1).toObject().value(u"cause"_s).toString(), u"城区分局"_s);
+    EXPECT_TRUE(rows.at(2).toObject().value(u"cause"_s).isNull());
+    EXPECT_EQ(rows.at(2).toObject().value(u"in_maintenance"_s).toBool(true), false);
+
+    // A textfile that cannot be written: a good run becomes UNKNOWN, a bad one keeps its state; both say why.
+    const QString nowhere = dir.filePath(u"vorden.ini/vorden.prom"_s);
+    const command_output critical = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
+    EXPECT_EQ(critical.exit_code, 2);
+    EXPECT_TRUE(critical.out.startsWith(
+      u"PING CRITICAL - 城区分局 不通, 1 site behind it; cannot write the textfile "_s + nowhere))
+      << critical.out.toStdString();
+    write("", u"echoes"_s);
+    const command_output unknown = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
+    EXPECT_EQ(unknown.exit_code, 3);
+    EXPECT_TRUE(unknown.out.startsWith(u"PING UNKNOWN - 3 of 3 通; cannot write the textfile"_s))
+      << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.out.contains(u" | rta="_s)) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.err.contains(nowhere)) << unknown.err.toStdString();
 }
 
 TEST_F(monitor_command, ping_keeps_its_runs_too)
@@ -271,9 +367,8 @@ TEST_F(monitor_command, an_unusable_history_days_deletes_no_run_and_says_so)
         write("\n[Network]\nHistoryDays=" + c.value + "\n");
         const command_output r = vorden({ QString::fromLatin1(c.command), u"城区分局"_s });
         EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
-        const QString said =
-          u"[Network] HistoryDays=%1 不是 1 到 36500 之间的整天数：没有清理旧的记录"_s.arg(
-            QString::fromLatin1(c.value));
+        const QString said = u"[Network] HistoryDays=%1 不是 1 到 36500 之间的整天数：没有清理旧的记录"_s.arg(
+          QString::fromLatin1(c.value));
         EXPECT_EQ(r.err.contains(said), c.kept) << r.err.toStdString();
         EXPECT_EQ(old_runs(), c.kept ? 1u : 0u);
     }
@@ -299,7 +394,10 @@ TEST_F(monitor_command, a_site_in_maintenance_is_stored_marked_and_leaves_the_st
     const command_output down = vorden({ u"monitor"_s, u"城区分局"_s, u"--json"_s });
     EXPECT_EQ(down.exit_code, 0) << down.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(down.out.toUtf8()).object();
-    EXPECT_EQ(o.value(u"line"_s).toString(), u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%"_s);
+    EXPECT_EQ(
+      o.value(u"line"_s).toString().toStdString(),
+      u"PING OK - 2 of 3 通; 1 in maintenance | rta=1.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms"_s
+        .toStdString());
     const QJsonArray rows = o.value(u"rows"_s).toArray();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows.at(1).toObject().value(u"in_maintenance"_s).toBool());
@@ -316,10 +414,15 @@ TEST_F(monitor_command, a_site_in_maintenance_is_stored_marked_and_leaves_the_st
     EXPECT_FALSE(p.value(u"subtree"_s).toBool());
 
     write("", u"echoes"_s);
-    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out,
-              u"PING OK - 2 of 2 通 (1 in maintenance) | rta=1ms;pl=0%\n"_s);
+    EXPECT_EQ(
+      vorden({ u"monitor"_s, u"城区分局"_s }).out.toStdString(),
+      u"PING OK - 2 of 3 通; 1 in maintenance | rta=1.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms\n"_s
+        .toStdString());
     EXPECT_EQ(vorden({ u"maintenance"_s, u"--list"_s }).out, u"没有当前或将来的维护时段\n"_s);
-    EXPECT_EQ(vorden({ u"monitor"_s, u"城区分局"_s }).out, u"PING OK - 3 of 3 通 | rta=1ms;pl=0%\n"_s);
+    EXPECT_EQ(
+      vorden({ u"monitor"_s, u"城区分局"_s }).out.toStdString(),
+      u"PING OK - 3 of 3 通 | rta=1.000ms;100.000;500.000;0 pl=0%;20;60;0;100 rtmax=1.000ms rtmin=1.000ms jitter=0.000ms\n"_s
+        .toStdString());
     transaction t;
     t.params = params();
     ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
@@ -391,7 +494,11 @@ TEST_F(monitor_command, postgresql_maintenance_periods_agree_across_time_zones)
     for (const QString& zone : { u"Asia/Shanghai"_s, u"America/Los_Angeles"_s }) {
         const command_output r = vorden({ u"monitor"_s, u"城区分局"_s }, zone);
         EXPECT_EQ(r.exit_code, 0) << zone.toStdString() << r.err.toStdString();
-        EXPECT_EQ(r.out, u"PING OK - 0 of 0 通 (3 in maintenance) | rta=U;pl=U\n"_s) << zone.toStdString();
+        EXPECT_EQ(
+          r.out.toStdString(),
+          u"PING OK - 0 of 3 通; 3 in maintenance | rta=U;100.000;500.000;0 pl=U;20;60;0;100 rtmax=U rtmin=U jitter=U\n"_s
+            .toStdString())
+          << zone.toStdString();
     }
 }
 
@@ -405,7 +512,9 @@ TEST_F(monitor_command, postgresql_history_rows_of_a_run)
     write("127.0.0.2 x x x x\n127.0.0.3 x x x x\n127.0.0.4 3 x 3 3\n", u"echoes"_s);
     const command_output r = vorden({ u"monitor"_s, u"城区分局"_s });
     EXPECT_EQ(r.exit_code, 2) << r.err.toStdString();
-    EXPECT_EQ(r.out, u"PING CRITICAL - 2 of 3 不通 (1 behind its parent) | rta=3ms;pl=75%\n"_s);
+    EXPECT_EQ(
+      r.out,
+      u"PING CRITICAL - 城区分局 不通, 1 site behind it | rta=3.000ms;100.000;500.000;0 pl=100%;20;60;0;100 rtmax=3.000ms rtmin=3.000ms jitter=0.000ms\n"_s);
     const std::vector<QStringList> h = history();
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0],
@@ -415,6 +524,7 @@ TEST_F(monitor_command, postgresql_history_rows_of_a_run)
     EXPECT_EQ(
       h[2],
       (QStringList{ u"127.0.0.4"_s, u"3"_s, u"null"_s, u"3"_s, u"3"_s, u"[通]"_s, u"极差"_s, u"null"_s, u"0"_s }));
+    EXPECT_EQ(jitters(), (QStringList{ u"null"_s, u"null"_s, u"0"_s }));
 }
 
 } // namespace

@@ -44,6 +44,18 @@ TEST(network_settings, values_out_of_range_keep_their_defaults)
     EXPECT_EQ(s.concurrency, 64);
 }
 
+TEST(network_settings, the_monitors_limits_and_probe_name)
+{
+    const network_settings defaults = network_settings_from(u"[Network]\n"_s, u"/etc"_s);
+    EXPECT_EQ(defaults.limits, monitor_thresholds{});
+    EXPECT_EQ(defaults.limits, (monitor_thresholds{ { 100, 20 }, { 500, 60 } }));
+    EXPECT_EQ(probe_name(defaults), QSysInfo::machineHostName());
+    const network_settings s = network_settings_from(
+      u"[Network]\nRtaWarning=2.5\nRtaCritical=abc\nLossWarning=101\nLossCritical=80\nProbe= 机房一 \n"_s, u"/etc"_s);
+    EXPECT_EQ(s.limits, (monitor_thresholds{ { 2.5, 20 }, { 500, 80 } }));
+    EXPECT_EQ(probe_name(s), u"机房一"_s);
+}
+
 TEST(network_settings, history_days_run_from_1_to_36500_ninety_when_missing)
 {
     EXPECT_EQ(network_settings_from(u"[Network]\n"_s, u"/etc"_s).history_kept.days, 90);

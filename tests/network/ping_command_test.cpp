@@ -91,5 +91,32 @@ TEST_F(ping_command_test, a_run_that_cannot_be_made_exits_non_zero)
     EXPECT_EQ(r.exit_code, 1) << r.out.constData();
 }
 
+// Real echoes over loopback: each site's jitter is measured and stored, and the textfile holds every site as up.
+TEST_F(ping_command_test, monitor_measures_the_jitter_of_real_echoes_and_writes_the_textfile)
+{
+    const QString textfile = dir.filePath(u"vorden.prom"_s);
+    const command_output r = vorden({ u"monitor"_s,
+                                      QString::fromUtf8("郊县分局"),
+                                      u"--json"_s,
+                                      u"--textfile"_s,
+                                      textfile,
+                                      u"--site-pattern"_s,
+                                      u"%"_s });
+    // A loaded machine may grade a loopback echo of a few milliseconds below 好, which is WARNING, not a fault.
+    ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.out.constData() << r.err.constData();
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).object().value(u"rows"_s).toArray();
+    ASSERT_EQ(rows.size(), 3) << r.out.constData();
+    for (const QJsonValue& row : rows) {
+        EXPECT_TRUE(row.toObject().value(u"jitter"_s).isDouble()) << r.out.constData();
+        EXPECT_TRUE(row.toObject().value(u"cause"_s).isNull());
+    }
+    QFile f(textfile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_EQ(text.count("\nvorden_site_up{"), 3) << text.constData();
+    EXPECT_EQ(text.count("\nvorden_site_behind_parent{"), 3) << text.constData();
+    EXPECT_TRUE(text.contains("\nvorden_run_timestamp_seconds{probe=")) << text.constData();
+}
+
 } // namespace
 } // namespace zr
