@@ -144,23 +144,23 @@ void fill_cell(const PGresult* res, int row, int column, raw_cell::kind kind, ra
     }
 }
 
-} // namespace
-
-std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
-                                            const QString& sql,
-                                            const QVariantList& binds,
-                                            int columns,
-                                            const cell_reader& row)
+// The rows of one statement, sent with its values (none, or as many as it has placeholders) in one round trip;
+// empty when the result's types are not ours to read.
+std::optional<result<long>> read_result(PGconn* connection,
+                                        const QByteArray& text,
+                                        const std::vector<Oid>& types,
+                                        const std::vector<const char*>& values,
+                                        int columns,
+                                        const cell_reader& row)
 {
-    if (!binds.isEmpty())
-        return std::nullopt;
-    PGconn* connection = libpq_handle(db);
-    // A forward-only query of the driver may still be handing over its rows on this session: the driver's own way
-    // puts it aside before it sends anything else.
-    if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
-        return std::nullopt;
-    const QByteArray text = sql.toUtf8();
-    const owned_result res(PQexecParams(connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0),
+    const owned_result res(PQexecParams(connection,
+                                        text.constData(),
+                                        int(values.size()),
+                                        types.empty() ? nullptr : types.data(),
+                                        values.empty() ? nullptr : values.data(),
+                                        nullptr,
+                                        nullptr,
+                                        0),
                            &PQclear);
     if (!res)
         return result<long>::failure(failure_text(connection, nullptr));
@@ -186,6 +186,104 @@ std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
     return success(long(rows));
 }
 
+// The session's libpq connection when a statement can go over it now.
+PGconn* free_connection(const QSqlDatabase& db)
+{
+    PGconn* connection = libpq_handle(db);
+    // A forward-only query of the driver may still be handing over its rows on this session: the driver's own way
+    // puts it aside before it sends anything else.
+    if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
+        return nullptr;
+    return connection;
+}
+
+// The statement with "$1", "$2", ... for its "?" placeholders, those in quoted texts and names left alone; empty
+// when it has not `count` of them.
+std::optional<QByteArray> numbered_placeholders(const QString& sql, qsizetype count)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 2 * count);
+    qsizetype n = 0;
+    char quote = 0;
+    for (const char ch : in) {
+        if (quote) {
+            if (ch == quote)
+                quote = 0;
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+        } else if (ch == '?') {
+            out += '$' + QByteArray::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    if (n != count)
+        return std::nullopt;
+    return out;
+}
+
+Oid oid_of(bind_type type)
+{
+    switch (type) {
+        case bind_type::integer:
+            return int8_oid;
+        case bind_type::text:
+            break;
+    }
+    return text_oid;
+}
+
+// A value as the server reads it for its type; null for none.
+QByteArray text_of(const QVariant& value, bind_type type)
+{
+    if (value.isNull())
+        return {};
+    if (type == bind_type::integer)
+        return QByteArray::number(value.toLongLong());
+    return value.toString().toUtf8();
+}
+
+} // namespace
+
+std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
+                                            const QString& sql,
+                                            const QVariantList& binds,
+                                            int columns,
+                                            const cell_reader& row)
+{
+    if (!binds.isEmpty())
+        return std::nullopt;
+    PGconn* connection = free_connection(db);
+    if (!connection)
+        return std::nullopt;
+    return read_result(connection, sql.toUtf8(), {}, {}, columns, row);
+}
+
+std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
+                                            const QString& sql,
+                                            const typed_binds& binds,
+                                            int columns,
+                                            const cell_reader& row)
+{
+    if (binds.values.size() != qsizetype(binds.types.size()))
+        return std::nullopt;
+    const auto text = numbered_placeholders(sql, binds.values.size());
+    PGconn* connection = free_connection(db);
+    if (!text || !connection)
+        return std::nullopt;
+    std::vector<Oid> types;
+    std::vector<QByteArray> texts;
+    for (qsizetype i = 0; i < binds.values.size(); ++i) {
+        types.push_back(oid_of(binds.types[size_t(i)]));
+        texts.push_back(text_of(binds.values.at(i), binds.types[size_t(i)]));
+    }
+    std::vector<const char*> values;
+    for (qsizetype i = 0; i < binds.values.size(); ++i)
+        values.push_back(binds.values.at(i).isNull() ? nullptr : texts[size_t(i)].constData());
+    return read_result(connection, *text, types, values, columns, row);
+}
+
 } // namespace zr
 
 #else
@@ -195,6 +293,15 @@ namespace zr {
 std::optional<result<long>> read_postgresql(const QSqlDatabase&,
                                             const QString&,
                                             const QVariantList&,
+                                            int,
+                                            const cell_reader&)
+{
+    return std::nullopt;
+}
+
+std::optional<result<long>> read_postgresql(const QSqlDatabase&,
+                                            const QString&,
+                                            const typed_binds&,
                                             int,
                                             const cell_reader&)
 {

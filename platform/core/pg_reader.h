@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/core/result.h"
 #include "platform/core/raw_cell.h"
+#include "platform/core/result.h"
+#include "platform/core/typed_binds.h"
 
 #include <QSqlDatabase>
 
@@ -17,6 +18,15 @@ namespace zr {
 std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
                                             const QString& sql,
                                             const QVariantList& binds,
+                                            int columns,
+                                            const cell_reader& row);
+
+// The same for a query with bound values whose types the caller names: each goes to the server as text of its
+// type, in the same round trip, and the "?" placeholders become the server's numbered ones. Empty as above, or when
+// the values and their types do not match the placeholders.
+std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
+                                            const QString& sql,
+                                            const typed_binds& binds,
                                             int columns,
                                             const cell_reader& row);
 

@@ -6,6 +6,7 @@
 #include "platform/core/sql_dialect.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/typed_binds.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -64,6 +65,9 @@ public:
     // from its own handle, PostgreSQL's from libpq in one round trip where the result's types allow; any other
     // connection goes through the driver's values. The number of rows.
     result<long> read_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
+    // The same with each value's type named: on PostgreSQL the values go over libpq too, typed as named, so that
+    // a query read a chunk at a time by its last key needs no round trips of the driver's prepared statements.
+    result<long> read_typed_cells(const QString& sql, const typed_binds& binds, int columns, const cell_reader& row);
 
 private:
     // Where sqlcode and sqlerrtext are set: from an outcome, with the code a success stands for.
@@ -74,6 +78,7 @@ private:
     result<T> not_connected();
     QVariantList bound(const QVariantList& binds) const;
     result<QSqlQuery> run_prepared(const QString& sql, const QVariantList& binds);
+    result<long> read_driver_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
 
     connection connection_;
 };

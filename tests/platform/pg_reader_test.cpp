@@ -224,3 +224,58 @@ TEST(postgresql_rows, read_in_the_open_transaction_and_its_errors_told_as_the_dr
     (void)other.disconnect();
     (void)t.disconnect();
 }
+
+// Values whose types are named go over libpq as well, typed by what is named alone: a value only compared with NULL
+// needs nothing more, a number meets a bigint column, a "?" inside quotes is no placeholder.
+TEST(postgresql_rows, typed_values_go_over_libpq_and_find_the_rows_of_the_condition)
+{
+    auto db = test_db::postgresql_database();
+    ZR_NEED_DATABASE(db);
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("create table keyed (no bigint, at varchar(19))")));
+    ASSERT_TRUE(t.execute(QStringLiteral("insert into keyed values (1, '2026-01-01'), (2, '2026-01-02'), "
+                                         "(10, '2026-01-02'), (11, '2026-01-03')")));
+    const QString sql = QStringLiteral("select no, '?' from keyed where at >= ? and (? is null or at <= ?) and "
+                                       "(at > ? or no > ?) order by no");
+    struct typed_case
+    {
+        typed_binds binds;
+        std::vector<long long> rows;
+    };
+    const auto none = QVariant();
+    const typed_case cases[] = {
+        { typed_binds()
+            .text(QStringLiteral("2026-01-02"))
+            .add(none, bind_type::text)
+            .add(none, bind_type::text)
+            .text(QStringLiteral("2026-01-02"))
+            .integer(2),
+          { 10, 11 } },
+        { typed_binds()
+            .text(QStringLiteral("2026-01-01"))
+            .text(QStringLiteral("x"))
+            .text(QStringLiteral("2026-01-02"))
+            .text(QStringLiteral(""))
+            .integer(9000000000),
+          { 1, 2, 10 } },
+    };
+    for (const typed_case& c : cases) {
+        std::vector<long long> rows;
+        bool through_driver = false;
+        const auto n = t.read_typed_cells(sql, c.binds, 2, [&](const raw_cell* cells) {
+            through_driver = through_driver || cells[0].driver_value;
+            rows.push_back(cells[0].value().toLongLong());
+            EXPECT_EQ(cells[1].value().toString(), QStringLiteral("?"));
+        });
+        ASSERT_TRUE(n) << n.error().toStdString();
+        EXPECT_EQ(rows, c.rows);
+#ifdef ZR_HAVE_LIBPQ
+        EXPECT_FALSE(through_driver);
+#endif
+    }
+    // Nothing failed on the server: the transaction goes on.
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into keyed values (12, '2026-01-04')")));
+    (void)t.disconnect();
+}
