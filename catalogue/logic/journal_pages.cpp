@@ -142,6 +142,12 @@ result<std::vector<log_row>> read_log_newer(transaction& t, const log_filter& fi
 
 result<long long> for_each_log_cells(transaction& t, const log_filter& filter, long chunk, const cell_reader& cells)
 {
+    {
+        typed_binds binds;
+        const QString sql = older_query(t, filter, std::nullopt, -1, binds);
+        if (auto whole = t.read_cursor_cells(sql, binds, chunk, 7, cells))
+            return std::move(*whole);
+    }
     long long n = 0;
     std::optional<log_key> after;
     // Only the last row's key is kept from one chunk to the next: its time as bytes, made a text once a chunk.

@@ -30,4 +30,14 @@ std::optional<result<long>> read_postgresql(const QSqlDatabase& db,
                                             int columns,
                                             const cell_reader& row);
 
+// Every row of a query with typed values, read through a cursor of the open transaction chunk rows a round trip:
+// one statement and one snapshot however many chunks, and the server reads the next chunk while the rows of one are
+// handed over. Empty as above, or outside a transaction; the number of rows.
+std::optional<result<long long>> read_postgresql_cursor(const QSqlDatabase& db,
+                                                        const QString& sql,
+                                                        const typed_binds& binds,
+                                                        long chunk,
+                                                        int columns,
+                                                        const cell_reader& row);
+
 } // namespace zr

@@ -68,6 +68,13 @@ public:
     // The same with each value's type named: on PostgreSQL the values go over libpq too, typed as named, so that
     // a query read a chunk at a time by its last key needs no round trips of the driver's prepared statements.
     result<long> read_typed_cells(const QString& sql, const typed_binds& binds, int columns, const cell_reader& row);
+    // Every row of a query, chunk rows a round trip over a cursor of the open transaction, where the connection
+    // reads that way (PostgreSQL over libpq); empty otherwise, and the caller reads its chunks by other means.
+    std::optional<result<long long>> read_cursor_cells(const QString& sql,
+                                                       const typed_binds& binds,
+                                                       long chunk,
+                                                       int columns,
+                                                       const cell_reader& row);
 
 private:
     // Where sqlcode and sqlerrtext are set: from an outcome, with the code a success stands for.

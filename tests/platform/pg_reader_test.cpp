@@ -279,3 +279,41 @@ TEST(postgresql_rows, typed_values_go_over_libpq_and_find_the_rows_of_the_condit
     EXPECT_TRUE(t.execute(QStringLiteral("insert into keyed values (12, '2026-01-04')")));
     (void)t.disconnect();
 }
+
+// Read through a cursor a chunk at a time, every row comes once and in order, also when the rows fill the last
+// chunk exactly or there are none; the cursor is closed after each read, so that the next one can open it again.
+TEST(postgresql_rows, a_cursor_hands_over_every_row_chunk_after_chunk)
+{
+    auto db = test_db::postgresql_database();
+    ZR_NEED_DATABASE(db);
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("create table numbered (no bigint, part text)")));
+    ASSERT_TRUE(
+      t.execute(QStringLiteral("insert into numbered select i, 'p' || (i % 2) from generate_series(1, 50) i")));
+    const QString sql = QStringLiteral("select no, part from numbered where no <= ? and part = ? order by no desc");
+    for (const long long last : { 0LL, 10LL, 20LL, 25LL }) {
+        const typed_binds binds = typed_binds().integer(last * 2).text(QStringLiteral("p0"));
+        std::vector<long long> rows;
+        bool through_driver = false;
+        const auto n = t.read_cursor_cells(sql, binds, 10, 2, [&](const raw_cell* cells) {
+            through_driver = through_driver || cells[0].driver_value;
+            rows.push_back(cells[0].value().toLongLong());
+        });
+#ifdef ZR_HAVE_LIBPQ
+        ASSERT_TRUE(n);
+        ASSERT_TRUE(*n) << n->error().toStdString();
+        EXPECT_EQ(**n, last);
+        EXPECT_FALSE(through_driver);
+        std::vector<long long> expected;
+        for (long long no = last * 2; no > 0; no -= 2)
+            expected.push_back(no);
+        EXPECT_EQ(rows, expected) << last;
+#else
+        EXPECT_FALSE(n);
+#endif
+    }
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into numbered values (51, 'p1')")));
+    (void)t.disconnect();
+}
