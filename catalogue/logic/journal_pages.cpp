@@ -49,31 +49,32 @@ log_row log_row_of(const raw_cell* c)
              text_of_cell(c[4]), text_of_cell(c[5]), integer_of_cell(c[6]) };
 }
 
-// The filter's conditions and their values, each beginning with " AND".
-QString filter_conditions(const log_filter& filter, QVariantList& binds)
+// The filter's conditions and their values, each beginning with " AND". The values' types are named, so that
+// PostgreSQL's rows of every chunk come over libpq as the first chunk's do.
+QString filter_conditions(const log_filter& filter, typed_binds& binds)
 {
     QString sql;
     if (!filter.entry.isEmpty()) {
         sql += u" AND entry = ?"_s;
-        binds << filter.entry;
+        binds.text(filter.entry);
     }
     if (filter.since.isValid()) {
         sql += u" AND log_time >= ?"_s;
-        binds << filter.since.toString(time_format);
+        binds.text(filter.since.toString(time_format));
     }
     return sql;
 }
 
 // The time bounds the range first, so that the index on (time, number) serves the condition and the order alike.
-QString older_than(const log_key& key, QVariantList& binds)
+QString older_than(const log_key& key, typed_binds& binds)
 {
-    binds << key.time << key.time << key.no;
+    binds.text(key.time).text(key.time).integer(key.no);
     return u" AND log_time <= ? AND (log_time < ? OR log_no < ?)"_s;
 }
 
-QString newer_than(const log_key& key, QVariantList& binds)
+QString newer_than(const log_key& key, typed_binds& binds)
 {
-    binds << key.time << key.time << key.no;
+    binds.text(key.time).text(key.time).integer(key.no);
     return u" AND log_time >= ? AND (log_time > ? OR log_no > ?)"_s;
 }
 
@@ -91,7 +92,7 @@ QString older_query(transaction& t,
                     const log_filter& filter,
                     const std::optional<log_key>& after,
                     long rows,
-                    QVariantList& binds)
+                    typed_binds& binds)
 {
     QString conditions = filter_conditions(filter, binds);
     if (after)
@@ -99,10 +100,10 @@ QString older_query(transaction& t,
     return log_query(t, conditions, rows);
 }
 
-result<std::vector<log_row>> read_log_rows(transaction& t, const QString& sql, const QVariantList& binds)
+result<std::vector<log_row>> read_log_rows(transaction& t, const QString& sql, const typed_binds& binds)
 {
     std::vector<log_row> out;
-    const auto read = t.read_cells(sql, binds, 7, [&out](const raw_cell* c) { out.push_back(log_row_of(c)); });
+    const auto read = t.read_typed_cells(sql, binds, 7, [&out](const raw_cell* c) { out.push_back(log_row_of(c)); });
     if (!read)
         return result<std::vector<log_row>>::failure(read.error());
     return success(std::move(out));
@@ -125,14 +126,14 @@ result<std::vector<log_row>> read_log_page(transaction& t,
                                            const std::optional<log_key>& after,
                                            long rows)
 {
-    QVariantList binds;
+    typed_binds binds;
     const QString sql = older_query(t, filter, after, rows, binds);
     return read_log_rows(t, sql, binds);
 }
 
 result<std::vector<log_row>> read_log_newer(transaction& t, const log_filter& filter, const log_key& key, long rows)
 {
-    QVariantList binds;
+    typed_binds binds;
     // Two statements: the values are bound in the order the conditions are written.
     QString conditions = filter_conditions(filter, binds);
     conditions += newer_than(key, binds);
@@ -141,16 +142,22 @@ result<std::vector<log_row>> read_log_newer(transaction& t, const log_filter& fi
 
 result<long long> for_each_log_cells(transaction& t, const log_filter& filter, long chunk, const cell_reader& cells)
 {
+    {
+        typed_binds binds;
+        const QString sql = older_query(t, filter, std::nullopt, -1, binds);
+        if (auto whole = t.read_cursor_cells(sql, binds, chunk, 7, cells))
+            return std::move(*whole);
+    }
     long long n = 0;
     std::optional<log_key> after;
     // Only the last row's key is kept from one chunk to the next: its time as bytes, made a text once a chunk.
     std::string last_time;
     long long last_no = 0;
     for (;;) {
-        QVariantList binds;
+        typed_binds binds;
         const QString sql = older_query(t, filter, after, chunk, binds);
         long in_chunk = 0;
-        const auto read = t.read_cells(sql, binds, 7, [&](const raw_cell* c) {
+        const auto read = t.read_typed_cells(sql, binds, 7, [&](const raw_cell* c) {
             cells(c);
             if (c[0].type == raw_cell::kind::text)
                 last_time.assign(c[0].data, size_t(c[0].size));

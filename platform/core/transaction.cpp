@@ -156,6 +156,46 @@ result<long> transaction::read_cells(const QString& sql, const QVariantList& bin
     if (driver == u"QPSQL")
         if (auto direct = read_postgresql(connection_.database(), sql, binds, columns, row))
             return told(std::move(*direct));
+    return read_driver_cells(sql, binds, columns, row);
+}
+
+result<long> transaction::read_typed_cells(const QString& sql,
+                                           const typed_binds& binds,
+                                           int columns,
+                                           const cell_reader& row)
+{
+    if (!is_connected() || params.effective_driver() != u"QPSQL")
+        return read_cells(sql, binds.values, columns, row);
+    if (const auto injected = seams::next_statement(sql))
+        return told(result<long>::failure(*injected));
+    const typed_binds sent{ bound(binds.values), binds.types };
+    if (auto direct = read_postgresql(connection_.database(), sql, sent, columns, row))
+        return told(std::move(*direct));
+    return read_driver_cells(sql, binds.values, columns, row);
+}
+
+std::optional<result<long long>> transaction::read_cursor_cells(const QString& sql,
+                                                                const typed_binds& binds,
+                                                                long chunk,
+                                                                int columns,
+                                                                const cell_reader& row)
+{
+    if (!is_connected() || params.effective_driver() != u"QPSQL")
+        return std::nullopt;
+    if (const auto injected = seams::next_statement(sql))
+        return told(result<long long>::failure(*injected));
+    const typed_binds sent{ bound(binds.values), binds.types };
+    auto direct = read_postgresql_cursor(connection_.database(), sql, sent, chunk, columns, row);
+    if (!direct)
+        return std::nullopt;
+    return told(std::move(*direct));
+}
+
+result<long> transaction::read_driver_cells(const QString& sql,
+                                            const QVariantList& binds,
+                                            int columns,
+                                            const cell_reader& row)
+{
     auto q = told(run_prepared(sql, binds));
     if (!q)
         return result<long>::failure(q.error());

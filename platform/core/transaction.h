@@ -5,6 +5,7 @@
 #include "platform/core/raw_cell.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/typed_binds.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -70,6 +71,16 @@ public:
     // A writer of table's rows in its engine's bulk way (see bulk_writer), inside the open transaction; null where
     // the connection has none.
     result<std::unique_ptr<bulk_writer>> bulk_insert(const QString& table, const bulk_columns& columns);
+    // The same with each value's type named: on PostgreSQL the values go over libpq too, typed as named, so that
+    // a query read a chunk at a time by its last key needs no round trips of the driver's prepared statements.
+    result<long> read_typed_cells(const QString& sql, const typed_binds& binds, int columns, const cell_reader& row);
+    // Every row of a query, chunk rows a round trip over a cursor of the open transaction, where the connection
+    // reads that way (PostgreSQL over libpq); empty otherwise, and the caller reads its chunks by other means.
+    std::optional<result<long long>> read_cursor_cells(const QString& sql,
+                                                       const typed_binds& binds,
+                                                       long chunk,
+                                                       int columns,
+                                                       const cell_reader& row);
 
 private:
     // Where sqlcode and sqlerrtext are set: from an outcome, with the code a success stands for.
@@ -80,6 +91,7 @@ private:
     result<T> not_connected();
     QVariantList bound(const QVariantList& binds) const;
     result<QSqlQuery> run_prepared(const QString& sql, const QVariantList& binds);
+    result<long> read_driver_cells(const QString& sql, const QVariantList& binds, int columns, const cell_reader& row);
 
     connection connection_;
     int cursors_ = 0;

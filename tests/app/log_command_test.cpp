@@ -161,6 +161,55 @@ TEST(log_command, postgresql_prints_a_long_log_whole_and_in_order)
     prints_a_long_log_whole(*site);
 }
 
+// More rows than the command reads at a time, a thousand a second, so that the second chunk begins inside the
+// second the first one ended in: every row comes once and in order, with a date bound to every chunk or without.
+void reads_on_across_a_shared_second(database_site& site)
+{
+    constexpr int rows = 12000;
+    const QDateTime start(QDate(2026, 4, 1), QTime(9, 0));
+    const auto time_of = [&start](int n) { return start.addSecs(n / 1000).toString(u"yyyy-MM-dd HH:mm:ss"_s); };
+    QStringList statements{ u"DELETE FROM sql_type_log"_s };
+    QStringList values;
+    for (int n = 1; n <= rows; ++n) {
+        values << u"(%1, '%2', 'A001', 'delete', 'F%1', '\\root', NULL)"_s.arg(n).arg(time_of(n));
+        if (values.size() == 1000 || n == rows) {
+            statements << u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, "
+                          u"new_value) VALUES "_s +
+                            values.join(u", "_s);
+            values.clear();
+        }
+    }
+    const QString error = site.run(statements);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    for (const int first : { 1, 1000 }) {
+        QString expected;
+        for (int n = rows; n >= first; --n)
+            expected += time_of(n) + u"\tA001\t删除\tF%1\t原上级目录 VORDEN\n"_s.arg(n);
+        QStringList args{ u"log"_s, u"--settings"_s, site.settings() };
+        if (first > 1)
+            args << u"--since"_s << time_of(first);
+        const auto printed = vorden(args);
+        ASSERT_EQ(printed.exit_code, 0) << printed.err.toStdString();
+        EXPECT_EQ(printed.out.count(u'\n'), rows - first + 1) << first;
+        EXPECT_TRUE(printed.out == expected) << "from row " << first;
+    }
+}
+
+TEST(log_command, sqlite_reads_on_across_a_second_shared_by_two_chunks)
+{
+    const auto site = with_log(database_site::sqlite());
+    ASSERT_TRUE(site);
+    reads_on_across_a_shared_second(*site);
+}
+
+TEST(log_command, postgresql_reads_on_across_a_second_shared_by_two_chunks)
+{
+    const auto site = with_log(database_site::postgresql(false));
+    ZR_NEED_SITE(site);
+    reads_on_across_a_shared_second(*site);
+}
+
 TEST(log_command, refuses_a_missing_or_wrong_date)
 {
     const auto site = with_log(database_site::sqlite());

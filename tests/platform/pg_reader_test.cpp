@@ -224,3 +224,96 @@ TEST(postgresql_rows, read_in_the_open_transaction_and_its_errors_told_as_the_dr
     (void)other.disconnect();
     (void)t.disconnect();
 }
+
+// Values whose types are named go over libpq as well, typed by what is named alone: a value only compared with NULL
+// needs nothing more, a number meets a bigint column, a "?" inside quotes is no placeholder.
+TEST(postgresql_rows, typed_values_go_over_libpq_and_find_the_rows_of_the_condition)
+{
+    auto db = test_db::postgresql_database();
+    ZR_NEED_DATABASE(db);
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("create table keyed (no bigint, at varchar(19))")));
+    ASSERT_TRUE(t.execute(QStringLiteral("insert into keyed values (1, '2026-01-01'), (2, '2026-01-02'), "
+                                         "(10, '2026-01-02'), (11, '2026-01-03')")));
+    const QString sql = QStringLiteral("select no, '?' from keyed where at >= ? and (? is null or at <= ?) and "
+                                       "(at > ? or no > ?) order by no");
+    struct typed_case
+    {
+        typed_binds binds;
+        std::vector<long long> rows;
+    };
+    const auto none = QVariant();
+    const typed_case cases[] = {
+        { typed_binds()
+            .text(QStringLiteral("2026-01-02"))
+            .add(none, bind_type::text)
+            .add(none, bind_type::text)
+            .text(QStringLiteral("2026-01-02"))
+            .integer(2),
+          { 10, 11 } },
+        { typed_binds()
+            .text(QStringLiteral("2026-01-01"))
+            .text(QStringLiteral("x"))
+            .text(QStringLiteral("2026-01-02"))
+            .text(QStringLiteral(""))
+            .integer(9000000000),
+          { 1, 2, 10 } },
+    };
+    for (const typed_case& c : cases) {
+        std::vector<long long> rows;
+        bool through_driver = false;
+        const auto n = t.read_typed_cells(sql, c.binds, 2, [&](const raw_cell* cells) {
+            through_driver = through_driver || cells[0].driver_value;
+            rows.push_back(cells[0].value().toLongLong());
+            EXPECT_EQ(cells[1].value().toString(), QStringLiteral("?"));
+        });
+        ASSERT_TRUE(n) << n.error().toStdString();
+        EXPECT_EQ(rows, c.rows);
+#ifdef ZR_HAVE_LIBPQ
+        EXPECT_FALSE(through_driver);
+#endif
+    }
+    // Nothing failed on the server: the transaction goes on.
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into keyed values (12, '2026-01-04')")));
+    (void)t.disconnect();
+}
+
+// Read through a cursor a chunk at a time, every row comes once and in order, also when the rows fill the last
+// chunk exactly or there are none; the cursor is closed after each read, so that the next one can open it again.
+TEST(postgresql_rows, a_cursor_hands_over_every_row_chunk_after_chunk)
+{
+    auto db = test_db::postgresql_database();
+    ZR_NEED_DATABASE(db);
+    transaction t;
+    t.params = db->params;
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(QStringLiteral("create table numbered (no bigint, part text)")));
+    ASSERT_TRUE(
+      t.execute(QStringLiteral("insert into numbered select i, 'p' || (i % 2) from generate_series(1, 50) i")));
+    const QString sql = QStringLiteral("select no, part from numbered where no <= ? and part = ? order by no desc");
+    for (const long long last : { 0LL, 10LL, 20LL, 25LL }) {
+        const typed_binds binds = typed_binds().integer(last * 2).text(QStringLiteral("p0"));
+        std::vector<long long> rows;
+        bool through_driver = false;
+        const auto n = t.read_cursor_cells(sql, binds, 10, 2, [&](const raw_cell* cells) {
+            through_driver = through_driver || cells[0].driver_value;
+            rows.push_back(cells[0].value().toLongLong());
+        });
+#ifdef ZR_HAVE_LIBPQ
+        ASSERT_TRUE(n);
+        ASSERT_TRUE(*n) << n->error().toStdString();
+        EXPECT_EQ(**n, last);
+        EXPECT_FALSE(through_driver);
+        std::vector<long long> expected;
+        for (long long no = last * 2; no > 0; no -= 2)
+            expected.push_back(no);
+        EXPECT_EQ(rows, expected) << last;
+#else
+        EXPECT_FALSE(n);
+#endif
+    }
+    EXPECT_TRUE(t.execute(QStringLiteral("insert into numbered values (51, 'p1')")));
+    (void)t.disconnect();
+}
