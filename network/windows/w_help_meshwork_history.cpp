@@ -46,7 +46,7 @@ QString trip_text(const std::optional<long long>& t)
 }
 
 constexpr int site_box_height = 100; // layout units
-constexpr int summary_height = 190;  // three lines of the availability
+constexpr int summary_height = 250;  // three lines of the availability, whole
 
 // The spans of the summary: the last day, week and month up to the server's now, then one chosen with the edits.
 constexpr int span_days[] = { 1, 7, 30 };
