@@ -8,6 +8,7 @@
 // bin/availability_bench [--rows N] [--sqlite-only]
 
 #include "app/database_init.h"
+#include "bench/bench_common/bench_common.h"
 #include "network/logic/availability.h"
 #include "network/logic/d_help_mashwork.h"
 #include "platform/core/sql_dialect.h"
@@ -15,72 +16,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace zr;
+using namespace zr::bench;
 
 namespace {
 
 constexpr long runs_a_year = 365L * 24 * 12; // one run every five minutes
 const QString top_name = u"全网"_s;
-
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
-
-long peak_memory_kb()
-{
-    rusage usage{};
-    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
-}
-
-double best_of_three(const std::function<status()>& run)
-{
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const status s = run();
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (!s) {
-            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
-            return -1;
-        }
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-QString series(dialect d, long n, const QString& alias)
-{
-    if (d == dialect::postgresql)
-        return u"generate_series(1, %1) AS %2(i)"_s.arg(n).arg(alias);
-    return u"(WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) SELECT i FROM k) AS %2"_s
-      .arg(n)
-      .arg(alias);
-}
-
-QString seconds_ago(dialect d, const QString& seconds)
-{
-    if (d == dialect::sqlite)
-        return u"datetime(getdate(), '-' || (%1) || ' seconds')"_s.arg(seconds);
-    return u"(localtimestamp(0) - (%1) * interval '1 second')"_s.arg(seconds);
-}
-
-status run_all(transaction& t, const QStringList& statements)
-{
-    for (const QString& sql : statements)
-        if (auto done = t.execute(sql); !done)
-            return fail(done.error() + u" (in: "_s + sql.left(100) + u')');
-    return t.commit();
-}
 
 QString site_id(const QString& n)
 {
@@ -160,7 +107,7 @@ int measure(const QString& title, const connection_params& p, long rows)
         for (const bool subtree : { false, true }) {
             const availability_query q{ subtree ? top_name : u"站点1"_s, subtree, now.addDays(-days), now, {} };
             long long runs = 0;
-            const double ms = best_of_three([&] {
+            const double ms = best_of_three([&](int) {
                 const result<availability_report> r = read_availability(t, q, false);
                 if (!r)
                     return fail(r.error());
@@ -183,40 +130,6 @@ int measure(const QString& title, const connection_params& p, long rows)
     std::printf("  %-52s %10.1f MB\n", "peak memory", double(peak_memory_kb()) / 1024);
     (void)t.disconnect();
     return failed;
-}
-
-connection_params sqlite_in(const QString& dir)
-{
-    connection_params p;
-    p.sql_dialect = dialect::sqlite;
-    p.database = dir + u"/vorden.db"_s;
-    p.report = dir + u"/report.db"_s;
-    return p;
-}
-
-connection_params server_schema(const QString& schema)
-{
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.host = env("ZR_PG_HOST");
-    p.port = env("ZR_PG_PORT").toInt();
-    p.user = env("ZR_PG_USER");
-    p.database = env("ZR_PG_DB");
-    p.report = schema + u"_report"_s;
-    p.options = schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
-                                 : u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
-    return p;
-}
-
-status on_server(const QStringList& statements)
-{
-    transaction t;
-    t.params = server_schema({});
-    if (t.connect() != 0)
-        return fail(t.sqlerrtext);
-    if (status s = run_all(t, statements); !s)
-        return s;
-    return t.disconnect();
 }
 
 } // namespace
@@ -248,17 +161,16 @@ int main(int argc, char** argv)
     }
     if (p.isSet(u"sqlite-only"_s))
         return failed;
-    if (env("ZR_PG_HOST").isEmpty()) {
+    if (!have_test_server()) {
         std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
         return failed;
     }
-    const QString schema = u"bench_availability_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    if (status s = on_server({ u"CREATE SCHEMA "_s + schema }); !s) {
-        std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+    const result<QString> schema = make_server_schema(u"bench_availability"_s);
+    if (!schema) {
+        std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
         return 1;
     }
-    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(schema), rows);
-    (void)on_server(
-      { u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema), rows);
+    drop_server_schema(*schema);
     return failed;
 }

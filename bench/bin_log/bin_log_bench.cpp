@@ -13,6 +13,7 @@
 // same way over QPSQL against psql; the schemas are dropped at the end.
 //
 // Arguments: --log N, --bin N, --rounds N, --postgresql.
+#include "bench/bench_common/bench_common.h"
 #include "catalogue/windows/w_vorden_tool_trash.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
@@ -193,32 +194,6 @@ QString env(const char* name)
     return qEnvironmentVariable(name);
 }
 
-connection_params server_owner()
-{
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.host = env("ZR_PG_HOST");
-    p.port = env("ZR_PG_PORT").toInt();
-    p.database = env("ZR_PG_DB");
-    p.user = env("ZR_PG_USER");
-    return p;
-}
-
-status on_server(const QStringList& statements)
-{
-    transaction t;
-    t.params = server_owner();
-    if (t.connect() != 0)
-        return fail(t.sqlerrtext);
-    for (const QString& sql : statements)
-        if (const auto done = t.execute(sql); !done) {
-            (void)t.rollback();
-            (void)t.disconnect();
-            return fail(done.error());
-        }
-    return t.disconnect();
-}
-
 // The settings of a schema of the server, as a site of the application names it.
 QByteArray postgresql_settings(const QString& schema)
 {
@@ -363,9 +338,7 @@ bool make_database(const QString& dir, const QString& schema, long log_rows, lon
 void drop_schemas(const QString& schema)
 {
     if (!schema.isEmpty())
-        (void)on_server({ u"SET client_min_messages = warning"_s,
-                          u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema),
-                          u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+        drop_server_schema(schema);
 }
 
 void report(const char* what, const run_figures& f)

@@ -1,6 +1,5 @@
 #include "bench/catalogue_common/bench_measure.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -28,22 +27,6 @@ void timing::keep_best(const stopwatch& w)
     const double ms = w.wall_ms(), c = w.cpu_elapsed_ms();
     wall = wall < 0 ? ms : std::min(wall, ms);
     cpu = cpu < 0 ? c : std::min(cpu, c);
-}
-
-long memory_kb(const char* field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-long peak_memory_kb()
-{
-    return memory_kb("VmHWM:");
 }
 
 QString option_value(const QStringList& args, const QString& option)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/bench_common/bench_common.h" // memory_kb, peak_memory_kb
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -24,12 +26,6 @@ struct timing
     double wall = -1, cpu = -1;
     void keep_best(const stopwatch& w);
 };
-
-// A memory figure of this process from /proc/self/status ("VmRSS:", "VmHWM:"), in kB; -1 when the system does not say.
-long memory_kb(const char* field);
-
-// The most memory this process has held so far, in kB; -1 when the system does not say.
-long peak_memory_kb();
 
 // The argument that follows option; empty when there is none.
 QString option_value(const QStringList& args, const QString& option);

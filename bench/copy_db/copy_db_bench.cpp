@@ -15,6 +15,7 @@
 #include "app/copy_db.h"
 #include "app/database_init.h"
 #include "app/database_tables.h"
+#include "bench/bench_common/bench_common.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,15 +61,6 @@ const QStringList generated_rows = {
     u"from n where i % 100 <> 1"_s,
 };
 
-connection_params sqlite_at(const QString& dir)
-{
-    connection_params p;
-    p.sql_dialect = dialect::sqlite;
-    p.database = dir + u"/vorden.db"_s;
-    p.report = dir + u"/report.db"_s;
-    return p;
-}
-
 connection_params server(const QString& schema, bool odbc = false)
 {
     connection_params p;
@@ -93,23 +85,10 @@ std::optional<connection_params> database_named(const QString& name)
 {
     const QString where = name.section(u':', 1);
     if (name.startsWith(u"sqlite:"_s))
-        return sqlite_at(where);
+        return zr::bench::sqlite_in(where);
     if (name.startsWith(u"pg:"_s) || name.startsWith(u"odbc:"_s))
         return server(where, name.startsWith(u"odbc:"_s));
     return std::nullopt;
-}
-
-bool run_on_server(const QStringList& statements)
-{
-    transaction t;
-    t.params = server(u"public"_s);
-    t.params.options.clear();
-    if (t.connect() != 0)
-        return false;
-    for (const QString& sql : statements)
-        if (!t.execute(sql))
-            return false;
-    return t.disconnect().ok();
 }
 
 // A fresh target with the system's tables, gone again at the end: a schema on the server or a folder of SQLite
@@ -125,14 +104,12 @@ struct server_schema : target
     QString schema = u"bench_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     server_schema()
     {
-        if (!run_on_server({ u"create schema "_s + schema }) || !init_database(server(schema), false))
+        if (!zr::bench::on_server({ u"create schema "_s + schema }) || !init_database(server(schema), false))
             std::fprintf(stderr, "cannot make the schema %s\n", qPrintable(schema));
     }
     ~server_schema() override
     {
-        run_on_server({ u"set local client_min_messages = warning"_s,
-                        u"drop schema if exists %1 cascade"_s.arg(schema),
-                        u"drop schema if exists %1_report cascade"_s.arg(schema) });
+        zr::bench::drop_server_schema(schema);
     }
     QString name() const override { return u"pg:"_s + schema; }
 };
@@ -142,7 +119,7 @@ struct sqlite_files : target
     QTemporaryDir dir;
     sqlite_files()
     {
-        if (!init_database(sqlite_at(dir.path()), false))
+        if (!init_database(zr::bench::sqlite_in(dir.path()), false))
             std::fprintf(stderr, "cannot make the SQLite files in %s\n", qPrintable(dir.path()));
     }
     QString name() const override { return u"sqlite:"_s + dir.path(); }
@@ -318,10 +295,10 @@ bool generate(const connection_params& source, long entries)
     return t.disconnect().ok();
 }
 
-void bench(long entries, bool odbc)
+void bench_entries(long entries, bool odbc)
 {
     QTemporaryDir dir;
-    if (!generate(sqlite_at(dir.path()), entries))
+    if (!generate(zr::bench::sqlite_in(dir.path()), entries))
         return;
     const QString sqlite_source = u"sqlite:"_s + dir.path();
     const auto on_server = [] { return std::make_unique<server_schema>(); };
@@ -334,7 +311,7 @@ void bench(long entries, bool odbc)
     long long rows = 0;
     {
         transaction t;
-        t.params = sqlite_at(dir.path());
+        t.params = zr::bench::sqlite_in(dir.path());
         if (t.connect() != 0)
             return;
         for (const system_table& table : system_tables())
@@ -386,6 +363,6 @@ int main(int argc, char** argv)
         return args.size() == 2 ? copy_child(args.at(0), args.at(1)) : 2;
     }
     for (const QString& size : p.value(u"entries"_s).split(u',', Qt::SkipEmptyParts))
-        bench(size.toLong(), p.isSet(u"odbc"_s));
+        bench_entries(size.toLong(), p.isSet(u"odbc"_s));
     return 0;
 }

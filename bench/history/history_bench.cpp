@@ -8,6 +8,7 @@
 // bin/history_bench [--rows N] [--bin N] [--sqlite-only] [--without-index]
 
 #include "app/database_init.h"
+#include "bench/bench_common/bench_common.h"
 #include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/commands/catalogue_writes.h"
@@ -17,15 +18,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace zr;
+using namespace zr::bench;
 
 namespace {
 
@@ -38,36 +37,6 @@ constexpr long catalogue_entries = 1000;
 
 const QString ninety_day_id = u"10.2.0.1"_s, ninety_day_name = u"九十天站点"_s;
 const QString fifty_run_id = u"10.2.0.2"_s, fifty_run_name = u"五十次站点"_s;
-
-QString env(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
-
-// The resident set's high-water mark.
-long peak_memory_kb()
-{
-    rusage usage{};
-    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
-}
-
-// The best of three runs in milliseconds; -1 when a run failed (its text printed).
-double best_of_three(const std::function<status(int)>& run)
-{
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const status s = run(i);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (!s) {
-            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
-            return -1;
-        }
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 void print_time(const char* what, double ms)
 {
@@ -83,33 +52,6 @@ void print_ratio(const char* what, double ms, double base, const char* goal)
         std::printf("  %-52s failed\n", what);
     else
         std::printf("  %-52s %10.2f ms  ratio %.2f  (%s)\n", what, ms, ms / base, goal);
-}
-
-// The integers 1 to n as the rows of a FROM item called alias, with the column i.
-QString series(dialect d, long n, const QString& alias)
-{
-    if (d == dialect::postgresql)
-        return u"generate_series(1, %1) AS %2(i)"_s.arg(n).arg(alias);
-    return u"(WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) SELECT i FROM k) AS %2"_s
-      .arg(n)
-      .arg(alias);
-}
-
-// The server's now less an integer expression of seconds, in the form of a date-time column or as text.
-QString seconds_ago(dialect d, const QString& seconds, bool text)
-{
-    if (d == dialect::sqlite)
-        return u"datetime(getdate(), '-' || (%1) || ' seconds')"_s.arg(seconds);
-    const QString t = u"(localtimestamp(0) - (%1) * interval '1 second')"_s.arg(seconds);
-    return text ? u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(t) : t;
-}
-
-status run_all(transaction& t, const QStringList& statements)
-{
-    for (const QString& sql : statements)
-        if (auto done = t.execute(sql); !done)
-            return fail(done.error() + u" (in: "_s + sql.left(100) + u')');
-    return t.commit();
 }
 
 // `sites` sites of `runs` runs each, one every five minutes back from now; the addresses and names from a prefix and
@@ -270,40 +212,6 @@ int measure(const QString& title, const connection_params& p, long rows, long bi
     return 0;
 }
 
-connection_params sqlite_in(const QString& dir)
-{
-    connection_params p;
-    p.sql_dialect = dialect::sqlite;
-    p.database = dir + u"/vorden.db"_s;
-    p.report = dir + u"/report.db"_s;
-    return p;
-}
-
-connection_params server_schema(const QString& schema)
-{
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.host = env("ZR_PG_HOST");
-    p.port = env("ZR_PG_PORT").toInt();
-    p.user = env("ZR_PG_USER");
-    p.database = env("ZR_PG_DB");
-    p.report = schema + u"_report"_s;
-    p.options = schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
-                                 : u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
-    return p;
-}
-
-status on_server(const QStringList& statements)
-{
-    transaction t;
-    t.params = server_schema({});
-    if (t.connect() != 0)
-        return fail(t.sqlerrtext);
-    if (status s = run_all(t, statements); !s)
-        return s;
-    return t.disconnect();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -328,17 +236,16 @@ int main(int argc, char** argv)
     }
     if (p.isSet(u"sqlite-only"_s))
         return failed;
-    if (env("ZR_PG_HOST").isEmpty()) {
+    if (!have_test_server()) {
         std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
         return failed;
     }
-    const QString schema = u"bench_history_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    if (status s = on_server({ u"CREATE SCHEMA "_s + schema }); !s) {
-        std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+    const result<QString> schema = make_server_schema(u"bench_history"_s);
+    if (!schema) {
+        std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
         return 1;
     }
-    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(schema), rows, bin, p.isSet(u"without-index"_s));
-    (void)on_server(
-      { u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema), rows, bin, p.isSet(u"without-index"_s));
+    drop_server_schema(*schema);
     return failed;
 }

@@ -1,0 +1,128 @@
+#include "bench/bench_common/bench_common.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace zr::bench {
+
+long memory_kb(const char* field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+long peak_memory_kb()
+{
+    return memory_kb("VmHWM:");
+}
+
+double best_of_three(const std::function<status(int)>& run)
+{
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const status s = run(i);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (!s) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            return -1;
+        }
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+QString series(dialect d, long n, const QString& alias)
+{
+    if (d == dialect::postgresql)
+        return u"generate_series(1, %1) AS %2(i)"_s.arg(n).arg(alias);
+    return u"(WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) SELECT i FROM k) AS %2"_s
+      .arg(n)
+      .arg(alias);
+}
+
+QString seconds_ago(dialect d, const QString& seconds, bool text)
+{
+    if (d == dialect::sqlite)
+        return u"datetime(getdate(), '-' || (%1) || ' seconds')"_s.arg(seconds);
+    const QString t = u"(localtimestamp(0) - (%1) * interval '1 second')"_s.arg(seconds);
+    return text ? u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(t) : t;
+}
+
+status run_all(transaction& t, const QStringList& statements)
+{
+    for (const QString& sql : statements)
+        if (auto done = t.execute(sql); !done)
+            return fail(done.error() + u" (in: "_s + sql.left(100) + u')');
+    return t.commit();
+}
+
+connection_params sqlite_in(const QString& dir)
+{
+    connection_params p;
+    p.sql_dialect = dialect::sqlite;
+    p.database = dir + u"/vorden.db"_s;
+    p.report = dir + u"/report.db"_s;
+    return p;
+}
+
+bool have_test_server()
+{
+    return !qEnvironmentVariable("ZR_PG_HOST").isEmpty();
+}
+
+connection_params server_schema(const QString& schema)
+{
+    connection_params p;
+    p.sql_dialect = dialect::postgresql;
+    p.host = qEnvironmentVariable("ZR_PG_HOST");
+    p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
+    p.user = qEnvironmentVariable("ZR_PG_USER");
+    p.database = qEnvironmentVariable("ZR_PG_DB");
+    p.report = schema + u"_report"_s;
+    p.options = schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
+                                 : u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);
+    return p;
+}
+
+status on_server(const QStringList& statements)
+{
+    transaction t;
+    t.params = server_schema({});
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    if (status s = run_all(t, statements); !s) {
+        (void)t.rollback();
+        (void)t.disconnect();
+        return s;
+    }
+    return t.disconnect();
+}
+
+result<QString> make_server_schema(const QString& prefix)
+{
+    const QString schema = u"%1_%2"_s.arg(prefix).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    if (status s = on_server({ u"CREATE SCHEMA "_s + schema }); !s)
+        return result<QString>::failure(s.error());
+    return success(schema);
+}
+
+void drop_server_schema(const QString& schema)
+{
+    (void)on_server(
+      { u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+}
+
+} // namespace zr::bench
