@@ -16,7 +16,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -91,14 +90,10 @@ int measure(const QString& title, const connection_params& p, long rows)
         return 1;
     }
     transaction t;
-    t.params = p;
-    if (t.connect() != 0) {
-        std::fprintf(stderr, "%s\n", qPrintable(t.sqlerrtext));
+    if (!connect_or_say(t, p))
         return 1;
-    }
-    const auto counted = t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s);
     std::printf("  %lld history rows of %ld sites, made in %.1f s\n",
-                counted && *counted ? (*counted)->at(0).toLongLong() : -1LL,
+                row_count(t, u"help_meshwork_history"_s),
                 sites,
                 double(made.elapsed()) / 1000);
     const QDateTime now = server_now(t).addSecs(1);
@@ -154,23 +149,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--rows must be at least 1\n");
         return 2;
     }
-    int failed = 0;
-    {
-        QTemporaryDir dir;
-        failed |= measure(u"SQLite"_s, sqlite_in(dir.path()), rows);
-    }
-    if (p.isSet(u"sqlite-only"_s))
-        return failed;
-    if (!have_test_server()) {
-        std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
-        return failed;
-    }
-    const result<QString> schema = make_server_schema(u"bench_availability"_s);
-    if (!schema) {
-        std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
-        return 1;
-    }
-    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema), rows);
-    drop_server_schema(*schema);
-    return failed;
+    return measure_on_each(u"bench_availability"_s,
+                           p.isSet(u"sqlite-only"_s),
+                           [&](const QString& title, const connection_params& at) { return measure(title, at, rows); });
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,6 +124,46 @@ void drop_server_schema(const QString& schema)
 {
     (void)on_server(
       { u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"DROP SCHEMA IF EXISTS %1_report CASCADE"_s.arg(schema) });
+}
+
+bool connect_or_say(transaction& t, const connection_params& p)
+{
+    t.params = p;
+    if (t.connect() == 0)
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(t.sqlerrtext));
+    return false;
+}
+
+long long row_count(transaction& t, const QString& table)
+{
+    const auto counted = t.select_row(u"SELECT count(*) FROM "_s + table);
+    return counted && *counted ? (*counted)->at(0).toLongLong() : -1LL;
+}
+
+int measure_on_each(const QString& schema_prefix,
+                    bool sqlite_only,
+                    const std::function<int(const QString& title, const connection_params& p)>& measure)
+{
+    int failed = 0;
+    {
+        QTemporaryDir dir;
+        failed |= measure(u"SQLite"_s, sqlite_in(dir.path()));
+    }
+    if (sqlite_only)
+        return failed;
+    if (!have_test_server()) {
+        std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
+        return failed;
+    }
+    const result<QString> schema = make_server_schema(schema_prefix);
+    if (!schema) {
+        std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
+        return 1;
+    }
+    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema));
+    drop_server_schema(*schema);
+    return failed;
 }
 
 } // namespace zr::bench

@@ -49,4 +49,17 @@ result<QString> make_server_schema(const QString& prefix);
 // The schema and its report schema dropped, with all they hold.
 void drop_server_schema(const QString& schema);
 
+// t connected to p; false, the driver's text printed, when it cannot be.
+bool connect_or_say(transaction& t, const connection_params& p);
+
+// The rows of a table; -1 when they cannot be counted.
+long long row_count(transaction& t, const QString& table);
+
+// measure on fresh SQLite files, then on a schema of its own on the test server ("schema_prefix_" and eight hex
+// digits, dropped afterwards), unless sqlite_only or the environment names no server (which is said); each given the
+// title of its engine. Whether any measure failed (1) or not (0).
+int measure_on_each(const QString& schema_prefix,
+                    bool sqlite_only,
+                    const std::function<int(const QString& title, const connection_params& p)>& measure);
+
 } // namespace zr::bench

@@ -107,10 +107,7 @@ struct server_schema : target
         if (!zr::bench::on_server({ u"create schema "_s + schema }) || !init_database(server(schema), false))
             std::fprintf(stderr, "cannot make the schema %s\n", qPrintable(schema));
     }
-    ~server_schema() override
-    {
-        zr::bench::drop_server_schema(schema);
-    }
+    ~server_schema() override { zr::bench::drop_server_schema(schema); }
     QString name() const override { return u"pg:"_s + schema; }
 };
 

@@ -18,7 +18,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -150,15 +149,10 @@ int measure(const QString& title, const connection_params& p, long rows, long bi
         return 1;
     }
     transaction t;
-    t.params = p;
-    if (t.connect() != 0) {
-        std::fprintf(stderr, "%s\n", qPrintable(t.sqlerrtext));
+    if (!connect_or_say(t, p))
         return 1;
-    }
-    const auto counted = t.select_row(u"SELECT count(*) FROM help_meshwork_history"_s);
-    std::printf("  %lld history rows, made in %.1f s\n",
-                counted && *counted ? (*counted)->at(0).toLongLong() : -1LL,
-                double(made.elapsed()) / 1000);
+    std::printf(
+      "  %lld history rows, made in %.1f s\n", row_count(t, u"help_meshwork_history"_s), double(made.elapsed()) / 1000);
 
     (void)store_history(t, {}, history_days); // the index into the cache
     const double prune = best_of_three([&](int) { return store_history(t, {}, history_days); });
@@ -229,23 +223,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--rows must be at least %ld and --bin at least 1\n", runs_in_90_days + runs_shown);
         return 2;
     }
-    int failed = 0;
-    {
-        QTemporaryDir dir;
-        failed |= measure(u"SQLite"_s, sqlite_in(dir.path()), rows, bin, p.isSet(u"without-index"_s));
-    }
-    if (p.isSet(u"sqlite-only"_s))
-        return failed;
-    if (!have_test_server()) {
-        std::printf("PostgreSQL left out: no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
-        return failed;
-    }
-    const result<QString> schema = make_server_schema(u"bench_history"_s);
-    if (!schema) {
-        std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
-        return 1;
-    }
-    failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema), rows, bin, p.isSet(u"without-index"_s));
-    drop_server_schema(*schema);
-    return failed;
+    const bool without_index = p.isSet(u"without-index"_s);
+    return measure_on_each(
+      u"bench_history"_s, p.isSet(u"sqlite-only"_s), [&](const QString& title, const connection_params& at) {
+          return measure(title, at, rows, bin, without_index);
+      });
 }
