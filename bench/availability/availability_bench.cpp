@@ -1,16 +1,16 @@
 // The availability figures at the size of a year of data: 10 M history rows of sites under one top site, each with
 // a year of five-minute runs (one run in 97 down, one in 89 behind its parent, one in 101 in maintenance, round trips
 // of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the PostgreSQL test server's
-// environment, in a schema of their own. Timed, each the best of three, with the data in the cache: one site and
-// the top site's whole subtree over the last 24 hours, 7 days and 30 days, as the history window and
-// `vorden availability` ask for them. Goal: the last 24 hours within 1 s; the longer spans are shown beside it, as
-// the work grows with the runs in the span (a few microseconds a run), not with the table.
+// environment, in a schema of their own, with the rollup the availability figures read made from them. Timed, each
+// the best of three, with the data in the cache: one site and the top site's whole subtree over the last 24 hours,
+// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s.
 // bin/availability_bench [--rows N] [--sqlite-only]
 
 #include "app/database_init.h"
 #include "bench/bench_common/bench_common.h"
 #include "network/logic/availability.h"
 #include "network/logic/d_help_mashwork.h"
+#include "network/logic/history_rollup.h"
 #include "platform/core/sql_dialect.h"
 
 #include <QCommandLineParser>
@@ -68,8 +68,20 @@ status make_history(const connection_params& p, long sites)
         return s;
     if (status s = init_database(p, false); !s)
         return s;
-    if (d == dialect::postgresql && t.connect() == 0)
-        return run_all(t, { u"ANALYZE help_meshwork_history"_s, u"ANALYZE help_meshwork"_s });
+    // The rollup of the runs, as the first run stored after an upgrade makes it.
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    QElapsedTimer made;
+    made.start();
+    if (status s = ensure_history_rollup(t); !s || !(s = t.commit()))
+        return s;
+    std::printf("  the rollup made from the runs in %.1f s\n", double(made.elapsed()) / 1000);
+    if (d == dialect::postgresql)
+        return run_all(t,
+                       { u"ANALYZE help_meshwork_history"_s,
+                         u"ANALYZE help_meshwork"_s,
+                         u"ANALYZE help_meshwork_hour"_s,
+                         u"ANALYZE help_meshwork_day_rtt"_s });
     return ok_status();
 }
 
@@ -114,13 +126,11 @@ int measure(const QString& title, const connection_params& p, long rows)
                 .arg(days)
                 .arg(runs)
                 .toUtf8();
-            const bool goal = days == 1;
             if (ms < 0)
                 std::printf("  %-52s failed\n", what.constData());
             else
-                std::printf(
-                  "  %-52s %10.2f ms  %s\n", what.constData(), ms, goal ? "(goal <= 1000 ms)" : "(for reference)");
-            failed |= ms < 0 || (goal && ms > 1000);
+                std::printf("  %-52s %10.2f ms  (goal <= 1000 ms)\n", what.constData(), ms);
+            failed |= ms < 0 || ms > 1000;
         }
     std::printf("  %-52s %10.1f MB\n", "peak memory", double(peak_memory_kb()) / 1024);
     (void)t.disconnect();

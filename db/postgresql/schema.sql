@@ -211,6 +211,53 @@ CREATE INDEX IF NOT EXISTS help_meshwork_history_site ON help_meshwork_history (
 -- Every run first prunes the runs older than the history keeps them.
 CREATE INDEX IF NOT EXISTS help_meshwork_history_run_time ON help_meshwork_history (run_time);
 
+-- What the availability figures need of the runs, kept as the runs are stored: per site, hour and probe (and once
+-- for every probe together, every_probe = 1 with probe ''), the runs counted by kind and the streaks of "不通" runs
+-- that are neither behind their parent nor in maintenance: at the hour's start (lead_*), at its end (trail_*) and the
+-- longest in it, the earlier of two as long (best_*). in_order = 0 when a run came in at or before the hour's last
+-- one (two probes storing at once): the streaks are then read from the runs themselves.
+CREATE TABLE IF NOT EXISTS help_meshwork_hour (
+    id varchar(20) NOT NULL,
+    id_name varchar(100) NOT NULL,
+    every_probe integer NOT NULL,
+    probe varchar(64) NOT NULL,
+    hour_start timestamp(0) NOT NULL,
+    hour_end timestamp(0) NOT NULL,
+    runs integer NOT NULL,
+    measured integer NOT NULL,
+    reachable integer NOT NULL,
+    behind integer NOT NULL,
+    maint integer NOT NULL,
+    lost integer NOT NULL,
+    first_time timestamp(0) NOT NULL,
+    last_time timestamp(0) NOT NULL,
+    lead_len integer NOT NULL,
+    lead_end timestamp(0),
+    trail_len integer NOT NULL,
+    trail_start timestamp(0),
+    best_len integer NOT NULL,
+    best_start timestamp(0),
+    best_end timestamp(0),
+    in_order integer NOT NULL,
+    PRIMARY KEY (id, id_name, every_probe, probe, hour_start)
+);
+-- The prune of old runs drops their hours too.
+CREATE INDEX IF NOT EXISTS help_meshwork_hour_start ON help_meshwork_hour (hour_start);
+
+-- The round trips of the measured runs per site, day and probe (every_probe as above), as a histogram of whole
+-- milliseconds: the percentiles of a long period are read off it.
+CREATE TABLE IF NOT EXISTS help_meshwork_day_rtt (
+    id varchar(20) NOT NULL,
+    id_name varchar(100) NOT NULL,
+    every_probe integer NOT NULL,
+    probe varchar(64) NOT NULL,
+    day_start timestamp(0) NOT NULL,
+    rtt integer NOT NULL,
+    echoes integer NOT NULL,
+    PRIMARY KEY (id, id_name, every_probe, probe, day_start, rtt)
+);
+CREATE INDEX IF NOT EXISTS help_meshwork_day_rtt_start ON help_meshwork_day_rtt (day_start);
+
 -- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
 -- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
 -- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one

@@ -1,6 +1,7 @@
 #include "network/logic/availability.h"
 
 #include "network/logic/d_help_mashwork.h"
+#include "network/logic/history_rollup.h"
 #include "network/logic/ping_grading.h"
 
 using namespace Qt::StringLiterals;
@@ -31,33 +32,27 @@ QString tree_cte(dialect d, bool subtree)
 QString runs_cte(bool per_site, bool probe)
 {
     return u"runs AS (SELECT h.id AS id, COALESCE(h.id_name, '') AS id_name, h.run_time AS run_time, h.rtt1 AS rtt1, "
-           u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, CASE WHEN h.in_maintenance <> 0 THEN 'm' WHEN "
-           u"h.behind_parent <> 0 THEN 'b' WHEN h.status IN (?, ?) THEN 'u' WHEN h.status = ? THEN 'd' ELSE 'x' END "
-           u"AS k, "_s +
+           u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s + run_kind_sql() + u" AS k, "_s +
            (per_site ? u"h.id AS gid, COALESCE(h.id_name, '') AS gname "_s : u"'' AS gid, '' AS gname "_s) +
            u"FROM help_meshwork_history h JOIN (SELECT DISTINCT id, id_name FROM tree) s ON h.id = s.id AND "
            u"h.id_name = s.id_name WHERE h.run_time >= ? AND h.run_time < ?"_s +
            (probe ? u" AND h.probe = ?"_s : QString()) + u"), "_s;
 }
 
-QString lost_echoes()
+// The running count of a histogram of whole milliseconds (gid, gname, v, c): the percentiles are then read off a
+// few hundred rows per group, where numbering every echo would take a window over all of them.
+QString cumulative_cte(const QString& histogram)
 {
-    QString sum;
-    for (int i = 1; i <= 4; ++i)
-        sum += (i > 1 ? u" + "_s : QString()) + u"CASE WHEN rtt%1 IS NULL THEN 1 ELSE 0 END"_s.arg(i);
-    return sum;
+    return u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
+           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(histogram);
 }
 
-// The round trips as a histogram of whole milliseconds with its running count: the percentiles are then read off
-// a few hundred rows per group, where numbering every echo would take a window over all of them.
 QString round_trip_ctes()
 {
-    return u"echoes AS (SELECT r.gid AS gid, r.gname AS gname, CASE e.n WHEN 1 THEN r.rtt1 WHEN 2 THEN r.rtt2 WHEN 3 "
-           u"THEN r.rtt3 ELSE r.rtt4 END AS v FROM runs r CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL "
-           u"SELECT 3 UNION ALL SELECT 4) e WHERE r.k IN ('u', 'd')), "
-           u"hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v), "
-           u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
-           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM hist), "_s;
+    return u"echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"runs"_s) +
+           u" WHERE r.k IN ('u', 'd')), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL "
+           u"GROUP BY gid, gname, v), "_s +
+           cumulative_cte(u"hist"_s);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
@@ -88,6 +83,130 @@ QString outage_ctes()
            u"WHERE k = 'd' GROUP BY gid, gname, id, id_name, island), "
            u"longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
            u"len DESC, s, id_name) AS r FROM downs) "_s;
+}
+
+// What both statements end with: the counts, the percentiles and the longest outage of each group.
+QString final_select(dialect d)
+{
+    return u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
+           percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
+           u", l.id_name, l.len, l.s, l.e FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
+           u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
+}
+
+// A period cut where the rollup's buckets begin and end: the runs of [from, first) and [last, to) are read as they
+// are stored, the buckets between from the rollup. first and last are equal (to) when no bucket lies wholly inside.
+struct cut
+{
+    QString from, first, last, to;
+};
+
+cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
+{
+    const QDateTime f(from.date(), from.time(), Qt::UTC);
+    const QDateTime t(to.date(), to.time(), Qt::UTC);
+    const auto floor = [&](const QDateTime& x) { return by_day ? day_of(x) : hour_of(x); };
+    QDateTime first = floor(f);
+    if (first < f)
+        first = by_day ? first.addDays(1) : first.addSecs(3600);
+    QDateTime last = floor(t);
+    if (first >= last)
+        first = last = t;
+    return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
+}
+
+// The figures from the rollup: the hours wholly inside the period from help_meshwork_hour, their streaks joined
+// across the hours; the runs of the hours cut by the period's ends, and of the hours whose runs came in out of order,
+// summed up the same way from the runs themselves. The round trips of the days wholly inside from
+// help_meshwork_day_rtt, the others' from the runs.
+bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site)
+{
+    const QString t = bound_time(d);
+    const cut hours = cut_period(q.from, q.to, false);
+    const cut days = cut_period(q.from, q.to, true);
+    const QVariantList scope{ q.probe ? 0 : 1, q.probe.value_or(QString(u""_s)) };
+    const QString gid = per_site ? u"id"_s : u"''"_s;
+    const QString gname = per_site ? u"id_name"_s : u"''"_s;
+    const QString probe_filter = q.probe ? u" AND h.probe = ?"_s : QString();
+    const QVariantList probe_value = q.probe ? QVariantList{ *q.probe } : QVariantList{};
+    const QString run_columns = u"h.run_time AS run_time, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS "
+                                u"rtt4, "_s;
+    const QString from_sites = u"FROM help_meshwork_history h JOIN sites s ON h.id = s.id AND h.id_name = s.id_name "_s;
+
+    bound_sql st;
+    QVariantList tree_values{ organisation_network(), q.site, q.site_pattern };
+    if (q.subtree)
+        tree_values << organisation_network() << q.site_pattern;
+    st.add(tree_cte(d, q.subtree), tree_values);
+    st.add(u"sites AS (SELECT DISTINCT id, id_name FROM tree), edge AS ("_s);
+    for (const auto& [start, end] : { std::pair(hours.from, hours.first), std::pair(hours.last, hours.to) }) {
+        st.add(u"SELECT h.id AS id, h.id_name AS id_name, %1 AS hb, "_s.arg(t) + run_columns, { start });
+        st.add(run_kind_sql(), run_kind_values());
+        st.add(u" AS k "_s + from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1"_s.arg(t) + probe_filter +
+                 u" UNION ALL "_s,
+               QVariantList{ start, end } + probe_value);
+    }
+    st.add(u"SELECT h.id AS id, h.id_name AS id_name, b.hour_start AS hb, "_s + run_columns);
+    st.add(run_kind_sql(), run_kind_values());
+    st.add(u" AS k FROM help_meshwork_hour b JOIN sites s ON b.id = s.id AND b.id_name = s.id_name JOIN "
+           u"help_meshwork_history h ON h.id = b.id AND h.id_name = b.id_name AND h.run_time >= b.hour_start AND "
+           u"h.run_time < b.hour_end WHERE b.every_probe = ? AND b.probe = ? AND b.hour_start >= %1 AND b.hour_start "
+           u"< %1 AND b.in_order = 0"_s.arg(t) +
+             probe_filter + u")"_s,
+           scope + QVariantList{ hours.first, hours.last } + probe_value);
+    st.add(bucket_ctes(u"edge"_s, { u"id"_s, u"id_name"_s, u"hb"_s }));
+
+    QStringList stored;
+    for (const QString& c : bucket_columns().split(u", "_s))
+        stored << u"b."_s + c;
+    st.add(u", buckets AS (SELECT id, id_name, %1 FROM rb UNION ALL SELECT b.id, b.id_name, %2 FROM "
+           u"help_meshwork_hour b JOIN sites s ON b.id = s.id AND b.id_name = s.id_name WHERE b.every_probe = ? AND "
+           u"b.probe = ? AND b.hour_start >= %3 AND b.hour_start < %3 AND b.in_order = 1)"_s.arg(
+             bucket_columns(), stored.join(u", "_s), t),
+           scope + QVariantList{ hours.first, hours.last });
+    // A bucket whose runs are all "不通" carries a streak through; the others number the stretches between them (g):
+    // one stretch is the end of its first bucket, the buckets carrying through, and the start of the next one.
+    st.add(u", bseq AS (SELECT %1 AS gid, %2 AS gname, id, id_name, runs, measured, reachable, behind, maint, lost, "
+           u"first_time, last_time, lead_len, lead_end, trail_len, trail_start, best_len, best_start, best_end, CASE "
+           u"WHEN lead_len = runs THEN 1 ELSE 0 END AS pass, SUM(CASE WHEN lead_len = runs THEN 0 ELSE 1 END) OVER "
+           u"(PARTITION BY id, id_name ORDER BY first_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS g "
+           u"FROM buckets)"_s.arg(gid, gname));
+    st.add(u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
+           u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
+           u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
+           u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
+           u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
+           u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
+           u"n.g = c.g + 1)"
+           u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
+           u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
+           u", longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
+           u"len DESC, s, id_name) AS r FROM downs)"
+           u", counts AS (SELECT gid, gname, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS "
+           u"reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM bseq GROUP BY gid, gname)"_s);
+
+    // The round trips: the measured runs of the days the period cuts, then the days wholly inside it.
+    st.add(u", dayruns AS ("_s);
+    const QString measured_run = u"h.in_maintenance = 0 AND h.behind_parent = 0 AND h.status IN (?, ?, ?)"_s;
+    for (const auto& [start, end] : { std::pair(days.from, days.first), std::pair(days.last, days.to) }) {
+        st.add(u"SELECT %1 AS gid, %2 AS gname, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 "_s.arg(
+                 per_site ? u"h.id"_s : u"''"_s, per_site ? u"h.id_name"_s : u"''"_s) +
+                 from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1 AND "_s.arg(t) + measured_run +
+                 probe_filter + (start == days.from ? u" UNION ALL "_s : QString()),
+               QVariantList{ start, end } + run_kind_values() + probe_value);
+    }
+    st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
+           u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL SELECT %1 AS gid, %2 "
+           u"AS gname, d.rtt AS v, d.echoes AS c FROM help_meshwork_day_rtt d JOIN sites s ON d.id = s.id AND "
+           u"d.id_name = s.id_name WHERE d.every_probe = ? AND d.probe = ? AND d.day_start >= %3 AND d.day_start < %3)"
+           u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
+             per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t),
+           scope + QVariantList{ days.first, days.last });
+    st.add(cumulative_cte(u"summed"_s));
+    st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
+           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname) "_s);
+    st.add(final_select(d));
+    return st;
 }
 
 std::optional<double> number(const QVariant& v)
@@ -133,13 +252,10 @@ QString availability_statement(dialect d, bool subtree, bool per_site, bool prob
            u"counts AS (SELECT gid, gname, COUNT(*) AS runs, SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END) AS "
            u"measured, SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 "
            u"END) AS behind, SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN "_s +
-           lost_echoes() + u" ELSE 0 END) AS lost FROM runs GROUP BY gid, gname), "_s + round_trip_ctes() +
+           lost_echoes_sql() + u" ELSE 0 END) AS lost FROM runs GROUP BY gid, gname), "_s + round_trip_ctes() +
            u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
            percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname), "_s + outage_ctes() +
-           u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
-           percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
-           u", l.id_name, l.len, l.s, l.e FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
-           u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
+           final_select(d);
 }
 
 result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern)
@@ -155,16 +271,25 @@ result<bool> availability_site_known(transaction& sqlca, const QString& site, co
 result<availability_report> read_availability(transaction& sqlca, const availability_query& q, bool per_site)
 {
     using out_t = result<availability_report>;
+    const dialect d = sqlca.sql_dialect();
+    // A history written before the rollup was kept is read run by run until its first new run makes the rollup.
+    const result<bool> rolled_up = history_rollup_ready(sqlca);
+    if (!rolled_up)
+        return out_t::failure(rolled_up.error());
     QVariantList values{ organisation_network(), q.site, q.site_pattern };
     if (q.subtree)
         values << organisation_network() << q.site_pattern;
-    values << QString::fromUtf8(status_reachable) << QString::fromUtf8(status_partly)
-           << QString::fromUtf8(status_unreachable) << zone_free_time_text(q.from) << zone_free_time_text(q.to);
+    values << run_kind_values() << zone_free_time_text(q.from) << zone_free_time_text(q.to);
     if (q.probe)
         values << *q.probe;
+    const auto figures = [&](bool per) {
+        if (!*rolled_up)
+            return sqlca.select(availability_statement(d, q.subtree, per, bool(q.probe)), values);
+        const bound_sql st = rollup_statement(d, q, per);
+        return sqlca.select(st.sql, st.values);
+    };
     availability_report report;
-    const auto total =
-      sqlca.select(availability_statement(sqlca.sql_dialect(), q.subtree, false, bool(q.probe)), values);
+    const auto total = figures(false);
     if (!total)
         return out_t::failure(total.error());
     if (!total->empty())
@@ -172,7 +297,7 @@ result<availability_report> read_availability(transaction& sqlca, const availabi
     report.total.id.clear();
     report.total.id_name.clear();
     if (q.subtree && per_site) {
-        const auto sites = sqlca.select(availability_statement(sqlca.sql_dialect(), true, true, bool(q.probe)), values);
+        const auto sites = figures(true);
         if (!sites)
             return out_t::failure(sites.error());
         for (const row_values& v : *sites)

@@ -1,5 +1,6 @@
 #include "network/logic/meshwork_history.h"
 
+#include "network/logic/history_rollup.h"
 #include "network/logic/maintenance.h"
 #include "platform/core/sql_dialect.h"
 
@@ -33,12 +34,6 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
     return marks;
 }
 
-QString history_prune_statement(dialect d, int history_days)
-{
-    return u"DELETE FROM help_meshwork_history WHERE run_time < "_s +
-           server_days_ago(d, history_days, time_column::date_time);
-}
-
 status store_history(transaction& sqlca,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
@@ -54,13 +49,16 @@ status store_history(transaction& sqlca,
     const QDateTime run_time = server_time_value((*now)->at(0));
     if (!run_time.isValid())
         return failed(u"读不出服务器的时间"_s);
-    if (history_days) {
-        const auto pruned = sqlca.execute(history_prune_statement(sqlca.sql_dialect(), *history_days));
-        if (!pruned)
-            return failed(pruned.error());
-    }
     const QString at = zone_free_time_text(run_time);
     const QDateTime wall_clock = maintenance_time_value(at);
+    // Calendar days on the server's clock, in no zone: a cut in a local clock's gap is still the time it names.
+    if (history_days)
+        if (const status pruned =
+              prune_history(sqlca, QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days));
+            !pruned)
+            return failed(pruned.error());
+    if (const status made = ensure_history_rollup(sqlca); !made)
+        return failed(made.error());
     std::vector<maintenance_site> sites;
     std::vector<QString> reachable;
     for (const history_row& r : rows) {
@@ -93,6 +91,8 @@ status store_history(transaction& sqlca,
         if (!stored)
             return failed(stored.error());
     }
+    if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock); !summed)
+        return failed(summed.error());
     if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
         return failed(ended.error());
     if (const status committed = sqlca.commit(); !committed)

@@ -39,7 +39,8 @@ struct run_site
 std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 
 // Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
-// server's, rows older than history_days before the server's now are pruned first (none without history_days).
+// server's, rows older than history_days before the server's now are pruned first (none without history_days), and
+// the rollup of the availability figures (history_rollup.h) follows both.
 // Each row is marked when a maintenance period covers its site at the run time (in_maintenance of the rows given is
 // not read), and the auto-ending periods of the sites found reachable again end. Commits; on a failure rolls back
 // and says why. The marks are handed back in `marks` when it is given.
@@ -47,9 +48,6 @@ status store_history(transaction& sqlca,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
                      std::vector<bool>* marks = nullptr);
-
-// The prune that runs before a run is stored: the runs older than history_days before the server's now.
-QString history_prune_statement(dialect d, int history_days);
 
 // How long the history keeps a run, from the settings as read. When they could not be read the whole history is kept:
 // the setting may well have been longer than the default.

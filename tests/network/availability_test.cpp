@@ -1,6 +1,7 @@
 // The availability figures of a site and of its subtree over a history written here, worked out by hand beside
 // it, on a SQLite file and on the PostgreSQL test server.
 #include "network/logic/availability.h"
+#include "network/logic/history_rollup.h"
 #include "network/logic/d_help_mashwork.h"
 #include "platform/core/sql_dialect.h"
 #include "tests/support/test_databases.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +28,7 @@ QStringList site_and_history_schema(dialect d)
         return {};
     QStringList statements;
     for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
-        if (s.contains(u"help_meshwork ("_s) || s.contains(u"help_meshwork_history"_s))
+        if (s.contains(u"help_meshwork ("_s) || s.contains(u"help_meshwork_"_s))
             statements << s.trimmed();
     return statements;
 }
@@ -88,7 +91,7 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 4);
+        ASSERT_EQ(schema.size(), 10); // the sites, the runs, their maintenance and rollup, with indexes
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -100,6 +103,7 @@ protected:
                                     QString::fromUtf8(s.parent) }));
         for (const run_row& r : runs)
             ASSERT_TRUE(store(r)) << r.line;
+        ASSERT_TRUE(rebuild_history_rollup(t));
         ASSERT_TRUE(t.commit());
     }
 
@@ -121,9 +125,52 @@ protected:
         const availability_query q{
             QString::fromUtf8(site), subtree, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::move(probe)
         };
-        const result<availability_report> r = read_availability(t, q, per_site);
-        EXPECT_TRUE(r) << (r ? "" : r.error().toStdString());
-        return r ? *r : availability_report{};
+        return read_both_ways(q, per_site);
+    }
+
+    // The figures from the rollup, checked against those read from the runs alone: with its hours gone, the rollup
+    // is not ready and the runs are read one by one (the change is rolled back).
+    availability_report read_both_ways(const availability_query& q, bool per_site)
+    {
+        const result<availability_report> rolled = read_availability(t, q, per_site);
+        EXPECT_TRUE(rolled) << (rolled ? "" : rolled.error().toStdString());
+        EXPECT_TRUE(t.execute(u"DELETE FROM help_meshwork_hour"_s));
+        const result<availability_report> runs = read_availability(t, q, per_site);
+        EXPECT_TRUE(runs) << (runs ? "" : runs.error().toStdString());
+        EXPECT_TRUE(t.rollback());
+        if (!rolled || !runs)
+            return {};
+        const QString what = u"%1%2 %3 - %4 %5"_s.arg(q.site,
+                                                      q.subtree ? u" and below"_s : QString(),
+                                                      zone_free_time_text(q.from),
+                                                      zone_free_time_text(q.to),
+                                                      q.probe.value_or(u"every probe"_s));
+        SCOPED_TRACE(what.toStdString());
+        expect_same(rolled->total, runs->total);
+        EXPECT_EQ(rolled->sites.size(), runs->sites.size());
+        for (size_t i = 0; i < std::min(rolled->sites.size(), runs->sites.size()); ++i)
+            expect_same(rolled->sites[i], runs->sites[i]);
+        return *rolled;
+    }
+
+    static void expect_same(const availability_figures& a, const availability_figures& b)
+    {
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.id_name, b.id_name);
+        EXPECT_EQ(std::tie(a.runs, a.measured, a.reachable, a.behind_parent, a.in_maintenance, a.echoes_lost),
+                  std::tie(b.runs, b.measured, b.reachable, b.behind_parent, b.in_maintenance, b.echoes_lost));
+        EXPECT_EQ(a.median_rtt.has_value(), b.median_rtt.has_value());
+        if (a.median_rtt && b.median_rtt) {
+            EXPECT_NEAR(*a.median_rtt, *b.median_rtt, 1e-9);
+            EXPECT_NEAR(*a.p95_rtt, *b.p95_rtt, 1e-9);
+        }
+        ASSERT_EQ(a.longest_outage.has_value(), b.longest_outage.has_value());
+        if (a.longest_outage) {
+            EXPECT_EQ(a.longest_outage->id_name, b.longest_outage->id_name);
+            EXPECT_EQ(a.longest_outage->runs, b.longest_outage->runs);
+            EXPECT_EQ(a.longest_outage->start, b.longest_outage->start);
+            EXPECT_EQ(a.longest_outage->end, b.longest_outage->end);
+        }
     }
 
     std::unique_ptr<test_db::test_database> db;
@@ -260,6 +307,110 @@ TEST_P(availability, knows_the_sites_of_the_network)
     ASSERT_TRUE(known && unknown);
     EXPECT_TRUE(*known);
     EXPECT_FALSE(*unknown);
+}
+
+// An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no
+// other run and ends in the next day.
+TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
+{
+    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
+        ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
+    const run_row outage[] = {
+        { "10.0.0.2", "城区", "2026-01-01 21:30:00 通 5 5 5 5 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-01 21:50:00 不通 - - - - 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-01 22:10:00 不通 - - - - 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-01 22:50:00 不通 - - - - 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-02 00:20:00 不通 - - - - 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-02 00:40:00 通 7 7 7 7 0 0 a" },
+        { "10.0.0.2", "城区", "2026-01-02 00:50:00 不通 - - - - 0 0 a" },
+    };
+    for (const run_row& r : outage)
+        ASSERT_TRUE(store(r)) << r.line;
+    ASSERT_TRUE(rebuild_history_rollup(t));
+    ASSERT_TRUE(t.commit());
+    const availability_report r = read_both_ways(
+      { u"城区"_s, false, at("2026-01-01 21:00:00"), at("2026-01-02 01:00:00"), std::nullopt }, false);
+    expect_figures(
+      r.total, { 7, 7, 2, 0, 0, 20, 6, 7, "城区", 4, "2026-01-01 21:50:00", "2026-01-02 00:20:00" }, "the outage");
+}
+
+// Runs made at random, in streaks of "不通" that cross hours and days, some stored late (after later runs of their
+// site), kept in the rollup one by one as the monitor keeps them; then the oldest pruned in the middle of an hour.
+TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_over_any_period)
+{
+    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
+        ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
+    struct made_run
+    {
+        history_row row;
+        bool maintenance = false;
+        QDateTime at;
+    };
+    std::mt19937 random(20261219);
+    const auto chance = [&](unsigned in) { return random() % in == 0; };
+    const QString up = u"通"_s, partly = u"[通]"_s, down = u"不通"_s, untested = u"未测"_s;
+    std::vector<made_run> made;
+    for (const site_row& s : sites) {
+        QDateTime when = at("2025-12-31 22:00:00");
+        bool is_down = false;
+        while (when < at("2026-01-03 02:00:00")) {
+            when = when.addSecs(60 * (3 + random() % 40) + (chance(25) ? 3 * 3600 : 0));
+            is_down = chance(6) ? !is_down : is_down;
+            made_run m;
+            m.row.id = QString::fromUtf8(s.id);
+            m.row.id_name = QString::fromUtf8(s.name);
+            m.row.grade.status = is_down ? (chance(20) ? untested : down) : chance(7) ? partly : chance(20) ? untested : up;
+            if (m.row.grade.status != untested)
+                for (int e = 0; e < 4; ++e)
+                    m.row.round_trips.push_back(
+                      m.row.grade.status == down || (m.row.grade.status == partly && e % 2)
+                        ? std::nullopt
+                        : std::optional<long long>(1 + random() % 30));
+            m.row.behind_parent = is_down && chance(5);
+            m.maintenance = chance(13);
+            m.row.probe = chance(3) ? QString() : chance(2) ? u"a"_s : u"b"_s;
+            m.at = when;
+            made.push_back(m);
+        }
+    }
+    std::stable_sort(made.begin(), made.end(), [](const made_run& a, const made_run& b) { return a.at < b.at; });
+    for (size_t i = 0; i + 20 < made.size(); ++i)
+        if (chance(10))
+            std::rotate(made.begin() + long(i), made.begin() + long(i) + 1, made.begin() + long(i) + 2 + random() % 18);
+    for (const made_run& m : made) {
+        QVariantList values{ zone_free_time_text(m.at), m.row.id_name, m.row.id, m.row.grade.status };
+        for (size_t e = 0; e < 4; ++e)
+            values << (e < m.row.round_trips.size() && m.row.round_trips[e] ? QVariant(*m.row.round_trips[e])
+                                                                            : QVariant(QMetaType(QMetaType::LongLong)));
+        values << (m.row.behind_parent ? 1 : 0) << (m.maintenance ? 1 : 0)
+               << (m.row.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.row.probe));
+        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status, rtt1, rtt2, rtt3, "
+                              u"rtt4, behind_parent, in_maintenance, probe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                              values));
+        const status kept = add_run_to_rollup(t, { m.row }, { m.maintenance }, m.at);
+        ASSERT_TRUE(kept) << kept.error().toStdString();
+    }
+    ASSERT_TRUE(t.commit());
+    const auto late = t.select_row(u"SELECT COUNT(*) FROM help_meshwork_hour WHERE in_order = 0"_s);
+    ASSERT_TRUE(late && *late);
+    EXPECT_GT((*late)->at(0).toLongLong(), 0) << "no run came in late";
+
+    const char* periods[][2] = {
+        { "2026-01-01 00:00:00", "2026-01-02 00:00:00" }, { "2025-12-31 22:10:00", "2026-01-03 01:50:00" },
+        { "2026-01-01 01:30:00", "2026-01-01 07:45:00" }, { "2026-01-01 03:10:00", "2026-01-01 03:50:00" },
+        { "2026-01-01 23:59:00", "2026-01-02 00:01:00" }, { "2026-01-02 00:00:00", "2026-01-02 05:00:00" },
+    };
+    const auto read_all = [&] {
+        for (const auto& p : periods)
+            for (const auto& [site, subtree] : { std::pair("城区", true), std::pair("东城", false), std::pair("总局", true) })
+                for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
+                    read_both_ways({ QString::fromUtf8(site), subtree, at(p[0]), at(p[1]), probe }, subtree);
+    };
+    read_all();
+    const status pruned = prune_history(t, at("2026-01-01 05:37:00"));
+    ASSERT_TRUE(pruned) << pruned.error().toStdString();
+    ASSERT_TRUE(t.commit());
+    read_all();
 }
 
 INSTANTIATE_TEST_SUITE_P(dialects,

@@ -1,5 +1,6 @@
 // The history of the runs: which sites are unreachable through their parent, what a run appends, how the retention
 // prunes, and that a store that fails leaves nothing behind, on a SQLite file and on the PostgreSQL test server.
+#include "network/logic/history_rollup.h"
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
@@ -53,7 +54,7 @@ QStringList history_schema(dialect d)
         return {};
     QStringList statements;
     for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
-        if (s.contains(u"help_meshwork_history"_s) || s.contains(u"help_meshwork_maintenance"_s))
+        if (s.contains(u"help_meshwork_"_s))
             statements << s.trimmed();
     return statements;
 }
@@ -68,7 +69,7 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 5);
+        ASSERT_EQ(schema.size(), 9);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();
@@ -108,8 +109,8 @@ TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldes
           {} },
         { u"西城税务所"_s, u"127.0.0.4"_s, {}, { u"未测"_s, {}, {} }, false, {} },
     };
-    ASSERT_TRUE(store_history(t, run, 90));
-    ASSERT_TRUE(store_history(t, { run[0] }, 90));
+    for (const auto& stored : { store_history(t, run, 90), store_history(t, { run[0] }, 90) })
+        ASSERT_TRUE(stored) << stored.error().toStdString();
     EXPECT_EQ(rows(), 4);
     const auto read = read_history(t, u"127.0.0.2"_s, u"城区分局"_s, 10);
     ASSERT_TRUE(read) << read.error().toStdString();
@@ -233,10 +234,10 @@ TEST_P(history_store, a_stored_run_names_its_probe)
     EXPECT_TRUE(stored->at(1).at(0).isNull());
 }
 
-TEST_P(history_store, the_prune_finds_the_old_runs_through_the_run_time_index)
+TEST_P(history_store, the_prune_finds_the_old_runs_and_their_rollup_through_indexes)
 {
-    EXPECT_TRUE(
-      test_db::served_by_index(t, history_prune_statement(GetParam(), 90), {}, u"help_meshwork_history_run_time"_s));
+    for (const prune_statement& p : history_prune_statements(GetParam()))
+        EXPECT_TRUE(test_db::served_by_index(t, p.sql, u"'2026-01-01 00:00:00'"_s, p.index)) << p.sql.toStdString();
 }
 
 TEST_P(history_store, a_store_that_fails_leaves_the_history_as_it_was)
