@@ -123,10 +123,18 @@ void plan_time_axis(history_chart& c, const std::vector<history_run>& runs)
 
 } // namespace
 
-history_chart plan_history_chart(const QString& id_name, const std::vector<history_run>& runs)
+QString probe_in_title(const std::optional<QString>& probe)
+{
+    return probe ? u" — 探针 %1"_s.arg(*probe) : QString();
+}
+
+history_chart plan_history_chart(const QString& id_name,
+                                 const std::vector<history_run>& runs,
+                                 const std::optional<QString>& probe)
 {
     history_chart c;
-    c.title = runs.empty() ? u"暂无测试记录"_s : u"%1 最近%2次测试的往返时间"_s.arg(id_name).arg(runs.size());
+    c.title = runs.empty() ? u"暂无测试记录"_s
+                           : u"%1 最近%2次测试的往返时间"_s.arg(id_name).arg(runs.size()) + probe_in_title(probe);
     c.ms_title = u"往返时间（毫秒）"_s;
     c.time_title = u"测试时间"_s;
     for (const history_run& r : runs)

@@ -55,6 +55,12 @@ struct history_chart
 // milliseconds. The time axis reaches half the mean gap between runs beyond the first and the last; its ticks fall
 // on round times, labelled with the date when the axis reaches over midnight and with seconds when its step or
 // the runs are less than a minute apart, so that no two labels read the same.
-history_chart plan_history_chart(const QString& id_name, const std::vector<history_run>& runs);
+// With a probe the runs are that probe's alone, and the title names it.
+history_chart plan_history_chart(const QString& id_name,
+                                 const std::vector<history_run>& runs,
+                                 const std::optional<QString>& probe = std::nullopt);
+
+// What a title of the history adds when it shows one probe's runs: nothing for the runs of every probe.
+QString probe_in_title(const std::optional<QString>& probe);
 
 } // namespace zr

@@ -114,6 +114,16 @@ QString history_probe(const result<network_settings>& settings)
     return settings ? settings->probe : network_settings::default_probe();
 }
 
+QString history_read_statement(dialect d, int runs, bool one_probe)
+{
+    return first_rows_select(d,
+                             runs,
+                             u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
+                             u"in_maintenance, jitter"_s,
+                             u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
+                               one_probe ? u" AND probe = ?"_s : QString()));
+}
+
 result<std::vector<history_run>> read_history(transaction& sqlca,
                                               const QString& id,
                                               const QString& id_name,
@@ -126,14 +136,7 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
     QVariantList values = { id, id_name };
     if (probe)
         values << *probe;
-    const auto rows = sqlca.select(
-      first_rows_select(sqlca.sql_dialect(),
-                        runs,
-                        u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
-                        u"in_maintenance"_s,
-                        u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
-                          probe ? u" AND probe = ?"_s : QString())),
-      values);
+    const auto rows = sqlca.select(history_read_statement(sqlca.sql_dialect(), runs, probe.has_value()), values);
     if (!rows)
         return out_t::failure(rows.error());
     std::vector<history_run> out;
@@ -147,6 +150,8 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
         h.behind_parent = v.at(8).toInt() != 0;
         h.probe = v.at(9).toString();
         h.in_maintenance = v.at(10).toInt() != 0;
+        if (!v.at(11).isNull())
+            h.jitter = v.at(11).toDouble();
         out.push_back(std::move(h));
     }
     std::reverse(out.begin(), out.end());

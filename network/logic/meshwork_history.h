@@ -66,6 +66,8 @@ struct history_run
     bool behind_parent = false;
     QString probe; // empty for a run stored before runs named their probe
     bool in_maintenance = false;
+    // ms; none with fewer than two echoes back, or for a run stored before the history kept it
+    std::optional<double> jitter = std::nullopt;
 };
 
 // The last `runs` runs of the site with this address and name, oldest first: those the probe made, or those of every
@@ -75,6 +77,10 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
                                               const QString& id_name,
                                               int runs,
                                               const std::optional<QString>& probe = std::nullopt);
+
+// What read_history asks the server for: the newest `runs` runs of a site ("?" its id and id_name, then the probe
+// when one_probe), newest first, through the site's index.
+QString history_read_statement(dialect d, int runs, bool one_probe);
 
 // The probes that ran the site, by name.
 result<QStringList> read_history_probes(transaction& sqlca, const QString& id, const QString& id_name);

@@ -45,6 +45,16 @@ QString trip_text(const std::optional<long long>& t)
     return t ? QString::number(*t) : u"丢失"_s;
 }
 
+// Whole milliseconds read as the round trips beside them do; a mean of differences can fall between them, so a
+// tenth is kept rather than a jitter of a third of a millisecond shown as none.
+QString jitter_text(const std::optional<double>& ms)
+{
+    if (!ms)
+        return {};
+    const QString tenths = QString::number(*ms, 'f', 1);
+    return tenths.endsWith(u".0"_s) ? tenths.chopped(2) : tenths;
+}
+
 constexpr int site_box_height = 100; // layout units
 constexpr int summary_height = 250;  // three lines of the availability, whole
 
@@ -97,7 +107,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumWidth(320);
-    runs_table_ = new QTableWidget(0, 10, splitter_);
+    runs_table_ = new QTableWidget(0, 11, splitter_);
     runs_table_->setObjectName(u"dw_runs"_s);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
                                              u"通讯状态"_s,
@@ -107,6 +117,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
                                              u"往返2"_s,
                                              u"往返3"_s,
                                              u"往返4"_s,
+                                             u"抖动"_s,
                                              u"经父站点不可达"_s,
                                              u"探针"_s });
     runs_table_->setFont(look::font(u"宋体"_s, 9));
@@ -263,7 +274,7 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     for (size_t i = 0; i < sites_.size(); ++i)
         if (sites_[i].first == id && sites_[i].second == id_name)
             ddlb_site->box()->setCurrentIndex(int(i));
-    set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id));
+    set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id) + probe_in_title(probe));
     draw();
     refresh_summary();
     return true;
@@ -275,7 +286,7 @@ void w_help_meshwork_history::draw()
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
-    plan_ = plan_history_chart(id_name_, runs_);
+    plan_ = plan_history_chart(id_name_, runs_, current_probe());
     chart->setTitle(id_.isEmpty() ? u"请选择站点"_s : plan_.title);
     chart->setTitleFont(look::font(u"宋体"_s, 10));
     chart->legend()->setFont(look::font(u"宋体"_s, 9));
@@ -400,6 +411,7 @@ void w_help_meshwork_history::fill_table()
         };
         for (size_t k = 0; k < 4; ++k)
             cells << (k < run.round_trips.size() ? trip_text(run.round_trips[k]) : QString());
+        cells << jitter_text(run.jitter);
         cells << (run.behind_parent ? u"是"_s : QString());
         cells << run.probe;
         for (int c = 0; c < cells.size(); ++c) {
@@ -509,6 +521,18 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         for (int r = 0; r < runs_table_->rowCount(); ++r)
             probes.append(runs_table_->item(r, runs_table_->columnCount() - 1)->text());
         return probes;
+    }
+    if (name == u"table") {
+        QJsonArray columns, rows;
+        for (int c = 0; c < runs_table_->columnCount(); ++c)
+            columns.append(runs_table_->horizontalHeaderItem(c)->text());
+        for (int r = 0; r < runs_table_->rowCount(); ++r) {
+            QJsonObject row;
+            for (int c = 0; c < runs_table_->columnCount(); ++c)
+                row[columns.at(c).toString()] = runs_table_->item(r, c)->text();
+            rows.append(row);
+        }
+        return QJsonObject{ { u"columns"_s, columns }, { u"rows"_s, rows } };
     }
     return QJsonValue::Undefined;
 }

@@ -100,7 +100,14 @@ protected:
 TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldest_first)
 {
     const std::vector<history_row> run = {
-        { u"城区分局"_s, u"127.0.0.2"_s, { 1, 2, std::nullopt, 4 }, { u"[通]"_s, u"极差"_s, QString() }, false, {} },
+        { u"城区分局"_s,
+          u"127.0.0.2"_s,
+          { 1, 2, std::nullopt, 4 },
+          { u"[通]"_s, u"极差"_s, QString() },
+          false,
+          {},
+          false,
+          1.5 },
         { u"东城税务所"_s,
           u"127.0.0.3"_s,
           { std::nullopt, std::nullopt, std::nullopt, std::nullopt },
@@ -119,11 +126,13 @@ TEST_P(history_store, a_run_is_appended_with_its_round_trips_and_read_back_oldes
     EXPECT_EQ(h.round_trips, (std::vector<std::optional<long long>>{ 1, 2, std::nullopt, 4 }));
     EXPECT_EQ(h.grade, (ping_grade{ u"[通]"_s, u"极差"_s, QString() }));
     EXPECT_FALSE(h.behind_parent);
+    EXPECT_EQ(h.jitter, 1.5);
     EXPECT_LE(qAbs(h.run_time.secsTo(server_now())), 60);
     const auto behind = read_history(t, u"127.0.0.3"_s, u"东城税务所"_s, 10);
     ASSERT_TRUE(behind && behind->size() == 1u);
     EXPECT_TRUE(behind->front().behind_parent);
     EXPECT_EQ(behind->front().round_trips, std::vector<std::optional<long long>>(4, std::nullopt));
+    EXPECT_EQ(behind->front().jitter, std::nullopt);
     const auto limited = read_history(t, u"127.0.0.2"_s, u"城区分局"_s, 1);
     ASSERT_TRUE(limited);
     EXPECT_EQ(limited->size(), 1u);
@@ -238,6 +247,16 @@ TEST_P(history_store, the_prune_finds_the_old_runs_and_their_rollup_through_inde
 {
     for (const prune_statement& p : history_prune_statements(GetParam()))
         EXPECT_TRUE(test_db::served_by_index(t, p.sql, u"'2026-01-01 00:00:00'"_s, p.index)) << p.sql.toStdString();
+}
+
+// A site's runs are read newest first from its index and stop at the runs shown, of one probe or of all.
+TEST_P(history_store, the_read_takes_a_sites_newest_runs_through_its_index)
+{
+    for (const bool one_probe : { false, true }) {
+        const QString read = history_read_statement(GetParam(), 50, one_probe);
+        EXPECT_TRUE(read.endsWith(u" LIMIT 50"_s)) << read.toStdString();
+        EXPECT_TRUE(test_db::served_by_index(t, read, u"'10.0.0.1'"_s, u"help_meshwork_history_site"_s));
+    }
 }
 
 TEST_P(history_store, a_store_that_fails_leaves_the_history_as_it_was)

@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -197,20 +198,30 @@ void store_demo_runs(transaction& t,
         QVariantList trips;
         qlonglong sum = 0;
         int lost = 0;
+        // The jitter as a run stores it: the mean step between consecutive echoes that came back.
+        std::optional<qlonglong> previous;
+        qlonglong steps = 0;
+        int stepped = 0;
         for (const auto& ms : runs[i].trips) {
             trips << (ms ? QVariant(*ms) : QVariant(QMetaType(QMetaType::LongLong)));
             sum += ms.value_or(0);
             lost += ms ? 0 : 1;
+            if (ms && previous) {
+                steps += std::abs(*ms - *previous);
+                ++stepped;
+            }
+            previous = ms ? ms : previous;
         }
+        const QVariant jitter = stepped ? QVariant(double(steps) / stepped) : QVariant(QMetaType(QMetaType::Double));
         const bool down = lost == 4;
         const QString status = down ? u"不通"_s : (lost > 0 ? u"[通]"_s : u"通"_s);
         const QString quality =
           down ? QString() : (lost > 0 ? u"极差"_s : (sum < 10 ? u"好"_s : (sum < 40 ? u"一般"_s : u"差"_s)));
         const QString score = lost > 0 ? QString() : QString::number(sum);
         (void)t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, "
-                        "quality, score, behind_parent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        "quality, score, behind_parent, jitter) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                         QVariantList{ zone_free_time_text(start.addSecs(qint64(i) * 1800)), id_name, id }
-                          << trips << status << quality << score << (runs[i].behind_parent ? 1 : 0));
+                          << trips << status << quality << score << (runs[i].behind_parent ? 1 : 0) << jitter);
     }
 }
 
