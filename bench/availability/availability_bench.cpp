@@ -11,6 +11,7 @@
 #include "network/logic/availability.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
+#include "network/logic/meshwork_history.h"
 #include "platform/core/sql_dialect.h"
 
 #include <QCommandLineParser>
@@ -132,6 +133,29 @@ int measure(const QString& title, const connection_params& p, long rows)
                 std::printf("  %-52s %10.2f ms  (goal <= 1000 ms)\n", what.constData(), ms);
             failed |= ms < 0 || ms > 1000;
         }
+    // What the rollup adds to a run: a run of 5,000 sites stored with it, against the same rows inserted bare.
+    std::vector<history_row> run;
+    for (int i = 0; i < 5000; ++i)
+        run.push_back({ u"大站%1"_s.arg(i),
+                        u"10.9.%1.%2"_s.arg(i / 256).arg(i % 256),
+                        { 1 + i % 7, 2 + i % 5, i % 13 ? std::optional<long long>(3) : std::nullopt, 1 },
+                        { u"通"_s, u"好"_s, u"4"_s },
+                        false,
+                        u"a"_s });
+    const double stored = best_of_three([&](int) { return store_history(t, run, std::nullopt); });
+    const double bare = best_of_three([&](int) {
+        for (const history_row& r : run)
+            if (const auto done = t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, "
+                                            u"rtt3, rtt4, status, probe) VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(
+                                              t.sql_dialect() == dialect::sqlite ? u"getdate()"_s
+                                                                                 : u"localtimestamp(0)"_s),
+                                            { r.id_name, r.id, 1, 2, 3, 1, r.grade.status, r.probe });
+                !done)
+                return fail(done.error());
+        return t.commit();
+    });
+    std::printf("  %-52s %10.2f ms\n", "a run of 5,000 sites stored (store_history)", stored);
+    std::printf("  %-52s %10.2f ms  (for reference)\n", "the same rows inserted bare", bare);
     std::printf("  %-52s %10.1f MB\n", "peak memory", double(peak_memory_kb()) / 1024);
     (void)t.disconnect();
     return failed;

@@ -527,5 +527,59 @@ TEST_F(monitor_command, postgresql_history_rows_of_a_run)
     EXPECT_EQ(jitters(), (QStringList{ u"null"_s, u"null"_s, u"0"_s }));
 }
 
+// Two probes storing their runs into one schema at once, each run adding to the same hours of the rollup: neither
+// waits for the other in a circle, and the figures read from the rollup are those read from the runs.
+TEST_F(monitor_command, postgresql_two_probes_storing_at_once_keep_the_rollup_true_to_their_runs)
+{
+    if (!make_database(true)) {
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
+            FAIL() << "the PostgreSQL test server is required";
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    write("127.0.0.3 x x x x\n127.0.0.4 1 2 x 4\n", u"echoes"_s);
+    const QString second = dir.filePath(u"second.ini"_s);
+    ASSERT_TRUE(QFile::copy(settings, second));
+    write("Probe=北区机房\n");
+    {
+        QFile f(second);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("Probe=南区机房\n");
+    }
+    std::vector<test::started_program> runs;
+    for (const QString& file : { settings, second })
+        runs.push_back(test::start_program(QStringLiteral(ZR_VORDEN),
+                                           { u"monitor"_s, u"城区分局"_s, u"--every"_s, u"1"_s, u"--count"_s, u"6"_s,
+                                             u"--site-pattern"_s, u"%"_s, u"--settings"_s, file },
+                                           { .working_dir = dir.path() }));
+    for (test::started_program& r : runs) {
+        ASSERT_TRUE(r.wait(120000)) << r.err().toStdString();
+        EXPECT_EQ(r.exit_code(), 2) << r.err().toStdString(); // 东城税务所 does not answer
+    }
+    ASSERT_EQ(history().size(), 36u);
+
+    const auto figures = [&](const std::optional<QString>& probe) {
+        QStringList args{ u"availability"_s, u"城区分局"_s,         u"--subtree"_s, u"--from"_s,
+                          u"2000-01-01"_s,   u"--to"_s, u"2100-01-01"_s, u"--json"_s };
+        if (probe)
+            args << u"--probe"_s << *probe;
+        const command_output r = vorden(args);
+        EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    };
+    const std::optional<QString> probes[] = { std::nullopt, u"南区机房"_s };
+    std::vector<QJsonObject> rolled;
+    for (const auto& probe : probes)
+        rolled.push_back(figures(probe));
+    EXPECT_EQ(rolled[0].value(u"total"_s).toObject().value(u"runs"_s).toInt(), 36);
+    EXPECT_EQ(rolled[1].value(u"total"_s).toObject().value(u"runs"_s).toInt(), 18);
+    transaction t;
+    t.params = params();
+    ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+    ASSERT_TRUE(t.execute(u"DELETE FROM help_meshwork_hour"_s)); // read from the runs alone
+    ASSERT_TRUE(t.disconnect());
+    for (size_t i = 0; i < std::size(probes); ++i)
+        EXPECT_EQ(rolled[i], figures(probes[i])) << QJsonDocument(rolled[i]).toJson().toStdString();
+}
+
 } // namespace
 } // namespace zr
