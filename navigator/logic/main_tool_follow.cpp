@@ -24,9 +24,14 @@ bool may_become_shown(const std::map<QString, QString>& values)
 
 } // namespace
 
+bool main_tool_table_changed(const data_change& change)
+{
+    return change.table.compare(main_tool_table(), Qt::CaseInsensitive) == 0;
+}
+
 bool main_tool_change_touches(const data_change& change, const main_tool_shown_fn& shown)
 {
-    if (change.table.compare(main_tool_table(), Qt::CaseInsensitive) != 0)
+    if (!main_tool_table_changed(change))
         return false;
     if (change.other_rows)
         return true;

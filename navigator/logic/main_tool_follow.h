@@ -14,6 +14,9 @@ namespace zr {
 // Whether the navigator shows the folder of that key (the root row's key counts as shown: the root item always is).
 using main_tool_shown_fn = std::function<bool(const QString& key)>;
 
+// Whether the change wrote to the table the navigator reads its folders from.
+bool main_tool_table_changed(const data_change& change);
+
 // Whether the change may alter what the navigator shows: it wrote a folder the navigator shows, gave a row values
 // that may put it among the folders d_main_tool reads, or changed rows it does not name.
 bool main_tool_change_touches(const data_change& change, const main_tool_shown_fn& shown);

@@ -144,7 +144,10 @@ bool w_main_tool::read_and_show(bool tell)
 
 void w_main_tool::data_changed(const data_change& change)
 {
-    if (!stale_ && !main_tool_change_touches(change, [this](const QString& key) { return shows(key); }))
+    // A tree that failed to read shows nothing to compare with: any change to the table may mend it.
+    const bool touches = stale_ ? main_tool_table_changed(change)
+                                : main_tool_change_touches(change, [this](const QString& key) { return shows(key); });
+    if (!touches)
         return;
     const main_tool_tree_place place = renamed_place(tree_place(), change);
     // A catalogue that cannot be shown is said once, not again after every change made while it stays so.
