@@ -15,10 +15,10 @@ namespace zr {
 class catalogue_action;
 class w_vorden_tool;
 
-// Ends the command's action; once the change went through, the other open windows are told what it wrote (change).
-// reveal: the entry window reveals and makes current after a change (no rebuild when
-// refresh is off) or after finding the catalogue changed by someone else (always rebuilt); taken_text: the message
-// for a name in use; renamed_from: the name reveal had before the change, for a rename.
+// Ends the command's action. change: what the command writes, which the other open windows are told once it went
+// through; reveal: the entry window reveals and makes current after a change (no rebuild when refresh is off) or
+// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use;
+// renamed_from: the name reveal had before the change, for a rename.
 void end_command(catalogue_action& action,
                  w_vorden_tool& window,
                  const write_outcome& outcome,
