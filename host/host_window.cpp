@@ -8,4 +8,6 @@ host_window::host_window(QString class_name, host_context& context, QWidget* par
 {
 }
 
+void host_window::data_changed(const data_change&) {}
+
 } // namespace zr

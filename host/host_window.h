@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/host_context.h"
+#include "platform/core/data_change.h"
 #include "platform/ui/library_window.h"
 
 namespace zr {
@@ -13,6 +14,10 @@ public:
     host_window(QString class_name, host_context& context, QWidget* parent = nullptr);
 
     host_context& host() const { return context_; }
+
+    // A window committed a change to the database (announce_change); one that shows what the change wrote reads
+    // it again. Most windows show nothing another window writes.
+    virtual void data_changed(const data_change& change);
 
 private:
     host_context& context_;

@@ -3,18 +3,10 @@
 #include "app/scenario/scenario_driver.h"
 #include "host/host_components.h"
 #include "platform/core/clock.h"
-#include "platform/ui/basic_controls.h"
-#include "platform/core/clock.h"
 #include "platform/core/gbk.h"
-#include "platform/core/seams.h"
-#include "platform/core/text_file.h"
-#include "platform/ui/dw_control.h"
-#include "platform/core/gbk.h"
-#include "platform/ui/library_window.h"
 #include "platform/core/seams.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/text_file.h"
-#include "platform/ui/tree_control.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/library_window.h"
@@ -163,6 +155,16 @@ void expand_item(scenario_driver& d, const QStringList& a, bool open)
     d.pump();
 }
 
+// `current CLASS CONTROL`: the label path of a tree's current item as {"current": "a/b"}, null when none.
+void print_current(scenario_driver& d, const QStringList& a)
+{
+    auto* tree = dynamic_cast<tree_control*>(&d.control_of(a.at(0), a.at(1)));
+    if (!tree)
+        d.fail(a.at(1) + u" is not a tree"_s);
+    const QStringList labels = tree->label_path(tree->current_item());
+    d.print(QJsonObject{ { u"current"_s, labels.isEmpty() ? QJsonValue() : QJsonValue(labels.join(u'/')) } });
+}
+
 void run_sql(scenario_driver& d, const QString& statement)
 {
     transaction t;
@@ -275,6 +277,7 @@ void add_core_verbs(driver_verbs& verbs)
     verbs.add(u"dclick"_s, 3, [](scenario_driver& d, const QStringList& a) { click(d, a, 2); });
     verbs.add(u"expand"_s, 3, [](scenario_driver& d, const QStringList& a) { expand_item(d, a, true); });
     verbs.add(u"collapse"_s, 3, [](scenario_driver& d, const QStringList& a) { expand_item(d, a, false); });
+    verbs.add(u"current"_s, 2, print_current);
     verbs.add(u"pointer"_s, 3, [](scenario_driver& d, const QStringList& a) {
         d.window(a.at(0)).set_pointer_override(QPoint(a.at(1).toInt(), a.at(2).toInt()));
     });

@@ -41,9 +41,7 @@ void print_tree_current(scenario_host& d, const QStringList& a)
 {
     const tree_control& t = catalogue_window(d).tree();
     const long current = t.current_item();
-    QStringList labels;
-    for (long h = current; h != 0; h = t.parent_item(h))
-        labels.prepend(t.label(h));
+    const QStringList labels = t.label_path(current);
     QJsonObject out{ { u"current"_s, labels.isEmpty() ? QJsonValue() : QJsonValue(labels.join(u'/')) } };
     if (!a.isEmpty() && a.at(0) == u"view"_s) {
         out.insert(u"selected"_s, t.is_selected(current));

@@ -2,9 +2,11 @@
 
 #include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/journal_labels.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/open_catalogue_windows.h"
+#include "host/change_notices.h"
 #include "host/host_components.h"
 #include "platform/core/grid.h"
 #include "platform/ui/basic_controls.h"
@@ -384,8 +386,10 @@ void w_vorden_tool_trash::restore(long r)
         show_not_changed(o.error);
     else if (o.end != restore_end::done)
         app_messages().show(notice_title(), restore_refusal_text(o.end));
-    if (o.end == restore_end::done)
+    if (o.end == restore_end::done) {
         refresh_open_catalogue(host(), chosen.entry);
+        announce_change(host(), restored_entry_change(chosen.entry, chosen.parent, chosen.kind));
+    }
 }
 
 void w_vorden_tool_trash::empty()

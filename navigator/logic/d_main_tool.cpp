@@ -17,11 +17,22 @@ const data_object& d_main_tool()
             { u"sql_qx"_s, column_type::text, 10, u"Sql Qx"_s },
             { u"sql_nono"_s, column_type::text, 100, u"Sql Nono"_s },
         };
-        o.query = same_query(u"select sql_id, parenid, sql_qx_nr, sql_no, sql_qx, sql_nono from sql_type "
-                             u"where sql_qx = '文件夹' and sql_nono like 'L%'"_s);
+        o.query =
+          same_query(u"select sql_id, parenid, sql_qx_nr, sql_no, sql_qx, sql_nono from "_s + main_tool_table() +
+                     u" where sql_qx = '"_s + main_tool_folder_kind() + u"' and sql_nono like 'L%'"_s);
         return o;
     }();
     return object;
+}
+
+QString main_tool_table()
+{
+    return u"sql_type"_s;
+}
+
+QString main_tool_folder_kind()
+{
+    return u"文件夹"_s;
 }
 
 } // namespace zr

@@ -6,6 +6,9 @@ namespace zr {
 
 // The catalogue's folders with their task-menu codes: sql_id, parenid, sql_qx_nr, sql_no, sql_qx, sql_nono.
 const data_object& d_main_tool();
+// The table d_main_tool reads, and the `sql_qx` of the rows it reads (folders whose code begins with "L").
+QString main_tool_table();
+QString main_tool_folder_kind();
 
 // Columns of d_main_tool, as the grid numbers them.
 struct main_tool_column

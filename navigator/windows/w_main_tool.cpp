@@ -103,27 +103,56 @@ w_main_tool::w_main_tool(host_context& context)
     tv_1->set_pictures(main_tool_tree_pictures());
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_dclicked = [this](long h) { tv_1_doubleclicked(h); };
+    // A double-click on a folder opens the query window; folding the folder as well would change the tree the user
+    // comes back to.
+    tv_1->view()->setExpandsOnDoubleClick(false);
 }
 
 void w_main_tool::on_open()
 {
+    (void)read_and_show(true);
+}
+
+bool w_main_tool::read_and_show(bool tell)
+{
+    stale_ = true;
     db_action action(host(), u"TThisdata"_s, u"没能与知识库联接上！"_s);
     if (!action.connected())
-        return;
+        return false;
     // An unreadable catalogue is said so, rather than shown as a catalogue without folders.
     if (const status loaded = load_folders(action.sqlca()); !loaded) {
         finish_read(action);
-        app_messages().show(notice_title(), loaded.error());
-        return;
+        clear_tree();
+        if (tell)
+            app_messages().show(notice_title(), loaded.error());
+        return false;
     }
     const main_tool_folder_layout layout = lay_out_main_tool_folders(folder_rows(dw_1->data()));
     if (layout.missing_parent_row > 0) {
         finish_read(action);
-        app_messages().show(main_tool_missing_parent_title(), main_tool_missing_parent_text(layout.missing_parent_row));
-        return;
+        clear_tree();
+        if (tell)
+            app_messages().show(main_tool_missing_parent_title(),
+                                main_tool_missing_parent_text(layout.missing_parent_row));
+        return false;
     }
     build_tree(layout);
     finish_read(action);
+    stale_ = false;
+    return true;
+}
+
+void w_main_tool::data_changed(const data_change& change)
+{
+    // A tree that failed to read shows nothing to compare with: any change to the table may mend it.
+    const bool touches = stale_ ? main_tool_table_changed(change)
+                                : main_tool_change_touches(change, [this](const QString& key) { return shows(key); });
+    if (!touches)
+        return;
+    const main_tool_tree_place place = renamed_place(tree_place(), change);
+    // A catalogue that cannot be shown is said once, not again after every change made while it stays so.
+    if (read_and_show(!stale_))
+        take_place(place);
 }
 
 status w_main_tool::load_folders(transaction& sqlca)
@@ -149,17 +178,73 @@ void w_main_tool::build_tree(const main_tool_folder_layout& layout)
     const std::vector<main_tool_tree_entry> entries = main_tool_tree_entries(layout);
 
     tv_1->set_redraw(false);
-    if (const long first = tv_1->first_item(); first != 0)
-        tv_1->delete_item(first);
+    clear_tree();
     const long root = tv_1->insert_item_last(0, text_of(host().system_name), 1);
+    items_.insert(main_tool_root_id(), root);
     std::vector<long> handle_of_row(size_t(g.row_count()), 0);
     for (const main_tool_tree_entry& e : entries) {
         const long parent = e.parent < 0 ? root : handle_of_row[size_t(e.parent)];
-        handle_of_row[size_t(e.row)] = tv_1->insert_item_last(parent, g.text(e.row + 1, col::sql_id), e.picture);
+        const QString key = g.text(e.row + 1, col::sql_id);
+        handle_of_row[size_t(e.row)] = tv_1->insert_item_last(parent, key, e.picture);
+        // A key met twice is found where the grid finds it, at its first row.
+        if (!items_.contains(key))
+            items_.insert(key, handle_of_row[size_t(e.row)]);
     }
     reorder_rows(g, layout.order);
     tv_1->set_redraw(true);
     tv_1->expand_all(root);
+}
+
+void w_main_tool::clear_tree()
+{
+    items_.clear();
+    if (const long first = tv_1->first_item(); first != 0)
+        tv_1->delete_item(first);
+}
+
+QString w_main_tool::key_of(long handle) const
+{
+    return handle == tv_1->first_item() ? main_tool_root_id() : tv_1->label(handle);
+}
+
+long w_main_tool::item_of(const QString& key) const
+{
+    return items_.value(key, 0);
+}
+
+bool w_main_tool::shows(const QString& key) const
+{
+    return items_.contains(key);
+}
+
+main_tool_tree_place w_main_tool::tree_place() const
+{
+    main_tool_tree_place place;
+    for (long h = tv_1->current_item(); h != 0; h = tv_1->parent_item(h))
+        place.current_chain.push_back(key_of(h));
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        if (!tv_1->expanded(it.value()))
+            place.closed.push_back(it.key());
+    return place;
+}
+
+void w_main_tool::take_place(const main_tool_tree_place& place)
+{
+    tv_1->set_redraw(false);
+    for (const QString& key : place.closed)
+        if (const long h = item_of(key); h != 0)
+            tv_1->collapse(h);
+    tv_1->set_redraw(true);
+    const long current =
+      item_of(main_tool_current_after(place.current_chain, [this](const QString& key) { return shows(key); }));
+    if (current == 0)
+        return;
+    tv_1->select_item(current);
+    show_description(current, false);
+    // Scrolling to the current item opened its parents: those the user had closed close again.
+    for (long p = tv_1->parent_item(current); p != 0; p = tv_1->parent_item(p))
+        if (place.closed.contains(key_of(p)))
+            tv_1->collapse(p);
 }
 
 void w_main_tool::show_description(long handle, bool double_click)
@@ -172,13 +257,20 @@ void w_main_tool::show_description(long handle, bool double_click)
 
 void w_main_tool::tv_1_clicked(long handle)
 {
+    tv_1->select_item(handle);
     show_description(handle, false);
 }
 
 void w_main_tool::tv_1_doubleclicked(long handle)
 {
-    if (handle == tv_1->first_item())
+    // The root item opens nothing, so its double-click folds and unfolds it as the view's own would.
+    if (handle == tv_1->first_item()) {
+        if (tv_1->expanded(handle))
+            tv_1->collapse(handle);
+        else
+            tv_1->expand(handle);
         return;
+    }
     show_description(handle, true);
     host_components& components = host().host();
     for (const QString& window : { u"w_sql_type"_s, u"w_sql_creat"_s })

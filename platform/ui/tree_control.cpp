@@ -460,6 +460,14 @@ long tree_control::find_path(const QStringList& labels) const
     return h;
 }
 
+QStringList tree_control::label_path(long handle) const
+{
+    QStringList labels;
+    for (long h = handle; h != 0; h = parent_item(h))
+        labels.prepend(label(h));
+    return labels;
+}
+
 QJsonArray tree_control::dump_children(long handle) const
 {
     QJsonArray out;

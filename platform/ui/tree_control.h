@@ -53,6 +53,8 @@ public:
 
     // The item reached by labels from the first top-level item ("root/child/grandchild"); 0 when there is none.
     long find_path(const QStringList& labels) const;
+    // The labels from the first top-level item down to handle, as find_path takes them; empty for 0.
+    QStringList label_path(long handle) const;
     QJsonObject dump() const override;
 
     // The item the keyboard works on (the current item); 0 when none. select_item makes handle current and scrolls

@@ -1,10 +1,12 @@
 #include "catalogue/windows/commands/change_rights_command.h"
 
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
+#include "host/change_notices.h"
 #include "host/host_components.h"
 
 using namespace Qt::StringLiterals;
@@ -24,14 +26,16 @@ void change_rights_command(m_vorden_tool& menu)
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
         o = change_entry_rights(action.sqlca(), menu.id, *chosen);
+    const data_change change = rights_change(menu.id, *chosen);
     if (o.end != write_end::done) {
-        end_command(action, window, o, menu.id);
+        end_command(action, window, o, change, menu.id);
         return;
     }
     // The change was committed; disconnecting has nothing of it left to commit.
     (void)action.finish();
     // Only a committed change reaches the grid, so the next click shows what the table holds.
     window.set_rights(menu.i, *chosen);
+    announce_change(h, change);
     report_done(o, u"已修改 %1 的权限"_s.arg(menu.id));
 }
 

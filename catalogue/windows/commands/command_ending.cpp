@@ -3,6 +3,7 @@
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/open_catalogue_windows.h"
 #include "catalogue/windows/w_vorden_tool.h"
+#include "host/change_notices.h"
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
@@ -43,6 +44,7 @@ void tell(const write_outcome& outcome, const QString& taken_text)
 void end_command(catalogue_action& action,
                  w_vorden_tool& window,
                  const write_outcome& outcome,
+                 const data_change& change,
                  const QString& reveal,
                  const QString& taken_text,
                  bool refresh,
@@ -57,9 +59,12 @@ void end_command(catalogue_action& action,
     // left to commit, so its outcome cannot change what the user is told.
     (void)action.finish();
     tell(outcome, taken_text);
-    // A change is in the log, and a delete in the bin: an open bin shows them.
-    if (outcome.end == write_end::done)
+    // A change is in the log, and a delete in the bin: an open bin shows them, and any other window showing what
+    // the command wrote.
+    if (outcome.end == write_end::done) {
         refresh_open_bin(window.host());
+        announce_change(window.host(), change);
+    }
 }
 
 void report_done(const write_outcome& outcome, const QString& text)

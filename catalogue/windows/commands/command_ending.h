@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/logic/commands/catalogue_writes.h"
+#include "platform/core/data_change.h"
 
 #include <QString>
 
@@ -14,12 +15,14 @@ namespace zr {
 class catalogue_action;
 class w_vorden_tool;
 
-// Ends the command's action. reveal: the entry window reveals and makes current after a change (no rebuild when
-// refresh is off) or after finding the catalogue changed by someone else (always rebuilt); taken_text: the message
-// for a name in use; renamed_from: the name reveal had before the change, for a rename.
+// Ends the command's action. change: what the command writes, which the other open windows are told once it went
+// through; reveal: the entry window reveals and makes current after a change (no rebuild when refresh is off) or
+// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use;
+// renamed_from: the name reveal had before the change, for a rename.
 void end_command(catalogue_action& action,
                  w_vorden_tool& window,
                  const write_outcome& outcome,
+                 const data_change& change,
                  const QString& reveal,
                  const QString& taken_text = QString(),
                  bool refresh = true,

@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/create_dir_command.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
@@ -34,7 +35,12 @@ void create_dir_command(m_vorden_tool& menu)
         o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
         o = create_folder(action.sqlca(), row);
-    end_command(action, window, o, row.name, u"该决策夹已存在，请重新取名！"_s);
+    end_command(action,
+                window,
+                o,
+                created_folder_change(row.name, row.parent, std::nullopt, false),
+                row.name,
+                u"该决策夹已存在，请重新取名！"_s);
     report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
 }
 

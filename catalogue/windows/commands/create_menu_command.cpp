@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/create_menu_command.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue/windows/catalogue_action.h"
@@ -45,7 +46,13 @@ void create_menu_command(m_vorden_tool& menu)
         o =
           create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
     // Without an order from the host the codes stay as they are, and so does the tree.
-    end_command(action, window, o, row.name, u"该决策菜单已存在，请重新取名！"_s, o.renumbered);
+    end_command(action,
+                window,
+                o,
+                created_folder_change(row.name, row.parent, unnumbered_task_menu_code(), o.renumbered),
+                row.name,
+                u"该决策菜单已存在，请重新取名！"_s,
+                o.renumbered);
     report_done(o, u"已创建决策菜单 %1"_s.arg(row.name));
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/windows/commands/cut_paste_command.h"
 
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
@@ -41,7 +42,7 @@ void paste_command(m_vorden_tool& menu)
                                         reaches_root_outside(request.target, cut.copy_name) });
     if (o.end == write_end::done)
         o = move_entry(action.sqlca(), cut.copy_name, request.target);
-    end_command(action, window, o, cut.copy_name);
+    end_command(action, window, o, moved_entry_change(cut.copy_name, request.target), cut.copy_name);
     report_done(o, u"已将 %1 移到 %2"_s.arg(cut.copy_name, menu.id));
 }
 

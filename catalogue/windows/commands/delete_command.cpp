@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/delete_command.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/command_journal.h"
@@ -28,7 +29,7 @@ void delete_command(m_vorden_tool& menu)
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id), has_no_children(menu.id) });
     if (o.end == write_end::done)
         o = delete_entry(action.sqlca(), menu.id, is_folder(menu.lx));
-    end_command(action, window, o, parent);
+    end_command(action, window, o, deleted_entry_change(menu.id), parent);
     report_done(o, u"已删除 %1，可在回收站还原"_s.arg(menu.id));
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/move_menu_command.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/d_vorden_tree_parent.h"
 #include "catalogue/windows/catalogue_action.h"
@@ -26,7 +27,7 @@ void move_menu_command(m_vorden_tool& menu, move_direction direction)
       action.sqlca(), root_item ? std::vector<catalogue_expectation>{} : std::vector{ entry_below(menu.id, menu.pid) });
     if (o.end == write_end::done)
         o = move_task_menu(action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction);
-    end_command(action, window, o, menu.id);
+    end_command(action, window, o, moved_task_menu_change(menu.id), menu.id);
     report_done(o, (direction == move_direction::up ? u"已将 %1 上移"_s : u"已将 %1 下移"_s).arg(menu.id));
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/windows/commands/rename_command.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
@@ -36,7 +37,14 @@ void rename_command(m_vorden_tool& menu)
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
         o = rename_entry(action.sqlca(), menu.id, new_name);
-    end_command(action, window, o, new_name, u"该决策查询已存在，请重新取名！"_s, true, menu.id);
+    end_command(action,
+                window,
+                o,
+                renamed_entry_change(menu.id, new_name),
+                new_name,
+                u"该决策查询已存在，请重新取名！"_s,
+                true,
+                menu.id);
     report_done(o, u"已将 %1 改名为 %2"_s.arg(menu.id, new_name));
 }
 
