@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 
@@ -258,7 +259,8 @@ TEST_F(race, a_copy_onto_a_sqlite_target_another_program_writes_is_refused)
 }
 
 // On SQLite a writer that comes while the copy runs waits for the copy's lock on its file, for as long as the busy
-// timeout lets it: it either gets through afterwards or tells its user it could not. The copy is not disturbed.
+// timeout lets it: each of its two writes either gets through afterwards or tells why it did not. The copy is not
+// disturbed.
 class race_on_sqlite : public race, public ::testing::WithParamInterface<bool>
 {};
 
@@ -276,19 +278,18 @@ TEST_P(race_on_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_write)
     const database_site& written = on_target ? *target : *source;
     auto write = writer(written);
     expect_end(copy, 0, "the copy");
-    expect_end(write, 0, "the writer");
+    ASSERT_TRUE(write.wait()) << "the writer did not end";
     const QByteArray said = write.out();
-    const int rows = writer_rows(written);
-    if (said.contains(R"({"messages":[]})"_ba)) {
-        EXPECT_EQ(rows, 3) << said.toStdString();
-    } else {
-        EXPECT_TRUE(said.contains("database is locked"_ba)) << said.toStdString();
-        EXPECT_EQ(rows, 0) << said.toStdString();
-    }
-    std::printf("the writer %s\n", rows ? "got through after the copy" : "gave up waiting for the copy");
+    // The folder: made, or refused with the reason in its box; the history row: stored, or the run stops there.
+    const bool made = said.contains(R"({"messages":[]})"_ba);
+    const bool stored = !said.contains(R"({"error":)"_ba);
+    EXPECT_TRUE(made || said.contains("目录没有作任何修改"_ba)) << said.toStdString();
+    EXPECT_TRUE(stored || said.contains("database is locked"_ba)) << said.toStdString();
+    EXPECT_EQ(write.exit_code(), stored ? 0 : 2) << said.toStdString();
+    EXPECT_EQ(writer_rows(written), (made ? 2 : 0) + (stored ? 1 : 0)) << said.toStdString();
+    std::printf("the writer's folder %s, its history row %s\n", made ? "made" : "refused", stored ? "stored" : "refused");
     std::fflush(stdout);
-    if (rows)
-        take_away_writer_rows(written);
+    take_away_writer_rows(written);
     EXPECT_EQ(target->contents(), source_rows);
     EXPECT_EQ(source->contents(), source_rows);
 }
