@@ -264,9 +264,10 @@ result<row_checksum> target_checksum(transaction& target, const table_plan& plan
 }
 
 // Keeps every other program off the target's tables until the copy ends: one that was writing them is waited for,
-// one that comes later waits, its reads too, and then works on the copied rows. Nobody's write can slip in between
-// the copy's rows and be taken away by a rollback, or land under a --replace, and nobody decides on rows the copy is
-// about to take away. On SQLite the write lock of the whole database does it (waiting up to the busy timeout).
+// one that comes later waits, its reads too, and then works on the copied rows. Without it a row written meanwhile
+// fails the whole copy at its read-back, or slips in after it, and a program that read the rows a --replace takes
+// away goes on deciding on them. On SQLite the write lock of the whole database does it (waiting up to the busy
+// timeout).
 status lock_target(transaction& target, const std::vector<table_plan>& plans)
 {
     QStringList names;
@@ -294,11 +295,10 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
     }
     if (locked)
         return ok_status();
-    // SQLite's lock fails only when another program held the database through the whole busy timeout.
-    const QString text = target.sql_dialect() == dialect::sqlite
-                           ? u"目标数据库正被另一个程序写着，没能锁住它：%1；什么也没有复制"_s
-                           : u"没能锁住目标数据库的表：%1；什么也没有复制"_s;
-    return fail(text.arg(locked.error()));
+    // SQLite says so when another program held the database through the whole busy timeout.
+    if (target.sql_dialect() == dialect::sqlite && locked.error().contains(u"database is locked"_s))
+        return fail(u"目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制"_s);
+    return fail(u"没能锁住目标数据库的表：%1；什么也没有复制"_s.arg(locked.error()));
 }
 
 // Refuses a target with rows, or empties it when asked to replace them.

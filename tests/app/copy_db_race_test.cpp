@@ -107,7 +107,7 @@ std::map<QString, QStringList> rows_of(const database_site& site)
     return copy->contents();
 }
 
-class race : public ::testing::Test
+class copy_db_race : public ::testing::Test
 {
 protected:
     started_program copy_db(const database_site& from, const database_site& to, bool replace)
@@ -182,7 +182,7 @@ private:
 
 // The copy waits for a writer that came first; a writer that comes while the copy runs waits for it, reads and all,
 // and then makes its folder in the copied catalogue.
-TEST_F(race, a_writer_of_a_postgresql_target_waits_for_the_copy_and_lands_on_top)
+TEST_F(copy_db_race, a_writer_of_a_postgresql_target_waits_for_the_copy_and_lands_on_top)
 {
     const auto source = source_site(database_site::sqlite(), short_history);
     ASSERT_TRUE(source);
@@ -206,12 +206,12 @@ TEST_F(race, a_writer_of_a_postgresql_target_waits_for_the_copy_and_lands_on_top
     EXPECT_EQ(rows_of(*target), source->contents());
 }
 
-class race_on_a_server_source : public race, public ::testing::WithParamInterface<bool>
+class copy_db_race_server_source : public copy_db_race, public ::testing::WithParamInterface<bool>
 {};
 
 // The copy reads its source in one snapshot: rows written there after it began are not copied, even those of tables
 // it reads later.
-TEST_P(race_on_a_server_source, rows_written_after_the_copy_began_are_not_copied)
+TEST_P(copy_db_race_server_source, rows_written_after_the_copy_began_are_not_copied)
 {
     const auto source = source_site(database_site::postgresql(GetParam()), short_history);
     ZR_NEED_SITE(source);
@@ -232,13 +232,13 @@ TEST_P(race_on_a_server_source, rows_written_after_the_copy_began_are_not_copied
     EXPECT_EQ(rows_of(*target), rows_of(*source));
 }
 
-INSTANTIATE_TEST_SUITE_P(postgresql, race_on_a_server_source, ::testing::Values(false, true), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(postgresql, copy_db_race_server_source, ::testing::Values(false, true), [](const auto& info) {
     return std::string(info.param ? "psqlodbc" : "qpsql");
 });
 
 // A SQLite target that another program keeps writing through the whole busy timeout: the copy gives up, says why,
 // and changes nothing.
-TEST_F(race, a_copy_onto_a_sqlite_target_another_program_writes_is_refused)
+TEST_F(copy_db_race, a_copy_onto_a_sqlite_target_another_program_writes_is_refused)
 {
     const auto source = source_site(database_site::sqlite(), short_history);
     const auto target = prepared(database_site::sqlite(), true);
@@ -251,9 +251,7 @@ TEST_F(race, a_copy_onto_a_sqlite_target_another_program_writes_is_refused)
     auto copy = copy_db(*source, *target, true);
     expect_end(copy, 1, "the copy");
     (void)other.disconnect();
-    EXPECT_TRUE(copy.err().startsWith("vorden: 目标数据库正被另一个程序写着，没能锁住它："_ba))
-      << copy.err().toStdString();
-    EXPECT_TRUE(copy.err().endsWith("；什么也没有复制\n"_ba)) << copy.err().toStdString();
+    EXPECT_EQ(QString::fromUtf8(copy.err()), u"vorden: 目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制\n"_s);
     EXPECT_TRUE(copy.out().isEmpty()) << copy.out().toStdString();
     EXPECT_EQ(target->contents(), before);
 }
@@ -261,10 +259,10 @@ TEST_F(race, a_copy_onto_a_sqlite_target_another_program_writes_is_refused)
 // On SQLite a writer that comes while the copy runs waits for the copy's lock on its file, for as long as the busy
 // timeout lets it: each of its two writes either gets through afterwards or tells why it did not. The copy is not
 // disturbed.
-class race_on_sqlite : public race, public ::testing::WithParamInterface<bool>
+class copy_db_race_sqlite : public copy_db_race, public ::testing::WithParamInterface<bool>
 {};
 
-TEST_P(race_on_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_write)
+TEST_P(copy_db_race_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_write)
 {
     const bool on_target = GetParam();
     const auto source = source_site(database_site::sqlite(), long_history);
@@ -294,7 +292,7 @@ TEST_P(race_on_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_write)
     EXPECT_EQ(source->contents(), source_rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(sqlite, race_on_sqlite, ::testing::Values(true, false), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(sqlite, copy_db_race_sqlite, ::testing::Values(true, false), [](const auto& info) {
     return std::string(info.param ? "writer_on_the_target" : "writer_on_the_source");
 });
 
