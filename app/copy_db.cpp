@@ -263,6 +263,44 @@ result<row_checksum> target_checksum(transaction& target, const table_plan& plan
     return success(sum);
 }
 
+// Keeps every other program off the target's tables until the copy ends: one that was writing them is waited for,
+// one that comes later waits, its reads too, and then works on the copied rows. Without it a row written meanwhile
+// fails the whole copy at its read-back, or slips in after it, and a program that read the rows a --replace takes
+// away goes on deciding on them. On SQLite the write lock of the whole database does it (waiting up to the busy
+// timeout).
+status lock_target(transaction& target, const std::vector<table_plan>& plans)
+{
+    QStringList names;
+    for (const table_plan& p : plans)
+        names << p.target_name;
+    status locked = ok_status();
+    switch (target.sql_dialect()) {
+        case dialect::sqlite:
+            locked = target.lock_for_change(u"copy-db"_s);
+            break;
+        case dialect::postgresql:
+            // One statement for all of them: the tables are taken in the schema's order, each waited for in turn.
+            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s)));
+                !done)
+                locked = fail(done.error());
+            break;
+        case dialect::tsql:
+            for (const QString& name : names)
+                if (auto done = target.select_row(u"select count(*) from %1 with (tablockx, holdlock)"_s.arg(name));
+                    !done) {
+                    locked = fail(done.error());
+                    break;
+                }
+            break;
+    }
+    if (locked)
+        return ok_status();
+    // SQLite says so when another program held the database through the whole busy timeout.
+    if (target.sql_dialect() == dialect::sqlite && locked.error().contains(u"database is locked"_s))
+        return fail(u"目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制"_s);
+    return fail(u"没能锁住目标数据库的表：%1；什么也没有复制"_s.arg(locked.error()));
+}
+
 // Refuses a target with rows, or empties it when asked to replace them.
 status prepare_target(transaction& target, const std::vector<table_plan>& plans, bool replace)
 {
@@ -402,6 +440,8 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
     const auto plans = plan_tables(source, target);
     if (!plans)
         return failure(plans.error());
+    if (auto done = lock_target(target, plans.value()); !done)
+        return failure(done.error());
     if (auto done = prepare_target(target, plans.value(), options.replace); !done)
         return failure(done.error());
     std::vector<copied_table> copied;

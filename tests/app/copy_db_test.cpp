@@ -1,7 +1,6 @@
 #include "database_sites.h"
 
 #include "app/copy_db.h"
-#include "app/database_init.h"
 #include "app/database_tables.h"
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
@@ -21,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using namespace zr;
 using zr::test::database_site;
+using zr::test::prepared;
 using zr::test::vorden;
 
 namespace {
@@ -92,16 +92,6 @@ QStringList awkward_rows(int catalogue)
           .replace(u"{cadre}"_s, literal(cadre_50))
           .replace(u"{n}"_s, QString::number(catalogue));
     return rows;
-}
-
-std::unique_ptr<database_site> prepared(std::unique_ptr<database_site> site, bool demo = false)
-{
-    if (site)
-        if (auto done = init_database(site->params(), demo); !done) {
-            ADD_FAILURE() << done.error().toStdString();
-            return nullptr;
-        }
-    return site;
 }
 
 std::unique_ptr<database_site> awkward_source(int catalogue)

@@ -1,9 +1,12 @@
 #include "database_sites.h"
 
+#include "app/database_init.h"
 #include "app/database_tables.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 #include "tests/support/process_run.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -102,6 +105,16 @@ database_site::~database_site()
         (void)t.execute(u"drop schema if exists %1_report cascade"_s.arg(schema()));
         (void)t.disconnect();
     }
+}
+
+std::unique_ptr<database_site> prepared(std::unique_ptr<database_site> site, bool demo)
+{
+    if (site)
+        if (auto done = init_database(site->params(), demo); !done) {
+            ADD_FAILURE() << done.error().toStdString();
+            return nullptr;
+        }
+    return site;
 }
 
 connection_params database_site::params() const

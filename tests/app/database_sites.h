@@ -53,6 +53,10 @@ private:
     std::unique_ptr<test_db::test_database> server_; // the schema on the test server, dropped with the site
 };
 
+// The site with the schema made on it (init-db), and the demo data when asked; null (and a failure added) when that
+// failed, and null as it came without a server.
+std::unique_ptr<database_site> prepared(std::unique_ptr<database_site> site, bool demo = false);
+
 } // namespace zr::test
 
 #define ZR_NEED_SITE(site)                                                                                             \

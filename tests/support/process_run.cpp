@@ -86,6 +86,16 @@ bool started_program::wait(int timeout_ms)
     return !timed_out_;
 }
 
+bool started_program::running()
+{
+    if (!started_)
+        return false;
+    // The state changes only when the end is collected.
+    if (p_->state() != QProcess::NotRunning)
+        p_->waitForFinished(0);
+    return p_->state() != QProcess::NotRunning;
+}
+
 bool started_program::crashed() const
 {
     return started_ && p_->state() == QProcess::NotRunning && p_->exitStatus() == QProcess::CrashExit;

@@ -42,6 +42,8 @@ public:
     // the options when timeout_ms is negative. True when the program ended by itself in time; else it is killed.
     bool wait(int timeout_ms = -1);
 
+    // Whether it has not ended yet; asks without waiting.
+    bool running();
     bool timed_out() const { return timed_out_; }
     bool crashed() const;    // ended by a signal, its own or the kill
     int exit_code() const;   // -1 while running, when it crashed, could not start or ran out of time
