@@ -235,17 +235,16 @@ CREATE TABLE IF NOT EXISTS help_meshwork_hour (
 -- The prune of old runs drops their hours too.
 CREATE INDEX IF NOT EXISTS help_meshwork_hour_start ON help_meshwork_hour (hour_start);
 
--- The round trips of the measured runs per site, day and probe (every_probe as above), as a histogram of whole
--- milliseconds: the percentiles of a long period are read off it.
+-- The round trips of the measured runs per site, day and probe (probe '' for the runs stored without one), as a
+-- histogram of whole milliseconds: the percentiles of a long period are read off it, every probe's rows added up.
 CREATE TABLE IF NOT EXISTS help_meshwork_day_rtt (
     id varchar(20) NOT NULL,
     id_name varchar(100) NOT NULL,
-    every_probe integer NOT NULL,
     probe varchar(64) NOT NULL,
     day_start text NOT NULL,
     rtt integer NOT NULL,
     echoes integer NOT NULL,
-    PRIMARY KEY (id, id_name, every_probe, probe, day_start, rtt)
+    PRIMARY KEY (id, id_name, probe, day_start, rtt)
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_day_rtt_start ON help_meshwork_day_rtt (day_start);
 

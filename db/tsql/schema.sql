@@ -291,18 +291,17 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_hour_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_hour'))
 CREATE INDEX help_meshwork_hour_start ON dbo.help_meshwork_hour (hour_start);
 
--- The round trips of the measured runs per site, day and probe (every_probe as above), as a histogram of whole
--- milliseconds: the percentiles of a long period are read off it.
+-- The round trips of the measured runs per site, day and probe (probe '' for the runs stored without one), as a
+-- histogram of whole milliseconds: the percentiles of a long period are read off it, every probe's rows added up.
 IF OBJECT_ID(N'dbo.help_meshwork_day_rtt', N'U') IS NULL
 CREATE TABLE dbo.help_meshwork_day_rtt (
     id varchar(20) NOT NULL,
     id_name varchar(100) NOT NULL,
-    every_probe integer NOT NULL,
     probe varchar(64) NOT NULL,
     day_start datetime NOT NULL,
     rtt integer NOT NULL,
     echoes integer NOT NULL,
-    PRIMARY KEY (id, id_name, every_probe, probe, day_start, rtt)
+    PRIMARY KEY (id, id_name, probe, day_start, rtt)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_day_rtt_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_day_rtt'))

@@ -198,10 +198,11 @@ bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
            u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL SELECT %1 AS gid, %2 "
            u"AS gname, d.rtt AS v, d.echoes AS c FROM help_meshwork_day_rtt d JOIN sites s ON d.id = s.id AND "
-           u"d.id_name = s.id_name WHERE d.every_probe = ? AND d.probe = ? AND d.day_start >= %3 AND d.day_start < %3)"
+           u"d.id_name = s.id_name WHERE d.day_start >= %3 AND d.day_start < %3%4)"
            u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
-             per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t),
-           scope + QVariantList{ days.first, days.last });
+             per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t,
+             q.probe ? u" AND d.probe = ?"_s : QString()),
+           QVariantList{ days.first, days.last } + probe_value);
     st.add(cumulative_cte(u"summed"_s));
     st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
            percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname) "_s);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -77,18 +79,15 @@ QString inserted_time(dialect d)
     return d == dialect::tsql ? u"CONVERT(datetime, ?, 120)"_s : u"?"_s;
 }
 
-// Every run of the history once for every probe together and once more for its own probe, with its bucket: the
-// hour or the day it lies in.
-bound_sql scoped_runs(dialect d, bool by_day)
+// Every run of the history once for every probe together and once more for its own probe, with its hour.
+bound_sql scoped_runs(dialect d)
 {
     bound_sql s;
-    const QString bucket = by_day ? day_floor(d, u"h.run_time"_s) : hour_floor(d, u"h.run_time"_s);
     for (const bool every : { true, false }) {
         s.add(every ? u"src AS (SELECT "_s : u" UNION ALL SELECT "_s);
         s.add(u"h.id AS id, h.id_name AS id_name, %1 AS every_probe, %2 AS probe, %3 AS hb, h.run_time AS run_time, "
-              u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s.arg(every ? u"1"_s : u"0"_s,
-                                                                                       every ? u"''"_s : u"h.probe"_s,
-                                                                                       bucket));
+              u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s.arg(
+                every ? u"1"_s : u"0"_s, every ? u"''"_s : u"h.probe"_s, hour_floor(d, u"h.run_time"_s)));
         s.add(run_kind_sql(), run_kind_values());
         s.add(u" AS k FROM help_meshwork_history h WHERE h.id_name IS NOT NULL"_s +
               (every ? QString() : u" AND h.probe IS NOT NULL"_s));
@@ -96,14 +95,6 @@ bound_sql scoped_runs(dialect d, bool by_day)
     s.add(u")"_s);
     return s;
 }
-
-struct hour_values
-{
-    QString id, id_name, probe;
-    bool every = true;
-    run_kind kind = run_kind::untested;
-    int lost = 0;
-};
 
 } // namespace
 
@@ -186,50 +177,49 @@ QString bucket_columns()
 QString bucket_ctes(const QString& source, const QStringList& keys)
 {
     const QString k = keys.join(u", "_s);
+    const QString other = u"CASE WHEN k = 'd' THEN 0 ELSE 1 END"_s;
     // A run's island is the number of runs that are not "不通" up to it: the "不通" runs of one streak share it, the
-    // streak at the bucket's start has 0 and the one at its end the bucket's count of other runs.
-    return u", rs AS (SELECT %1, run_time, rtt1, rtt2, rtt3, rtt4, k, SUM(CASE WHEN k = 'd' THEN 0 ELSE 1 END) OVER "
-           u"(PARTITION BY %1 ORDER BY run_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island FROM %2)"_s
-             .arg(k, source) +
+    // streak at the bucket's start has 0 and the one at its end the bucket's count of other runs (breaks). Both
+    // windows take the one order, so the runs are sorted once.
+    return u", rs AS (SELECT %1, run_time, rtt1, rtt2, rtt3, rtt4, k, SUM(%3) OVER (PARTITION BY %1 ORDER BY run_time "
+           u"ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island, SUM(%3) OVER (PARTITION BY %1 ORDER BY "
+           u"run_time ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS breaks FROM %2)"_s.arg(k, source, other) +
            u", rt AS (SELECT %1, COUNT(*) AS runs, SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END) AS measured, "
            u"SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END) AS behind, "
            u"SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN %2 ELSE 0 END) AS "
-           u"lost, SUM(CASE WHEN k = 'd' THEN 0 ELSE 1 END) AS breaks, MIN(run_time) AS first_time, MAX(run_time) AS "
-           u"last_time FROM rs GROUP BY %1)"_s.arg(k, lost_echoes_sql()) +
-           u", ri AS (SELECT %1, island, COUNT(*) AS len, MIN(run_time) AS s, MAX(run_time) AS e FROM rs WHERE k = 'd' "
-           u"GROUP BY %1, island)"_s.arg(k) +
-           u", rr AS (SELECT %1, len, s, e, ROW_NUMBER() OVER (PARTITION BY %1 ORDER BY len DESC, s) AS rn FROM ri)"_s
-             .arg(k) +
+           u"lost, MIN(run_time) AS first_time, MAX(run_time) AS last_time, SUM(CASE WHEN k = 'd' AND island = 0 THEN 1 "
+           u"ELSE 0 END) AS lead_len, MAX(CASE WHEN k = 'd' AND island = 0 THEN run_time END) AS lead_end, SUM(CASE "
+           u"WHEN k = 'd' AND island = breaks THEN 1 ELSE 0 END) AS trail_len, MIN(CASE WHEN k = 'd' AND island = "
+           u"breaks THEN run_time END) AS trail_start FROM rs GROUP BY %1)"_s.arg(k, lost_echoes_sql()) +
+           u", ri AS (SELECT %1, COUNT(*) AS len, MIN(run_time) AS s, MAX(run_time) AS e FROM rs WHERE k = 'd' GROUP "
+           u"BY %1, island)"_s.arg(k) +
+           // Of the longest streaks the earliest: it has the least start and the least end alike.
+           u", rm AS (SELECT %1, len, s, e, MAX(len) OVER (PARTITION BY %1) AS top FROM ri)"_s.arg(k) +
+           u", rw AS (SELECT %1, MAX(len) AS best_len, MIN(s) AS best_start, MIN(e) AS best_end FROM rm WHERE len = top "
+           u"GROUP BY %1)"_s.arg(k) +
            u", rb AS (SELECT %1, t.runs, t.measured, t.reachable, t.behind, t.maint, t.lost, t.first_time, t.last_time, "
-           u"COALESCE(l.len, 0) AS lead_len, l.e AS lead_end, COALESCE(z.len, 0) AS trail_len, z.s AS trail_start, "
-           u"COALESCE(w.len, 0) AS best_len, w.s AS best_start, w.e AS best_end FROM rt t LEFT JOIN ri l ON %2 AND "
-           u"l.island = 0 LEFT JOIN ri z ON %3 AND z.island = t.breaks LEFT JOIN rr w ON %4 AND w.rn = 1)"_s.arg(
-             prefixed(u"t."_s, keys),
-             equal_keys(u"l"_s, u"t"_s, keys),
-             equal_keys(u"z"_s, u"t"_s, keys),
-             equal_keys(u"w"_s, u"t"_s, keys));
+           u"t.lead_len, t.lead_end, t.trail_len, t.trail_start, COALESCE(w.best_len, 0) AS best_len, w.best_start, "
+           u"w.best_end FROM rt t LEFT JOIN rw w ON %2)"_s.arg(prefixed(u"t."_s, keys), equal_keys(u"w"_s, u"t"_s, keys));
 }
 
-status add_run_to_rollup(transaction& sqlca,
-                         const std::vector<history_row>& rows,
-                         const std::vector<bool>& in_maintenance,
-                         const QDateTime& at)
-{
-    const dialect d = sqlca.sql_dialect();
-    const QString when = zone_free_time_text(at);
-    const QString hour = zone_free_time_text(hour_of(at));
-    const QString hour_end = zone_free_time_text(hour_of(at).addSecs(3600));
-    const QString day = zone_free_time_text(day_of(at));
-    std::vector<size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return std::tie(rows[a].id, rows[a].id_name) < std::tie(rows[b].id, rows[b].id_name);
-    });
+namespace {
 
+const QString hour_key = u"id, id_name, every_probe, probe, hour_start"_s;
+const QString day_columns = u"id, id_name, probe, day_start, rtt, echoes"_s;
+const QString day_key = u"id, id_name, probe, day_start, rtt"_s;
+
+QString hour_columns()
+{
+    return u"id, id_name, every_probe, probe, hour_start, hour_end, "_s + bucket_columns() + u", in_order"_s;
+}
+
+// How a row of the rollup takes in the runs of one run (the new row): the counts add up; the streaks follow the runs
+// only while they come in order, which in_order keeps. A "不通" run is a new row whose lead_len is 1. Every
+// right-hand side reads the row as it was.
+QStringList hour_sets(dialect d)
+{
     const QString old_row = d == dialect::tsql ? u"o."_s : hour_table + u"."_s;
     const QString new_row = d == dialect::tsql ? u"n."_s : u"excluded."_s;
-    // Every right-hand side reads the row as it was. A "不通" run is the row's lead_len of 1; the streaks follow
-    // the runs only while they come in order, which in_order keeps.
     const QString down = new_row + u"lead_len = 1"_s;
     const QString grows = u"%1 AND %2trail_len + 1 > %2best_len"_s.arg(down, old_row);
     const QString streak_start =
@@ -241,7 +231,8 @@ status add_run_to_rollup(transaction& sqlca,
               old_row, new_row)
          << u"last_time = CASE WHEN %2last_time > %1last_time THEN %2last_time ELSE %1last_time END"_s.arg(old_row,
                                                                                                             new_row)
-         << u"in_order = CASE WHEN %2first_time > %1last_time THEN %1in_order ELSE 0 END"_s.arg(old_row, new_row)
+         << u"in_order = CASE WHEN %2in_order = 1 AND %2first_time > %1last_time THEN %1in_order ELSE 0 END"_s.arg(
+              old_row, new_row)
          << u"lead_len = CASE WHEN %1lead_len = %1runs AND %2 THEN %1lead_len + 1 ELSE %1lead_len END"_s.arg(old_row,
                                                                                                               down)
          << u"lead_end = CASE WHEN %1lead_len = %1runs AND %2 THEN %3last_time ELSE %1lead_end END"_s.arg(
@@ -251,89 +242,179 @@ status add_run_to_rollup(transaction& sqlca,
          << u"best_len = CASE WHEN %1 THEN %2trail_len + 1 ELSE %2best_len END"_s.arg(grows, old_row)
          << u"best_start = CASE WHEN %1 THEN %2 ELSE %3best_start END"_s.arg(grows, streak_start, old_row)
          << u"best_end = CASE WHEN %1 THEN %2last_time ELSE %3best_end END"_s.arg(grows, new_row, old_row);
+    return sets;
+}
 
-    const QString hour_columns = u"id, id_name, every_probe, probe, hour_start, hour_end, "_s + bucket_columns() +
-                                 u", in_order"_s;
+// The statement that adds the rows `source` gives (the columns of hour_columns(), or of day_columns) to a table of
+// the rollup: SQLite's and PostgreSQL's upsert, Transact-SQL's MERGE.
+QString upsert(dialect d, const QString& table, const QString& source, bool hours)
+{
+    const QString columns = hours ? hour_columns() : day_columns;
+    const QString key = hours ? hour_key : day_key;
+    if (d == dialect::tsql)
+        return u"MERGE %1 WITH (HOLDLOCK) AS o USING (%2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET %5 WHEN NOT "
+               u"MATCHED THEN INSERT (%3) VALUES (%6);"_s.arg(table,
+                                                         source,
+                                                         columns,
+                                                         equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
+                                                         hours ? hour_sets(d).join(u", "_s)
+                                                               : u"echoes = o.echoes + n.echoes"_s,
+                                                         prefixed(u"n."_s, columns.split(u", "_s)));
+    return u"INSERT INTO %1 (%2) %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
+      table,
+      columns,
+      source,
+      key,
+      hours ? hour_sets(d).join(u", "_s) : u"echoes = %1.echoes + excluded.echoes"_s.arg(table));
+}
+
+// The rows of the run just stored in the open transaction, found again by what only they have: on SQLite their rowids
+// from the first one on (the transaction has held the write lock since it stored that row), on PostgreSQL the run's
+// time and the transaction's own id. Its values: the first rowid, or the run's time.
+QString stored_run_filter(dialect d)
+{
+    if (d == dialect::sqlite)
+        return u"h.rowid >= ?"_s;
+    return u"h.run_time = CAST(? AS timestamp(0)) AND h.xmin::text = (txid_current() % 4294967296)::text"_s;
+}
+
+status add_stored_run(transaction& sqlca, const QDateTime& at, long long first_rowid)
+{
+    const dialect d = sqlca.sql_dialect();
+    const QString t = bound_time(d);
+    const QVariant marker = d == dialect::sqlite ? QVariant(first_rowid) : QVariant(zone_free_time_text(at));
+    // A site met twice in one run (two rows of one address and name) adds both at once, its streaks then read from
+    // its runs: one statement may not change a row of the rollup twice.
+    const QString run_rows = u"(SELECT h.id AS id, h.id_name AS id_name, h.probe AS probe, h.run_time AS run_time, "
+                             u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s +
+                             run_kind_sql() + u" AS k FROM help_meshwork_history h WHERE "_s + stored_run_filter(d) +
+                             u" AND h.id_name IS NOT NULL)"_s;
+    const QString one_down = u"CASE WHEN COUNT(*) = 1 THEN SUM(CASE WHEN r.k = 'd' THEN 1 ELSE 0 END) ELSE 0 END"_s;
+    const QString down_at = u"CASE WHEN %1 = 1 THEN MAX(r.run_time) END"_s.arg(one_down);
+    const QString probe = u"CASE WHEN s.every_probe = 1 THEN '' ELSE r.probe END"_s;
+    const QString hours =
+      u"SELECT r.id, r.id_name, s.every_probe, %1, %2, %2, COUNT(*), SUM(CASE WHEN r.k IN ('u', 'd') THEN 1 ELSE 0 "
+      u"END), SUM(CASE WHEN r.k = 'u' THEN 1 ELSE 0 END), SUM(CASE WHEN r.k = 'b' THEN 1 ELSE 0 END), SUM(CASE WHEN "
+      u"r.k = 'm' THEN 1 ELSE 0 END), SUM(CASE WHEN r.k IN ('u', 'd') THEN %3 ELSE 0 END), MIN(r.run_time), "
+      u"MAX(r.run_time), %4, %5, %4, %5, %4, %5, %5, CASE WHEN COUNT(*) = 1 THEN 1 ELSE 0 END FROM %6 r CROSS JOIN "
+      u"(SELECT 1 AS every_probe UNION ALL SELECT 0) s WHERE s.every_probe = 1 OR r.probe IS NOT NULL GROUP BY r.id, "
+      u"r.id_name, s.every_probe, %1 ORDER BY r.id, r.id_name, s.every_probe"_s.arg(probe, t, lost_echoes_sql().replace(u"rtt"_s, u"r.rtt"_s), one_down,
+                                            down_at, run_rows);
+    const QVariantList values = QVariantList{ zone_free_time_text(hour_of(at)),
+                                              zone_free_time_text(hour_of(at).addSecs(3600)) } +
+                                run_kind_values() + QVariantList{ marker };
+    if (const auto done = sqlca.execute(upsert(d, hour_table, hours, true), values); !done)
+        return fail(done.error());
+    const QString echoes = u"SELECT r.id AS id, r.id_name AS id_name, COALESCE(r.probe, '') AS probe, "_s +
+                           four_echoes_sql(run_rows) + u" WHERE r.k IN ('u', 'd')"_s;
+    const QString days = u"SELECT x.id, x.id_name, x.probe, %1, x.v, COUNT(*) FROM (%2) x WHERE x.v IS NOT NULL GROUP "
+                         u"BY x.id, x.id_name, x.probe, x.v ORDER BY x.id, x.id_name, x.probe, x.v"_s.arg(t, echoes);
+    const QVariantList day_values = QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() +
+                                    QVariantList{ marker };
+    if (const auto done = sqlca.execute(upsert(d, day_table, days, false), day_values); !done)
+        return fail(done.error());
+    return ok_status();
+}
+
+// Transact-SQL has neither: the run's rows are sent again as values, many runs to a statement (2100 values at most;
+// a site met again begins the next one).
+status add_run_as_values(transaction& sqlca,
+                         const std::vector<history_row>& rows,
+                         const std::vector<bool>& in_maintenance,
+                         const QDateTime& at)
+{
+    const dialect d = sqlca.sql_dialect();
+    const QString when = zone_free_time_text(at);
+    const QString hour = zone_free_time_text(hour_of(at));
+    const QString hour_end = zone_free_time_text(hour_of(at).addSecs(3600));
+    const QString day = zone_free_time_text(day_of(at));
     const QString t = inserted_time(d);
     const QString hour_row = u"(?, ?, ?, ?, %1, %1, 1, ?, ?, ?, ?, ?, %1, %1, ?, %1, ?, %1, ?, %1, %1, 1)"_s.arg(t);
-    const QString day_row = u"(?, ?, ?, ?, %1, ?, ?)"_s.arg(t);
-
+    const QString day_row = u"(?, ?, ?, %1, ?, ?)"_s.arg(t);
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tie(rows[a].id, rows[a].id_name) < std::tie(rows[b].id, rows[b].id_name);
+    });
+    constexpr int runs_a_statement = 40;
+    QStringList hour_rows;
+    QVariantList hour_values;
+    std::set<std::pair<QString, QString>> in_statement;
+    const auto flush_hours = [&]() -> status {
+        if (hour_rows.isEmpty())
+            return ok_status();
+        const auto done =
+          sqlca.execute(upsert(d, hour_table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
+        hour_rows.clear();
+        hour_values.clear();
+        in_statement.clear();
+        return done ? ok_status() : fail(done.error());
+    };
+    std::map<std::tuple<QString, QString, QString, long long>, int> day_echoes;
     for (const size_t i : order) {
         const history_row& r = rows[i];
         if (r.id_name.isNull())
             continue; // stored without a name: no site of the tree, never in the figures
         const run_kind kind = kind_of_run(r.grade.status, r.behind_parent, i < in_maintenance.size() && in_maintenance[i]);
         const bool measured = kind == run_kind::reachable || kind == run_kind::down;
+        const bool is_down = kind == run_kind::down;
         int lost = 0;
-        std::map<long long, int> echoes;
         for (size_t e = 0; e < 4; ++e) {
             const bool back = e < r.round_trips.size() && r.round_trips[e];
             lost += back ? 0 : 1;
             if (back && measured)
-                ++echoes[*r.round_trips[e]];
+                ++day_echoes[{ r.id, r.id_name, r.probe, *r.round_trips[e] }];
         }
-        const bool is_down = kind == run_kind::down;
-        const QVariant none(QMetaType(QMetaType::QString));
-        const QVariant down_at = is_down ? QVariant(when) : none;
+        if (in_statement.count({ r.id, r.id_name }) || int(in_statement.size()) >= runs_a_statement)
+            if (const status s = flush_hours(); !s)
+                return s;
+        in_statement.insert({ r.id, r.id_name });
         std::vector<std::pair<int, QString>> scopes;
         if (!r.probe.isEmpty())
             scopes.emplace_back(0, r.probe);
         scopes.emplace_back(1, QString(u""_s));
-
-        QStringList hour_rows;
-        QVariantList values;
+        const QVariant down_at = is_down ? QVariant(when) : QVariant(QMetaType(QMetaType::QString));
         for (const auto& [every, probe] : scopes) {
             hour_rows << hour_row;
-            values << r.id << r.id_name << every << probe << hour << hour_end << (measured ? 1 : 0)
-                   << (kind == run_kind::reachable ? 1 : 0) << (kind == run_kind::behind ? 1 : 0)
-                   << (kind == run_kind::maintenance ? 1 : 0) << (measured ? lost : 0) << when << when
-                   << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at
-                   << down_at;
+            hour_values << r.id << r.id_name << every << probe << hour << hour_end << (measured ? 1 : 0)
+                        << (kind == run_kind::reachable ? 1 : 0) << (kind == run_kind::behind ? 1 : 0)
+                        << (kind == run_kind::maintenance ? 1 : 0) << (measured ? lost : 0) << when << when
+                        << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0)
+                        << down_at << down_at;
         }
-        const QString key = u"id, id_name, every_probe, probe, hour_start"_s;
-        QString upsert;
-        if (d == dialect::tsql) {
-            upsert = u"MERGE %1 WITH (HOLDLOCK) AS o USING (VALUES %2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET %5 "
-                     u"WHEN NOT MATCHED THEN INSERT (%3) VALUES (%6);"_s.arg(hour_table,
-                                                                         hour_rows.join(u", "_s),
-                                                                         hour_columns,
-                                                                         equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
-                                                                         sets.join(u", "_s),
-                                                                         prefixed(u"n."_s, hour_columns.split(u", "_s)));
-        } else {
-            upsert = u"INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
-              hour_table, hour_columns, hour_rows.join(u", "_s), key, sets.join(u", "_s));
+    }
+    if (const status s = flush_hours(); !s)
+        return s;
+    constexpr int echo_rows_a_statement = 250;
+    QStringList day_rows;
+    QVariantList day_values;
+    for (auto it = day_echoes.begin(); it != day_echoes.end(); ++it) {
+        const auto& [id, id_name, probe, rtt] = it->first;
+        day_rows << day_row;
+        day_values << id << id_name << probe << day << rtt << it->second;
+        if (day_rows.size() == echo_rows_a_statement || std::next(it) == day_echoes.end()) {
+            if (const auto done =
+                  sqlca.execute(upsert(d, day_table, u"VALUES "_s + day_rows.join(u", "_s), false), day_values);
+                !done)
+                return fail(done.error());
+            day_rows.clear();
+            day_values.clear();
         }
-        if (const auto done = sqlca.execute(upsert, values); !done)
-            return fail(done.error());
-
-        if (echoes.empty())
-            continue;
-        QStringList day_rows;
-        QVariantList day_values;
-        for (const auto& [every, probe] : scopes)
-            for (const auto& [rtt, n] : echoes) {
-                day_rows << day_row;
-                day_values << r.id << r.id_name << every << probe << day << rtt << n;
-            }
-        const QString day_columns = u"id, id_name, every_probe, probe, day_start, rtt, echoes"_s;
-        const QString day_key = u"id, id_name, every_probe, probe, day_start, rtt"_s;
-        QString add_echoes;
-        if (d == dialect::tsql)
-            add_echoes = u"MERGE %1 WITH (HOLDLOCK) AS o USING (VALUES %2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET "
-                         u"echoes = o.echoes + n.echoes WHEN NOT MATCHED THEN INSERT (%3) VALUES (%5);"_s.arg(
-                           day_table,
-                           day_rows.join(u", "_s),
-                           day_columns,
-                           equal_keys(u"o"_s, u"n"_s, day_key.split(u", "_s)),
-                           prefixed(u"n."_s, day_columns.split(u", "_s)));
-        else
-            add_echoes = u"INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (%4) DO UPDATE SET echoes = %1.echoes + "
-                         u"excluded.echoes"_s.arg(day_table, day_columns, day_rows.join(u", "_s), day_key);
-        if (const auto done = sqlca.execute(add_echoes, day_values); !done)
-            return fail(done.error());
     }
     return ok_status();
+}
+
+} // namespace
+
+status add_run_to_rollup(transaction& sqlca,
+                         const std::vector<history_row>& rows,
+                         const std::vector<bool>& in_maintenance,
+                         const QDateTime& at,
+                         long long first_rowid)
+{
+    if (sqlca.sql_dialect() == dialect::tsql)
+        return add_run_as_values(sqlca, rows, in_maintenance, at);
+    return add_stored_run(sqlca, at, first_rowid);
 }
 
 result<bool> history_rollup_ready(transaction& sqlca)
@@ -357,7 +438,7 @@ status rebuild_history_rollup(transaction& sqlca)
             return fail(done.error());
     const QStringList keys{ u"id"_s, u"id_name"_s, u"every_probe"_s, u"probe"_s, u"hb"_s };
     bound_sql hours;
-    hours.add(u"WITH "_s).add(scoped_runs(d, false));
+    hours.add(u"WITH "_s).add(scoped_runs(d));
     hours.add(bucket_ctes(u"src"_s, keys) +
               u" INSERT INTO %1 (id, id_name, every_probe, probe, hour_start, hour_end, %2, in_order) SELECT id, "
               u"id_name, every_probe, probe, hb, %3, %2, 1 FROM rb"_s.arg(
@@ -365,13 +446,14 @@ status rebuild_history_rollup(transaction& sqlca)
     if (const auto done = sqlca.execute(hours.sql, hours.values); !done)
         return fail(done.error());
     bound_sql days;
-    days.add(u"WITH "_s).add(scoped_runs(d, true));
-    days.add(u", ech AS (SELECT r.id AS id, r.id_name AS id_name, r.every_probe AS every_probe, r.probe AS probe, "
-             u"r.hb AS hb, "_s +
+    days.add(u"WITH src AS (SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, %1 AS hb, "
+             u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s.arg(day_floor(d, u"h.run_time"_s)));
+    days.add(run_kind_sql(), run_kind_values());
+    days.add(u" AS k FROM help_meshwork_history h WHERE h.id_name IS NOT NULL), ech AS (SELECT r.id AS id, r.id_name "
+             u"AS id_name, r.probe AS probe, r.hb AS hb, "_s +
              four_echoes_sql(u"src"_s) +
-             u" WHERE r.k IN ('u', 'd')) INSERT INTO %1 (id, id_name, every_probe, probe, day_start, rtt, echoes) "
-             u"SELECT id, id_name, every_probe, probe, hb, v, COUNT(*) FROM ech WHERE v IS NOT NULL GROUP BY id, "
-             u"id_name, every_probe, probe, hb, v"_s.arg(day_table));
+             u" WHERE r.k IN ('u', 'd')) INSERT INTO %1 (%2) SELECT id, id_name, probe, hb, v, COUNT(*) FROM ech WHERE "
+             u"v IS NOT NULL GROUP BY id, id_name, probe, hb, v"_s.arg(day_table, day_columns));
     if (const auto done = sqlca.execute(days.sql, days.values); !done)
         return fail(done.error());
     return ok_status();
@@ -401,19 +483,17 @@ std::vector<prune_statement> history_prune_statements(dialect d)
 {
     const QString at = bound_time(d);
     // The echoes of the pruned measured runs of the day the cut falls in, per row of the day histogram.
-    const QString pruned_runs =
-      u"SELECT h.id AS id, h.id_name AS id_name, %1 AS every_probe, %2 AS probe, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 "
-      u"AS rtt3, h.rtt4 AS rtt4, CASE WHEN h.in_maintenance = 0 AND h.behind_parent = 0 AND h.status IN (?, ?, ?) THEN "
-      u"'u' ELSE 'x' END AS k FROM help_meshwork_history h WHERE h.run_time >= %3 AND h.run_time < %3 AND h.id_name IS "
-      u"NOT NULL"_s;
-    const QString cut_runs = pruned_runs.arg(u"1"_s, u"''"_s, at) + u" UNION ALL "_s +
-                             pruned_runs.arg(u"0"_s, u"h.probe"_s, at) + u" AND h.probe IS NOT NULL"_s;
-    const QString echoes = u"SELECT id, id_name, every_probe, probe, v, COUNT(*) AS c FROM (SELECT r.id AS id, r.id_name "
-                           u"AS id_name, r.every_probe AS every_probe, r.probe AS probe, "_s +
+    const QString cut_runs =
+      u"SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, h.rtt1 AS rtt1, h.rtt2 AS rtt2, "
+      u"h.rtt3 AS rtt3, h.rtt4 AS rtt4, CASE WHEN h.in_maintenance = 0 AND h.behind_parent = 0 AND h.status IN (?, ?, "
+      u"?) THEN 'u' ELSE 'x' END AS k FROM help_meshwork_history h WHERE h.run_time >= %1 AND h.run_time < %1 AND "
+      u"h.id_name IS NOT NULL"_s.arg(at);
+    const QString echoes = u"SELECT id, id_name, probe, v, COUNT(*) AS c FROM (SELECT r.id AS id, r.id_name AS id_name, "
+                           u"r.probe AS probe, "_s +
                            four_echoes_sql(u"(%1)"_s.arg(cut_runs)) +
-                           u" WHERE r.k = 'u') x WHERE v IS NOT NULL GROUP BY id, id_name, every_probe, probe, v"_s;
-    const QString matches = u"%1.id = x.id AND %1.id_name = x.id_name AND %1.every_probe = x.every_probe AND "
-                            u"%1.probe = x.probe AND %1.rtt = x.v AND %1.day_start = %2"_s;
+                           u" WHERE r.k = 'u') x WHERE v IS NOT NULL GROUP BY id, id_name, probe, v"_s;
+    const QString matches = u"%1.id = x.id AND %1.id_name = x.id_name AND %1.probe = x.probe AND %1.rtt = x.v AND "
+                            u"%1.day_start = %2"_s;
     const QString subtract =
       d == dialect::tsql
         ? u"UPDATE d SET echoes = d.echoes - x.c FROM %1 d JOIN (%2) x ON %3"_s.arg(
@@ -443,7 +523,7 @@ status prune_history(transaction& sqlca, const QDateTime& cutoff)
         { hour },
         { hour },
         { day },
-        run_kind_values() + QVariantList{ day, at } + run_kind_values() + QVariantList{ day, at, day },
+        run_kind_values() + QVariantList{ day, at, day },
         { day },
         { at },
     };

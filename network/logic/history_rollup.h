@@ -56,13 +56,16 @@ QString bucket_ctes(const QString& source, const QStringList& keys);
 // The columns of help_meshwork_hour that bucket_ctes gives, in order.
 QString bucket_columns();
 
-// Adds the rows of one run, stored at `at` (the server's time, as run_time was written), to the rollup; in_maintenance
-// holds the marks the rows were stored with. The rows are taken in the order of their keys, so that two probes
-// storing at once lock the rollup's rows in one order and never wait for each other in a circle.
+// Adds the run just stored in the open transaction at `at` (the server's time, as run_time was written) to the
+// rollup: SQLite and PostgreSQL read the run's rows back (first_rowid: on SQLite the rowid of its first row), so that
+// a run of thousands of sites costs two statements; Transact-SQL is sent the rows and the marks they were stored with
+// (in_maintenance) again. Rows are taken in the order of their keys, so that two probes storing at once lock the
+// rollup's rows in one order and never wait for each other in a circle.
 status add_run_to_rollup(transaction& sqlca,
                          const std::vector<history_row>& rows,
                          const std::vector<bool>& in_maintenance,
-                         const QDateTime& at);
+                         const QDateTime& at,
+                         long long first_rowid);
 
 // Whether the rollup holds what the history holds: it has rows, or the history has none. A database whose history
 // was written before the rollup existed has runs and no rollup until it is made.

@@ -306,7 +306,18 @@ status auto_end_recovered(transaction& sqlca, const std::vector<QString>& reacha
     // Recovered means reachable again after a run of the period found it down: a site put into maintenance before
     // the work takes it down is still reachable at the first run, and that must not end the period.
     const QString when = maintenance_time_text(at);
+    // Few periods end by themselves, and a run has thousands of sites: the open ones are asked for first.
+    const auto open = sqlca.select(u"SELECT DISTINCT id FROM help_meshwork_maintenance WHERE auto_end = 1 AND ended_at "
+                                   u"IS NULL AND starts_at <= ? AND ends_at > ?"_s,
+                                   { when, when });
+    if (!open)
+        return fail(open.error());
+    std::set<QString> waiting;
+    for (const row_values& v : *open)
+        waiting.insert(v.at(0).toString());
     for (const QString& id : reachable_ids) {
+        if (!waiting.count(id))
+            continue;
         const auto ended = sqlca.execute(
           u"UPDATE help_meshwork_maintenance SET ended_at = ? WHERE id = ? AND auto_end = 1 AND ended_at IS NULL AND "
           "starts_at <= ? AND ends_at > ? AND EXISTS (SELECT 1 FROM help_meshwork_history h WHERE h.id = "

@@ -69,29 +69,38 @@ status store_history(transaction& sqlca,
     const result<std::vector<bool>> in_maintenance = maintenance_marks(sqlca, sites, wall_clock);
     if (!in_maintenance)
         return failed(in_maintenance.error());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const history_row& r = rows[i];
+    // Many rows to a statement: a run of thousands of sites makes few round trips. SQLite's driver looks each bound
+    // value's name up in a list, so its statements stay short.
+    const qsizetype rows_a_statement = sqlca.sql_dialect() == dialect::sqlite ? 8 : 50;
+    const QString columns = u"run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, "
+                            u"probe, in_maintenance, jitter"_s;
+    long long first_rowid = 0;
+    for (size_t from = 0; from < rows.size(); from += size_t(rows_a_statement)) {
+        QStringList placeholders;
+        QVariantList values;
+        for (size_t i = from; i < std::min(rows.size(), from + size_t(rows_a_statement)); ++i) {
+            const history_row& r = rows[i];
+            placeholders << u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+            values << at << r.id_name << r.id << trip_value(r.round_trips, 0) << trip_value(r.round_trips, 1)
+                   << trip_value(r.round_trips, 2) << trip_value(r.round_trips, 3) << r.grade.status << r.grade.quality
+                   << r.grade.score << (r.behind_parent ? 1 : 0)
+                   << (r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe))
+                   << ((*in_maintenance)[i] ? 1 : 0)
+                   << (r.jitter ? QVariant(*r.jitter) : QVariant(QMetaType(QMetaType::Double)));
+        }
         const auto stored = sqlca.execute(
-          u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, "
-          "behind_parent, probe, in_maintenance, jitter) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-          { at,
-            r.id_name,
-            r.id,
-            trip_value(r.round_trips, 0),
-            trip_value(r.round_trips, 1),
-            trip_value(r.round_trips, 2),
-            trip_value(r.round_trips, 3),
-            r.grade.status,
-            r.grade.quality,
-            r.grade.score,
-            r.behind_parent ? 1 : 0,
-            r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe),
-            (*in_maintenance)[i] ? 1 : 0,
-            r.jitter ? QVariant(*r.jitter) : QVariant(QMetaType(QMetaType::Double)) });
+          u"INSERT INTO help_meshwork_history (%1) VALUES %2"_s.arg(columns, placeholders.join(u", "_s)), values);
         if (!stored)
             return failed(stored.error());
+        if (from == 0 && sqlca.sql_dialect() == dialect::sqlite) {
+            // The rows of one statement take rowids one after another, the first statement's first one the least.
+            const auto last = sqlca.select_row(u"SELECT last_insert_rowid()"_s);
+            if (!last || !*last)
+                return failed(last ? u"读不出刚存入的记录"_s : last.error());
+            first_rowid = (*last)->at(0).toLongLong() - (long long)(placeholders.size()) + 1;
+        }
     }
-    if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock); !summed)
+    if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock, first_rowid); !summed)
         return failed(summed.error());
     if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
         return failed(ended.error());

@@ -387,10 +387,16 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
         ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, status, rtt1, rtt2, rtt3, "
                               u"rtt4, behind_parent, in_maintenance, probe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                               values));
-        const status kept = add_run_to_rollup(t, { m.row }, { m.maintenance }, m.at);
+        long long first = 0;
+        if (GetParam() == dialect::sqlite) {
+            const auto rowid = t.select_row(u"SELECT last_insert_rowid()"_s);
+            ASSERT_TRUE(rowid && *rowid);
+            first = (*rowid)->at(0).toLongLong();
+        }
+        const status kept = add_run_to_rollup(t, { m.row }, { m.maintenance }, m.at, first);
         ASSERT_TRUE(kept) << kept.error().toStdString();
+        ASSERT_TRUE(t.commit()); // each run its own transaction, as the monitor stores it
     }
-    ASSERT_TRUE(t.commit());
     const auto late = t.select_row(u"SELECT COUNT(*) FROM help_meshwork_hour WHERE in_order = 0"_s);
     ASSERT_TRUE(late && *late);
     EXPECT_GT((*late)->at(0).toLongLong(), 0) << "no run came in late";
