@@ -1,6 +1,8 @@
 #include "network/logic/history_rollup.h"
 
 #include "network/logic/ping_grading.h"
+#include "platform/core/bulk_writer.h"
+#include "platform/core/raw_cell.h"
 
 #include <algorithm>
 #include <map>
@@ -33,67 +35,11 @@ QString prefixed(const QString& prefix, const QStringList& keys)
     return out.join(u", "_s);
 }
 
-QString hour_floor(dialect d, const QString& t)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return u"strftime('%Y-%m-%d %H:00:00', %1)"_s.arg(t);
-        case dialect::postgresql:
-            return u"date_trunc('hour', %1)"_s.arg(t);
-        case dialect::tsql:
-            return u"DATEADD(hour, DATEDIFF(hour, 0, %1), 0)"_s.arg(t);
-    }
-    return {};
-}
-
-QString day_floor(dialect d, const QString& t)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return u"strftime('%Y-%m-%d 00:00:00', %1)"_s.arg(t);
-        case dialect::postgresql:
-            return u"date_trunc('day', %1)"_s.arg(t);
-        case dialect::tsql:
-            return u"DATEADD(day, DATEDIFF(day, 0, %1), 0)"_s.arg(t);
-    }
-    return {};
-}
-
-QString hour_after(dialect d, const QString& t)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return u"datetime(%1, '+1 hour')"_s.arg(t);
-        case dialect::postgresql:
-            return u"(%1 + interval '1 hour')"_s.arg(t);
-        case dialect::tsql:
-            return u"DATEADD(hour, 1, %1)"_s.arg(t);
-    }
-    return {};
-}
-
 // A time bound into a row that is inserted: PostgreSQL takes the column's type for it, Transact-SQL is told the
 // text's form so that no language setting reads the day as the month.
 QString inserted_time(dialect d)
 {
     return d == dialect::tsql ? u"CONVERT(datetime, ?, 120)"_s : u"?"_s;
-}
-
-// Every run of the history once for every probe together and once more for its own probe, with its hour.
-bound_sql scoped_runs(dialect d)
-{
-    bound_sql s;
-    for (const bool every : { true, false }) {
-        s.add(every ? u"src AS (SELECT "_s : u" UNION ALL SELECT "_s);
-        s.add(u"h.id AS id, h.id_name AS id_name, %1 AS every_probe, %2 AS probe, %3 AS hb, h.run_time AS run_time, "
-              u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s.arg(
-                every ? u"1"_s : u"0"_s, every ? u"''"_s : u"h.probe"_s, hour_floor(d, u"h.run_time"_s)));
-        s.add(run_kind_sql(), run_kind_values());
-        s.add(u" AS k FROM help_meshwork_history h WHERE h.id_name IS NOT NULL"_s +
-              (every ? QString() : u" AND h.probe IS NOT NULL"_s));
-    }
-    s.add(u")"_s);
-    return s;
 }
 
 } // namespace
@@ -430,32 +376,323 @@ result<bool> history_rollup_ready(transaction& sqlca)
     return success(true);
 }
 
+namespace {
+
+// One hour of one site (and one probe, or every probe) as it is made again from its runs, taken in their order.
+struct hour_bucket
+{
+    int every = 1;
+    QString probe;
+    QDateTime hour;
+    long long runs = 0, measured = 0, reachable = 0, behind = 0, maint = 0, lost = 0;
+    QDateTime first, last;
+    long long lead_len = 0, trail_len = 0, best_len = 0;
+    QDateTime lead_end, trail_start, best_start, best_end;
+    bool in_order = true;
+
+    // As the upsert of a stored run does it.
+    void add(run_kind kind, int lost_echoes, const QDateTime& t)
+    {
+        const bool down = kind == run_kind::down;
+        const bool measured_run = down || kind == run_kind::reachable;
+        if (runs > 0 && !(t > last))
+            in_order = false;
+        if (down && lead_len == runs) {
+            ++lead_len;
+            lead_end = t;
+        }
+        if (down) {
+            if (trail_len == 0)
+                trail_start = t;
+            ++trail_len;
+            if (trail_len > best_len) {
+                best_len = trail_len;
+                best_start = trail_start;
+                best_end = t;
+            }
+        } else {
+            trail_len = 0;
+            trail_start = {};
+        }
+        first = runs == 0 || t < first ? t : first;
+        last = runs == 0 || t > last ? t : last;
+        ++runs;
+        measured += measured_run ? 1 : 0;
+        reachable += kind == run_kind::reachable ? 1 : 0;
+        behind += kind == run_kind::behind ? 1 : 0;
+        maint += kind == run_kind::maintenance ? 1 : 0;
+        lost += measured_run ? lost_echoes : 0;
+    }
+};
+
+QVariant time_value(const QDateTime& t)
+{
+    return t.isValid() ? QVariant(zone_free_time_text(t)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// Rows into a table of the rollup in the engine's bulk way, or where it has none (ODBC) through statements of many
+// rows each; time_columns are bound in the dialect's way for times.
+class rollup_sink
+{
+public:
+    rollup_sink(transaction& sqlca, const QString& table, const QString& columns, std::vector<bool> time_columns)
+        : sqlca_(sqlca), table_(table), columns_(columns), times_(std::move(time_columns))
+    {
+    }
+
+    status open()
+    {
+        bulk_columns c;
+        c.names = columns_.split(u", "_s);
+        c.binary.assign(size_t(c.names.size()), false);
+        auto w = sqlca_.bulk_insert(table_, c);
+        if (!w)
+            return fail(w.error());
+        writer_ = std::move(w.value());
+        return ok_status();
+    }
+
+    status add(const QVariantList& row)
+    {
+        if (writer_) {
+            std::vector<QByteArray> texts(size_t(row.size()));
+            std::vector<raw_cell> cells(size_t(row.size()));
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                const QVariant& v = row[i];
+                raw_cell& c = cells[size_t(i)];
+                if (v.isNull()) {
+                    c.type = raw_cell::kind::null;
+                } else if (v.metaType().id() == QMetaType::QString) {
+                    texts[size_t(i)] = v.toString().toUtf8();
+                    c.type = raw_cell::kind::text;
+                    c.data = texts[size_t(i)].constData();
+                    c.size = texts[size_t(i)].size();
+                } else {
+                    c.type = raw_cell::kind::integer;
+                    c.integer = v.toLongLong();
+                }
+            }
+            return writer_->add(cells.data());
+        }
+        QStringList marks;
+        for (const bool time : times_)
+            marks << (time ? inserted_time(sqlca_.sql_dialect()) : u"?"_s);
+        rows_ << u"("_s + marks.join(u", "_s) + u")"_s;
+        values_ += row;
+        return values_.size() + row.size() > 1800 ? flush() : ok_status();
+    }
+
+    status finish()
+    {
+        if (writer_) {
+            const status done = writer_->finish();
+            writer_.reset();
+            return done;
+        }
+        return flush();
+    }
+
+private:
+    status flush()
+    {
+        if (rows_.isEmpty())
+            return ok_status();
+        const auto done = sqlca_.execute(
+          u"INSERT INTO %1 (%2) VALUES %3"_s.arg(table_, columns_, rows_.join(u", "_s)), values_);
+        rows_.clear();
+        values_.clear();
+        return done ? ok_status() : fail(done.error());
+    }
+
+    transaction& sqlca_;
+    QString table_, columns_;
+    std::vector<bool> times_;
+    std::unique_ptr<bulk_writer> writer_;
+    QStringList rows_;
+    QVariantList values_;
+};
+
+// A stored run time as a time in no zone: text is read by hand, since a time read in the local zone asks the zone
+// database once a row, which a history of millions of rows feels.
+QDateTime naive_time(const raw_cell& c)
+{
+    if (c.type == raw_cell::kind::text && c.size >= 19) {
+        const auto n = [&](int at, int len) {
+            int v = 0;
+            for (int i = at; i < at + len; ++i)
+                v = v * 10 + (c.data[i] - '0');
+            return v;
+        };
+        return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)), Qt::UTC);
+    }
+    const QDateTime t = server_time_value(c.value());
+    return QDateTime(t.date(), t.time(), Qt::UTC);
+}
+
+// The rollup of one site's address, made from its runs in their order.
+bool cell_null(const raw_cell& c)
+{
+    return c.type == raw_cell::kind::null || (c.driver_value && c.driver_value->isNull());
+}
+
+// A cell's text as bytes, without a copy where the client holds it as text.
+QByteArray cell_bytes(const raw_cell& c)
+{
+    if (c.type == raw_cell::kind::text || c.type == raw_cell::kind::bytes)
+        return QByteArray::fromRawData(c.data, qsizetype(c.size));
+    return cell_null(c) ? QByteArray() : c.value().toString().toUtf8();
+}
+
+long long cell_integer(const raw_cell& c)
+{
+    if (c.type == raw_cell::kind::integer)
+        return c.integer;
+    return cell_null(c) ? 0 : c.value().toLongLong();
+}
+
+// The hours of one name of the site, for every probe (probe null) or for one probe.
+struct hour_series
+{
+    QByteArray name;
+    std::optional<QByteArray> probe;
+    std::vector<hour_bucket> hours;
+};
+
+status rebuild_site(transaction& sqlca, const QString& id)
+{
+    const QByteArray up(status_reachable), partly(status_partly), down(status_unreachable);
+    std::vector<hour_series> series;
+    std::vector<std::pair<QByteArray, QByteArray>> echo_owners; // name, probe ('' for none)
+    std::map<std::tuple<size_t, qint64, long long>, long long> echoes; // owner, day, rtt
+    const auto find_series = [&](const QByteArray& name, const std::optional<QByteArray>& probe) -> hour_series& {
+        for (hour_series& h : series)
+            if (h.probe == probe && h.name == name)
+                return h;
+        series.push_back({ QByteArray(name.constData(), name.size()),
+                           probe ? std::optional(QByteArray(probe->constData(), probe->size())) : std::nullopt,
+                           {} });
+        return series.back();
+    };
+    const auto find_owner = [&](const QByteArray& name, const QByteArray& probe) {
+        for (size_t i = 0; i < echo_owners.size(); ++i)
+            if (echo_owners[i].second == probe && echo_owners[i].first == name)
+                return i;
+        echo_owners.emplace_back(QByteArray(name.constData(), name.size()), QByteArray(probe.constData(), probe.size()));
+        return echo_owners.size() - 1;
+    };
+    const auto read = sqlca.read_cells(
+      u"SELECT id_name, probe, run_time, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance FROM "
+      u"help_meshwork_history WHERE id = ? AND id_name IS NOT NULL ORDER BY run_time"_s,
+      { id },
+      10,
+      [&](const raw_cell* c) {
+          const QByteArray name = cell_bytes(c[0]);
+          const bool has_probe = !cell_null(c[1]);
+          const QByteArray probe = has_probe ? cell_bytes(c[1]) : QByteArray();
+          const QDateTime t = naive_time(c[2]);
+          const QByteArray status = cell_bytes(c[7]);
+          const run_kind kind = cell_integer(c[9]) != 0              ? run_kind::maintenance
+                                : cell_integer(c[8]) != 0            ? run_kind::behind
+                                : status == up || status == partly ? run_kind::reachable
+                                : status == down                   ? run_kind::down
+                                                                   : run_kind::untested;
+          const bool measured = kind == run_kind::reachable || kind == run_kind::down;
+          int lost = 0;
+          const qint64 day = t.date().toJulianDay();
+          size_t owner = 0;
+          for (int e = 3; e <= 6; ++e) {
+              if (cell_null(c[e])) {
+                  ++lost;
+              } else if (measured) {
+                  if (lost + 3 == e) // the first echo that came back: its owner is looked up once a row
+                      owner = find_owner(name, probe);
+                  ++echoes[{ owner, day, cell_integer(c[e]) }];
+              }
+          }
+          const QDateTime hour = hour_of(t);
+          for (const bool every : { false, true }) {
+              if (!every && !has_probe)
+                  continue;
+              hour_series& h = find_series(name, every ? std::nullopt : std::optional(probe));
+              if (h.hours.empty() || h.hours.back().hour != hour) {
+                  h.hours.emplace_back();
+                  h.hours.back().every = every ? 1 : 0;
+                  h.hours.back().probe = every ? QString(u""_s) : QString::fromUtf8(probe);
+                  h.hours.back().hour = hour;
+              }
+              h.hours.back().add(kind, lost, t);
+          }
+      });
+    if (!read)
+        return fail(read.error());
+    rollup_sink hour_rows(sqlca,
+                          hour_table,
+                          hour_columns(),
+                          { false, false, false, false, true,  true,  false, false, false, false, false,
+                            false, true,  true,  false, true,  false, true,  false, true,  true,  false });
+    if (const status s = hour_rows.open(); !s)
+        return s;
+    for (const hour_series& h : series)
+        for (const hour_bucket& b : h.hours)
+            if (const status s = hour_rows.add({ id,
+                                                 QString::fromUtf8(h.name),
+                                                 b.every,
+                                                 b.probe,
+                                                 time_value(b.hour),
+                                                 time_value(b.hour.addSecs(3600)),
+                                                 b.runs,
+                                                 b.measured,
+                                                 b.reachable,
+                                                 b.behind,
+                                                 b.maint,
+                                                 b.lost,
+                                                 time_value(b.first),
+                                                 time_value(b.last),
+                                                 b.lead_len,
+                                                 time_value(b.lead_end),
+                                                 b.trail_len,
+                                                 time_value(b.trail_start),
+                                                 b.best_len,
+                                                 time_value(b.best_start),
+                                                 time_value(b.best_end),
+                                                 b.in_order ? 1 : 0 });
+                !s)
+                return s;
+    if (const status s = hour_rows.finish(); !s)
+        return s;
+    rollup_sink day_rows(sqlca, day_table, day_columns, { false, false, false, true, false, false });
+    if (const status s = day_rows.open(); !s)
+        return s;
+    for (const auto& [key, n] : echoes) {
+        const auto& [owner, day, rtt] = key;
+        const QDateTime start(QDate::fromJulianDay(day), QTime(0, 0), Qt::UTC);
+        if (const status s = day_rows.add({ id,
+                                            QString::fromUtf8(echo_owners[owner].first),
+                                            QString::fromUtf8(echo_owners[owner].second),
+                                            time_value(start),
+                                            rtt,
+                                            n });
+            !s)
+            return s;
+    }
+    return day_rows.finish();
+}
+
+} // namespace
+
 status rebuild_history_rollup(transaction& sqlca)
 {
-    const dialect d = sqlca.sql_dialect();
     for (const QString& table : { hour_table, day_table })
         if (const auto done = sqlca.execute(u"DELETE FROM "_s + table); !done)
             return fail(done.error());
-    const QStringList keys{ u"id"_s, u"id_name"_s, u"every_probe"_s, u"probe"_s, u"hb"_s };
-    bound_sql hours;
-    hours.add(u"WITH "_s).add(scoped_runs(d));
-    hours.add(bucket_ctes(u"src"_s, keys) +
-              u" INSERT INTO %1 (id, id_name, every_probe, probe, hour_start, hour_end, %2, in_order) SELECT id, "
-              u"id_name, every_probe, probe, hb, %3, %2, 1 FROM rb"_s.arg(
-                hour_table, bucket_columns(), hour_after(d, u"hb"_s)));
-    if (const auto done = sqlca.execute(hours.sql, hours.values); !done)
-        return fail(done.error());
-    bound_sql days;
-    days.add(u"WITH src AS (SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, %1 AS hb, "
-             u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s.arg(day_floor(d, u"h.run_time"_s)));
-    days.add(run_kind_sql(), run_kind_values());
-    days.add(u" AS k FROM help_meshwork_history h WHERE h.id_name IS NOT NULL), ech AS (SELECT r.id AS id, r.id_name "
-             u"AS id_name, r.probe AS probe, r.hb AS hb, "_s +
-             four_echoes_sql(u"src"_s) +
-             u" WHERE r.k IN ('u', 'd')) INSERT INTO %1 (%2) SELECT id, id_name, probe, hb, v, COUNT(*) FROM ech WHERE "
-             u"v IS NOT NULL GROUP BY id, id_name, probe, hb, v"_s.arg(day_table, day_columns));
-    if (const auto done = sqlca.execute(days.sql, days.values); !done)
-        return fail(done.error());
+    // Site by site through the history's index, each site's runs in their order: no sort of the whole history, and
+    // no more held at once than one site's hours and days.
+    const auto ids = sqlca.select(u"SELECT DISTINCT id FROM help_meshwork_history"_s);
+    if (!ids)
+        return fail(ids.error());
+    for (const row_values& v : *ids)
+        if (const status s = rebuild_site(sqlca, v.at(0).toString()); !s)
+            return s;
     return ok_status();
 }
 

@@ -310,7 +310,7 @@ TEST_P(availability, knows_the_sites_of_the_network)
 }
 
 // An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no
-// other run and ends in the next day.
+// other run and ends in the next day. Of two as long, the earlier.
 TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
 {
     for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
@@ -323,6 +323,12 @@ TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
         { "10.0.0.2", "城区", "2026-01-02 00:20:00 不通 - - - - 0 0 a" },
         { "10.0.0.2", "城区", "2026-01-02 00:40:00 通 7 7 7 7 0 0 a" },
         { "10.0.0.2", "城区", "2026-01-02 00:50:00 不通 - - - - 0 0 a" },
+        // Two outages as long in one hour: the earlier is the longest.
+        { "10.0.0.4", "郊区", "2026-01-01 03:05:00 不通 - - - - 0 0 a" },
+        { "10.0.0.4", "郊区", "2026-01-01 03:10:00 不通 - - - - 0 0 a" },
+        { "10.0.0.4", "郊区", "2026-01-01 03:20:00 通 3 3 3 3 0 0 a" },
+        { "10.0.0.4", "郊区", "2026-01-01 03:30:00 不通 - - - - 0 0 a" },
+        { "10.0.0.4", "郊区", "2026-01-01 03:40:00 不通 - - - - 0 0 a" },
     };
     for (const run_row& r : outage)
         ASSERT_TRUE(store(r)) << r.line;
@@ -332,10 +338,15 @@ TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
       { u"城区"_s, false, at("2026-01-01 21:00:00"), at("2026-01-02 01:00:00"), std::nullopt }, false);
     expect_figures(
       r.total, { 7, 7, 2, 0, 0, 20, 6, 7, "城区", 4, "2026-01-01 21:50:00", "2026-01-02 00:20:00" }, "the outage");
+    const availability_report two = read_both_ways(
+      { u"郊区"_s, false, at("2026-01-01 03:00:00"), at("2026-01-01 04:00:00"), std::nullopt }, false);
+    expect_figures(
+      two.total, { 5, 5, 1, 0, 0, 16, 3, 3, "郊区", 2, "2026-01-01 03:05:00", "2026-01-01 03:10:00" }, "two as long");
 }
 
 // Runs made at random, in streaks of "不通" that cross hours and days, some stored late (after later runs of their
-// site), kept in the rollup one by one as the monitor keeps them; then the oldest pruned in the middle of an hour.
+// site), kept in the rollup one by one as the monitor keeps them; then the oldest pruned in the middle of an hour, and
+// the rollup made again from the runs.
 TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_over_any_period)
 {
     for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
@@ -415,6 +426,11 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
     read_all();
     const status pruned = prune_history(t, at("2026-01-01 05:37:00"));
     ASSERT_TRUE(pruned) << pruned.error().toStdString();
+    ASSERT_TRUE(t.commit());
+    read_all();
+    // Made again from the runs that are left, as the first run stored after an upgrade makes it.
+    const status remade = rebuild_history_rollup(t);
+    ASSERT_TRUE(remade) << remade.error().toStdString();
     ASSERT_TRUE(t.commit());
     read_all();
 }
