@@ -170,12 +170,18 @@ int main(int argc, char** argv)
     p.addOption({ u"rows"_s, u"History rows (default 10000000)."_s, u"n"_s, u"10000000"_s });
     p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
     p.addOption(
-      { u"statement"_s, u"Print the subtree's statement of a dialect and end, to look at its plan."_s, u"dialect"_s });
+      { u"statement"_s, u"Print the whole network's statement of a dialect and end, to look at its plan."_s, u"dialect"_s });
     p.addHelpOption();
     p.process(app);
     if (p.isSet(u"statement"_s)) {
-        std::printf("%s\n",
-                    qPrintable(availability_statement(dialect_from_name(p.value(u"statement"_s)), true, false, false)));
+        // The whole network over the last 30 days, its values written in where they stand.
+        const QDateTime to = QDateTime::currentDateTime();
+        const bound_sql st = availability_rollup_statement(
+          dialect_from_name(p.value(u"statement"_s)), { top_name, true, to.addDays(-30), to, {} }, false);
+        QString sql = st.sql;
+        for (const QVariant& v : st.values)
+            sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
+        std::printf("%s\n", qPrintable(sql));
         return 0;
     }
     const long rows = p.value(u"rows"_s).toLong();

@@ -244,7 +244,7 @@ CREATE TABLE IF NOT EXISTS help_meshwork_day_rtt (
     day_start text NOT NULL,
     rtt integer NOT NULL,
     echoes integer NOT NULL,
-    PRIMARY KEY (id, id_name, probe, day_start, rtt)
+    PRIMARY KEY (id, id_name, day_start, probe, rtt)
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_day_rtt_start ON help_meshwork_day_rtt (day_start);
 

@@ -301,7 +301,7 @@ CREATE TABLE dbo.help_meshwork_day_rtt (
     day_start datetime NOT NULL,
     rtt integer NOT NULL,
     echoes integer NOT NULL,
-    PRIMARY KEY (id, id_name, probe, day_start, rtt)
+    PRIMARY KEY (id, id_name, day_start, probe, rtt)
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_day_rtt_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_day_rtt'))

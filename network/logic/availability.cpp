@@ -119,7 +119,9 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
 // across the hours; the runs of the hours cut by the period's ends, and of the hours whose runs came in out of order,
 // summed up the same way from the runs themselves. The round trips of the days wholly inside from
 // help_meshwork_day_rtt, the others' from the runs.
-bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site)
+} // namespace
+
+bound_sql availability_rollup_statement(dialect d, const availability_query& q, bool per_site)
 {
     const QString t = bound_time(d);
     const cut hours = cut_period(q.from, q.to, false);
@@ -148,10 +150,12 @@ bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site
     }
     st.add(u"SELECT h.id AS id, h.id_name AS id_name, b.hour_start AS hb, "_s + run_columns);
     st.add(run_kind_sql(), run_kind_values());
-    st.add(u" AS k FROM help_meshwork_hour b JOIN sites s ON b.id = s.id AND b.id_name = s.id_name JOIN "
-           u"help_meshwork_history h ON h.id = b.id AND h.id_name = b.id_name AND h.run_time >= b.hour_start AND "
-           u"h.run_time < b.hour_end WHERE b.every_probe = ? AND b.probe = ? AND b.hour_start >= %1 AND b.hour_start "
-           u"< %1 AND b.in_order = 0"_s.arg(t) +
+    // The sites first, each read through the rollup's key: "CROSS JOIN" keeps that order on SQLite, and is a plain
+    // join elsewhere.
+    st.add(u" AS k FROM sites s CROSS JOIN help_meshwork_hour b JOIN help_meshwork_history h ON h.id = b.id AND "
+           u"h.id_name = b.id_name AND h.run_time >= b.hour_start AND h.run_time < b.hour_end WHERE b.id = s.id AND "
+           u"b.id_name = s.id_name AND b.every_probe = ? AND b.probe = ? AND b.hour_start >= %1 AND b.hour_start < %1 "
+           u"AND b.in_order = 0"_s.arg(t) +
              probe_filter + u")"_s,
            scope + QVariantList{ hours.first, hours.last } + probe_value);
     st.add(bucket_ctes(u"edge"_s, { u"id"_s, u"id_name"_s, u"hb"_s }));
@@ -160,8 +164,8 @@ bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site
     for (const QString& c : bucket_columns().split(u", "_s))
         stored << u"b."_s + c;
     st.add(u", buckets AS (SELECT id, id_name, %1 FROM rb UNION ALL SELECT b.id, b.id_name, %2 FROM "
-           u"help_meshwork_hour b JOIN sites s ON b.id = s.id AND b.id_name = s.id_name WHERE b.every_probe = ? AND "
-           u"b.probe = ? AND b.hour_start >= %3 AND b.hour_start < %3 AND b.in_order = 1)"_s.arg(
+           u"sites s CROSS JOIN help_meshwork_hour b WHERE b.id = s.id AND b.id_name = s.id_name AND b.every_probe = ? "
+           u"AND b.probe = ? AND b.hour_start >= %3 AND b.hour_start < %3 AND b.in_order = 1)"_s.arg(
              bucket_columns(), stored.join(u", "_s), t),
            scope + QVariantList{ hours.first, hours.last });
     // A bucket whose runs are all "不通" carries a streak through; the others number the stretches between them (g):
@@ -197,8 +201,8 @@ bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site
     }
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
            u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL SELECT %1 AS gid, %2 "
-           u"AS gname, d.rtt AS v, d.echoes AS c FROM help_meshwork_day_rtt d JOIN sites s ON d.id = s.id AND "
-           u"d.id_name = s.id_name WHERE d.day_start >= %3 AND d.day_start < %3%4)"
+           u"AS gname, d.rtt AS v, d.echoes AS c FROM sites s CROSS JOIN help_meshwork_day_rtt d WHERE d.id = s.id AND "
+           u"d.id_name = s.id_name AND d.day_start >= %3 AND d.day_start < %3%4)"
            u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
              per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t,
              q.probe ? u" AND d.probe = ?"_s : QString()),
@@ -209,6 +213,8 @@ bound_sql rollup_statement(dialect d, const availability_query& q, bool per_site
     st.add(final_select(d));
     return st;
 }
+
+namespace {
 
 std::optional<double> number(const QVariant& v)
 {
@@ -286,7 +292,7 @@ result<availability_report> read_availability(transaction& sqlca, const availabi
     const auto figures = [&](bool per) {
         if (!*rolled_up)
             return sqlca.select(availability_statement(d, q.subtree, per, bool(q.probe)), values);
-        const bound_sql st = rollup_statement(d, q, per);
+        const bound_sql st = availability_rollup_statement(d, q, per);
         return sqlca.select(st.sql, st.values);
     };
     availability_report report;

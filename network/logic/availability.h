@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/logic/history_rollup.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/transaction.h"
@@ -68,6 +69,9 @@ struct availability_report
 // in order: the network, the site's name, the site pattern (and the network and the pattern again for a subtree),
 // the texts "通", "[通]" and "不通", from and to, and the probe when one is asked for.
 QString availability_statement(dialect d, bool subtree, bool per_site, bool probe);
+
+// The statement that computes the figures from the rollup of the history (history_rollup.h), with its values.
+bound_sql availability_rollup_statement(dialect d, const availability_query& q, bool per_site);
 
 // Whether the organisation's network has a site of this name that the site pattern allows.
 result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern);

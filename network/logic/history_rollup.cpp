@@ -152,7 +152,7 @@ namespace {
 
 const QString hour_key = u"id, id_name, every_probe, probe, hour_start"_s;
 const QString day_columns = u"id, id_name, probe, day_start, rtt, echoes"_s;
-const QString day_key = u"id, id_name, probe, day_start, rtt"_s;
+const QString day_key = u"id, id_name, day_start, probe, rtt"_s;
 
 QString hour_columns()
 {
@@ -215,8 +215,9 @@ QString upsert(dialect d, const QString& table, const QString& source, bool hour
 }
 
 // The rows of the run just stored in the open transaction, found again by what only they have: on SQLite their rowids
-// from the first one on (the transaction has held the write lock since it stored that row), on PostgreSQL the run's
-// time and the transaction's own id. Its values: the first rowid, or the run's time.
+// from the first one on (the transaction has held the write lock since it stored that row; NOT INDEXED keeps SQLite
+// from walking an index of the whole history for the order of the rows), on PostgreSQL the run's time and the
+// transaction's own id. Its values: the first rowid, or the run's time.
 QString stored_run_filter(dialect d)
 {
     if (d == dialect::sqlite)
@@ -224,16 +225,19 @@ QString stored_run_filter(dialect d)
     return u"h.run_time = CAST(? AS timestamp(0)) AND h.xmin::text = (txid_current() % 4294967296)::text"_s;
 }
 
-status add_stored_run(transaction& sqlca, const QDateTime& at, long long first_rowid)
+} // namespace
+
+std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& at, long long first_rowid)
 {
-    const dialect d = sqlca.sql_dialect();
     const QString t = bound_time(d);
     const QVariant marker = d == dialect::sqlite ? QVariant(first_rowid) : QVariant(zone_free_time_text(at));
     // A site met twice in one run (two rows of one address and name) adds both at once, its streaks then read from
     // its runs: one statement may not change a row of the rollup twice.
     const QString run_rows = u"(SELECT h.id AS id, h.id_name AS id_name, h.probe AS probe, h.run_time AS run_time, "
                              u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s +
-                             run_kind_sql() + u" AS k FROM help_meshwork_history h WHERE "_s + stored_run_filter(d) +
+                             run_kind_sql() + u" AS k FROM help_meshwork_history h%1 WHERE "_s.arg(
+                               d == dialect::sqlite ? u" NOT INDEXED"_s : QString()) +
+                             stored_run_filter(d) +
                              u" AND h.id_name IS NOT NULL)"_s;
     const QString one_down = u"CASE WHEN COUNT(*) = 1 THEN SUM(CASE WHEN r.k = 'd' THEN 1 ELSE 0 END) ELSE 0 END"_s;
     const QString down_at = u"CASE WHEN %1 = 1 THEN MAX(r.run_time) END"_s.arg(one_down);
@@ -249,16 +253,22 @@ status add_stored_run(transaction& sqlca, const QDateTime& at, long long first_r
     const QVariantList values = QVariantList{ zone_free_time_text(hour_of(at)),
                                               zone_free_time_text(hour_of(at).addSecs(3600)) } +
                                 run_kind_values() + QVariantList{ marker };
-    if (const auto done = sqlca.execute(upsert(d, hour_table, hours, true), values); !done)
-        return fail(done.error());
     const QString echoes = u"SELECT r.id AS id, r.id_name AS id_name, COALESCE(r.probe, '') AS probe, "_s +
                            four_echoes_sql(run_rows) + u" WHERE r.k IN ('u', 'd')"_s;
     const QString days = u"SELECT x.id, x.id_name, x.probe, %1, x.v, COUNT(*) FROM (%2) x WHERE x.v IS NOT NULL GROUP "
                          u"BY x.id, x.id_name, x.probe, x.v ORDER BY x.id, x.id_name, x.probe, x.v"_s.arg(t, echoes);
     const QVariantList day_values = QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() +
                                     QVariantList{ marker };
-    if (const auto done = sqlca.execute(upsert(d, day_table, days, false), day_values); !done)
-        return fail(done.error());
+    return { { upsert(d, hour_table, hours, true), values }, { upsert(d, day_table, days, false), day_values } };
+}
+
+namespace {
+
+status add_stored_run(transaction& sqlca, const QDateTime& at, long long first_rowid)
+{
+    for (const bound_sql& st : stored_run_rollup_statements(sqlca.sql_dialect(), at, first_rowid))
+        if (const auto done = sqlca.execute(st.sql, st.values); !done)
+            return fail(done.error());
     return ok_status();
 }
 

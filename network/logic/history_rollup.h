@@ -67,6 +67,10 @@ status add_run_to_rollup(transaction& sqlca,
                          const QDateTime& at,
                          long long first_rowid);
 
+// The two statements that add a run stored in the open transaction to the rollup on SQLite and PostgreSQL, with
+// their values.
+std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& at, long long first_rowid);
+
 // Whether the rollup holds what the history holds: it has rows, or the history has none. A database whose history
 // was written before the rollup existed has runs and no rollup until it is made.
 result<bool> history_rollup_ready(transaction& sqlca);

@@ -7,6 +7,7 @@
 #include "tests/support/test_databases.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,33 @@ TEST_P(availability, knows_the_sites_of_the_network)
     ASSERT_TRUE(known && unknown);
     EXPECT_TRUE(*known);
     EXPECT_FALSE(*unknown);
+}
+
+// Whatever the period, the rollup's rows and the runs are found by site through their keys: no table is read whole
+// and no site's rows are found by time alone (that reads every site's), for one site and for a subtree alike. A
+// stored run is added to the rollup from its own rows, found by their rowids.
+TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_rows_through_keys)
+{
+    if (GetParam() != dialect::sqlite)
+        GTEST_SKIP() << "the plan is read on SQLite, which plans alike at any size";
+    std::vector<bound_sql> statements;
+    for (const bool subtree : { false, true })
+        for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
+            statements.push_back(availability_rollup_statement(
+              GetParam(), { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe }, subtree));
+    for (const bound_sql& st : stored_run_rollup_statements(GetParam(), at("2026-01-01 10:30:00"), 7))
+        statements.push_back(st);
+    static const QRegularExpression whole(uR"(\bSCAN (h|b|d)\b|_start \()"_s);
+    for (const bound_sql& st : statements) {
+        QString sql = st.sql;
+        for (const QVariant& v : st.values)
+            sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
+        const auto plan = t.select(u"EXPLAIN QUERY PLAN "_s + sql);
+        ASSERT_TRUE(plan) << plan.error().toStdString();
+        for (const row_values& line : *plan)
+            EXPECT_FALSE(whole.match(line.back().toString()).hasMatch())
+              << line.back().toString().toStdString() << " in " << sql.left(120).toStdString();
+    }
 }
 
 // An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no
