@@ -200,12 +200,14 @@ bound_sql availability_rollup_statement(dialect d, const availability_query& q, 
                QVariantList{ start, end } + run_kind_values() + probe_value);
     }
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
-           u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL SELECT %1 AS gid, %2 "
-           u"AS gname, d.rtt AS v, d.echoes AS c FROM sites s CROSS JOIN help_meshwork_day_rtt d WHERE d.id = s.id AND "
-           u"d.id_name = s.id_name AND d.day_start >= %3 AND d.day_start < %3%4)"
+           // Each part summed up on its own first: the days' rows are many, the milliseconds few.
+           u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
+           u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
+           u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
+           u"d.day_start < %3%4 GROUP BY %5)"
            u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
              per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t,
-             q.probe ? u" AND d.probe = ?"_s : QString()),
+             q.probe ? u" AND d.probe = ?"_s : QString(), per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s),
            QVariantList{ days.first, days.last } + probe_value);
     st.add(cumulative_cte(u"summed"_s));
     st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
@@ -289,6 +291,11 @@ result<availability_report> read_availability(transaction& sqlca, const availabi
     values << run_kind_values() << zone_free_time_text(q.from) << zone_free_time_text(q.to);
     if (q.probe)
         values << *q.probe;
+    // The statement sorts and groups the period's hours and histogram rows: on PostgreSQL they stay in memory
+    // within this transaction, where the server's default would spill them to disk.
+    if (d == dialect::postgresql && *rolled_up)
+        if (const auto set = sqlca.execute(u"SET LOCAL work_mem = '64MB'"_s); !set)
+            return out_t::failure(set.error());
     const auto figures = [&](bool per) {
         if (!*rolled_up)
             return sqlca.select(availability_statement(d, q.subtree, per, bool(q.probe)), values);
