@@ -221,8 +221,8 @@ CREATE TABLE IF NOT EXISTS help_meshwork_hour (
     id_name varchar(100) NOT NULL,
     every_probe integer NOT NULL,
     probe varchar(64) NOT NULL,
-    hour_start timestamp(0) NOT NULL,
-    hour_end timestamp(0) NOT NULL,
+    span_start timestamp(0) NOT NULL,
+    span_end timestamp(0) NOT NULL,
     runs integer NOT NULL,
     measured integer NOT NULL,
     reachable integer NOT NULL,
@@ -239,10 +239,39 @@ CREATE TABLE IF NOT EXISTS help_meshwork_hour (
     best_start timestamp(0),
     best_end timestamp(0),
     in_order integer NOT NULL,
-    PRIMARY KEY (id, id_name, every_probe, probe, hour_start)
+    PRIMARY KEY (id, id_name, every_probe, probe, span_start)
 );
 -- The prune of old runs drops their hours too.
-CREATE INDEX IF NOT EXISTS help_meshwork_hour_start ON help_meshwork_hour (hour_start);
+CREATE INDEX IF NOT EXISTS help_meshwork_hour_start ON help_meshwork_hour (span_start);
+
+-- The same per site, day and probe, for the days wholly inside a long period (a day's row holds the sums of its
+-- hours' rows).
+CREATE TABLE IF NOT EXISTS help_meshwork_day (
+    id varchar(20) NOT NULL,
+    id_name varchar(100) NOT NULL,
+    every_probe integer NOT NULL,
+    probe varchar(64) NOT NULL,
+    span_start timestamp(0) NOT NULL,
+    span_end timestamp(0) NOT NULL,
+    runs integer NOT NULL,
+    measured integer NOT NULL,
+    reachable integer NOT NULL,
+    behind integer NOT NULL,
+    maint integer NOT NULL,
+    lost integer NOT NULL,
+    first_time timestamp(0) NOT NULL,
+    last_time timestamp(0) NOT NULL,
+    lead_len integer NOT NULL,
+    lead_end timestamp(0),
+    trail_len integer NOT NULL,
+    trail_start timestamp(0),
+    best_len integer NOT NULL,
+    best_start timestamp(0),
+    best_end timestamp(0),
+    in_order integer NOT NULL,
+    PRIMARY KEY (id, id_name, every_probe, probe, span_start)
+);
+CREATE INDEX IF NOT EXISTS help_meshwork_day_start ON help_meshwork_day (span_start);
 
 -- The round trips of the measured runs per site, day and probe (probe '' for the runs stored without one), as a
 -- histogram of whole milliseconds: the percentiles of a long period are read off it, every probe's rows added up.

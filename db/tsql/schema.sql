@@ -266,8 +266,8 @@ CREATE TABLE dbo.help_meshwork_hour (
     id_name varchar(100) NOT NULL,
     every_probe integer NOT NULL,
     probe varchar(64) NOT NULL,
-    hour_start datetime NOT NULL,
-    hour_end datetime NOT NULL,
+    span_start datetime NOT NULL,
+    span_end datetime NOT NULL,
     runs integer NOT NULL,
     measured integer NOT NULL,
     reachable integer NOT NULL,
@@ -284,12 +284,44 @@ CREATE TABLE dbo.help_meshwork_hour (
     best_start datetime,
     best_end datetime,
     in_order integer NOT NULL,
-    PRIMARY KEY (id, id_name, every_probe, probe, hour_start)
+    PRIMARY KEY (id, id_name, every_probe, probe, span_start)
 );
 -- The prune of old runs drops their hours too.
 IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_hour_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_hour'))
-CREATE INDEX help_meshwork_hour_start ON dbo.help_meshwork_hour (hour_start);
+CREATE INDEX help_meshwork_hour_start ON dbo.help_meshwork_hour (span_start);
+
+-- The same per site, day and probe, for the days wholly inside a long period (a day's row holds the sums of its
+-- hours' rows).
+IF OBJECT_ID(N'dbo.help_meshwork_day', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork_day (
+    id varchar(20) NOT NULL,
+    id_name varchar(100) NOT NULL,
+    every_probe integer NOT NULL,
+    probe varchar(64) NOT NULL,
+    span_start datetime NOT NULL,
+    span_end datetime NOT NULL,
+    runs integer NOT NULL,
+    measured integer NOT NULL,
+    reachable integer NOT NULL,
+    behind integer NOT NULL,
+    maint integer NOT NULL,
+    lost integer NOT NULL,
+    first_time datetime NOT NULL,
+    last_time datetime NOT NULL,
+    lead_len integer NOT NULL,
+    lead_end datetime,
+    trail_len integer NOT NULL,
+    trail_start datetime,
+    best_len integer NOT NULL,
+    best_start datetime,
+    best_end datetime,
+    in_order integer NOT NULL,
+    PRIMARY KEY (id, id_name, every_probe, probe, span_start)
+);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'help_meshwork_day_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_day'))
+CREATE INDEX help_meshwork_day_start ON dbo.help_meshwork_day (span_start);
 
 -- The round trips of the measured runs per site, day and probe (probe '' for the runs stored without one), as a
 -- histogram of whole milliseconds: the percentiles of a long period are read off it, every probe's rows added up.

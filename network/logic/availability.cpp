@@ -115,10 +115,10 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
     return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
 }
 
-// The figures from the rollup: the hours wholly inside the period from help_meshwork_hour, their streaks joined
-// across the hours; the runs of the hours cut by the period's ends, and of the hours whose runs came in out of order,
-// summed up the same way from the runs themselves. The round trips of the days wholly inside from
-// help_meshwork_day_rtt, the others' from the runs.
+// The figures from the rollup: the days wholly inside the period from help_meshwork_day, the hours wholly inside it
+// around them from help_meshwork_hour, their streaks joined across; the runs of the hours cut by the period's ends,
+// and of the hours and days whose runs came in out of order, summed up the same way from the runs themselves. The
+// round trips of the days wholly inside from help_meshwork_day_rtt, the others' from the runs.
 } // namespace
 
 bound_sql availability_rollup_statement(dialect d, const availability_query& q, bool per_site)
@@ -145,29 +145,42 @@ bound_sql availability_rollup_statement(dialect d, const availability_query& q, 
         st.add(u"SELECT h.id AS id, h.id_name AS id_name, %1 AS hb, "_s.arg(t) + run_columns, { start });
         st.add(run_kind_sql(), run_kind_values());
         st.add(u" AS k "_s + from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1"_s.arg(t) + probe_filter +
-                 u" UNION ALL "_s,
+                 (start == hours.from ? u" UNION ALL "_s : QString()),
                QVariantList{ start, end } + probe_value);
     }
-    st.add(u"SELECT h.id AS id, h.id_name AS id_name, b.hour_start AS hb, "_s + run_columns);
-    st.add(run_kind_sql(), run_kind_values());
+    // The rollup's rows between the period's cut hours: the days wholly inside it from the days' rows, the hours
+    // around them from the hours' rows.
+    const bool whole_days = days.first != days.last;
+    const std::tuple<QString, QString, QString> spans[] = {
+        { u"help_meshwork_hour"_s, hours.first, whole_days ? days.first : hours.last },
+        { u"help_meshwork_hour"_s, whole_days ? days.last : hours.last, hours.last },
+        { u"help_meshwork_day"_s, whole_days ? days.first : hours.last, whole_days ? days.last : hours.last },
+    };
     // The sites first, each read through the rollup's key: "CROSS JOIN" keeps that order on SQLite, and is a plain
-    // join elsewhere.
-    st.add(u" AS k FROM sites s CROSS JOIN help_meshwork_hour b JOIN help_meshwork_history h ON h.id = b.id AND "
-           u"h.id_name = b.id_name AND h.run_time >= b.hour_start AND h.run_time < b.hour_end WHERE b.id = s.id AND "
-           u"b.id_name = s.id_name AND b.every_probe = ? AND b.probe = ? AND b.hour_start >= %1 AND b.hour_start < %1 "
-           u"AND b.in_order = 0"_s.arg(t) +
-             probe_filter + u")"_s,
-           scope + QVariantList{ hours.first, hours.last } + probe_value);
+    // join elsewhere. A row whose runs came in out of order is read from its runs.
+    for (const auto& [table, start, end] : spans) {
+        st.add(u" UNION ALL SELECT h.id AS id, h.id_name AS id_name, b.span_start AS hb, "_s + run_columns);
+        st.add(run_kind_sql(), run_kind_values());
+        st.add(u" AS k FROM sites s CROSS JOIN %2 b JOIN help_meshwork_history h ON h.id = b.id AND h.id_name = "
+               u"b.id_name AND h.run_time >= b.span_start AND h.run_time < b.span_end WHERE b.id = s.id AND b.id_name "
+               u"= s.id_name AND b.every_probe = ? AND b.probe = ? AND b.span_start >= %1 AND b.span_start < %1 AND "
+               u"b.in_order = 0"_s.arg(t, table) +
+                 probe_filter,
+               scope + QVariantList{ start, end } + probe_value);
+    }
+    st.add(u")"_s);
     st.add(bucket_ctes(u"edge"_s, { u"id"_s, u"id_name"_s, u"hb"_s }));
 
     QStringList stored;
     for (const QString& c : bucket_columns().split(u", "_s))
         stored << u"b."_s + c;
-    st.add(u", buckets AS (SELECT id, id_name, %1 FROM rb UNION ALL SELECT b.id, b.id_name, %2 FROM "
-           u"sites s CROSS JOIN help_meshwork_hour b WHERE b.id = s.id AND b.id_name = s.id_name AND b.every_probe = ? "
-           u"AND b.probe = ? AND b.hour_start >= %3 AND b.hour_start < %3 AND b.in_order = 1)"_s.arg(
-             bucket_columns(), stored.join(u", "_s), t),
-           scope + QVariantList{ hours.first, hours.last });
+    st.add(u", buckets AS (SELECT id, id_name, %1 FROM rb"_s.arg(bucket_columns()));
+    for (const auto& [table, start, end] : spans)
+        st.add(u" UNION ALL SELECT b.id, b.id_name, %1 FROM sites s CROSS JOIN %3 b WHERE b.id = s.id AND b.id_name = "
+               u"s.id_name AND b.every_probe = ? AND b.probe = ? AND b.span_start >= %2 AND b.span_start < %2 AND "
+               u"b.in_order = 1"_s.arg(stored.join(u", "_s), t, table),
+               scope + QVariantList{ start, end });
+    st.add(u")"_s);
     // A bucket whose runs are all "不通" carries a streak through; the others number the stretches between them (g):
     // one stretch is the end of its first bucket, the buckets carrying through, and the start of the next one.
     st.add(u", bseq AS (SELECT %1 AS gid, %2 AS gname, id, id_name, runs, measured, reachable, behind, maint, lost, "

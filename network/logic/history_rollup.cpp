@@ -17,6 +17,7 @@ namespace zr {
 namespace {
 
 const QString hour_table = u"help_meshwork_hour"_s;
+const QString day_bucket_table = u"help_meshwork_day"_s;
 const QString day_table = u"help_meshwork_day_rtt"_s;
 
 QString equal_keys(const QString& a, const QString& b, const QStringList& keys)
@@ -150,21 +151,21 @@ QString bucket_ctes(const QString& source, const QStringList& keys)
 
 namespace {
 
-const QString hour_key = u"id, id_name, every_probe, probe, hour_start"_s;
+const QString hour_key = u"id, id_name, every_probe, probe, span_start"_s;
 const QString day_columns = u"id, id_name, probe, day_start, rtt, echoes"_s;
 const QString day_key = u"id, id_name, day_start, probe, rtt"_s;
 
 QString hour_columns()
 {
-    return u"id, id_name, every_probe, probe, hour_start, hour_end, "_s + bucket_columns() + u", in_order"_s;
+    return u"id, id_name, every_probe, probe, span_start, span_end, "_s + bucket_columns() + u", in_order"_s;
 }
 
 // How a row of the rollup takes in the runs of one run (the new row): the counts add up; the streaks follow the runs
 // only while they come in order, which in_order keeps. A "不通" run is a new row whose lead_len is 1. Every
 // right-hand side reads the row as it was.
-QStringList hour_sets(dialect d)
+QStringList hour_sets(dialect d, const QString& table)
 {
-    const QString old_row = d == dialect::tsql ? u"o."_s : hour_table + u"."_s;
+    const QString old_row = d == dialect::tsql ? u"o."_s : table + u"."_s;
     const QString new_row = d == dialect::tsql ? u"n."_s : u"excluded."_s;
     const QString down = new_row + u"lead_len = 1"_s;
     const QString grows = u"%1 AND %2trail_len + 1 > %2best_len"_s.arg(down, old_row);
@@ -203,7 +204,7 @@ QString upsert(dialect d, const QString& table, const QString& source, bool hour
                                                          source,
                                                          columns,
                                                          equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
-                                                         hours ? hour_sets(d).join(u", "_s)
+                                                         hours ? hour_sets(d, table).join(u", "_s)
                                                                : u"echoes = o.echoes + n.echoes"_s,
                                                          prefixed(u"n."_s, columns.split(u", "_s)));
     return u"INSERT INTO %1 (%2) %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
@@ -211,7 +212,7 @@ QString upsert(dialect d, const QString& table, const QString& source, bool hour
       columns,
       source,
       key,
-      hours ? hour_sets(d).join(u", "_s) : u"echoes = %1.echoes + excluded.echoes"_s.arg(table));
+      hours ? hour_sets(d, table).join(u", "_s) : u"echoes = %1.echoes + excluded.echoes"_s.arg(table));
 }
 
 // The rows of the run just stored in the open transaction, found again by what only they have: on SQLite their rowids
@@ -250,16 +251,19 @@ std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& 
       u"(SELECT 1 AS every_probe UNION ALL SELECT 0) s WHERE s.every_probe = 1 OR r.probe IS NOT NULL GROUP BY r.id, "
       u"r.id_name, s.every_probe, %1 ORDER BY r.id, r.id_name, s.every_probe"_s.arg(probe, t, lost_echoes_sql().replace(u"rtt"_s, u"r.rtt"_s), one_down,
                                             down_at, run_rows);
-    const QVariantList values = QVariantList{ zone_free_time_text(hour_of(at)),
-                                              zone_free_time_text(hour_of(at).addSecs(3600)) } +
-                                run_kind_values() + QVariantList{ marker };
+    const auto bucket_values = [&](const QDateTime& start, const QDateTime& end) {
+        return QVariantList{ zone_free_time_text(start), zone_free_time_text(end) } + run_kind_values() +
+               QVariantList{ marker };
+    };
     const QString echoes = u"SELECT r.id AS id, r.id_name AS id_name, COALESCE(r.probe, '') AS probe, "_s +
                            four_echoes_sql(run_rows) + u" WHERE r.k IN ('u', 'd')"_s;
     const QString days = u"SELECT x.id, x.id_name, x.probe, %1, x.v, COUNT(*) FROM (%2) x WHERE x.v IS NOT NULL GROUP "
                          u"BY x.id, x.id_name, x.probe, x.v ORDER BY x.id, x.id_name, x.probe, x.v"_s.arg(t, echoes);
     const QVariantList day_values = QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() +
                                     QVariantList{ marker };
-    return { { upsert(d, hour_table, hours, true), values }, { upsert(d, day_table, days, false), day_values } };
+    return { { upsert(d, hour_table, hours, true), bucket_values(hour_of(at), hour_of(at).addSecs(3600)) },
+             { upsert(d, day_bucket_table, hours, true), bucket_values(day_of(at), day_of(at).addDays(1)) },
+             { upsert(d, day_table, days, false), day_values } };
 }
 
 namespace {
@@ -281,8 +285,6 @@ status add_run_as_values(transaction& sqlca,
 {
     const dialect d = sqlca.sql_dialect();
     const QString when = zone_free_time_text(at);
-    const QString hour = zone_free_time_text(hour_of(at));
-    const QString hour_end = zone_free_time_text(hour_of(at).addSecs(3600));
     const QString day = zone_free_time_text(day_of(at));
     const QString t = inserted_time(d);
     const QString hour_row = u"(?, ?, ?, ?, %1, %1, 1, ?, ?, ?, ?, ?, %1, %1, ?, %1, ?, %1, ?, %1, %1, 1)"_s.arg(t);
@@ -293,54 +295,60 @@ status add_run_as_values(transaction& sqlca,
         return std::tie(rows[a].id, rows[a].id_name) < std::tie(rows[b].id, rows[b].id_name);
     });
     constexpr int runs_a_statement = 40;
-    QStringList hour_rows;
-    QVariantList hour_values;
-    std::set<std::pair<QString, QString>> in_statement;
-    const auto flush_hours = [&]() -> status {
-        if (hour_rows.isEmpty())
-            return ok_status();
-        const auto done =
-          sqlca.execute(upsert(d, hour_table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
-        hour_rows.clear();
-        hour_values.clear();
-        in_statement.clear();
-        return done ? ok_status() : fail(done.error());
-    };
     std::map<std::tuple<QString, QString, QString, long long>, int> day_echoes;
-    for (const size_t i : order) {
-        const history_row& r = rows[i];
-        if (r.id_name.isNull())
-            continue; // stored without a name: no site of the tree, never in the figures
-        const run_kind kind = kind_of_run(r.grade.status, r.behind_parent, i < in_maintenance.size() && in_maintenance[i]);
-        const bool measured = kind == run_kind::reachable || kind == run_kind::down;
-        const bool is_down = kind == run_kind::down;
-        int lost = 0;
-        for (size_t e = 0; e < 4; ++e) {
-            const bool back = e < r.round_trips.size() && r.round_trips[e];
-            lost += back ? 0 : 1;
-            if (back && measured)
-                ++day_echoes[{ r.id, r.id_name, r.probe, *r.round_trips[e] }];
+    // The hour's row and the day's row of each site take the run alike.
+    for (const auto& [table, start, end] : { std::tuple(hour_table, hour_of(at), hour_of(at).addSecs(3600)),
+                                             std::tuple(day_bucket_table, day_of(at), day_of(at).addDays(1)) }) {
+        const QString span = zone_free_time_text(start), span_end = zone_free_time_text(end);
+        QStringList hour_rows;
+        QVariantList hour_values;
+        std::set<std::pair<QString, QString>> in_statement;
+        const auto flush_hours = [&]() -> status {
+            if (hour_rows.isEmpty())
+                return ok_status();
+            const auto done = sqlca.execute(upsert(d, table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
+            hour_rows.clear();
+            hour_values.clear();
+            in_statement.clear();
+            return done ? ok_status() : fail(done.error());
+        };
+        const bool first_table = table == hour_table;
+        for (const size_t i : order) {
+            const history_row& r = rows[i];
+            if (r.id_name.isNull())
+                continue; // stored without a name: no site of the tree, never in the figures
+            const run_kind kind =
+              kind_of_run(r.grade.status, r.behind_parent, i < in_maintenance.size() && in_maintenance[i]);
+            const bool measured = kind == run_kind::reachable || kind == run_kind::down;
+            const bool is_down = kind == run_kind::down;
+            int lost = 0;
+            for (size_t e = 0; e < 4; ++e) {
+                const bool back = e < r.round_trips.size() && r.round_trips[e];
+                lost += back ? 0 : 1;
+                if (back && measured && first_table)
+                    ++day_echoes[{ r.id, r.id_name, r.probe, *r.round_trips[e] }];
+            }
+            if (in_statement.count({ r.id, r.id_name }) || int(in_statement.size()) >= runs_a_statement)
+                if (const status s = flush_hours(); !s)
+                    return s;
+            in_statement.insert({ r.id, r.id_name });
+            std::vector<std::pair<int, QString>> scopes;
+            if (!r.probe.isEmpty())
+                scopes.emplace_back(0, r.probe);
+            scopes.emplace_back(1, QString(u""_s));
+            const QVariant down_at = is_down ? QVariant(when) : QVariant(QMetaType(QMetaType::QString));
+            for (const auto& [every, probe] : scopes) {
+                hour_rows << hour_row;
+                hour_values << r.id << r.id_name << every << probe << span << span_end << (measured ? 1 : 0)
+                            << (kind == run_kind::reachable ? 1 : 0) << (kind == run_kind::behind ? 1 : 0)
+                            << (kind == run_kind::maintenance ? 1 : 0) << (measured ? lost : 0) << when << when
+                            << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0)
+                            << down_at << down_at;
+            }
         }
-        if (in_statement.count({ r.id, r.id_name }) || int(in_statement.size()) >= runs_a_statement)
-            if (const status s = flush_hours(); !s)
-                return s;
-        in_statement.insert({ r.id, r.id_name });
-        std::vector<std::pair<int, QString>> scopes;
-        if (!r.probe.isEmpty())
-            scopes.emplace_back(0, r.probe);
-        scopes.emplace_back(1, QString(u""_s));
-        const QVariant down_at = is_down ? QVariant(when) : QVariant(QMetaType(QMetaType::QString));
-        for (const auto& [every, probe] : scopes) {
-            hour_rows << hour_row;
-            hour_values << r.id << r.id_name << every << probe << hour << hour_end << (measured ? 1 : 0)
-                        << (kind == run_kind::reachable ? 1 : 0) << (kind == run_kind::behind ? 1 : 0)
-                        << (kind == run_kind::maintenance ? 1 : 0) << (measured ? lost : 0) << when << when
-                        << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0)
-                        << down_at << down_at;
-        }
+        if (const status s = flush_hours(); !s)
+            return s;
     }
-    if (const status s = flush_hours(); !s)
-        return s;
     constexpr int echo_rows_a_statement = 250;
     QStringList day_rows;
     QVariantList day_values;
@@ -566,6 +574,7 @@ struct hour_series
     QByteArray name;
     std::optional<QByteArray> probe;
     std::vector<hour_bucket> hours;
+    std::vector<hour_bucket> days; // the same by the day
 };
 
 status rebuild_site(transaction& sqlca, const QString& id)
@@ -580,6 +589,7 @@ status rebuild_site(transaction& sqlca, const QString& id)
                 return h;
         series.push_back({ QByteArray(name.constData(), name.size()),
                            probe ? std::optional(QByteArray(probe->constData(), probe->size())) : std::nullopt,
+                           {},
                            {} });
         return series.back();
     };
@@ -624,52 +634,56 @@ status rebuild_site(transaction& sqlca, const QString& id)
               if (!every && !has_probe)
                   continue;
               hour_series& h = find_series(name, every ? std::nullopt : std::optional(probe));
-              if (h.hours.empty() || h.hours.back().hour != hour) {
-                  h.hours.emplace_back();
-                  h.hours.back().every = every ? 1 : 0;
-                  h.hours.back().probe = every ? QString(u""_s) : QString::fromUtf8(probe);
-                  h.hours.back().hour = hour;
+              for (const auto& [list, start] : { std::pair(&h.hours, hour), std::pair(&h.days, day_of(t)) }) {
+                  if (list->empty() || list->back().hour != start) {
+                      list->emplace_back();
+                      list->back().every = every ? 1 : 0;
+                      list->back().probe = every ? QString(u""_s) : QString::fromUtf8(probe);
+                      list->back().hour = start;
+                  }
+                  list->back().add(kind, lost, t);
               }
-              h.hours.back().add(kind, lost, t);
           }
       });
     if (!read)
         return fail(read.error());
-    rollup_sink hour_rows(sqlca,
-                          hour_table,
-                          hour_columns(),
-                          { false, false, false, false, true,  true,  false, false, false, false, false,
-                            false, true,  true,  false, true,  false, true,  false, true,  true,  false });
-    if (const status s = hour_rows.open(); !s)
-        return s;
-    for (const hour_series& h : series)
-        for (const hour_bucket& b : h.hours)
-            if (const status s = hour_rows.add({ id,
-                                                 QString::fromUtf8(h.name),
-                                                 b.every,
-                                                 b.probe,
-                                                 time_value(b.hour),
-                                                 time_value(b.hour.addSecs(3600)),
-                                                 b.runs,
-                                                 b.measured,
-                                                 b.reachable,
-                                                 b.behind,
-                                                 b.maint,
-                                                 b.lost,
-                                                 time_value(b.first),
-                                                 time_value(b.last),
-                                                 b.lead_len,
-                                                 time_value(b.lead_end),
-                                                 b.trail_len,
-                                                 time_value(b.trail_start),
-                                                 b.best_len,
-                                                 time_value(b.best_start),
-                                                 time_value(b.best_end),
-                                                 b.in_order ? 1 : 0 });
-                !s)
-                return s;
-    if (const status s = hour_rows.finish(); !s)
-        return s;
+    for (const bool by_day : { false, true }) {
+        rollup_sink bucket_rows(sqlca,
+                                by_day ? day_bucket_table : hour_table,
+                                hour_columns(),
+                                { false, false, false, false, true,  true,  false, false, false, false, false,
+                                  false, true,  true,  false, true,  false, true,  false, true,  true,  false });
+        if (const status s = bucket_rows.open(); !s)
+            return s;
+        for (const hour_series& h : series)
+            for (const hour_bucket& b : by_day ? h.days : h.hours)
+                if (const status s = bucket_rows.add({ id,
+                                                       QString::fromUtf8(h.name),
+                                                       b.every,
+                                                       b.probe,
+                                                       time_value(b.hour),
+                                                       time_value(by_day ? b.hour.addDays(1) : b.hour.addSecs(3600)),
+                                                       b.runs,
+                                                       b.measured,
+                                                       b.reachable,
+                                                       b.behind,
+                                                       b.maint,
+                                                       b.lost,
+                                                       time_value(b.first),
+                                                       time_value(b.last),
+                                                       b.lead_len,
+                                                       time_value(b.lead_end),
+                                                       b.trail_len,
+                                                       time_value(b.trail_start),
+                                                       b.best_len,
+                                                       time_value(b.best_start),
+                                                       time_value(b.best_end),
+                                                       b.in_order ? 1 : 0 });
+                    !s)
+                    return s;
+        if (const status s = bucket_rows.finish(); !s)
+            return s;
+    }
     rollup_sink day_rows(sqlca, day_table, day_columns, { false, false, false, true, false, false });
     if (const status s = day_rows.open(); !s)
         return s;
@@ -692,7 +706,7 @@ status rebuild_site(transaction& sqlca, const QString& id)
 
 status rebuild_history_rollup(transaction& sqlca)
 {
-    for (const QString& table : { hour_table, day_table })
+    for (const QString& table : { hour_table, day_bucket_table, day_table })
         if (const auto done = sqlca.execute(u"DELETE FROM "_s + table); !done)
             return fail(done.error());
     // Site by site through the history's index, each site's runs in their order: no sort of the whole history, and
@@ -747,10 +761,13 @@ std::vector<prune_statement> history_prune_statements(dialect d)
             day_table, echoes, matches.arg(u"d"_s, at))
         : u"UPDATE %1 SET echoes = echoes - x.c FROM (%2) x WHERE %3"_s.arg(day_table, echoes, matches.arg(day_table, at));
     return {
-        { u"DELETE FROM %1 WHERE hour_start < %2"_s.arg(hour_table, at), u"help_meshwork_hour_start"_s },
-        // The hour the cut falls in keeps its later runs: it is read from them until it is pruned whole.
-        { u"UPDATE %1 SET in_order = 0 WHERE hour_start = %2 AND in_order = 1"_s.arg(hour_table, at),
+        { u"DELETE FROM %1 WHERE span_start < %2"_s.arg(hour_table, at), u"help_meshwork_hour_start"_s },
+        // The hour and the day the cut falls in keep their later runs: they are read from them until pruned whole.
+        { u"UPDATE %1 SET in_order = 0 WHERE span_start = %2 AND in_order = 1"_s.arg(hour_table, at),
           u"help_meshwork_hour_start"_s },
+        { u"DELETE FROM %1 WHERE span_start < %2"_s.arg(day_bucket_table, at), u"help_meshwork_day_start"_s },
+        { u"UPDATE %1 SET in_order = 0 WHERE span_start = %2 AND in_order = 1"_s.arg(day_bucket_table, at),
+          u"help_meshwork_day_start"_s },
         { u"DELETE FROM %1 WHERE day_start < %2"_s.arg(day_table, at), u"help_meshwork_day_rtt_start"_s },
         { subtract, u"help_meshwork_history_run_time"_s },
         { u"DELETE FROM %1 WHERE day_start = %2 AND echoes <= 0"_s.arg(day_table, at),
@@ -769,6 +786,8 @@ status prune_history(transaction& sqlca, const QDateTime& cutoff)
     const QVariantList values[] = {
         { hour },
         { hour },
+        { day },
+        { day },
         { day },
         run_kind_values() + QVariantList{ day, at, day },
         { day },

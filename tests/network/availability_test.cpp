@@ -92,7 +92,7 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 10); // the sites, the runs, their maintenance and rollup, with indexes
+        ASSERT_EQ(schema.size(), 12); // the sites, the runs, their maintenance and rollup, with indexes
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -341,7 +341,7 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
 // other run and ends in the next day. Of two as long, the earlier.
 TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
 {
-    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
+    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
         ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
     const run_row outage[] = {
         { "10.0.0.2", "城区", "2026-01-01 21:30:00 通 5 5 5 5 0 0 a" },
@@ -377,7 +377,7 @@ TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
 // the rollup made again from the runs.
 TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_over_any_period)
 {
-    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day_rtt" })
+    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
         ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
     struct made_run
     {
