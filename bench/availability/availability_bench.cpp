@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     if (p.isSet(u"statement"_s)) {
         // The whole network over the last 30 days, its values written in where they stand.
         const QDateTime to = QDateTime::currentDateTime();
-        const bound_sql st = availability_rollup_statement(
+        const bound_sql st = availability_statement(
           dialect_from_name(p.value(u"statement"_s)), { top_name, true, to.addDays(-30), to, {} }, false);
         QString sql = st.sql;
         for (const QVariant& v : st.values)

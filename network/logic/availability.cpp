@@ -27,32 +27,12 @@ QString tree_cte(dialect d, bool subtree)
            u"m.parent_name = t.id_name WHERE m.meshwork_type = ? AND COALESCE(m.no, '') LIKE ?), "_s;
 }
 
-// The runs of the period, each with its kind: m in maintenance, b behind its parent, u reachable, d unreachable,
-// x untested; gid and gname are what the figures group by.
-QString runs_cte(bool per_site, bool probe)
-{
-    return u"runs AS (SELECT h.id AS id, COALESCE(h.id_name, '') AS id_name, h.run_time AS run_time, h.rtt1 AS rtt1, "
-           u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s + run_kind_sql() + u" AS k, "_s +
-           (per_site ? u"h.id AS gid, COALESCE(h.id_name, '') AS gname "_s : u"'' AS gid, '' AS gname "_s) +
-           u"FROM help_meshwork_history h JOIN (SELECT DISTINCT id, id_name FROM tree) s ON h.id = s.id AND "
-           u"h.id_name = s.id_name WHERE h.run_time >= ? AND h.run_time < ?"_s +
-           (probe ? u" AND h.probe = ?"_s : QString()) + u"), "_s;
-}
-
 // The running count of a histogram of whole milliseconds (gid, gname, v, c): the percentiles are then read off a
 // few hundred rows per group, where numbering every echo would take a window over all of them.
 QString cumulative_cte(const QString& histogram)
 {
     return u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
            u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(histogram);
-}
-
-QString round_trip_ctes()
-{
-    return u"echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"runs"_s) +
-           u" WHERE r.k IN ('u', 'd')), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL "
-           u"GROUP BY gid, gname, v), "_s +
-           cumulative_cte(u"hist"_s);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
@@ -72,20 +52,7 @@ QString percentile_value(dialect d, const QString& p, const QString& tag)
     return u"sp.lo%2 + (%1 * (sp.n - 1) - %3) * (COALESCE(sp.hi%2, sp.lo%2) - sp.lo%2)"_s.arg(p, tag, place);
 }
 
-// A site's runs numbered by how many runs that are not its own outage came before: the runs of one outage share
-// their number, so one window over the site's runs finds them all.
-QString outage_ctes()
-{
-    return u"seq AS (SELECT gid, gname, id, id_name, run_time, k, SUM(CASE WHEN k = 'd' THEN 0 ELSE 1 END) OVER "
-           u"(PARTITION BY id, id_name ORDER BY run_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island "
-           u"FROM runs), "
-           u"downs AS (SELECT gid, gname, id_name, COUNT(*) AS len, MIN(run_time) AS s, MAX(run_time) AS e FROM seq "
-           u"WHERE k = 'd' GROUP BY gid, gname, id, id_name, island), "
-           u"longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
-           u"len DESC, s, id_name) AS r FROM downs) "_s;
-}
-
-// What both statements end with: the counts, the percentiles and the longest outage of each group.
+// What the statement ends with: the counts, the percentiles and the longest outage of each group.
 QString final_select(dialect d)
 {
     return u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
@@ -95,13 +62,14 @@ QString final_select(dialect d)
 }
 
 // A period cut where the rollup's buckets begin and end: the runs of [from, first) and [last, to) are read as they
-// are stored, the buckets between from the rollup. first and last are equal (to) when no bucket lies wholly inside.
+// are stored, the buckets between from the rollup. first and last are equal (to) when no bucket lies wholly inside,
+// or when the period is to be read from its runs alone.
 struct cut
 {
     QString from, first, last, to;
 };
 
-cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
+cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day, bool from_runs)
 {
     const QDateTime f(from.date(), from.time(), Qt::UTC);
     const QDateTime t(to.date(), to.time(), Qt::UTC);
@@ -110,7 +78,7 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
     if (first < f)
         first = by_day ? first.addDays(1) : first.addSecs(3600);
     QDateTime last = floor(t);
-    if (first >= last)
+    if (first >= last || from_runs)
         first = last = t;
     return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
 }
@@ -121,11 +89,12 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day)
 // round trips of the days wholly inside from help_meshwork_day_rtt, the others' from the runs.
 } // namespace
 
-bound_sql availability_rollup_statement(dialect d, const availability_query& q, bool per_site)
+bound_sql availability_statement(dialect d, const availability_query& q, bool per_site, bool from_runs)
 {
     const QString t = bound_time(d);
-    const cut hours = cut_period(q.from, q.to, false);
-    const cut days = cut_period(q.from, q.to, true);
+    // From the runs alone the whole period is read as a cut end: no row of the rollup is taken.
+    const cut hours = cut_period(q.from, q.to, false, from_runs);
+    const cut days = cut_period(q.from, q.to, true, from_runs);
     const QVariantList scope{ q.probe ? 0 : 1, q.probe.value_or(QString(u""_s)) };
     const QString gid = per_site ? u"id"_s : u"''"_s;
     const QString gname = per_site ? u"id_name"_s : u"''"_s;
@@ -268,18 +237,6 @@ std::optional<double> availability_figures::loss() const
     return measured > 0 ? std::optional<double>(double(echoes_lost) / double(4 * measured)) : std::nullopt;
 }
 
-QString availability_statement(dialect d, bool subtree, bool per_site, bool probe)
-{
-    return tree_cte(d, subtree) + runs_cte(per_site, probe) +
-           u"counts AS (SELECT gid, gname, COUNT(*) AS runs, SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END) AS "
-           u"measured, SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 "
-           u"END) AS behind, SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN "_s +
-           lost_echoes_sql() + u" ELSE 0 END) AS lost FROM runs GROUP BY gid, gname), "_s + round_trip_ctes() +
-           u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
-           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname), "_s + outage_ctes() +
-           final_select(d);
-}
-
 result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern)
 {
     const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? AND "
@@ -298,21 +255,13 @@ result<availability_report> read_availability(transaction& sqlca, const availabi
     const result<bool> rolled_up = history_rollup_ready(sqlca);
     if (!rolled_up)
         return out_t::failure(rolled_up.error());
-    QVariantList values{ organisation_network(), q.site, q.site_pattern };
-    if (q.subtree)
-        values << organisation_network() << q.site_pattern;
-    values << run_kind_values() << zone_free_time_text(q.from) << zone_free_time_text(q.to);
-    if (q.probe)
-        values << *q.probe;
     // The statement sorts and groups the period's hours and histogram rows: on PostgreSQL they stay in memory
     // within this transaction, where the server's default would spill them to disk.
     if (d == dialect::postgresql && *rolled_up)
         if (const auto set = sqlca.execute(u"SET LOCAL work_mem = '64MB'"_s); !set)
             return out_t::failure(set.error());
     const auto figures = [&](bool per) {
-        if (!*rolled_up)
-            return sqlca.select(availability_statement(d, q.subtree, per, bool(q.probe)), values);
-        const bound_sql st = availability_rollup_statement(d, q, per);
+        const bound_sql st = availability_statement(d, q, per, !*rolled_up);
         return sqlca.select(st.sql, st.values);
     };
     availability_report report;

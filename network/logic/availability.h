@@ -65,13 +65,13 @@ struct availability_report
     std::vector<availability_figures> sites; // with subtree and per_site: each site that has runs, by name
 };
 
-// The statement that computes the figures on the server, grouped per site or over all sites together. Its values,
-// in order: the network, the site's name, the site pattern (and the network and the pattern again for a subtree),
-// the texts "通", "[通]" and "不通", from and to, and the probe when one is asked for.
-QString availability_statement(dialect d, bool subtree, bool per_site, bool probe);
-
-// The statement that computes the figures from the rollup of the history (history_rollup.h), with its values.
-bound_sql availability_rollup_statement(dialect d, const availability_query& q, bool per_site);
+// The statement that computes the figures on the server, with its values: from the rollup of the history
+// (history_rollup.h), or with from_runs from the runs alone (a history whose rollup is not made yet). per_site groups
+// them per site, else over all sites together.
+bound_sql availability_statement(dialect d,
+                                        const availability_query& q,
+                                        bool per_site,
+                                        bool from_runs = false);
 
 // Whether the organisation's network has a site of this name that the site pattern allows.
 result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern);

@@ -320,7 +320,7 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
     std::vector<bound_sql> statements;
     for (const bool subtree : { false, true })
         for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
-            statements.push_back(availability_rollup_statement(
+            statements.push_back(availability_statement(
               GetParam(), { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe }, subtree));
     for (const bound_sql& st : stored_run_rollup_statements(GetParam(), at("2026-01-01 10:30:00"), 7))
         statements.push_back(st);
