@@ -258,4 +258,13 @@ result<command_line> parse_command_line(const QStringList& arguments, const feat
     return success(std::move(c));
 }
 
+int refused_command_line_exit(const QStringList& arguments, const feature_registry& features)
+{
+    QCommandLineParser p;
+    add_options(p, features.commands);
+    (void)p.parse(QStringList{ u"vorden"_s } + arguments); // it reads every word, the refused options too
+    const host_command* hc = features.commands.find(p.positionalArguments().value(0));
+    return hc ? hc->wrong_usage_exit : 2;
+}
+
 } // namespace zr

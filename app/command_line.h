@@ -46,4 +46,8 @@ const std::vector<user_option>& user_options();
 // Reads the arguments (without the program name); a failure's text names the bad option, command or argument.
 result<command_line> parse_command_line(const QStringList& arguments, const feature_registry& features);
 
+// The exit status of arguments that parse_command_line refused: the wrong-usage status of the command they name
+// (`vorden monitor` is UNKNOWN), 2 when they name none.
+int refused_command_line_exit(const QStringList& arguments, const feature_registry& features);
+
 } // namespace zr

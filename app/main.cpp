@@ -79,10 +79,11 @@ int main(int argc, char** argv)
 {
     zr::feature_registry features;
     zr::register_all(features);
-    const auto parsed = zr::parse_command_line(zr::arguments_of(argc, argv), features);
+    const QStringList arguments = zr::arguments_of(argc, argv);
+    const auto parsed = zr::parse_command_line(arguments, features);
     if (!parsed) {
         zr::print_command_message(parsed.error() + u"（见 vorden --help）"_s);
-        return 2;
+        return zr::refused_command_line_exit(arguments, features);
     }
     const zr::command_line& c = parsed.value();
     using mode = zr::command_line::mode;
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     }
     if (const zr::status usable = zr::settings_files_usable(c); !usable) {
         zr::print_command_message(usable.error());
-        return 2;
+        return c.command ? c.command->wrong_usage_exit : 2;
     }
     if (c.what != mode::gui) {
         zr::prepare_headless();

@@ -25,6 +25,8 @@ struct host_command
     std::function<int(host_context& host, const QStringList& arguments, const QStringList& flags)> run;
     // The exit status when the command does not start because the start checks refuse the settings.
     int refused_exit = 1;
+    // The exit status when its command line is wrong, or a settings file it names is not a file that can be read.
+    int wrong_usage_exit = 2;
     // What `vorden --help` says of it: one line for the command, and for each flag the value it stands before (empty
     // for none) and what it does.
     QString summary;

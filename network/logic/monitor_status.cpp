@@ -10,6 +10,13 @@ namespace zr {
 
 namespace {
 
+// A reason as the status line carries it: the line is the plugin's first line of output, so a driver's error that
+// runs over several lines is joined into one.
+QString one_line(const QString& text)
+{
+    return text.simplified();
+}
+
 QString state_word(monitor_state s)
 {
     switch (s) {
@@ -272,7 +279,7 @@ monitor_verdict judge_run(const std::vector<monitor_site>& sites, const monitor_
 monitor_verdict with_problem(monitor_verdict v, const QString& problem)
 {
     v.state = worse(v.state, monitor_state::unknown);
-    v.summary += u"; "_s + problem;
+    v.summary += u"; "_s + one_line(problem);
     v.line = u"PING %1 - %2"_s.arg(state_word(v.state), v.summary);
     if (!v.perfdata.isEmpty())
         v.line += u" | "_s + v.perfdata;
@@ -281,7 +288,8 @@ monitor_verdict with_problem(monitor_verdict v, const QString& problem)
 
 monitor_verdict unknown_run(const QString& why)
 {
-    return { monitor_state::unknown, u"PING UNKNOWN - "_s + why, {}, why, {} };
+    const QString summary = one_line(why);
+    return { monitor_state::unknown, u"PING UNKNOWN - "_s + summary, {}, summary, {} };
 }
 
 } // namespace zr

@@ -63,11 +63,12 @@ struct monitor_verdict
 // the run WARNING or CRITICAL. The line ends with the run's performance data (see docs/monitoring.md).
 monitor_verdict judge_run(const std::vector<monitor_site>& sites, const monitor_thresholds& limits = {});
 
-// The verdict of a run whose report could not be completed (the textfile not written): at least UNKNOWN, so that a
-// good run does not hide it, while a WARNING or CRITICAL run keeps its state; the problem is added to the line.
+// The verdict of a run whose report could not be completed (the run not stored, the textfile not written): at least
+// UNKNOWN, so that a good run does not hide it, while a WARNING or CRITICAL run keeps its state; the problem is added
+// to the line, on one line.
 monitor_verdict with_problem(monitor_verdict v, const QString& problem);
 
-// The line of a run that could not be made.
+// The line of a run that could not be made, the reason on one line.
 monitor_verdict unknown_run(const QString& why);
 
 } // namespace zr

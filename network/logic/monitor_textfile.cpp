@@ -1,6 +1,6 @@
 #include "network/logic/monitor_textfile.h"
 
-#include <QSaveFile>
+#include "platform/core/text_file.h"
 
 #include <functional>
 
@@ -99,14 +99,8 @@ QString textfile_of(const std::vector<textfile_site>& sites, const QString& prob
 
 status write_textfile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    // Renaming is what makes it whole at once; writing in place would let the collector read it half written.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(u"cannot write the textfile %1: %2"_s.arg(path, file.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(u"cannot write the textfile %1: %2"_s.arg(path, file.errorString()));
+    if (const status written = write_regular_file(path, text.toUtf8()); !written)
+        return fail(u"--textfile "_s + written.error());
     return ok_status();
 }
 

@@ -24,8 +24,9 @@ QString exposition_label_value(const QString& value);
 // sample per site (labels site, address, parent, probe), and the run's time.
 QString textfile_of(const std::vector<textfile_site>& sites, const QString& probe, const QDateTime& run_time);
 
-// Writes the text to path through a temporary file in the same folder, renamed over path once complete, so that the
-// collector never reads half a run; on a failure path is left as it was.
+// Writes the text to path as write_regular_file writes a file (a temporary beside it, synced, renamed over it), so
+// that the collector never reads half a run; a path that is not a regular file is refused, and on any failure path is
+// left as it was. The reason names the option.
 status write_textfile(const QString& path, const QString& text);
 
 } // namespace zr

@@ -48,10 +48,10 @@ std::vector<history_row> history_rows_of(const grid& g,
     return rows;
 }
 
-bool store_command_history(host_context& h,
-                           std::vector<history_row> rows,
-                           const say_text& say,
-                           std::vector<bool>* marks)
+status store_command_history(host_context& h,
+                             std::vector<history_row> rows,
+                             const say_text& say,
+                             std::vector<bool>* marks)
 {
     const result<network_settings> settings = read_network_settings(text_of(h.inifile));
     const retention kept = history_retention(settings);
@@ -61,14 +61,17 @@ bool store_command_history(host_context& h,
         say(kept.problem);
     h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
     if (h.sqlca.connect() != 0) {
-        say(u"没能与数据库联接上，测试结果没有记入历史："_s + h.sqlca.sqlerrtext);
-        return false;
+        const QString why = u"没能与数据库联接上，测试结果没有记入历史："_s + h.sqlca.sqlerrtext;
+        say(why);
+        return fail(why);
     }
     const status stored = store_history(h.sqlca, rows, kept.days, marks);
     (void)h.sqlca.disconnect();
-    if (!stored)
-        say(u"测试结果没能记入历史："_s + stored.error());
-    return bool(stored);
+    if (stored)
+        return stored;
+    const QString why = u"测试结果没能记入历史："_s + stored.error();
+    say(why);
+    return fail(why);
 }
 
 } // namespace zr

@@ -4,6 +4,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/ping_run.h"
 #include "platform/core/grid.h"
+#include "platform/core/result.h"
 
 #include <QString>
 
@@ -24,11 +25,11 @@ std::vector<history_row> history_rows_of(const grid& g,
                                          const std::vector<std::vector<std::optional<long long>>>& round_trips);
 
 // Appends the rows to the history under [Network] Probe, pruned by [Network] HistoryDays (a setting that cannot be
-// used is said, and nothing is pruned); false (and said) when that failed. The rows' maintenance marks go into marks
-// when given.
-bool store_command_history(host_context& h,
-                           std::vector<history_row> rows,
-                           const say_text& say,
-                           std::vector<bool>* marks = nullptr);
+// used is said, and nothing is pruned); a failure (said, and its text the reason) when they were not stored. The
+// rows' maintenance marks go into marks when given.
+status store_command_history(host_context& h,
+                             std::vector<history_row> rows,
+                             const say_text& say,
+                             std::vector<bool>* marks = nullptr);
 
 } // namespace zr

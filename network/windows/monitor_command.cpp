@@ -76,9 +76,11 @@ result<monitor_options> read_options(const QStringList& arguments, const QString
             o.warning = value;
         else if (option == u"critical")
             o.critical = value;
-        else if (option == u"textfile")
+        else if (option == u"textfile") {
+            if (value.isEmpty())
+                return out_t::failure(u"--textfile 后面应是文本文件的路径，而不是空的"_s);
             o.textfile = value;
-        else {
+        } else {
             bool ok = false;
             const long v = value.toLong(&ok);
             if (!ok || v < 1)
@@ -194,7 +196,8 @@ monitor_verdict with_textfile(const run_request& q,
     return with_problem(std::move(v), written.error());
 }
 
-// One run: the sites read, pinged, graded, stored and reported.
+// One run: the sites read, pinged, graded, stored and reported. A run that could not be stored is missing from the
+// history and from every figure read from it, so a good run is UNKNOWN then, as with the textfile.
 monitor_state run_once(host_context& h, const run_request& q)
 {
     std::vector<monitor_site> sites;
@@ -205,26 +208,36 @@ monitor_state run_once(host_context& h, const run_request& q)
             out(v.line.toUtf8() + '\n');
         return v.state;
     };
+    QString unread;
     grid g;
-    const long n = retrieve_command_sites(h, q.site, g, say);
+    const long n = retrieve_command_sites(h, q.site, g, [&](const QString& text) {
+        say(text);
+        unread = text;
+    });
     if (n < 0)
-        return report(unknown_run(u"the sites could not be read"_s), {});
-    if (n == 0)
-        return report(unknown_run(u"no site %1, or none that the site pattern allows"_s.arg(q.site)), {});
+        return report(unknown_run(unread.isEmpty() ? u"网点读不出来"_s : unread), {});
+    if (n == 0) {
+        const QString none = u"没有网点 %1，或网点模式（[User] SitePattern、--site-pattern）不让看它"_s.arg(q.site);
+        say(none);
+        return report(unknown_run(none), {});
+    }
     const result<ping_run_result> run = ping_and_grade(run_addresses(g), h.inifile);
     if (!run) {
         say(run.error());
-        return report(unknown_run(u"the run could not be made"_s), {});
+        return report(unknown_run(u"测试没能进行："_s + run.error()), {});
     }
     for (const QString& problem : run->problems)
         say(problem);
     std::vector<history_row> rows = history_rows_of(g, run->grades, run->round_trips);
     std::vector<bool> marks;
-    (void)store_command_history(h, rows, say, &marks);
+    const status stored = store_command_history(h, rows, say, &marks);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i].in_maintenance = i < marks.size() && marks[i];
     sites = monitor_sites_of(g, rows);
-    return report(with_textfile(q, judge_run(sites, q.limits), rows, sites), rows);
+    monitor_verdict v = judge_run(sites, q.limits);
+    if (!stored)
+        v = with_problem(std::move(v), stored.error());
+    return report(with_textfile(q, std::move(v), rows, sites), rows);
 }
 
 int run_monitor_command(host_context& h, const QStringList& arguments, const QStringList& flags)
@@ -232,6 +245,7 @@ int run_monitor_command(host_context& h, const QStringList& arguments, const QSt
     const result<monitor_options> o = read_options(arguments, flags);
     if (!o) {
         say(o.error());
+        out(unknown_run(o.error()).line.toUtf8() + '\n');
         return int(monitor_state::unknown);
     }
     const result<network_settings> settings = read_network_settings(text_of(h.inifile));
@@ -266,7 +280,9 @@ host_command monitor_command()
     c.max_arguments = 6;
     c.flags = { u"every"_s, u"count"_s, u"warning"_s, u"critical"_s, u"textfile"_s, u"json"_s };
     c.run = run_monitor_command;
+    // The monitor's own failures are UNKNOWN, never a state of the network.
     c.refused_exit = int(monitor_state::unknown);
+    c.wrong_usage_exit = int(monitor_state::unknown);
     c.summary = u"像 ping 一样测试网点 SITE，记入历史，每次运行以监控插件的格式输出一行"_s;
     c.flags_help = { { u"every"_s, { u"SECONDS"_s, u"每隔 SECONDS 秒运行一次，一直运行到停止或 --count 次"_s } },
                      { u"count"_s, { u"N"_s, u"运行 N 次"_s } },

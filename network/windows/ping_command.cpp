@@ -113,10 +113,11 @@ int run_ping_command(host_context& h, const QString& site, bool json)
     else
         print_table(g, run->grades);
     say_problems(g, run->problems);
-    // The history is beside the run: a store that fails is said, and the grades printed above still stand.
-    (void)store_command_history(h, history_rows_of(g, run->grades, run->round_trips), say);
+    // The grades printed above stand; a run missing from the history is a failure all the same, since every figure
+    // read from the history leaves it out.
+    const status stored = store_command_history(h, history_rows_of(g, run->grades, run->round_trips), say);
     // Grades that a failing prober left "未测" are not a measurement: the exit status says so.
-    return run->problems.isEmpty() ? 0 : 1;
+    return run->problems.isEmpty() && stored ? 0 : 1;
 }
 
 } // namespace

@@ -212,6 +212,100 @@ status replace_file_by_name(const QString& path, const QByteArray& bytes)
     return ok_status();
 }
 
+namespace {
+
+// The system's reason in Chinese where it is one a person can act on; the system's own text otherwise.
+QString reason_of(int error)
+{
+    switch (error) {
+        case ENOSPC:
+            return u"磁盘空间已满"_s;
+        case EDQUOT:
+            return u"超出了磁盘配额"_s;
+        case EACCES:
+        case EPERM:
+            return u"没有权限"_s;
+        case EROFS:
+            return u"文件系统是只读的"_s;
+        case ENOENT:
+            return u"它所在的文件夹不存在"_s;
+        case ENOTDIR:
+            return u"路径中有一段不是文件夹"_s;
+        case ELOOP:
+            return u"路径中的符号链接太多"_s;
+        case ENAMETOOLONG:
+            return u"路径太长"_s;
+        case EFBIG:
+            return u"文件超过了允许的大小"_s;
+        case EIO:
+            return u"读写磁盘出错"_s;
+        default:
+            return u"系统报告：%1"_s.arg(error_text(error));
+    }
+}
+
+// The mode a new file beside an existing regular file takes: that file's permissions, so that the readers it had
+// keep reading it; nothing for a name that is not there yet. A name that is something else is refused.
+result<std::optional<mode_t>> mode_to_keep(const QString& path, const QByteArray& name)
+{
+    using mode_result = result<std::optional<mode_t>>;
+    struct stat st
+    {
+    };
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return success(std::optional<mode_t>());
+        return mode_result::failure(u"%1 没能写成：%2"_s.arg(path, reason_of(errno)));
+    }
+    if (!S_ISREG(st.st_mode))
+        return mode_result::failure(u"%1 是%2，不是普通文件，没有写它"_s.arg(path, kind_of(st.st_mode)));
+    return success(std::optional<mode_t>(st.st_mode & 0777));
+}
+
+// Makes the rename itself last through a crash where the file system allows; a folder that cannot be synced (some
+// file systems refuse it) changes nothing of what was written.
+void sync_folder(const QFileInfo& info)
+{
+    const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+status write_regular_file(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    const result<std::optional<mode_t>> kept = mode_to_keep(path, name);
+    if (!kept)
+        return fail(kept.error());
+    QByteArray temporary;
+    const int fd = create_temporary(info, temporary);
+    if (fd < 0)
+        return fail(u"%1 没能写成：%2"_s.arg(path, reason_of(errno)));
+    int error = 0;
+    if (kept->has_value() && ::fchmod(fd, **kept) != 0)
+        error = errno;
+    errno = 0;
+    if (!error && !write_all(fd, bytes))
+        error = errno ? errno : EIO;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.constData(), name.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return fail(u"%1 没能写成：%2"_s.arg(path, reason_of(error)));
+    }
+    sync_folder(info);
+    return ok_status();
+}
+
 result<regular_file_read> read_regular_file(const QString& path, links l)
 {
     using read_result = result<regular_file_read>;
@@ -264,6 +358,24 @@ std::optional<QString> other_than_regular_file(const QString& path)
 status replace_file_by_name(const QString& path, const QByteArray& bytes)
 {
     return write_file_atomic(path, bytes);
+}
+
+status write_regular_file(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return fail(u"%1 不是普通文件，没有写它"_s.arg(path));
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(u"%1 没能写成：%2"_s.arg(path, f.errorString()));
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return fail(u"%1 没能写成：%2"_s.arg(path, f.errorString()));
+    }
+    if (!f.commit())
+        return fail(u"%1 没能写成：%2"_s.arg(path, f.errorString()));
+    return ok_status();
 }
 
 result<regular_file_read> read_regular_file(const QString& path, links l)

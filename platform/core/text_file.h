@@ -53,6 +53,14 @@ status write_file_atomic(const QString& path, const QByteArray& bytes);
 // link or into a pipe, and a reader polling the name sees the old content or the new, never a mixture.
 status replace_file_by_name(const QString& path, const QByteArray& bytes);
 
+// Writes the bytes as the regular file at path, in one step, only when the name is not there or is a regular file
+// (looked at without following a link): a link, even to a regular file, a pipe, a device, a socket or a folder is
+// refused and nothing is written anywhere. The bytes go into a new temporary file beside it (made exclusively, with the
+// mode of the file it replaces, or the umask's for a new one), synced to the disk, then renamed over the name. On any
+// failure the temporary is removed and the old file stays as it was, byte for byte. The reason, in Chinese, names the
+// path.
+status write_regular_file(const QString& path, const QByteArray& bytes);
+
 // What reading a file of a shared folder gave.
 struct regular_file_read
 {

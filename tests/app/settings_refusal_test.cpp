@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -118,8 +120,14 @@ struct command
 {
     const char* name;
     QStringList args; // BAD: the bad settings file, GOOD: another database's, SCRIPT: a scenario file
-    int refused_exit; // for a bad value; a settings file that is not a regular file always exits 2
+    int refused_exit; // for a bad value; a settings file that is not a regular file exits as a wrong command line
 };
+
+// A wrong command line exits 2, but the monitor's own failures are UNKNOWN (3), never a state of the network.
+int not_a_file_exit(const command& cmd)
+{
+    return std::string_view(cmd.name) == "monitor" ? 3 : 2;
+}
 
 const std::vector<command>& commands()
 {
@@ -174,7 +182,8 @@ TEST_P(refused_settings, by_every_command_before_anything_is_touched)
         args.replaceInStrings(u"BAD"_s, bad).replaceInStrings(u"GOOD"_s, good->settings());
         args.replaceInStrings(u"SCRIPT"_s, script);
         const outcome r = vorden(args, here.path(), 120000);
-        EXPECT_EQ(r.exit_code, c.kind == settings_kind::text ? cmd.refused_exit : 2) << said(r).toStdString();
+        EXPECT_EQ(r.exit_code, c.kind == settings_kind::text ? cmd.refused_exit : not_a_file_exit(cmd))
+          << said(r).toStdString();
         EXPECT_TRUE(said(r).contains(named)) << said(r).toStdString();
         EXPECT_EQ(site->contents(), rows);
         EXPECT_EQ(site->shape(), tables);

@@ -15,9 +15,22 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -206,7 +219,8 @@ TEST_F(monitor_command, a_run_that_cannot_be_made_is_unknown)
     ASSERT_TRUE(make_database(false));
     const command_output nosite = vorden({ u"monitor"_s, u"没有的站点"_s });
     EXPECT_EQ(nosite.exit_code, 3);
-    EXPECT_TRUE(nosite.out.startsWith(u"PING UNKNOWN - no site 没有的站点"_s)) << nosite.out.toStdString();
+    EXPECT_TRUE(nosite.out.startsWith(u"PING UNKNOWN - 没有网点 没有的站点"_s)) << nosite.out.toStdString();
+    EXPECT_TRUE(nosite.err.contains(u"没有网点 没有的站点"_s)) << nosite.err.toStdString();
     write("\n[Network]\nPingCount=2\n");
     const command_output refused = vorden({ u"monitor"_s, u"城区分局"_s });
     EXPECT_EQ(refused.exit_code, 3);
@@ -305,13 +319,13 @@ TEST_F(monitor_command, the_textfile_holds_the_last_run_and_a_failure_to_write_i
     const QString nowhere = dir.filePath(u"vorden.ini/vorden.prom"_s);
     const command_output critical = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
     EXPECT_EQ(critical.exit_code, 2);
-    EXPECT_TRUE(critical.out.startsWith(
-      u"PING CRITICAL - 城区分局 不通, 1 site behind it; cannot write the textfile "_s + nowhere))
+    EXPECT_TRUE(critical.out.startsWith(u"PING CRITICAL - 城区分局 不通, 1 site behind it; --textfile "_s + nowhere +
+                                        u" 没能写成：路径中有一段不是文件夹"_s))
       << critical.out.toStdString();
     write("", u"echoes"_s);
     const command_output unknown = vorden({ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, nowhere });
     EXPECT_EQ(unknown.exit_code, 3);
-    EXPECT_TRUE(unknown.out.startsWith(u"PING UNKNOWN - 3 of 3 通; cannot write the textfile"_s))
+    EXPECT_TRUE(unknown.out.startsWith(u"PING UNKNOWN - 3 of 3 通; --textfile "_s + nowhere))
       << unknown.out.toStdString();
     EXPECT_TRUE(unknown.out.contains(u" | rta="_s)) << unknown.out.toStdString();
     EXPECT_TRUE(unknown.err.contains(nowhere)) << unknown.err.toStdString();
@@ -548,8 +562,16 @@ TEST_F(monitor_command, postgresql_two_probes_storing_at_once_keep_the_rollup_tr
     std::vector<test::started_program> runs;
     for (const QString& file : { settings, second })
         runs.push_back(test::start_program(QStringLiteral(ZR_VORDEN),
-                                           { u"monitor"_s, u"城区分局"_s, u"--every"_s, u"1"_s, u"--count"_s, u"6"_s,
-                                             u"--site-pattern"_s, u"%"_s, u"--settings"_s, file },
+                                           { u"monitor"_s,
+                                             u"城区分局"_s,
+                                             u"--every"_s,
+                                             u"1"_s,
+                                             u"--count"_s,
+                                             u"6"_s,
+                                             u"--site-pattern"_s,
+                                             u"%"_s,
+                                             u"--settings"_s,
+                                             file },
                                            { .working_dir = dir.path() }));
     for (test::started_program& r : runs) {
         ASSERT_TRUE(r.wait(120000)) << r.err().toStdString();
@@ -558,8 +580,8 @@ TEST_F(monitor_command, postgresql_two_probes_storing_at_once_keep_the_rollup_tr
     ASSERT_EQ(history().size(), 36u);
 
     const auto figures = [&](const std::optional<QString>& probe) {
-        QStringList args{ u"availability"_s, u"城区分局"_s,         u"--subtree"_s, u"--from"_s,
-                          u"2000-01-01"_s,   u"--to"_s, u"2100-01-01"_s, u"--json"_s };
+        QStringList args{ u"availability"_s, u"城区分局"_s, u"--subtree"_s,  u"--from"_s,
+                          u"2000-01-01"_s,   u"--to"_s,     u"2100-01-01"_s, u"--json"_s };
         if (probe)
             args << u"--probe"_s << *probe;
         const command_output r = vorden(args);
@@ -579,6 +601,224 @@ TEST_F(monitor_command, postgresql_two_probes_storing_at_once_keep_the_rollup_tr
     ASSERT_TRUE(t.disconnect());
     for (size_t i = 0; i < std::size(probes); ++i)
         EXPECT_EQ(rolled[i], figures(probes[i])) << QJsonDocument(rolled[i]).toJson().toStdString();
+}
+
+// The monitor's own failures (its command line, the values of its options) are UNKNOWN, never a state of the
+// network: a wrong command line exits 3, not the 2 of CRITICAL, and stores no run.
+TEST_F(monitor_command, its_own_failures_are_unknown_never_critical)
+{
+    ASSERT_TRUE(make_database(false));
+    struct own_failure
+    {
+        QStringList args;
+        QString said;
+    };
+    const own_failure cases[] = {
+        { {}, u"monitor 缺少参数"_s },
+        { { u"城区分局"_s, u"总局"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s }, u"多余的参数"_s },
+        { { u"城区分局"_s, u"--bogus"_s }, u"不认识的选项"_s },
+        { { u"城区分局"_s, u"--subtree"_s }, u"--subtree 只用于"_s },
+        { { u"城区分局"_s, u"--textfile"_s }, u"后面各跟一个值"_s },
+        { { u"城区分局"_s, u"--textfile"_s, QString() }, u"--textfile 后面应是文本文件的路径，而不是空的"_s },
+        { { u"城区分局"_s, u"--every"_s, u"0"_s }, u"--every 后面应是不小于 1 的整数"_s },
+    };
+    for (const own_failure& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const command_output r = vorden(QStringList{ u"monitor"_s } + c.args);
+        EXPECT_EQ(r.exit_code, 3) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+    }
+    EXPECT_TRUE(history().empty());
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// What a name in a folder is, looked at without following a link: its type, a link's target, a file's bytes.
+QString entry_state(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return u"(absent)"_s;
+    QString state = QString::number(st.st_mode & S_IFMT, 8);
+    if (S_ISLNK(st.st_mode))
+        state += u" -> "_s + QFile::symLinkTarget(path);
+    if (S_ISREG(st.st_mode))
+        state += u' ' + QString::fromUtf8(contents(path).toHex());
+    if (S_ISCHR(st.st_mode))
+        state += u" device "_s + QString::number(st.st_rdev);
+    return state;
+}
+
+// Every name in a folder and what it is.
+QStringList folder_entries(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        out << name + u": "_s + entry_state(QDir(folder).filePath(name));
+    return out;
+}
+
+// A textfile name that stands for a link (to a file elsewhere, or to nothing), a pipe, a device, a socket or a
+// folder is refused: nothing is written through it or in its place, the run does not wait on a pipe, and a good run
+// is UNKNOWN with the reason in the line and on standard error.
+TEST_F(monitor_command, a_textfile_name_that_is_not_a_regular_file_is_refused_and_nothing_is_written)
+{
+    ASSERT_TRUE(make_database(false));
+    QTemporaryDir elsewhere; // the collector's folder a link points into
+    const QString target = QDir(elsewhere.path()).filePath(u"node.prom"_s);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("node_load1 0.5\n");
+    }
+    struct target_case
+    {
+        const char* what;
+        QString kind;
+        std::function<int(const QByteArray&)> make;
+    };
+    const target_case cases[] = {
+        { "a link to a file in another folder",
+          u"符号链接"_s,
+          [&](const QByteArray& p) { return ::symlink(QFile::encodeName(target).constData(), p.constData()); } },
+        { "a link to nothing in another folder",
+          u"符号链接"_s,
+          [&](const QByteArray& p) {
+              return ::symlink(QFile::encodeName(elsewhere.filePath(u"absent.prom"_s)).constData(), p.constData());
+          } },
+        { "a named pipe", u"命名管道"_s, [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644); } },
+        { "a folder", u"文件夹"_s, [](const QByteArray& p) { return ::mkdir(p.constData(), 0755); } },
+        { "a socket", u"套接字"_s, [](const QByteArray& p) { return ::mknod(p.constData(), S_IFSOCK | 0644, 0); } },
+        // A node like /dev/null of the test's own, since the real one must not be put at risk.
+        { "a device",
+          u"设备"_s,
+          [](const QByteArray& p) { return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)); } },
+    };
+    const QStringList others = folder_entries(elsewhere.path());
+    int index = 0;
+    for (const target_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(u"textfiles-%1"_s.arg(++index));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(u"vorden.prom"_s);
+        if (c.make(QFile::encodeName(path)) != 0) {
+            ASSERT_EQ(c.kind, u"设备"_s) << std::strerror(errno);
+            std::cout << "no device node can be made here (" << std::strerror(errno) << "): that case is left out\n";
+            continue;
+        }
+        const QStringList before = folder_entries(folder);
+        const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN),
+                                                     { u"monitor"_s,
+                                                       u"城区分局"_s,
+                                                       u"--textfile"_s,
+                                                       path,
+                                                       u"--site-pattern"_s,
+                                                       u"%"_s,
+                                                       u"--settings"_s,
+                                                       settings },
+                                                     { .working_dir = dir.path(), .timeout_ms = 30000 });
+        const QString out = QString::fromUtf8(r.out), err = QString::fromUtf8(r.err);
+        const QString reason = u"--textfile %1 是%2，不是普通文件，没有写它"_s.arg(path, c.kind);
+        EXPECT_EQ(r.exit_code, 3) << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.startsWith(u"PING UNKNOWN - 3 of 3 通; "_s + reason + u" | rta="_s)) << out.toStdString();
+        EXPECT_TRUE(err.contains(reason)) << err.toStdString();
+        EXPECT_EQ(folder_entries(folder), before);
+        EXPECT_EQ(folder_entries(elsewhere.path()), others);
+    }
+}
+
+#ifdef Q_OS_LINUX
+// A textfile on a file system that is full: the collector keeps reading the previous run byte for byte, no temporary
+// is left behind, and the run is UNKNOWN with the reason. The file system is a small tmpfs of the test's own.
+TEST_F(monitor_command, a_textfile_on_a_full_file_system_keeps_the_previous_run)
+{
+    ASSERT_TRUE(make_database(false));
+    const QString full = dir.filePath(u"full"_s);
+    ASSERT_TRUE(QDir().mkpath(full));
+    const QByteArray mount_point = QFile::encodeName(full);
+    if (::mount("tmpfs", mount_point.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno) << "): needs root";
+    const auto unmount = qScopeGuard([&] { ::umount2(mount_point.constData(), MNT_DETACH); });
+    const QString path = QDir(full).filePath(u"vorden.prom"_s);
+    const QStringList args{ u"monitor"_s, u"城区分局"_s, u"--textfile"_s, path };
+    const command_output first = vorden(args);
+    ASSERT_EQ(first.exit_code, 0) << first.err.toStdString();
+    const QByteArray previous = contents(path);
+    ASSERT_TRUE(previous.contains("vorden_site_up")) << previous.constData();
+    {
+        QFile filler(QDir(full).filePath(u"filler"_s));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) > 0) {
+        }
+    }
+    const command_output second = vorden(args);
+    const QString reason = u"--textfile %1 没能写成：磁盘空间已满"_s.arg(path);
+    EXPECT_EQ(second.exit_code, 3) << second.out.toStdString() << second.err.toStdString();
+    EXPECT_TRUE(second.out.startsWith(u"PING UNKNOWN - 3 of 3 通; "_s + reason + u" | rta="_s))
+      << second.out.toStdString();
+    EXPECT_TRUE(second.err.contains(reason)) << second.err.toStdString();
+    EXPECT_EQ(contents(path), previous);
+    EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{ u"filler"_s, u"vorden.prom"_s }));
+    EXPECT_EQ(history().size(), 6u);
+}
+#endif
+
+// A run that could not be stored (another program holds the database's write lock for longer than the busy timeout)
+// is missing from the history: a good run is UNKNOWN and a bad one keeps its state, each with the reason in the line
+// and on standard error, and `vorden ping` exits 1 with it after its table.
+TEST_F(monitor_command, a_run_that_could_not_be_stored_is_not_ok)
+{
+    ASSERT_TRUE(make_database(false));
+    transaction holder;
+    holder.params = params();
+    ASSERT_EQ(holder.connect(), 0) << holder.sqlerrtext.toStdString();
+    ASSERT_TRUE(holder.lock_for_change(u"help_meshwork_history"_s));
+    const auto start = [&](const QStringList& args) {
+        return test::start_program(QStringLiteral(ZR_VORDEN),
+                                   args + QStringList{ u"--site-pattern"_s, u"%"_s, u"--settings"_s, settings },
+                                   { .working_dir = dir.path() });
+    };
+    test::started_program good = start({ u"monitor"_s, u"城区分局"_s });
+    test::started_program critical =
+      start({ u"monitor"_s, u"城区分局"_s, u"--warning"_s, u"1,20%"_s, u"--critical"_s, u"1,50%"_s });
+    test::started_program ping = start({ u"ping"_s, u"城区分局"_s });
+    for (test::started_program* p : { &good, &critical, &ping })
+        ASSERT_TRUE(p->wait(60000)) << p->err().constData();
+    ASSERT_TRUE(holder.rollback());
+    ASSERT_TRUE(holder.disconnect());
+
+    const QString reason = u"测试结果没能记入历史："_s;
+    struct stored_case
+    {
+        const char* what;
+        test::started_program& run;
+        int exit_code;
+        QString out_starts;
+        bool in_line; // the monitor's status line carries the reason too
+    };
+    const stored_case cases[] = {
+        { "a good run", good, 3, u"PING UNKNOWN - 3 of 3 通; "_s + reason, true },
+        { "a critical run", critical, 2, u"PING CRITICAL - "_s, true },
+        { "ping", ping, 1, u"地址名称"_s, false },
+    };
+    for (const stored_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = QString::fromUtf8(c.run.out()), err = QString::fromUtf8(c.run.err());
+        EXPECT_EQ(c.run.exit_code(), c.exit_code) << out.toStdString() << err.toStdString();
+        EXPECT_TRUE(out.startsWith(c.out_starts)) << out.toStdString();
+        EXPECT_TRUE(err.contains(reason)) << err.toStdString();
+        EXPECT_EQ(out.contains(u"; "_s + reason) && out.contains(u" | rta="_s), c.in_line) << out.toStdString();
+    }
+    EXPECT_TRUE(history().empty());
 }
 
 } // namespace
