@@ -146,7 +146,8 @@ QString help_text(const host_command_registry& commands)
            "命令：\n"_s +
            two_columns(command_lines) + u"\n选项：\n"_s + two_columns(option_lines) +
            u"\n退出状态：0 成功；1 失败，原因见标准错误输出；2 命令行有误，或设置文件不是普通文件。\n"
-           "monitor 的退出状态是最后一次运行的结果：0 OK，1 WARNING，2 CRITICAL，3 UNKNOWN。\n"_s;
+           "monitor 的退出状态是最后一次运行的结果：0 OK，1 WARNING，2 CRITICAL，3 UNKNOWN；"
+           "它的命令行有误或设置文件不是普通文件时为 3。\n"_s;
 }
 
 // The options that belong to one mode only, and that mode.
