@@ -69,6 +69,8 @@ QString read_expression(dialect d, const QString& name, bool datetime)
 result<QSqlRecord> columns_of(transaction& t, const QString& table, const QString& side)
 {
     auto q = t.run(u"select * from "_s + table + u" where 1 = 0"_s, {});
+    if (!q && is_lock_wait(q.error())) // another program holds it: the table is there, init-db would not help
+        return result<QSqlRecord>::failure(u"%2的表 %1 读不出来：%3；什么也没有复制"_s.arg(table, side, q.error()));
     if (!q)
         return result<QSqlRecord>::failure(
           u"%2的表 %1 读不出来（请先在它上面运行 vorden init-db）：%3"_s.arg(table, side, q.error()));

@@ -147,7 +147,9 @@ QString lock_timeout_statement(dialect d, int ms)
 
 bool is_lock_wait(const QString& text)
 {
+    // psqlODBC hands on no SQLSTATE: its text is known only in the server's own language.
     return text.contains(u"database is locked"_s) || text.contains(u"(55P03)"_s) ||
+           text.contains(u"canceling statement due to lock timeout"_s) ||
            text.contains(u"Lock request time out period exceeded"_s);
 }
 
