@@ -80,8 +80,8 @@ int main(int argc, char** argv)
     zr::feature_registry features;
     zr::register_all(features);
     const auto words = zr::arguments_of(argc, argv);
-    const auto parsed = words ? zr::parse_command_line(*words, features)
-                              : zr::result<zr::command_line>::failure(words.error());
+    const auto parsed =
+      words ? zr::parse_command_line(*words, features) : zr::result<zr::command_line>::failure(words.error());
     if (!parsed) {
         zr::print_command_message(parsed.error() + u"（见 vorden --help）"_s);
         return 2;

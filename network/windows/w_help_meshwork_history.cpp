@@ -6,12 +6,12 @@
 #include "network/logic/availability_text.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/network_settings.h"
+#include "platform/core/sql_dialect.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 #include "platform/ui/units.h"
-#include "platform/core/sql_dialect.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

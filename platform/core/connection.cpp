@@ -47,8 +47,8 @@ status register_getdate(sqlite3* h, const QByteArray& time_zone)
         }
     }
     // SQLite calls forget_zone when the function is replaced or the connection closes, and also when this fails.
-    if (sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, zone, &sqlite_getdate, nullptr, nullptr, &forget_zone) !=
-        SQLITE_OK)
+    if (sqlite3_create_function_v2(
+          h, "getdate", 0, SQLITE_UTF8, zone, &sqlite_getdate, nullptr, nullptr, &forget_zone) != SQLITE_OK)
         return fail(QString::fromUtf8(sqlite3_errmsg(h)));
     return ok_status();
 }

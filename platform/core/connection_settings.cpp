@@ -63,8 +63,8 @@ std::optional<refused_setting> refusal_of(const settings_file& s, const QString&
         return refused(reason::driver_of_another_dialect, u"Driver"_s, p.driver);
     if (p.sql_dialect != dialect::sqlite && !p.report.isEmpty() && !is_plain_name(p.report))
         return refused(reason::not_a_plain_name, u"Report"_s, p.report);
-    if (const QString port = s.value(section, u"Port"_s); p.sql_dialect != dialect::sqlite && !port.isEmpty() &&
-                                                          !whole_number_within(port, 1, 65535))
+    if (const QString port = s.value(section, u"Port"_s);
+        p.sql_dialect != dialect::sqlite && !port.isEmpty() && !whole_number_within(port, 1, 65535))
         return refused(reason::not_a_port, u"Port"_s, port);
     if (const QString wait = s.value(section, u"LockTimeout"_s);
         !wait.isEmpty() && !whole_number_within(wait, 1, longest_lock_timeout_ms))

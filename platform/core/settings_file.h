@@ -51,8 +51,8 @@ private:
 };
 
 // Whether path may be read as a settings file: a regular file (links followed) or nothing at all pass; anything
-// else, a link that loops or leads nowhere among them, is refused with a text that names the file and what it is. Decided without opening the file, so that a named
-// pipe never blocks and a device is never touched.
+// else, a link that loops or leads nowhere among them, is refused with a text that names the file and what it is.
+// Decided without opening the file, so that a named pipe never blocks and a device is never touched.
 status check_settings_file(const QString& path);
 
 } // namespace zr

@@ -39,9 +39,7 @@ const std::vector<blocked_command>& blocked_commands()
         { "availability",
           { u"availability"_s, u"城区分局"_s, u"--from"_s, u"2026-01-01"_s, u"--to"_s, u"2026-02-01"_s },
           1 },
-        { "copy-db onto it",
-          { u"copy-db"_s, u"--from"_s, u"SOURCE"_s, u"--replace"_s },
-          1 },
+        { "copy-db onto it", { u"copy-db"_s, u"--from"_s, u"SOURCE"_s, u"--replace"_s }, 1 },
     };
     return all;
 }
@@ -85,7 +83,8 @@ class behind_another_sessions_lock : public ::testing::TestWithParam<place>
 
 TEST_P(behind_another_sessions_lock, every_command_gives_up_after_the_lock_timeout_and_says_why)
 {
-    auto site = GetParam() == place::sqlite ? database_site::sqlite() : database_site::postgresql(GetParam() == place::odbc);
+    auto site =
+      GetParam() == place::sqlite ? database_site::sqlite() : database_site::postgresql(GetParam() == place::odbc);
     site = test::prepared(std::move(site), true);
     ZR_NEED_SITE(site);
     {
@@ -103,16 +102,15 @@ TEST_P(behind_another_sessions_lock, every_command_gives_up_after_the_lock_timeo
         SCOPED_TRACE(c.name);
         QElapsedTimer took;
         took.start();
-        const test::run_result r = test::run_program(
-          QStringLiteral(ZR_VORDEN),
-          QStringList(c.args).replaceInStrings(u"SOURCE"_s, source->settings()) +
-            QStringList{ u"--settings"_s, site->settings(), u"--site-pattern"_s, u"%"_s },
-          { .working_dir = QFileInfo(site->settings()).absolutePath(), .timeout_ms = 60000 });
+        const test::run_result r =
+          test::run_program(QStringLiteral(ZR_VORDEN),
+                            QStringList(c.args).replaceInStrings(u"SOURCE"_s, source->settings()) +
+                              QStringList{ u"--settings"_s, site->settings(), u"--site-pattern"_s, u"%"_s },
+                            { .working_dir = QFileInfo(site->settings()).absolutePath(), .timeout_ms = 60000 });
         EXPECT_FALSE(r.timed_out);
         EXPECT_LT(took.elapsed(), 20000); // a bound far above the 0.5 s waited, far below a hang
         EXPECT_EQ(r.exit_code, c.exit_code) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(r.err + r.out).contains(c.said))
-          << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err + r.out).contains(c.said)) << r.out.toStdString() << r.err.toStdString();
     }
 }
 
@@ -144,7 +142,8 @@ TEST_P(behind_a_writing_program, copy_db_waits_the_lock_timeout_for_the_tables_t
       { .timeout_ms = 60000 });
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(r.err), u"vorden: 目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制\n"_s);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              u"vorden: 目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制\n"_s);
     EXPECT_EQ(site->contents(), before);
 }
 

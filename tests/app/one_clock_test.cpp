@@ -102,26 +102,25 @@ TEST_P(maintenance_across_zones, a_period_set_in_one_zone_is_in_force_for_a_clie
     EXPECT_TRUE(run.out.startsWith("PING OK - 0 of 3 通; 3 in maintenance")) << run.out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  clients,
-  maintenance_across_zones,
-  ::testing::Values(
-    two_clients{ "sqlite_with_its_time_zone",
-                 place::sqlite,
-                 u"Europe/Berlin"_s,
-                 { { u"TZ"_s, u"Asia/Shanghai"_s } },
-                 { { u"TZ"_s, u"UTC"_s } } },
-    two_clients{ "postgresql_whatever_the_clients_pgtz",
-                 place::postgresql,
-                 u"UTC"_s, // the test server's zone
-                 { { u"PGTZ"_s, u"Asia/Shanghai"_s }, { u"TZ"_s, u"Asia/Shanghai"_s } },
-                 { { u"PGTZ"_s, u"America/New_York"_s } } },
-    two_clients{ "postgresql_through_odbc_whatever_the_clients_pgtz",
-                 place::odbc,
-                 u"UTC"_s,
-                 { { u"PGTZ"_s, u"Asia/Shanghai"_s } },
-                 { { u"PGTZ"_s, u"America/New_York"_s } } }),
-  [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(clients,
+                         maintenance_across_zones,
+                         ::testing::Values(two_clients{ "sqlite_with_its_time_zone",
+                                                        place::sqlite,
+                                                        u"Europe/Berlin"_s,
+                                                        { { u"TZ"_s, u"Asia/Shanghai"_s } },
+                                                        { { u"TZ"_s, u"UTC"_s } } },
+                                           two_clients{
+                                             "postgresql_whatever_the_clients_pgtz",
+                                             place::postgresql,
+                                             u"UTC"_s, // the test server's zone
+                                             { { u"PGTZ"_s, u"Asia/Shanghai"_s }, { u"TZ"_s, u"Asia/Shanghai"_s } },
+                                             { { u"PGTZ"_s, u"America/New_York"_s } } },
+                                           two_clients{ "postgresql_through_odbc_whatever_the_clients_pgtz",
+                                                        place::odbc,
+                                                        u"UTC"_s,
+                                                        { { u"PGTZ"_s, u"Asia/Shanghai"_s } },
+                                                        { { u"PGTZ"_s, u"America/New_York"_s } } }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class times_in_the_clients_gap : public ::testing::TestWithParam<place>
 {
@@ -148,10 +147,15 @@ TEST_P(times_in_the_clients_gap, are_times_of_the_database_and_find_its_rows)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const std::vector<std::pair<QString, QString>> new_york = { { u"TZ"_s, u"America/New_York"_s } };
 
-    const test::run_result figures = vorden_in(
-      *site,
-      { u"availability"_s, u"城区"_s, u"--from"_s, u"2026-03-08 02:30:00"_s, u"--to"_s, u"2026-03-08 03:00"_s, u"--json"_s },
-      new_york);
+    const test::run_result figures = vorden_in(*site,
+                                               { u"availability"_s,
+                                                 u"城区"_s,
+                                                 u"--from"_s,
+                                                 u"2026-03-08 02:30:00"_s,
+                                                 u"--to"_s,
+                                                 u"2026-03-08 03:00"_s,
+                                                 u"--json"_s },
+                                               new_york);
     ASSERT_EQ(figures.exit_code, 0) << figures.err.toStdString();
     const QJsonObject total = QJsonDocument::fromJson(figures.out).object().value(u"total"_s).toObject();
     EXPECT_EQ(total.value(u"runs"_s).toInt(), 3) << figures.out.toStdString();

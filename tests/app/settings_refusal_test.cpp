@@ -241,7 +241,11 @@ TEST(refused_start, settings_files_and_arguments_in_chinese_with_their_exit_stat
     }
     const QString in_folder = dir.path() + u'/';
     const refused_start cases[] = {
-        { "a missing settings file", "missing.ini", { u"log"_s }, 1, u"设置文件 %1missing.ini 不存在"_s.arg(in_folder) },
+        { "a missing settings file",
+          "missing.ini",
+          { u"log"_s },
+          1,
+          u"设置文件 %1missing.ini 不存在"_s.arg(in_folder) },
         { "a missing settings file (maintenance)",
           "missing.ini",
           { u"maintenance"_s, u"--list"_s },
@@ -261,8 +265,8 @@ TEST(refused_start, settings_files_and_arguments_in_chinese_with_their_exit_stat
           "dangling.ini",
           { u"init-db"_s },
           2,
-          u"设置文件 %1dangling.ini 是指向不存在的 %1gone/vorden.ini 的符号链接，不能读，也不会在它的位置另写一个。"_s.arg(
-            in_folder) },
+          u"设置文件 %1dangling.ini 是指向不存在的 %1gone/vorden.ini 的符号链接，不能读，也不会在它的位置另写一个。"_s
+            .arg(in_folder) },
         { "log on a dangling link",
           "dangling.ini",
           { u"log"_s },
@@ -285,8 +289,9 @@ TEST(refused_start, settings_files_and_arguments_in_chinese_with_their_exit_stat
         QString line = u"exec \"$0\""_s;
         for (const QString& w : words)
             line += w == u"ARG" ? u" \"$(printf 'x\\377y')\""_s : u" '"_s + w + u"'"_s;
-        const test::run_result r = test::run_program(
-          u"/bin/sh"_s, { u"-c"_s, line, QStringLiteral(ZR_VORDEN) }, { .working_dir = here.path(), .timeout_ms = 60000 });
+        const test::run_result r = test::run_program(u"/bin/sh"_s,
+                                                     { u"-c"_s, line, QStringLiteral(ZR_VORDEN) },
+                                                     { .working_dir = here.path(), .timeout_ms = 60000 });
         EXPECT_EQ(r.exit_code, c.exit_code) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.said)) << r.err.toStdString();
         EXPECT_EQ(site->contents(), rows);
