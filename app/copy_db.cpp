@@ -69,6 +69,8 @@ QString read_expression(dialect d, const QString& name, bool datetime)
 result<QSqlRecord> columns_of(transaction& t, const QString& table, const QString& side)
 {
     auto q = t.run(u"select * from "_s + table + u" where 1 = 0"_s, {});
+    if (!q && is_lock_wait(q.error())) // another program holds it: the table is there, init-db would not help
+        return result<QSqlRecord>::failure(u"%2的表 %1 读不出来：%3；什么也没有复制"_s.arg(table, side, q.error()));
     if (!q)
         return result<QSqlRecord>::failure(
           u"%2的表 %1 读不出来（请先在它上面运行 vorden init-db）：%3"_s.arg(table, side, q.error()));
@@ -266,8 +268,8 @@ result<row_checksum> target_checksum(transaction& target, const table_plan& plan
 // Keeps every other program off the target's tables until the copy ends: one that was writing them is waited for,
 // one that comes later waits, its reads too, and then works on the copied rows. Without it a row written meanwhile
 // fails the whole copy at its read-back, or slips in after it, and a program that read the rows a --replace takes
-// away goes on deciding on them. On SQLite the write lock of the whole database does it (waiting up to the busy
-// timeout).
+// away goes on deciding on them. On SQLite the write lock of the whole database does it; each waits up to the
+// target's LockTimeout.
 status lock_target(transaction& target, const std::vector<table_plan>& plans)
 {
     QStringList names;
@@ -295,8 +297,8 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
     }
     if (locked)
         return ok_status();
-    // SQLite says so when another program held the database through the whole busy timeout.
-    if (target.sql_dialect() == dialect::sqlite && locked.error().contains(u"database is locked"_s))
+    // Another program held the database (SQLite) or one of the tables (a server) through the whole LockTimeout.
+    if (is_lock_wait(locked.error()))
         return fail(u"目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制"_s);
     return fail(u"没能锁住目标数据库的表：%1；什么也没有复制"_s.arg(locked.error()));
 }

@@ -41,7 +41,8 @@ int failed(const QString& text)
 
 int run_init_db_command(const QString& settings_path, bool demo)
 {
-    if (!QFileInfo::exists(settings_path))
+    // A link is never replaced by a file: one that leads nowhere was refused before this (check_settings_file).
+    if (!QFileInfo::exists(settings_path) && !QFileInfo(settings_path).isSymLink())
         if (auto done = write_default_settings(settings_path); !done)
             return failed(done.error());
     const auto s = settings_file::load(settings_path);

@@ -79,11 +79,17 @@ int main(int argc, char** argv)
 {
     zr::feature_registry features;
     zr::register_all(features);
-    const QStringList arguments = zr::arguments_of(argc, argv);
-    const auto parsed = zr::parse_command_line(arguments, features);
+    const auto words = zr::arguments_of(argc, argv);
+    const auto parsed =
+      words ? zr::parse_command_line(*words, features) : zr::result<zr::command_line>::failure(words.error());
     if (!parsed) {
         zr::print_command_message(parsed.error() + u"（见 vorden --help）"_s);
-        return zr::refused_command_line_exit(arguments, features);
+        // Which command was named decides the status, read from the words as well as they can be read when some
+        // are not UTF-8.
+        QStringList named;
+        for (int i = 1; i < argc; ++i)
+            named << QString::fromLocal8Bit(argv[i]);
+        return zr::refused_command_line_exit(words ? *words : named, features);
     }
     const zr::command_line& c = parsed.value();
     using mode = zr::command_line::mode;

@@ -7,17 +7,40 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
-QStringList arguments_of(int argc, char** argv)
+namespace {
+
+// The bytes, with every byte that is not printable ASCII written \xNN.
+QString escaped(const QByteArray& bytes)
+{
+    QString out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += b >= 0x20 && b < 0x7f ? QString(QChar(char16_t(b))) : u"\\x%1"_s.arg(b, 2, 16, QChar(u'0'));
+    }
+    return out;
+}
+
+} // namespace
+
+result<QStringList> arguments_of(int argc, char** argv)
 {
     QStringList out;
-    for (int i = 1; i < argc; ++i)
-        out << QString::fromLocal8Bit(argv[i]);
-    return out;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString word = utf8.decode(bytes);
+        if (utf8.hasError())
+            return result<QStringList>::failure(
+              u"第 %1 个参数不是 UTF-8 文字：'%2'（请用 UTF-8 的终端或文件给出）"_s.arg(i).arg(escaped(bytes)));
+        out << word;
+    }
+    return success(std::move(out));
 }
 
 void ensure_runtime_dir()

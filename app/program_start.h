@@ -9,8 +9,9 @@ namespace zr {
 
 // What vorden and vorden-scenario do alike before they start working.
 
-// The program's arguments without its name.
-QStringList arguments_of(int argc, char** argv);
+// The program's arguments without its name. An argument that is not UTF-8 text is refused (naming it, its bad bytes
+// as \xNN), for every command at once: it would otherwise be taken with U+FFFD in the bad bytes' place and stored.
+result<QStringList> arguments_of(int argc, char** argv);
 
 // Qt wants a private runtime directory; headless runs (tests, cron) often have none: one of the user's own is made.
 void ensure_runtime_dir();

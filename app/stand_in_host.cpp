@@ -7,10 +7,6 @@
 #include "platform/core/designer_key.h"
 #include "platform/core/gbk.h"
 #include "platform/core/grid.h"
-#include "platform/core/designer_key.h"
-#include "platform/core/gbk.h"
-#include "platform/core/grid.h"
-#include "platform/ui/library_window.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/library_window.h"
@@ -36,11 +32,10 @@ int stand_in_host::f_main_getdatabase(const std::optional<QString>& inifile, con
     if (s) {
         p = connection_params_from(s.value(), section);
     } else {
-        // Connecting then fails because no database file is configured, or, for a pipe or a folder in the settings
-        // file's place, says what is there.
+        // Connecting then fails with what is wrong with the file: missing, unreadable, or a pipe or a folder in its
+        // place.
         outcome = -1;
-        if (const std::optional<QString> kind = other_than_regular_file(path))
-            p.refused = refused_setting{ refused_setting::reason::not_a_regular_file, path, section, {}, *kind };
+        p = unreadable_settings_params(path, section, s.error());
     }
     p.application_name = text_of(h.cadre_code);
     h.sqlca.params = p;

@@ -14,7 +14,9 @@ int main(int argc, char** argv)
 {
     zr::feature_registry features;
     zr::register_all(features);
-    const auto parsed = zr::parse_command_line(zr::arguments_of(argc, argv), features);
+    const auto words = zr::arguments_of(argc, argv);
+    const auto parsed =
+      words ? zr::parse_command_line(*words, features) : zr::result<zr::command_line>::failure(words.error());
     if (!parsed || parsed->what != zr::command_line::mode::script) {
         std::fprintf(stderr,
                      "vorden-scenario: %s\nusage: vorden-scenario --script FILE [--settings FILE] [--readable]\n",

@@ -7,6 +7,7 @@
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
+#include "platform/core/sql_dialect.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,16 +22,13 @@ namespace zr {
 
 namespace {
 
-// DATE is "yyyy-MM-dd" (from midnight) or "yyyy-MM-dd HH:mm:ss", in the server's time as the log keeps it.
+// DATE is "yyyy-MM-dd" (from midnight) or "yyyy-MM-dd HH:mm:ss", in the server's time as the log keeps it: its
+// wall clock, never read in the client's zone, so that an hour in the client's daylight-saving gap is a time too.
 QDateTime since_value(const QString& text)
 {
-    QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    if (!t.isValid()) {
-        const QDate d = QDate::fromString(text, u"yyyy-MM-dd"_s);
-        if (d.isValid())
-            t = d.startOfDay();
-    }
-    return t;
+    if (text.size() != 10 && text.size() != 19)
+        return {};
+    return wall_clock_value(text);
 }
 
 // One row of the JSON document: the stored values as the log keeps them, and the command's Chinese name.

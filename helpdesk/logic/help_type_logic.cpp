@@ -1,6 +1,7 @@
 #include "helpdesk/logic/help_type_logic.h"
 
 #include "platform/core/gbk.h"
+#include "platform/core/sql_dialect.h"
 
 #include <algorithm>
 
@@ -76,13 +77,11 @@ std::vector<help_type_shown_group> help_type_grouped_list(const std::vector<help
 
 QDateTime help_type_time_value(const QVariant& cell)
 {
+    // The server's wall clock, whichever driver read it: times of one board compare alike, and one in a gap of the
+    // client's daylight saving stays the time it names.
     if (cell.metaType().id() == QMetaType::QDateTime)
-        return cell.toDateTime();
-    const QString text = cell.toString().trimmed();
-    QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    if (!t.isValid())
-        t = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return t;
+        return server_time_value(cell);
+    return server_time_value(cell.toString().trimmed());
 }
 
 help_type_layout help_type_resized(help_type_layout l, int workspace_width, int workspace_height)

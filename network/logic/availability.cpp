@@ -57,7 +57,8 @@ QString final_select(dialect d)
 {
     return u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
            percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
-           u", l.id_name, l.len, l.s, l.e FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
+           u", l.id_name, l.len, "_s + time_text_of(d, u"l.s"_s) + u", "_s + time_text_of(d, u"l.e"_s) +
+           u" FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
            u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
 }
 

@@ -19,28 +19,13 @@ namespace {
 
 constexpr long long longest_period = 366LL * 24 * 3600;
 
-// A time column read back as the text of its wall clock: the drivers would otherwise hand a date-time made in the
-// client's zone, which moves a time that falls into a gap of that zone.
-QString time_text(dialect d, const QString& column)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return column;
-        case dialect::postgresql:
-            return u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(column);
-        case dialect::tsql:
-            return u"CONVERT(varchar(19), %1, 120)"_s.arg(column);
-    }
-    return column;
-}
-
 const QString period_columns = u"m.maint_id, m.id, s.id_name, m.subtree, %1, %2, m.reason, m.set_by, m.auto_end, %3"_s;
 
 QString period_select(dialect d, const QString& rest)
 {
     return u"SELECT "_s +
            period_columns.arg(
-             time_text(d, u"m.starts_at"_s), time_text(d, u"m.ends_at"_s), time_text(d, u"m.ended_at"_s)) +
+             time_text_of(d, u"m.starts_at"_s), time_text_of(d, u"m.ends_at"_s), time_text_of(d, u"m.ended_at"_s)) +
            u" FROM help_meshwork_maintenance m LEFT JOIN help_meshwork s ON s.id = m.id AND s.meshwork_type = ? "_s +
            rest;
 }
@@ -160,10 +145,10 @@ result<QDateTime> maintenance_now(transaction& sqlca)
     if (!now)
         return result<QDateTime>::failure(now.error());
     if (!*now || (*now)->isEmpty())
-        return result<QDateTime>::failure(u"the server gave no time"_s);
+        return result<QDateTime>::failure(u"服务器没有给出时间"_s);
     const QDateTime t = maintenance_time_value((*now)->at(0).toString());
     if (!t.isValid())
-        return result<QDateTime>::failure(u"the server's time could not be read"_s);
+        return result<QDateTime>::failure(u"读不出服务器的时间"_s);
     return success(t);
 }
 

@@ -127,8 +127,10 @@ QString history_read_statement(dialect d, int runs, bool one_probe)
 {
     return first_rows_select(d,
                              runs,
-                             u"run_time, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
-                             u"in_maintenance, jitter"_s,
+                             // The time as its text: one in the client's daylight-saving gap stays what it is.
+                             time_text_of(d, u"run_time"_s) +
+                               u", rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
+                               u"in_maintenance, jitter"_s,
                              u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
                                one_probe ? u" AND probe = ?"_s : QString()));
 }

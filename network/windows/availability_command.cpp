@@ -5,6 +5,7 @@
 #include "host/host_components.h"
 #include "network/logic/availability_text.h"
 #include "network/windows/register_network.h"
+#include "platform/core/sql_dialect.h"
 
 #include <QCoreApplication>
 
@@ -38,14 +39,11 @@ void out(const QByteArray& bytes)
 }
 
 // A date, or a date and time, as the server keeps run times: "2026-01-01", "2026-01-01 08:00[:00]" (or with "T").
+// The server's wall clock, never read in the client's zone: an hour in the client's daylight-saving gap is a time
+// the server may well hold runs in.
 QDateTime read_date(const QString& text)
 {
-    for (const QString& form : { u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-dd HH:mm"_s, u"yyyy-MM-dd"_s }) {
-        const QDateTime t = QDateTime::fromString(QString(text.trimmed()).replace(u'T', u' '), form);
-        if (t.isValid())
-            return t;
-    }
-    return {};
+    return wall_clock_value(text);
 }
 
 // The values of --from, --to and --probe, read from the command line as given: the command line hands the

@@ -6,6 +6,7 @@
 #include "network/logic/availability_text.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/network_settings.h"
+#include "platform/core/sql_dialect.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
@@ -28,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,8 @@ namespace {
 
 QString time_text(double ms_since_epoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms_since_epoch)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    // The chart's times are the server's wall clock carried in UTC (server_time_value), never the client's zone.
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms_since_epoch), QTimeZone::utc()).toString(u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
 QString trip_text(const std::optional<long long>& t)
@@ -176,8 +179,8 @@ void w_help_meshwork_history::refresh_summary()
     }
     availability_query q{ id_name_,
                           cbx_subtree->checked(),
-                          QDateTime::fromString(sle_from->text(), span_form),
-                          QDateTime::fromString(sle_to->text(), span_form),
+                          wall_clock_value(sle_from->text()),
+                          wall_clock_value(sle_to->text()),
                           current_probe() };
     q.site_pattern = text_of(host().dg_right2);
     const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
@@ -191,7 +194,9 @@ void w_help_meshwork_history::refresh_summary()
     if (!chosen) {
         const auto now = action.sqlca().select_row(server_time_query(action.sqlca().sql_dialect()));
         // The span runs up to the server's now, the run stored this very second with it.
-        q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime::currentDateTime()).addSecs(1);
+        const QDateTime here = QDateTime::currentDateTime();
+        q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
+                 .addSecs(1);
         q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
         const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
         sle_from->set_text(q.from.toString(span_form));

@@ -46,6 +46,15 @@ sqlite3* sqlite_handle(const QSqlDatabase& db);
 // Text that a driver error carries, without noise.
 QString driver_error_text(const QSqlError& error);
 
+// The statement every server connection runs once it is open: its statements wait at most ms for another
+// session's lock (SQLite's busy timeout is the same setting, LockTimeout).
+QString lock_timeout_statement(dialect d, int ms);
+// Whether a failure's text is that of a statement that gave up waiting for another program's lock: SQLite's
+// "database is locked", PostgreSQL's lock_not_available (55P03), Transact-SQL's lock request time-out.
+bool is_lock_wait(const QString& text);
+// Such a failure as every command and window says it: how long it waited, and the driver's text.
+QString lock_wait_text(int timeout_ms, const QString& driver_text);
+
 // How date-times are written for SQLite: the text its date functions read, without a zone.
 inline constexpr const char* sqlite_datetime_format = "yyyy-MM-dd HH:mm:ss";
 

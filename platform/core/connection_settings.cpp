@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,16 @@ bool is_plain_name(const QString& name)
     return plain.match(name).hasMatch();
 }
 
+// Digits only (no sign, no blanks), within [least, most].
+bool whole_number_within(const QString& text, int least, int most)
+{
+    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+    if (!digits.match(text).hasMatch())
+        return false;
+    const long long n = text.toLongLong();
+    return n >= least && n <= most;
+}
+
 std::optional<refused_setting> refusal_of(const settings_file& s, const QString& section, const connection_params& p)
 {
     using reason = refused_setting::reason;
@@ -52,6 +63,15 @@ std::optional<refused_setting> refusal_of(const settings_file& s, const QString&
         return refused(reason::driver_of_another_dialect, u"Driver"_s, p.driver);
     if (p.sql_dialect != dialect::sqlite && !p.report.isEmpty() && !is_plain_name(p.report))
         return refused(reason::not_a_plain_name, u"Report"_s, p.report);
+    if (const QString port = s.value(section, u"Port"_s);
+        p.sql_dialect != dialect::sqlite && !port.isEmpty() && !whole_number_within(port, 1, 65535))
+        return refused(reason::not_a_port, u"Port"_s, port);
+    if (const QString wait = s.value(section, u"LockTimeout"_s);
+        !wait.isEmpty() && !whole_number_within(wait, 1, longest_lock_timeout_ms))
+        return refused(reason::not_a_lock_timeout, u"LockTimeout"_s, wait);
+    if (const QString zone = s.value(section, u"TimeZone"_s);
+        p.sql_dialect == dialect::sqlite && !zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid())
+        return refused(reason::unknown_time_zone, u"TimeZone"_s, zone);
     return std::nullopt;
 }
 
@@ -80,6 +100,14 @@ QString refusal_text(const refused_setting& r)
             return setting + u" 不是简单的名字：在服务器上它是语句里的模式名或数据库名，只能由字母、数字和 _ 组成。"_s;
         case reason::not_a_regular_file:
             return u"设置文件 %1 是%2，不是普通文件，不能读。"_s.arg(r.settings_path, r.value);
+        case reason::unreadable_file:
+            return r.value;
+        case reason::not_a_port:
+            return setting + u" 不是端口号：须是 1 到 65535 的整数。"_s;
+        case reason::not_a_lock_timeout:
+            return setting + u" 不是等待时限：须是 1 到 %1 的整数（毫秒）。"_s.arg(longest_lock_timeout_ms);
+        case reason::unknown_time_zone:
+            return setting + u" 不是系统认识的时区名（应为 IANA 时区名，例如 Asia/Shanghai 或 UTC）。"_s;
     }
     return setting;
 }
@@ -90,7 +118,7 @@ connection_params connection_params_from(const settings_file& s, const QString& 
     p.sql_dialect = dialect_from_name(s.value(section, u"Dialect"_s));
     p.driver = s.value(section, u"Driver"_s);
     p.host = s.value(section, u"Host"_s);
-    p.port = s.value(section, u"Port"_s).toInt();
+    p.port = s.value(section, u"Port"_s).toInt(); // a value that is no port is refused below
     p.user = s.value(section, u"User"_s);
     p.odbc = s.value(section, u"Odbc"_s);
     p.options = s.value(section, u"Options"_s);
@@ -102,7 +130,19 @@ connection_params connection_params_from(const settings_file& s, const QString& 
         p.database = s.value(section, u"Database"_s);
         p.report = s.value(section, u"Report"_s);
     }
+    p.lock_timeout_ms = s.value(section, u"LockTimeout"_s).toInt();
+    if (p.lock_timeout_ms <= 0 || p.lock_timeout_ms > longest_lock_timeout_ms)
+        p.lock_timeout_ms = default_lock_timeout_ms;
+    if (p.sql_dialect == dialect::sqlite)
+        p.time_zone = s.value(section, u"TimeZone"_s).toUtf8();
     p.refused = refusal_of(s, section, p);
+    return p;
+}
+
+connection_params unreadable_settings_params(const QString& path, const QString& section, const QString& why)
+{
+    connection_params p;
+    p.refused = refused_setting{ refused_setting::reason::unreadable_file, path, section, {}, why };
     return p;
 }
 

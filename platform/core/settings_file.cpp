@@ -2,7 +2,6 @@
 
 #include "platform/core/connection_settings.h"
 #include "platform/core/text_file.h"
-#include "platform/core/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,10 +30,15 @@ result<settings_file> settings_file::load(const QString& path)
         return result<settings_file>::failure(usable.error());
     // Opened without blocking: a pipe put in the file's place since the check is refused, not waited on.
     const auto read = read_regular_file(path, links::followed);
-    if (!read)
-        return result<settings_file>::failure(u"不能读设置文件 %1：%2"_s.arg(path, read.error()));
+    if (!read) {
+        // The reader names the file without its folder; the whole path is named here already.
+        QString why = read.error();
+        if (const QString prefix = QFileInfo(path).fileName() + u": "_s; why.startsWith(prefix))
+            why = why.mid(prefix.size());
+        return result<settings_file>::failure(u"设置文件 %1 读不出：%2"_s.arg(path, why));
+    }
     if (read->missing)
-        return result<settings_file>::failure(u"不能读设置文件 %1：文件不存在"_s.arg(path));
+        return result<settings_file>::failure(u"设置文件 %1 不存在"_s.arg(path));
     return success(from_text(QString::fromUtf8(read->bytes), path));
 }
 
@@ -139,6 +143,8 @@ status settings_file::save() const
 
 status check_settings_file(const QString& path)
 {
+    if (const std::optional<QString> link = broken_link(path))
+        return fail(u"设置文件 %1 是%2，不能读，也不会在它的位置另写一个。"_s.arg(path, *link));
     if (const std::optional<QString> kind = other_than_regular_file(path))
         return fail(refusal_text({ refused_setting::reason::not_a_regular_file, path, {}, {}, *kind }));
     return ok_status();

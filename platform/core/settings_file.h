@@ -18,7 +18,8 @@ class settings_file
 {
 public:
     // Reads the file; one that is there but is not a regular file (a named pipe, a folder, a device) is refused
-    // without being opened, as check_settings_file() says.
+    // without being opened, as check_settings_file() says. A missing file fails with "设置文件 F 不存在", one
+    // that cannot be read with "设置文件 F 读不出：" and why.
     static result<settings_file> load(const QString& path);
     static settings_file empty(const QString& path);
     // The settings of an INI text, as load() reads a file's; path is where relative paths are taken from.
@@ -50,8 +51,8 @@ private:
 };
 
 // Whether path may be read as a settings file: a regular file (links followed) or nothing at all pass; anything
-// else is refused with a text that names the file and what it is. Decided without opening the file, so that a named
-// pipe never blocks and a device is never touched.
+// else, a link that loops or leads nowhere among them, is refused with a text that names the file and what it is.
+// Decided without opening the file, so that a named pipe never blocks and a device is never touched.
 status check_settings_file(const QString& path);
 
 } // namespace zr

@@ -1,5 +1,7 @@
 #include "platform/core/sql_dialect.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +44,8 @@ QString server_time_query(dialect d)
             // getdate() is registered on every SQLite connection and reads the application clock.
             return u"select getdate()"_s;
         case dialect::postgresql:
-            return u"select localtimestamp(0)"_s;
+            // As text: the driver would make a date-time in the client's zone, which moves a time in its gap.
+            return u"select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')"_s;
         case dialect::tsql:
             return u"select max ( getdate ( ) ) from sysusers"_s;
     }
@@ -107,13 +110,51 @@ QString zone_free_time_text(const QDateTime& time)
     return time.toString(time.time().msec() ? u"yyyy-MM-dd HH:mm:ss.zzz"_s : u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
+QString time_text_of(dialect d, const QString& column)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return column;
+        case dialect::postgresql:
+            return u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(column);
+        case dialect::tsql:
+            return u"CONVERT(varchar(19), %1, 120)"_s.arg(column);
+    }
+    return column;
+}
+
+QDateTime wall_clock_value(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() == 10) {
+        const QDate day = QDate::fromString(t, u"yyyy-MM-dd"_s);
+        return day.isValid() ? QDateTime(day, QTime(0, 0), QTimeZone::utc()) : QDateTime();
+    }
+    if (t.size() < 16 || (t.at(10) != u' ' && t.at(10) != u'T'))
+        return {};
+    const QDate day = QDate::fromString(t.left(10), u"yyyy-MM-dd"_s);
+    const QString rest = t.mid(11);
+    QTime time;
+    for (const QString& form : { u"HH:mm:ss"_s, u"HH:mm"_s, u"HH:mm:ss.zzz"_s })
+        if (!time.isValid())
+            time = QTime::fromString(rest, form);
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time, QTimeZone::utc());
+}
+
 QDateTime server_time_value(const QVariant& value)
 {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime t = value.toDateTime();
+        return t.isValid() ? QDateTime(t.date(), t.time(), QTimeZone::utc()) : t;
+    }
     const QString text = value.toString();
-    const QDateTime t = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    return t.isValid() ? t : QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (const QDateTime t = wall_clock_value(text); t.isValid())
+        return t;
+    // A time with its offset ("...+08:00"): the date and time as written.
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return t.isValid() ? QDateTime(t.date(), t.time(), QTimeZone::utc()) : t;
 }
 
 QString quoted_identifier(dialect d, const QString& name)

@@ -43,7 +43,21 @@ QString first_rows_select(dialect d, int rows, const QString& columns, const QSt
 // "2003-05-07 10:00:00", with milliseconds only when it has some.
 QString zone_free_time_text(const QDateTime& time);
 
-// The value the server-time query gave: a date-time from the servers' drivers, text from SQLite.
+// Every date-time the server keeps or gives is its wall clock, in the zone of the database (the server's own; on
+// SQLite the settings' TimeZone) and never in the client's. Here such a time is a QDateTime in UTC that carries
+// that date and time, so that nothing is reckoned in the client's zone: a time that falls into a gap of the client's
+// daylight saving stays the time it names.
+
+// The wall clock a text stands for: "yyyy-MM-dd HH:mm:ss" (with 'T' for the blank, with milliseconds, or without
+// the seconds) or "yyyy-MM-dd" (its midnight). Invalid for any other text.
+QDateTime wall_clock_value(const QString& text);
+
+// A time column (or expression) read back as the text of its wall clock, "yyyy-MM-dd HH:mm:ss": the servers'
+// drivers would otherwise hand a date-time made in the client's zone, which moves a time that falls into its gap.
+QString time_text_of(dialect d, const QString& column);
+
+// The value the server-time query gave, or a time column read back: a date-time from the servers' drivers, text
+// from SQLite (and from the queries that read as text), as that wall clock.
 QDateTime server_time_value(const QVariant& value);
 
 // A name quoted as an identifier, so that no name can change a statement: "name" with '"' doubled, in Transact-SQL

@@ -1,6 +1,7 @@
 #include "platform/core/text_file.h"
 
 #include "platform/core/gbk.h"
+#include "platform/core/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,7 +137,7 @@ namespace {
 
 QString error_text(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return system_error_text(error);
 }
 
 QString kind_of(mode_t mode)
@@ -343,6 +344,21 @@ result<regular_file_read> read_regular_file(const QString& path, links l)
     return success(out);
 }
 
+std::optional<QString> broken_link(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || ::stat(name.constData(), &st) == 0)
+        return std::nullopt;
+    if (errno == ELOOP)
+        return u"绕成环的符号链接"_s;
+    if (errno == ENOENT)
+        return u"指向不存在的 %1 的符号链接"_s.arg(QFile::symLinkTarget(path));
+    return u"读不出目标的符号链接（%1）"_s.arg(error_text(errno));
+}
+
 std::optional<QString> other_than_regular_file(const QString& path)
 {
     struct stat st
@@ -388,6 +404,14 @@ result<regular_file_read> read_regular_file(const QString& path, links l)
     if (!f.open(QIODevice::ReadOnly))
         return result<regular_file_read>::failure(u"%1: %2"_s.arg(path, f.errorString()));
     return success(regular_file_read{ false, f.readAll() });
+}
+
+std::optional<QString> broken_link(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() || info.exists())
+        return std::nullopt;
+    return u"指向不存在的 %1 的符号链接"_s.arg(info.symLinkTarget());
 }
 
 std::optional<QString> other_than_regular_file(const QString& path)

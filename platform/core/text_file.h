@@ -78,6 +78,10 @@ enum class links { refused, followed };
 // (without its folder) and says what it is.
 result<regular_file_read> read_regular_file(const QString& path, links l = links::refused);
 
+// What a symbolic link at path is when it leads nowhere: "绕成环的符号链接" for a loop, "指向不存在的 T 的符号链接"
+// for one whose target T is not there; nothing for a name that is no link, or a link to something that is there.
+std::optional<QString> broken_link(const QString& path);
+
 // What the name stands for, links followed, when it is there and is not a regular file ("a named pipe", "a folder",
 // "a device", "a socket"); nothing for a regular file or a name that is not there. Looked up without opening it.
 std::optional<QString> other_than_regular_file(const QString& path);

@@ -20,6 +20,9 @@ result<T> transaction::told(result<T> outcome, long success_code)
         sqlerrtext.clear();
     } else {
         sqlcode = -1;
+        // A statement that gave up waiting for another program's lock says so, whichever reader or driver ran it.
+        if (is_lock_wait(outcome.error()) && !outcome.error().startsWith(lock_wait_text(params.lock_timeout_ms, {})))
+            outcome = result<T>::failure(lock_wait_text(params.lock_timeout_ms, outcome.error()));
         sqlerrtext = outcome.error();
     }
     return outcome;

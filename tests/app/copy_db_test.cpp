@@ -429,7 +429,7 @@ TEST(copy_db, needs_the_source_and_the_target_schema)
         { { u"copy-db"_s, u"--settings"_s, bare->settings() }, 2, u"vorden: copy-db 需要 --from 指出源数据库；用法：vorden copy-db --from SOURCE_SETTINGS"_s },
         { { u"copy-db"_s, u"--from"_s, u"/nonexistent/vorden.ini"_s, u"--settings"_s, bare->settings() },
           1,
-          u"vorden: 不能读设置文件 /nonexistent/vorden.ini"_s },
+          u"vorden: 设置文件 /nonexistent/vorden.ini 不存在"_s },
         { { u"copy-db"_s, u"--from"_s, source->settings(), u"--settings"_s, bare->settings() },
           1,
           u"vorden: 没能与目标数据库联接上：数据库文件 "_s },

@@ -3,6 +3,7 @@
 #include "database_sites.h"
 
 #include "platform/core/settings_file.h"
+#include "tests/support/process_run.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace zr;
@@ -211,8 +213,102 @@ INSTANTIATE_TEST_SUITE_P(
                   "Driver",
                   u"qsqlite"_s,
                   false },
+    bad_settings{ "a_port_that_is_no_number_postgresql", settings_kind::text, "Port", u"abc"_s, true },
+    bad_settings{ "a_negative_port_postgresql", settings_kind::text, "Port", u"-1"_s, true },
+    bad_settings{ "a_port_past_65535_postgresql", settings_kind::text, "Port", u"65536"_s, true },
+    bad_settings{ "a_lock_timeout_that_is_no_number", settings_kind::text, "LockTimeout", u"5s"_s, false },
+    bad_settings{ "a_lock_timeout_of_zero", settings_kind::text, "LockTimeout", u"0"_s, false },
+    bad_settings{ "a_time_zone_the_system_does_not_know", settings_kind::text, "TimeZone", u"Mars/Olympus"_s, false },
     bad_settings{ "a_named_pipe", settings_kind::pipe, "", {}, false },
     bad_settings{ "a_folder", settings_kind::folder, "", {}, false }),
   [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that is missing, cannot be read or is a link leading nowhere, and an argument that is not UTF-8
+// text: each refused with its own Chinese reason and exit status, and nothing written anywhere (init-db never puts a
+// file in a link's place, nor makes the file a dangling link points to).
+struct refused_start
+{
+    const char* name;
+    const char* settings; // the settings path within the test's folder
+    QStringList args;     // ARG: an argument of the bytes 'x', 0xff, 'y' (no UTF-8 text)
+    int exit_code;
+    QString said;
+};
+
+TEST(refused_start, settings_files_and_arguments_in_chinese_with_their_exit_status)
+{
+    const auto site = demo_site(false);
+    ASSERT_TRUE(site);
+    QTemporaryDir here;
+    const QDir dir(here.path());
+    ASSERT_EQ(::symlink("loop-b.ini", QFile::encodeName(dir.filePath(u"loop-a.ini"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("loop-a.ini", QFile::encodeName(dir.filePath(u"loop-b.ini"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("gone/vorden.ini", QFile::encodeName(dir.filePath(u"dangling.ini"_s)).constData()), 0);
+    {
+        QFile plain(dir.filePath(u"plain"_s));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    const QString in_folder = dir.path() + u'/';
+    const refused_start cases[] = {
+        { "a missing settings file",
+          "missing.ini",
+          { u"log"_s },
+          1,
+          u"设置文件 %1missing.ini 不存在"_s.arg(in_folder) },
+        { "a missing settings file (maintenance)",
+          "missing.ini",
+          { u"maintenance"_s, u"--list"_s },
+          1,
+          u"设置文件 %1missing.ini 不存在"_s.arg(in_folder) },
+        { "a settings file below a plain file",
+          "plain/vorden.ini",
+          { u"log"_s },
+          1,
+          u"设置文件 %1plain/vorden.ini 读不出：路径里有一段不是文件夹"_s.arg(in_folder) },
+        { "init-db on a link loop",
+          "loop-a.ini",
+          { u"init-db"_s },
+          2,
+          u"设置文件 %1loop-a.ini 是绕成环的符号链接，不能读，也不会在它的位置另写一个。"_s.arg(in_folder) },
+        { "init-db on a dangling link",
+          "dangling.ini",
+          { u"init-db"_s },
+          2,
+          u"设置文件 %1dangling.ini 是指向不存在的 %1gone/vorden.ini 的符号链接，不能读，也不会在它的位置另写一个。"_s
+            .arg(in_folder) },
+        { "log on a dangling link",
+          "dangling.ini",
+          { u"log"_s },
+          2,
+          u"设置文件 %1dangling.ini 是指向不存在的 %1gone/vorden.ini 的符号链接"_s.arg(in_folder) },
+        { "a reason that is not UTF-8",
+          nullptr,
+          { u"maintenance"_s, u"城区分局"_s, u"--for"_s, u"1h"_s, u"--reason"_s, u"ARG"_s },
+          2,
+          u"第 6 个参数不是 UTF-8 文字：'x\\xffy'"_s },
+        { "a site that is not UTF-8", nullptr, { u"ping"_s, u"ARG"_s }, 2, u"第 2 个参数不是 UTF-8 文字"_s },
+    };
+    const auto rows = site->contents();
+    const QStringList files = folder_state(folder_of(*site)), here_files = folder_state(here.path());
+    for (const refused_start& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through the shell, which hands the bytes on as they are.
+        QStringList words = c.args;
+        words << u"--settings"_s << (c.settings ? dir.filePath(QString::fromLatin1(c.settings)) : site->settings());
+        QString line = u"exec \"$0\""_s;
+        for (const QString& w : words)
+            line += w == u"ARG" ? u" \"$(printf 'x\\377y')\""_s : u" '"_s + w + u"'"_s;
+        const test::run_result r = test::run_program(u"/bin/sh"_s,
+                                                     { u"-c"_s, line, QStringLiteral(ZR_VORDEN) },
+                                                     { .working_dir = here.path(), .timeout_ms = 60000 });
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.said)) << r.err.toStdString();
+        EXPECT_EQ(site->contents(), rows);
+        EXPECT_EQ(folder_state(folder_of(*site)), files);
+        EXPECT_EQ(folder_state(here.path()), here_files);
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"loop-a.ini"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"dangling.ini"_s)).isSymLink());
+}
 
 } // namespace
