@@ -40,6 +40,9 @@ function(zr_target_layer target out)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(sources ${target} SOURCES)
       list(GET sources 0 first)
+      if(IS_ABSOLUTE ${first})
+        file(RELATIVE_PATH first ${PROJECT_SOURCE_DIR} ${first})
+      endif()
       get_filename_component(first_dir ${first} DIRECTORY)
       zr_layer_of("${first_dir}" layer)
     endif()
@@ -58,11 +61,16 @@ function(zr_targets_below dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# zr_check_layer_links(): holds cmake/zr_layers.txt to the links, once every target is defined. A folder's line lists
-# the folders of what its targets link: a target that links a folder its line leaves out, or a line that lists a
-# folder none of its targets links (of those this configuration builds), stops the configuration, naming both.
+# zr_check_layer_links([TABLE]): holds the layer table (cmake/zr_layers.txt unless TABLE names another) to the links,
+# once every target is defined. A folder's line lists the folders of what its targets link: a target that links a
+# folder its line leaves out, or a line that lists a folder none of its targets links (of those this configuration
+# builds), stops the configuration, naming both.
 function(zr_check_layer_links)
-  zr_read_layer_table(${PROJECT_SOURCE_DIR}/cmake/zr_layers.txt)
+  set(table ${PROJECT_SOURCE_DIR}/cmake/zr_layers.txt)
+  if(ARGC GREATER 0)
+    set(table ${ARGV0})
+  endif()
+  zr_read_layer_table(${table})
   set(problems "")
   foreach(folder ${zr_layer_folders})
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
@@ -114,6 +122,7 @@ function(zr_check_layer_links)
   endforeach()
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "cmake/zr_layers.txt does not follow the links of the targets:\n  ${text}")
+    file(RELATIVE_PATH table_name ${PROJECT_SOURCE_DIR} ${table})
+    message(FATAL_ERROR "${table_name} does not follow the links of the targets:\n  ${text}")
   endif()
 endfunction()
