@@ -71,6 +71,8 @@ function(zr_check_layer_links)
     set(table ${ARGV0})
   endif()
   zr_read_layer_table(${table})
+  # An edit of the table configures the build again, and so checks it again.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
   set(problems "")
   foreach(folder ${zr_layer_folders})
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
