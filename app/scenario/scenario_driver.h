@@ -104,8 +104,8 @@ private:
     int line_number_ = 0;
 };
 
-// The driver's own verbs, added by one call, add_driver_verbs, each file app/verbs_*.cpp with its own function; they
-// are looked up before the features' verbs, and min_args are checked before a verb runs.
+// The driver's own verbs, added by one call, add_driver_verbs, each file app/scenario/verbs_*.cpp with its own
+// function; they are looked up before the features' verbs, and min_args are checked before a verb runs.
 void add_core_verbs(driver_verbs& verbs);
 void add_frame_verbs(driver_verbs& verbs);
 void add_keys_verbs(driver_verbs& verbs);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "host/host_commands.h"
-#include "host/scenario_verbs.h"
 
 namespace zr {
 
 struct feature_registry;
 
-// Adds the network monitor and a site's history, the monitor's scenario verbs, and `vorden ping` and `vorden monitor`.
+// Adds the network monitor and a site's history, and `vorden ping`, `vorden monitor`, `vorden availability` and
+// `vorden maintenance`.
 void register_network(feature_registry& features);
 
 // What it adds, each beside the code it drives.

@@ -465,14 +465,19 @@ TEST_F(dark_desktop, leaves_the_catalogue_tree_text_readable)
     EXPECT_EQ(text, QColor(128, 0, 0));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// As vorden starts, once the suite's application is there: its Chinese button texts and one light palette whatever
+// the desktop.
+class vorden_look : public ::testing::Environment
 {
-    QApplication app(argc, argv);
-    install_chinese_texts(app);
-    // As vorden starts: one light palette whatever the desktop.
-    look::use_light_palette();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+public:
+    void SetUp() override
+    {
+        install_chinese_texts(*QCoreApplication::instance());
+        look::use_light_palette();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const vorden_look_environment =
+  ::testing::AddGlobalTestEnvironment(new vorden_look);
+
+} // namespace

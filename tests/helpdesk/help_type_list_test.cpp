@@ -2,7 +2,6 @@
 #include "helpdesk/windows/help_type_list.h"
 #include "platform/core/grid.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -12,17 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool have_widgets()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "help_type_list_test";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 QColor text_color(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
@@ -30,8 +18,6 @@ QColor text_color(const QLabel* label)
 
 TEST(help_type_list, header_in_dark_red_entries_in_dark_blue_and_only_contents_take_the_cursor)
 {
-    if (!have_widgets())
-        GTEST_SKIP() << "another test of this process started a non-GUI application";
     zr::grid g;
     g.set_dataobject(&zr::d_help_type_type());
     const QDateTime raised(QDate(2024, 3, 1), QTime(9, 0, 0));

@@ -1,7 +1,6 @@
 #include "platform/core/transaction.h"
 #include "tests/support/process_run.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,15 +17,6 @@ struct outcome
     int exit_code = -1;
     QString error_text;
 };
-
-void ensure_application()
-{
-    static int argc = 1;
-    static char name[] = "session_command_test";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 outcome vorden(const QStringList& args)
 {
@@ -68,7 +58,6 @@ struct demo_database
 
 TEST(sessions_command, runs_the_job_and_exits_non_zero_with_the_error_when_it_cannot_finish)
 {
-    ensure_application();
     struct
     {
         const char* what;

@@ -39,15 +39,6 @@ const QString querying = u"查询"_s;
     return ::testing::AssertionFailure() << sql.toStdString() << ": " << done.error().toStdString();
 }
 
-void ensure_application()
-{
-    static int argc = 1;
-    static char name[] = "session_job_test";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 user_states users_of(zr::transaction& t)
 {
     user_states out;
@@ -142,7 +133,6 @@ class session_job_postgresql : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensure_application();
         zr::seams::reset();
         if (env("ZR_PG_HOST").isEmpty()) {
             if (env("ZR_REQUIRE_PG") == u"1")
