@@ -1,9 +1,11 @@
 #include "catalogue/logic/catalogue_journal.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_statements.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/commands/command_rules.h"
 #include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/journal_statements.h"
 #include "platform/core/gbk.h"
 #include "platform/core/sql_dialect.h"
 
@@ -44,32 +46,36 @@ journal_context* scope_of(const transaction& t)
 
 const QString time_format = u"yyyy-MM-dd HH:mm:ss"_s;
 
-const QString catalogue_columns =
-  u"sql_id, parenid, sql_qx, sql_qx_nr, sql_user, sql_branch, sql_date, sql_no, sql_nono, sql_data, sql_datahere, "
-  u"sql_datawinstru"_s;
-const QString design_columns = u"sql_id, seq, item_name, item_text"_s;
-
-status exec(transaction& t, const QString& sql, const QVariantList& binds)
+status exec(transaction& t, const bound_sql& statement)
 {
-    const auto r = t.execute(sql, binds);
+    const auto r = t.execute(statement.sql, statement.values);
     return r ? ok_status() : fail(r.error());
+}
+
+// Runs the statements in order up to the first that fails.
+status exec_all(transaction& t, const std::vector<bound_sql>& statements)
+{
+    status s = ok_status();
+    for (const bound_sql& statement : statements)
+        if (s = exec(t, statement); !s)
+            break;
+    return s;
+}
+
+result<std::optional<row_values>> select_row(transaction& t, const bound_sql& statement)
+{
+    return t.select_row(statement.sql, statement.values);
 }
 
 result<QDateTime> server_now(transaction& t)
 {
-    const auto now = t.select_row(server_time_query(t.sql_dialect()));
+    const auto now = select_row(t, catalogue_sql::server_time(t.sql_dialect()));
     if (!now)
         return result<QDateTime>::failure(now.error());
     const QDateTime time = now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
     if (!time.isValid())
         return result<QDateTime>::failure(u"读不出服务器的时间"_s);
     return success(time);
-}
-
-QString design_condition(const transaction& t)
-{
-    (void)t;
-    return u"(sql_id = ? OR sql_id LIKE ?"_s + like_escape_clause() + u")"_s;
 }
 
 status write_log_row(transaction& t,
@@ -82,14 +88,13 @@ status write_log_row(transaction& t,
     const auto now = server_now(t);
     if (!now)
         return fail(now.error());
-    const auto last = t.select_row(u"SELECT MAX(log_no) FROM sql_type_log"_s);
+    const dialect d = t.sql_dialect();
+    const auto last = select_row(t, journal_sql::last_log_number(d));
     if (!last)
         return fail(last.error());
     const long long next = last->has_value() ? (*last)->value(0).toLongLong() + 1 : 1;
-    return exec(t,
-                u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) "
-                u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                { next, now->toString(time_format), user, command, entry, before, after });
+    return exec(
+      t, journal_sql::insert_log_row(d, { next, now->toString(time_format), user, command, entry, before, after }));
 }
 
 QString text_or_null(const QVariant& v)
@@ -110,14 +115,6 @@ journal_scope::~journal_scope()
     scopes().erase(t_);
 }
 
-const QStringList& journal_satellite_tables()
-{
-    static const QStringList tables = {
-        u"sql_stru"_s, u"sql_all"_s, u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s
-    };
-    return tables;
-}
-
 status journal_change(transaction& t, const QString& entry, const QVariant& before, const QVariant& after)
 {
     const journal_context* c = scope_of(t);
@@ -133,7 +130,7 @@ QVariant journal_before(transaction& t, const QString& entry, const QString& col
     journal_context* c = scope_of(t);
     if (!c)
         return {};
-    const auto r = t.select_row(u"SELECT %1 FROM sql_type WHERE sql_id = ?"_s.arg(column), { entry });
+    const auto r = select_row(t, journal_sql::catalogue_value(t.sql_dialect(), entry, column));
     if (!r) {
         c->before_failed = r.error();
         return {};
@@ -147,36 +144,16 @@ status purge_trash(transaction& t, std::optional<int> days)
         return ok_status();
     // The cutoff is read once, as the server reckons it in the text the bin keeps, so that every statement below
     // takes the same entries.
-    const auto cutoff = t.select_row(trash_purge_cutoff_query(t.sql_dialect(), *days));
+    using col = journal_sql::purge_col;
+    const auto cutoff = select_row(t, journal_sql::purge_cutoff(t.sql_dialect(), *days));
     if (!cutoff)
         return fail(cutoff.error());
-    const QString before = cutoff->has_value() ? (*cutoff)->value(0).toString() : QString();
+    const QString before = cutoff->has_value() ? value_at(**cutoff, col::cutoff).toString() : QString();
     if (before.isEmpty())
         return fail(u"读不出服务器的时间"_s);
-    if ((*cutoff)->value(1).toInt() == 0)
+    if (value_at(**cutoff, col::any_older).toInt() == 0)
         return ok_status();
-    status s = ok_status();
-    for (const QString& statement : trash_purge_statements())
-        if (s = exec(t, statement, { before }); !s)
-            break;
-    return s;
-}
-
-QString trash_purge_cutoff_query(dialect d, int days)
-{
-    // The oldest entry comes from the end of the deleted_at index whatever the server knows of the bin's rows; a
-    // planner without fresh statistics would read the whole bin for the "<" of the statements below.
-    return u"SELECT c.cutoff, CASE WHEN (SELECT MIN(deleted_at) FROM sql_type_trash) < c.cutoff THEN 1 ELSE 0 END "
-           u"FROM (SELECT %1 AS cutoff) c"_s.arg(server_days_ago(d, days, time_column::text));
-}
-
-QStringList trash_purge_statements()
-{
-    const QString old_ones = u"SELECT trash_id FROM sql_type_trash WHERE deleted_at < ?"_s;
-    QStringList out;
-    for (const QString& table : journal_satellite_tables())
-        out << u"DELETE FROM %1_trash WHERE trash_id IN (%2)"_s.arg(table, old_ones);
-    return out << u"DELETE FROM sql_type_trash WHERE deleted_at < ?"_s;
+    return exec_all(t, journal_sql::purge_before(t.sql_dialect(), before));
 }
 
 status copy_to_trash(transaction& t, const QString& entry, bool is_folder)
@@ -191,16 +168,10 @@ status copy_to_trash(transaction& t, const QString& entry, bool is_folder)
     if (!now)
         return fail(now.error());
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    s = exec(t,
-             u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, %1) SELECT ?, ?, ?, %1 FROM sql_type "
-             u"WHERE sql_id = ?"_s.arg(catalogue_columns),
-             { id, c->user, now->toString(time_format), entry });
-    for (qsizetype i = 0; s && !is_folder && i < journal_satellite_tables().size(); ++i)
-        s = exec(t,
-                 u"INSERT INTO %1_trash (trash_id, %2) SELECT ?, %2 FROM %1 WHERE "_s.arg(journal_satellite_tables()[i],
-                                                                                          design_columns) +
-                   design_condition(t),
-                 { id, entry, satellite_pattern(t.sql_dialect(), entry) });
+    const dialect d = t.sql_dialect();
+    s = exec(t, journal_sql::copy_entry_to_trash(d, id, c->user, now->toString(time_format), entry));
+    if (s && !is_folder)
+        s = exec_all(t, journal_sql::copy_design_to_trash(d, id, entry));
     return s;
 }
 
@@ -236,9 +207,9 @@ restore_outcome restore_end_with(transaction& t, restore_end end, QString error 
     return { end, std::move(error) };
 }
 
-result<bool> any_row(transaction& t, const QString& sql, const QVariantList& binds)
+result<bool> any_row(transaction& t, const bound_sql& statement)
 {
-    const auto r = t.select_row(sql, binds);
+    const auto r = select_row(t, statement);
     if (!r)
         return result<bool>::failure(r.error());
     return success(r->has_value());
@@ -255,20 +226,18 @@ struct bin_entry
 // The bin row as the database holds it now, locked until the restore ends.
 result<std::optional<bin_entry>> locked_bin_entry(transaction& t, const QString& trash_id)
 {
-    const auto row = t.select_row(
-      locking_select(
-        t.sql_dialect(), u"sql_id, parenid, sql_user, sql_qx, sql_nono"_s, u"sql_type_trash"_s, u"trash_id = ?"_s),
-      { trash_id });
+    using col = journal_sql::bin_entry_col;
+    const auto row = select_row(t, journal_sql::locked_bin_entry(t.sql_dialect(), trash_id));
     if (!row)
         return result<std::optional<bin_entry>>::failure(row.error());
     if (!row->has_value())
         return success(std::optional<bin_entry>());
     const row_values& r = **row;
-    return success(std::optional<bin_entry>(
-      bin_entry{ r.value(0).toString(),
-                 r.value(1).toString(),
-                 text_or_null(r.value(2)),
-                 is_folder(r.value(3).toString()) && is_task_menu_code(text_or_null(r.value(4))) }));
+    return success(std::optional<bin_entry>(bin_entry{ value_at(r, col::entry).toString(),
+                                                       value_at(r, col::parent).toString(),
+                                                       text_or_null(value_at(r, col::designer)),
+                                                       is_folder(value_at(r, col::kind).toString()) &&
+                                                         is_task_menu_code(text_or_null(value_at(r, col::code))) }));
 }
 
 // Whether the entry may go back where it was, decided on the database under the lock: done when it may.
@@ -276,13 +245,12 @@ result<restore_end> restore_check(transaction& t, const bin_entry& e, const rest
 {
     if (!may_restore(e.designer, who.user_code, who.rights_flags))
         return success(restore_end::not_allowed);
-    const auto parent =
-      t.select_row(locking_select(t.sql_dialect(), u"sql_qx"_s, u"sql_type"_s, u"sql_id = ?"_s), { e.parent });
+    const auto parent = select_row(t, journal_sql::locked_kind(t.sql_dialect(), e.parent));
     if (!parent)
         return result<restore_end>::failure(parent.error());
     if (!parent->has_value() || !is_folder((*parent)->value(0).toString()))
         return success(restore_end::parent_gone);
-    const auto taken = any_row(t, u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, { e.entry });
+    const auto taken = any_row(t, catalogue_sql::name_in_catalogue(t.sql_dialect(), e.entry));
     if (!taken)
         return result<restore_end>::failure(taken.error());
     return success(*taken ? restore_end::name_taken : restore_end::done);
@@ -291,7 +259,7 @@ result<restore_end> restore_check(transaction& t, const bin_entry& e, const rest
 // A restored task menu is numbered as a new one: coded to come last among its siblings, then every code renumbered.
 status number_restored_menu(transaction& t, const QString& entry, grid& worker, const tree_sort_fn& tree_sort)
 {
-    status s = exec(t, u"UPDATE sql_type SET sql_nono = ? WHERE sql_id = ?"_s, { unnumbered_task_menu_code(), entry });
+    status s = exec(t, catalogue_sql::set_task_menu_code(t.sql_dialect(), entry, unnumbered_task_menu_code()));
     if (!s)
         return s;
     const write_outcome o = renumber_task_menus(t, worker, d_vorden_tree(), tree_sort);
@@ -305,21 +273,13 @@ status put_back(transaction& t,
                 grid& worker,
                 const tree_sort_fn& tree_sort)
 {
-    status s =
-      exec(t,
-           u"INSERT INTO sql_type (%1) SELECT %1 FROM sql_type_trash WHERE trash_id = ?"_s.arg(catalogue_columns),
-           { trash_id });
+    const dialect d = t.sql_dialect();
+    status s = exec(t, journal_sql::restore_entry_row(d, trash_id));
     if (s && e.task_menu)
         s = number_restored_menu(t, e.entry, worker, tree_sort);
-    for (qsizetype i = 0; s && i < journal_satellite_tables().size(); ++i) {
-        const QString& table = journal_satellite_tables()[i];
-        s = exec(t,
-                 u"INSERT INTO %1 (%2) SELECT %2 FROM %1_trash WHERE trash_id = ?"_s.arg(table, design_columns),
-                 { trash_id });
-        if (s)
-            s = exec(t, u"DELETE FROM %1_trash WHERE trash_id = ?"_s.arg(table), { trash_id });
-    }
-    return s ? exec(t, u"DELETE FROM sql_type_trash WHERE trash_id = ?"_s, { trash_id }) : s;
+    if (s)
+        s = exec_all(t, journal_sql::restore_design_rows(d, trash_id));
+    return s ? exec(t, journal_sql::drop_bin_entry(d, trash_id)) : s;
 }
 
 } // namespace
@@ -374,21 +334,13 @@ QString emptied_names(QStringList names)
 // Destroys the bin entries among ids that are still there, with their design rows; adds their names to names.
 status destroy_trash(transaction& t, const std::vector<QString>& ids, QStringList& names)
 {
-    QVariantList binds;
-    for (const QString& id : ids)
-        binds << id;
-    QStringList marks;
-    marks.fill(u"?"_s, qsizetype(ids.size()));
-    const QString chosen = u"trash_id IN (%1)"_s.arg(marks.join(u", "_s));
-    const auto present = t.select(u"SELECT sql_id FROM sql_type_trash WHERE "_s + chosen, binds);
+    const bound_sql present_names = journal_sql::names_in_bin(t.sql_dialect(), ids);
+    const auto present = t.select(present_names.sql, present_names.values);
     if (!present)
         return fail(present.error());
     for (const row_values& r : *present)
         names << r.value(0).toString();
-    status s = ok_status();
-    for (qsizetype i = 0; s && i < journal_satellite_tables().size(); ++i)
-        s = exec(t, u"DELETE FROM %1_trash WHERE "_s.arg(journal_satellite_tables()[i]) + chosen, binds);
-    return s ? exec(t, u"DELETE FROM sql_type_trash WHERE "_s + chosen, binds) : s;
+    return exec_all(t, journal_sql::destroy_bin_entries(t.sql_dialect(), ids));
 }
 
 } // namespace

@@ -56,16 +56,6 @@ QVariant journal_before(transaction& t, const QString& entry, const QString& col
 // holds the catalogue's lock (a delete takes it in check_catalogue before it writes).
 status copy_to_trash(transaction& t, const QString& entry, bool is_folder);
 
-// The satellite tables an entry's design rows live in; the bin has one `_trash` table for each.
-const QStringList& journal_satellite_tables();
-
-// The purge's first query: the cutoff, the server's now less days as the bin's text ("yyyy-MM-dd HH:mm:ss"), and 1
-// when some entry was deleted before it, else 0. Most deletes find none and leave the bin alone.
-QString trash_purge_cutoff_query(dialect d, int days);
-// The statements that then purge the entries deleted before the cutoff, in the order they run, each with the cutoff
-// as its one bound value: the design rows first, then the entries.
-QStringList trash_purge_statements();
-
 struct log_row
 {
     QString time; // "yyyy-MM-dd HH:mm:ss", the server's time

@@ -2,6 +2,7 @@
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue/logic/d_vorden_tree_parent.h"
+#include "catalogue/logic/journal_statements.h"
 #include "catalogue_db.h"
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
@@ -253,9 +254,10 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
 // Every delete purges the bin first: a purge that read the whole bin would cost every delete.
 TEST_F(catalogue_journal, the_purge_finds_the_old_entries_through_the_deleted_at_index)
 {
-    for (const QString& statement :
-         QStringList{ trash_purge_cutoff_query(dialect::sqlite, 30) } + trash_purge_statements())
-        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
+    std::vector<bound_sql> purge = journal_sql::purge_before(dialect::sqlite, {});
+    purge.insert(purge.begin(), journal_sql::purge_cutoff(dialect::sqlite, 30));
+    for (const bound_sql& statement : purge)
+        EXPECT_TRUE(test_db::served_by_index(t, statement.sql, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
 }
 
 TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
