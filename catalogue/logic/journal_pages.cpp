@@ -136,11 +136,6 @@ result<long long> for_each_log_row(transaction& t,
     return for_each_log_cells(t, filter, chunk, [&row](const raw_cell* c) { row(log_row_of(c)); });
 }
 
-result<std::vector<log_row>> read_log(transaction& t, const QDateTime& since, const QString& entry)
-{
-    return read_log_page(t, { since, entry }, std::nullopt, -1);
-}
-
 result<std::vector<trash_row>> read_trash_page(transaction& t, const std::optional<trash_key>& after, long rows)
 {
     const bound_sql page = journal_sql::trash_page(t.sql_dialect(), after, rows);
@@ -150,11 +145,6 @@ result<std::vector<trash_row>> read_trash_page(transaction& t, const std::option
     if (!read)
         return result<std::vector<trash_row>>::failure(read.error());
     return success(std::move(out));
-}
-
-result<std::vector<trash_row>> read_trash(transaction& t)
-{
-    return read_trash_page(t, std::nullopt, -1);
 }
 
 result<std::vector<QString>> read_trash_ids(transaction& t)

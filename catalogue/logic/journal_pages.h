@@ -1,7 +1,8 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/journal_statements.h"
+#include "catalogue/logic/trash_bin.h"
 #include "platform/core/raw_cell.h"
 #include "platform/core/result.h"
 #include "platform/core/transaction.h"

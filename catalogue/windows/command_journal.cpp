@@ -26,10 +26,9 @@ retention command_trash_retention(host_context& h)
     return trash_retention(h.host().setting(u"Catalogue"_s, u"TrashDays"_s, QString()));
 }
 
-journal_scope command_journal(host_context& h, const QString& item_name)
+command_record command_journal(host_context& h, const QString& item_name)
 {
-    return journal_scope(
-      h.sqlca, text_of(h.cadre_code), journal_command_name(item_name), command_trash_retention(h).days);
+    return { text_of(h.cadre_code), journal_command_name(item_name), command_trash_retention(h).days };
 }
 
 } // namespace zr

@@ -1,8 +1,8 @@
 // `vorden log [--since DATE] [--json]`: the catalogue's change log, newest first, as lines of tab-separated fields
 // in Chinese (time, user, command, entry, what changed) or as one JSON document of the stored values; 0 when it was
 // read, otherwise the error is printed.
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/journal_pages.h"
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"

@@ -1,6 +1,5 @@
 #include "catalogue/windows/w_vorden_tool_trash.h"
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/journal_labels.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/journal_pages.h"
+#include "catalogue/logic/trash_bin.h"
+#include "catalogue/logic/trash_restore.h"
 #include "host/host_window.h"
 #include "platform/core/grid.h"
 

@@ -1,9 +1,11 @@
 #include "catalogue/logic/commands/catalogue_writes.h"
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/catalogue_statements.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/trash_bin.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/sql_statement.h"
 
 #include <QStringList>
 
@@ -27,10 +29,30 @@ write_outcome ended(write_end end)
     return { end, {} };
 }
 
-status exec(transaction& t, const bound_sql& statement)
+// The outcome of a command's writes with its log row added: a write that is done but whose log row fails fails as a
+// whole; any other outcome is returned as it is.
+write_outcome journaled(journal& j,
+                        const write_outcome& o,
+                        const QString& entry,
+                        const QVariant& before,
+                        const QVariant& after)
 {
-    const auto r = t.execute(statement.sql, statement.values);
-    return r ? ok_status() : fail(r.error());
+    if (o.end != write_end::done)
+        return o;
+    const status s = j.change(entry, before, after);
+    return s ? o : write_outcome{ write_end::failed, s.error() };
+}
+
+// A deleted entry copied into the bin when the command is recorded.
+write_outcome kept_in_trash(transaction& t,
+                            const std::optional<command_record>& record,
+                            const QString& entry,
+                            bool is_folder)
+{
+    if (!record)
+        return {};
+    const status s = copy_to_trash(t, *record, entry, is_folder);
+    return s ? write_outcome{} : write_outcome{ write_end::failed, s.error() };
 }
 
 // The one statement that changes the entry's own row: when it finds no row, the entry was renamed or deleted by
@@ -45,7 +67,7 @@ write_outcome change_own_row(transaction& t, const bound_sql& statement)
 
 result<bool> exists(transaction& t, const bound_sql& statement)
 {
-    const auto r = t.select_row(statement.sql, statement.values);
+    const auto r = select_row(t, statement);
     if (!r)
         return result<bool>::failure(r.error());
     return success(r->has_value());
@@ -99,8 +121,7 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
 {
     std::vector<renamed_row> rows;
     for (const QString& table : tables) {
-        const bound_sql names = catalogue_sql::tail_names(t.sql_dialect(), table, old_name);
-        const auto found = t.select(names.sql, names.values);
+        const auto found = select(t, catalogue_sql::tail_names(t.sql_dialect(), table, old_name));
         if (!found)
             return result<std::vector<renamed_row>>::failure(found.error());
         for (const row_values& r : *found) {
@@ -147,11 +168,11 @@ write_outcome rename_writes(transaction& t, const QString& old_name, const QStri
         return name_write_failed(t, new_name, own.error());
     if (*own == 0)
         return ended(write_end::stale);
-    status s = exec(t, catalogue_sql::rename_children(d, old_name, new_name));
+    status s = execute(t, catalogue_sql::rename_children(d, old_name, new_name));
     for (qsizetype i = 0; s && i < tables.size(); ++i)
-        s = exec(t, catalogue_sql::rename_design_rows(d, tables[i], old_name, new_name));
+        s = execute(t, catalogue_sql::rename_design_rows(d, tables[i], old_name, new_name));
     for (auto r = tails->begin(); s && r != tails->end(); ++r)
-        s = exec(t, catalogue_sql::rename_design_rows(d, r->table, r->from, r->to));
+        s = execute(t, catalogue_sql::rename_design_rows(d, r->table, r->from, r->to));
     return s ? ended(write_end::done) : failed(s.error());
 }
 
@@ -160,7 +181,7 @@ using task_menu_fields = catalogue_sql::folder_row::task_menu;
 // A task-menu folder also gets its code and the dialog's rights field; a plain folder leaves both unset.
 status insert_folder(transaction& t, const new_folder& row, const std::optional<task_menu_fields>& menu)
 {
-    return exec(
+    return execute(
       t,
       catalogue_sql::insert_folder_row(
         t.sql_dialect(), { row.name, row.parent, row.user, row.branch, row.date, row.rights, row.description, menu }));
@@ -204,25 +225,37 @@ write_outcome renumber_task_menus(transaction& t,
     return o;
 }
 
-write_outcome rename_entry(transaction& t, const QString& old_name, const QString& new_name)
+write_outcome rename_entry(transaction& t,
+                           const QString& old_name,
+                           const QString& new_name,
+                           const std::optional<command_record>& record)
 {
+    journal j(t, record);
     write_outcome o = rename_checks(t, new_name);
     if (o.end == write_end::done)
         o = rename_writes(t, old_name, new_name);
-    return finish(t, journaled(t, o, old_name, old_name, new_name));
+    return finish(t, journaled(j, o, old_name, old_name, new_name));
 }
 
-write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights)
+write_outcome change_entry_rights(transaction& t,
+                                  const QString& name,
+                                  const QString& rights,
+                                  const std::optional<command_record>& record)
 {
-    const QVariant before = journal_before(t, name, u"sql_qx_nr"_s);
+    journal j(t, record);
+    const QVariant before = j.before(name, u"sql_qx_nr"_s);
     const write_outcome o = change_own_row(t, catalogue_sql::set_rights(t.sql_dialect(), name, rights));
-    return finish(t, journaled(t, o, name, before, rights));
+    return finish(t, journaled(j, o, name, before, rights));
 }
 
-write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
+write_outcome delete_entry(transaction& t,
+                           const QString& name,
+                           bool is_folder,
+                           const std::optional<command_record>& record)
 {
-    const QVariant parent = journal_before(t, name, u"parenid"_s);
-    write_outcome own = kept_in_trash(t, name, is_folder);
+    journal j(t, record);
+    const QVariant parent = j.before(name, u"parenid"_s);
+    write_outcome own = kept_in_trash(t, record, name, is_folder);
     if (own.end == write_end::done)
         own = change_own_row(t, catalogue_sql::delete_own_row(t.sql_dialect(), name));
     if (own.end != write_end::done)
@@ -230,21 +263,25 @@ write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
     status s = ok_status();
     if (!is_folder)
         for (const bound_sql& design : catalogue_sql::delete_design_rows(t.sql_dialect(), name))
-            if (s = exec(t, design); !s)
+            if (s = execute(t, design); !s)
                 break;
-    return finish(t, journaled(t, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
+    return finish(t, journaled(j, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
 }
 
-write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent)
+write_outcome move_entry(transaction& t,
+                         const QString& name,
+                         const QString& new_parent,
+                         const std::optional<command_record>& record)
 {
-    const QVariant before = journal_before(t, name, u"parenid"_s);
+    journal j(t, record);
+    const QVariant before = j.before(name, u"parenid"_s);
     const write_outcome o = change_own_row(t, catalogue_sql::set_parent(t.sql_dialect(), name, new_parent));
-    return finish(t, journaled(t, o, name, before, new_parent));
+    return finish(t, journaled(j, o, name, before, new_parent));
 }
 
 write_outcome create_root_row(transaction& t)
 {
-    const status inserted = exec(t, catalogue_sql::insert_root_row(t.sql_dialect()));
+    const status inserted = execute(t, catalogue_sql::insert_root_row(t.sql_dialect()));
     if (!inserted) {
         (void)t.rollback();
         return failed(inserted.error());
@@ -263,9 +300,10 @@ write_outcome date_by_server(transaction& t, new_folder& row)
     return ended(write_end::done);
 }
 
-write_outcome create_folder(transaction& t, const new_folder& row)
+write_outcome create_folder(transaction& t, const new_folder& row, const std::optional<command_record>& record)
 {
-    return finish(t, journaled(t, add_folder_row(t, row, std::nullopt), row.name, QVariant(), row.parent));
+    journal j(t, record);
+    return finish(t, journaled(j, add_folder_row(t, row, std::nullopt), row.name, QVariant(), row.parent));
 }
 
 write_outcome create_task_menu(transaction& t,
@@ -273,12 +311,14 @@ write_outcome create_task_menu(transaction& t,
                                const QString& rights_field,
                                grid& worker,
                                const data_object& all_task_menus,
-                               const tree_sort_fn& tree_sort)
+                               const tree_sort_fn& tree_sort,
+                               const std::optional<command_record>& record)
 {
+    journal j(t, record);
     write_outcome o = add_folder_row(t, row, task_menu_fields{ unnumbered_task_menu_code(), rights_field });
     if (o.end == write_end::done)
         o = renumber_task_menus(t, worker, all_task_menus, tree_sort);
-    return finish(t, journaled(t, o, row.name, QVariant(), row.parent));
+    return finish(t, journaled(j, o, row.name, QVariant(), row.parent));
 }
 
 write_outcome move_task_menu(transaction& t,
@@ -286,8 +326,10 @@ write_outcome move_task_menu(transaction& t,
                              const data_object& sibling_task_menus,
                              const QString& parent,
                              const QString& name,
-                             move_direction direction)
+                             move_direction direction,
+                             const std::optional<command_record>& record)
 {
+    journal j(t, record);
     worker.set_dataobject(&sibling_task_menus);
     worker.set_transaction(&t);
     const long n = worker.retrieve({ parent });
@@ -302,7 +344,7 @@ write_outcome move_task_menu(transaction& t,
     worker.set_item(r, u"sql_nono"_s, b);
     worker.set_item(s, u"sql_nono"_s, a);
     const status stored = worker.store();
-    return finish(t, journaled(t, stored ? ended(write_end::done) : failed(stored.error()), name, a, b));
+    return finish(t, journaled(j, stored ? ended(write_end::done) : failed(stored.error()), name, a, b));
 }
 
 } // namespace zr

@@ -20,21 +20,22 @@ namespace zr {
 
 void run_command(m_vorden_tool& menu, const QString& item_name)
 {
-    static const std::pair<QString, std::function<void(m_vorden_tool&)>> commands[] = {
+    using command_fn = std::function<void(m_vorden_tool&, const command_record&)>;
+    static const std::pair<QString, command_fn> commands[] = {
         { u"m_m"_s, rename_command },
         { u"m_r"_s, change_rights_command },
         { u"m_d"_s, delete_command },
-        { u"m_t"_s, cut_command },
+        { u"m_t"_s, [](m_vorden_tool& m, const command_record&) { cut_command(m); } },
         { u"m_p"_s, paste_command },
         { u"m_f"_s, create_dir_command },
         { u"m_c"_s, create_menu_command },
-        { u"m_u"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::up); } },
-        { u"m_o"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::down); } },
+        { u"m_u"_s, [](m_vorden_tool& m, const command_record& r) { move_menu_command(m, move_direction::up, r); } },
+        { u"m_o"_s, [](m_vorden_tool& m, const command_record& r) { move_menu_command(m, move_direction::down, r); } },
     };
-    const journal_scope journal = command_journal(menu.window().host(), item_name);
+    const command_record record = command_journal(menu.window().host(), item_name);
     for (const auto& [name, command] : commands)
         if (name == item_name) {
-            command(menu);
+            command(menu, record);
             return;
         }
 }

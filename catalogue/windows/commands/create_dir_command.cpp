@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void create_dir_command(m_vorden_tool& menu)
+void create_dir_command(m_vorden_tool& menu, const command_record& record)
 {
     if (!is_folder(menu.lx))
         return;
@@ -34,7 +34,7 @@ void create_dir_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
-        o = create_folder(action.sqlca(), row);
+        o = create_folder(action.sqlca(), row, record);
     end_command(action,
                 window,
                 o,

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void create_menu_command(m_vorden_tool& menu)
+void create_menu_command(m_vorden_tool& menu, const command_record& record)
 {
     if (!is_folder(menu.lx))
         return;
@@ -43,8 +43,8 @@ void create_menu_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
-        o =
-          create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
+        o = create_task_menu(
+          action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort, record);
     // Without an order from the host the codes stay as they are, and so does the tree.
     end_command(action,
                 window,

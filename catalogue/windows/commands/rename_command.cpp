@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void rename_command(m_vorden_tool& menu)
+void rename_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     host_context& h = window.host();
@@ -36,7 +36,7 @@ void rename_command(m_vorden_tool& menu)
         return;
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
-        o = rename_entry(action.sqlca(), menu.id, new_name);
+        o = rename_entry(action.sqlca(), menu.id, new_name, record);
     end_command(action,
                 window,
                 o,
