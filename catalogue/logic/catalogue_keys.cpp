@@ -6,17 +6,17 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-QString catalogue_key_command(const QKeyCombination& key)
+std::optional<catalogue_command> catalogue_key_command(const QKeyCombination& key)
 {
     if (key == QKeyCombination(Qt::Key_F2))
-        return u"m_m"_s;
+        return catalogue_command::rename;
     if (key == QKeyCombination(Qt::Key_Delete))
-        return u"m_d"_s;
+        return catalogue_command::remove;
     if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_X))
-        return u"m_t"_s;
+        return catalogue_command::cut;
     if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_V))
-        return u"m_p"_s;
-    return {};
+        return catalogue_command::paste;
+    return std::nullopt;
 }
 
 bool entry_matches(const QString& text, const QStringList& fields)

@@ -9,17 +9,18 @@ namespace {
 
 TEST(catalogue_keys, each_key_runs_its_popup_item_and_no_other)
 {
-    const std::pair<QKeyCombination, QString> cases[] = {
-        { QKeyCombination(Qt::Key_F2), u"m_m"_s },
-        { QKeyCombination(Qt::Key_Delete), u"m_d"_s },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_X), u"m_t"_s },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_V), u"m_p"_s },
+    using c = catalogue_command;
+    const std::pair<QKeyCombination, std::optional<catalogue_command>> cases[] = {
+        { QKeyCombination(Qt::Key_F2), c::rename },
+        { QKeyCombination(Qt::Key_Delete), c::remove },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_X), c::cut },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_V), c::paste },
         // Not these: the bare letters, Shift+Delete, Ctrl+F (the find dialog, not a popup item).
-        { QKeyCombination(Qt::Key_X), QString() },
-        { QKeyCombination(Qt::Key_V), QString() },
-        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), QString() },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_F), QString() },
-        { QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X), QString() },
+        { QKeyCombination(Qt::Key_X), std::nullopt },
+        { QKeyCombination(Qt::Key_V), std::nullopt },
+        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), std::nullopt },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_F), std::nullopt },
+        { QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X), std::nullopt },
     };
     for (const auto& [key, item] : cases)
         EXPECT_EQ(catalogue_key_command(key), item) << key.toCombined();

@@ -28,7 +28,7 @@ void change_rights_command(m_vorden_tool& menu, const command_record& record)
         o = change_entry_rights(action.sqlca(), menu.id, *chosen, record);
     const data_change change = rights_change(menu.id, *chosen);
     if (o.end != write_end::done) {
-        end_command(action, window, o, change, menu.id);
+        end_command(action, window, o, { .change = change, .reveal = menu.id });
         return;
     }
     // The change was committed; disconnecting has nothing of it left to commit.

@@ -38,9 +38,9 @@ void create_dir_command(m_vorden_tool& menu, const command_record& record)
     end_command(action,
                 window,
                 o,
-                created_folder_change(row.name, row.parent, std::nullopt, false),
-                row.name,
-                u"该决策夹已存在，请重新取名！"_s);
+                { .change = created_folder_change({ .name = row.name, .parent = row.parent }),
+                  .reveal = row.name,
+                  .taken_text = u"该决策夹已存在，请重新取名！"_s });
     report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
 }
 

@@ -42,7 +42,8 @@ void paste_command(m_vorden_tool& menu, const command_record& record)
                                         reaches_root_outside(request.target, cut.copy_name) });
     if (o.end == write_end::done)
         o = move_entry(action.sqlca(), cut.copy_name, request.target, record);
-    end_command(action, window, o, moved_entry_change(cut.copy_name, request.target), cut.copy_name);
+    end_command(
+      action, window, o, { .change = moved_entry_change(cut.copy_name, request.target), .reveal = cut.copy_name });
     report_done(o, u"已将 %1 移到 %2"_s.arg(cut.copy_name, menu.id));
 }
 

@@ -28,7 +28,7 @@ void move_menu_command(m_vorden_tool& menu, move_direction direction, const comm
     if (o.end == write_end::done)
         o = move_task_menu(
           action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction, record);
-    end_command(action, window, o, moved_task_menu_change(menu.id), menu.id);
+    end_command(action, window, o, { .change = moved_task_menu_change(menu.id), .reveal = menu.id });
     report_done(o, (direction == move_direction::up ? u"已将 %1 上移"_s : u"已将 %1 下移"_s).arg(menu.id));
 }
 

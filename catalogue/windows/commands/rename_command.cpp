@@ -40,11 +40,10 @@ void rename_command(m_vorden_tool& menu, const command_record& record)
     end_command(action,
                 window,
                 o,
-                renamed_entry_change(menu.id, new_name),
-                new_name,
-                u"该决策查询已存在，请重新取名！"_s,
-                true,
-                menu.id);
+                { .change = renamed_entry_change(menu.id, new_name),
+                  .reveal = new_name,
+                  .taken_text = u"该决策查询已存在，请重新取名！"_s,
+                  .renamed_from = menu.id });
     report_done(o, u"已将 %1 改名为 %2"_s.arg(menu.id, new_name));
 }
 
