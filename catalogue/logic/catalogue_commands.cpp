@@ -41,12 +41,4 @@ const catalogue_command_names& names_of(catalogue_command c)
     return catalogue_commands()[static_cast<size_t>(c)];
 }
 
-std::optional<catalogue_command> command_of_item(const QString& item)
-{
-    for (const catalogue_command_names& n : catalogue_commands())
-        if (!n.item.isEmpty() && n.item == item)
-            return n.command;
-    return std::nullopt;
-}
-
 } // namespace zr

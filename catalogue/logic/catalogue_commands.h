@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 // The catalogue's commands by name: the nine of the command menu, in menu order, and the bin's two. One table holds
@@ -43,8 +42,5 @@ struct catalogue_command_names
 const std::vector<catalogue_command_names>& catalogue_commands();
 
 const catalogue_command_names& names_of(catalogue_command c);
-
-// The command of a menu item; none for a separator or a name no command has.
-std::optional<catalogue_command> command_of_item(const QString& item);
 
 } // namespace zr

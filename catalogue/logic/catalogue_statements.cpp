@@ -111,8 +111,9 @@ bound_sql insert_folder_row(dialect, const folder_row& row)
     QString columns = u"sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_user, sql_date, sql_qx_nr, sql_branch, "
                       u"sql_no"_s;
     QString values = u"?, 'Tthisdata', 'Tthisdata', ?, ?, ?, ?, ?, ?, ?"_s;
-    QVariantList binds = { row.name, row.parent, folder_kind_text(), row.user,
-                           row.date, row.rights, row.branch,         row.description };
+    const auto or_null = [](const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); };
+    QVariantList binds = { row.name, row.parent, folder_kind_text(),  or_null(row.user),
+                           row.date, row.rights, or_null(row.branch), row.description };
     if (row.menu) {
         columns += u", sql_nono, sql_datawinstru"_s;
         values += u", ?, ?"_s;

@@ -51,8 +51,8 @@ struct folder_row
 {
     QString name;
     QString parent;
-    QVariant user;
-    QVariant branch;
+    std::optional<QString> user; // none: null
+    std::optional<QString> branch;
     QString date;
     QString rights;
     QString description;

@@ -44,7 +44,6 @@ struct popup_facts
 class command_states
 {
 public:
-    bool is_enabled(catalogue_command c) const { return on_[static_cast<size_t>(c)]; }
     void set(std::initializer_list<catalogue_command> commands, bool enabled);
 
     // The enabled commands in menu order, and their items' names.

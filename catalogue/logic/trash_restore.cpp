@@ -7,6 +7,7 @@
 #include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/journal_statements.h"
+#include "catalogue/logic/user_rights.h"
 #include "platform/core/sql_statement.h"
 
 #include <optional>

@@ -10,6 +10,7 @@
 #include "catalogue/logic/decimal_text.h"
 #include "catalogue/logic/prefetch.h"
 #include "catalogue/logic/selection_rules.h"
+#include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"

@@ -3,6 +3,7 @@
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/open_catalogue_windows.h"
 #include "host/change_notices.h"

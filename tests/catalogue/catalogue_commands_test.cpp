@@ -24,10 +24,8 @@ TEST(catalogue_commands, each_command_has_its_own_row_item_and_log_code)
             continue;
         EXPECT_FALSE(items.contains(n.item)) << n.item.toStdString();
         items.insert(n.item);
-        EXPECT_EQ(command_of_item(n.item), c) << n.item.toStdString();
     }
     EXPECT_EQ(items.size(), 9);
-    EXPECT_EQ(command_of_item(u"m_-1"_s), std::nullopt);
 }
 
 } // namespace

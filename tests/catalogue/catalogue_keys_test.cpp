@@ -1,4 +1,5 @@
 #include "catalogue/logic/catalogue_keys.h"
+#include "platform/core/text_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,17 @@ TEST(catalogue_keys, each_key_runs_its_popup_item_and_no_other)
     };
     for (const auto& [key, item] : cases)
         EXPECT_EQ(catalogue_key_command(key), item) << key.toCombined();
+}
+
+// Whether an entry's name, designer (user code or designer text) or description contains text, as the find dialog
+// matches it: plain characters ("%" and "_" stand for themselves), case-insensitively; an empty text matches nothing.
+bool entry_matches(const QString& text, const QStringList& fields)
+{
+    const text_matcher m(text);
+    for (const QString& f : fields)
+        if (m.found_in(QByteArrayView(f.toUtf8())))
+            return true;
+    return false;
 }
 
 TEST(catalogue_find, matches_plain_text_in_any_field)

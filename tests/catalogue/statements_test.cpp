@@ -45,6 +45,8 @@ std::vector<statement_case> catalogue_cases()
     namespace c = catalogue_sql;
     const c::folder_row plain{ folder,          u"\\root"_s, u"u01"_s,    u"设计部"_s, u"2003年05月07日"_s,
                                u"TTTTTFFFFF"_s, u"说明"_s,   std::nullopt };
+    c::folder_row nobody = plain;
+    nobody.user = nobody.branch = std::nullopt;
     c::folder_row menu = plain;
     menu.menu = c::folder_row::task_menu{ u"LWM~~~"_s, u"TTTTTFFFFF"_s };
     return {
@@ -63,6 +65,7 @@ std::vector<statement_case> catalogue_cases()
         { u"delete_design_rows"_s, [](dialect d) { return in_order(c::delete_design_rows(d, entry)); } },
         { u"insert_root_row"_s, [](dialect d) { return one(c::insert_root_row(d)); } },
         { u"insert_folder_row"_s, [plain](dialect d) { return one(c::insert_folder_row(d, plain)); } },
+        { u"insert_folder_row_of_nobody"_s, [nobody](dialect d) { return one(c::insert_folder_row(d, nobody)); } },
         { u"insert_task_menu_row"_s, [menu](dialect d) { return one(c::insert_folder_row(d, menu)); } },
         { u"server_time"_s, [](dialect d) { return one(c::server_time(d)); } },
         { u"locked_entry"_s, [](dialect d) { return one(c::locked_entry(d, entry)); } },

@@ -72,8 +72,8 @@ struct new_folder
 {
     QString name;
     QString parent;
-    QVariant user;   // the signed-in user's code
-    QVariant branch; // the signed-in user's designer text
+    std::optional<QString> user;   // the signed-in user's code; none stores null
+    std::optional<QString> branch; // the signed-in user's designer text; none stores null
     QString date;
     QString rights;
     QString description;

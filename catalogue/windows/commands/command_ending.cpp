@@ -76,9 +76,4 @@ void show_name_too_long()
     app_messages().show(notice_title(), u"名称太长（最多100个字节），请重新取名！"_s);
 }
 
-QVariant bound(const std::optional<QString>& value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
 } // namespace zr

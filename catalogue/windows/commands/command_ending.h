@@ -43,7 +43,4 @@ void show_refused_name(const QString& why);
 // The box for a name that does not fit its column, shown before anything is asked of the database.
 void show_name_too_long();
 
-// A host text value as a bound value: null stays null.
-QVariant bound(const std::optional<QString>& value);
-
 } // namespace zr
