@@ -126,7 +126,7 @@ status delete_one(transaction& t, const QString& entry)
     const command_record record{ u"A001"_s, u"delete"_s, trash_days };
     write_outcome o = check_catalogue(t, { entry_exists(entry), has_no_children(entry) });
     if (o.end == write_end::done)
-        o = delete_entry(t, entry, false, record);
+        o = delete_entry(t, { .name = entry }, record);
     return o.end == write_end::done ? ok_status()
                                     : fail(u"the delete of %1 did not go through: %2"_s.arg(entry, o.error));
 }

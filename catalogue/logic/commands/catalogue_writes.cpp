@@ -248,23 +248,18 @@ write_outcome change_entry_rights(transaction& t,
     return finish(t, journaled(j, o, name, before, rights));
 }
 
-write_outcome delete_entry(transaction& t,
-                           const QString& name,
-                           bool is_folder,
-                           const std::optional<command_record>& record)
+write_outcome delete_entry(transaction& t, const entry_to_delete& entry, const std::optional<command_record>& record)
 {
+    const QString& name = entry.name;
     journal j(t, record);
     const QVariant parent = j.before(name, u"parenid"_s);
-    write_outcome own = kept_in_trash(t, record, name, is_folder);
+    write_outcome own = kept_in_trash(t, record, name, entry.is_folder);
     if (own.end == write_end::done)
         own = change_own_row(t, catalogue_sql::delete_own_row(t.sql_dialect(), name));
     if (own.end != write_end::done)
         return finish(t, own);
-    status s = ok_status();
-    if (!is_folder)
-        for (const bound_sql& design : catalogue_sql::delete_design_rows(t.sql_dialect(), name))
-            if (s = execute(t, design); !s)
-                break;
+    const status s =
+      entry.is_folder ? ok_status() : execute_all(t, catalogue_sql::delete_design_rows(t.sql_dialect(), name));
     return finish(t, journaled(j, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
 }
 

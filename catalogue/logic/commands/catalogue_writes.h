@@ -51,11 +51,17 @@ write_outcome change_entry_rights(transaction& t,
                                   const QString& rights,
                                   const std::optional<command_record>& record = std::nullopt);
 
+// The entry a delete takes: a folder has no design rows.
+struct entry_to_delete
+{
+    QString name;
+    bool is_folder = false;
+};
+
 // Deletes the entry's row; for a query entry also its satellite rows, named exactly or with a ".xxx" tail. stale when
 // no row is named name any more.
 write_outcome delete_entry(transaction& t,
-                           const QString& name,
-                           bool is_folder,
+                           const entry_to_delete& entry,
                            const std::optional<command_record>& record = std::nullopt);
 
 // Hangs the entry below new_parent; its subtree follows because children name their parent. stale when no row is

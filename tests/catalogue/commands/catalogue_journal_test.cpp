@@ -122,7 +122,7 @@ const std::vector<logged_command>& logged_commands()
           [](transaction& t, const command_record& r) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s, r); },
           u"u01|rights|F|TTTTTFFFFF|TFTFTFFFFF"_s },
         { "delete",
-          [](transaction& t, const command_record& r) { return delete_entry(t, u"Q.查询设计"_s, false, r); },
+          [](transaction& t, const command_record& r) { return delete_entry(t, { .name = u"Q.查询设计"_s }, r); },
           u"u01|delete|Q.查询设计|F|<null>"_s },
         { "paste",
           [](transaction& t, const command_record& r) { return move_entry(t, u"F1"_s, u"\\root"_s, r); },
@@ -174,7 +174,7 @@ TEST_F(catalogue_journal, every_command_writes_one_log_row_with_its_entry_and_va
 
 TEST_F(catalogue_journal, without_a_record_nothing_is_recorded)
 {
-    ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }).end, write_end::done);
     EXPECT_EQ(records(*db), QStringList());
 }
 
@@ -182,7 +182,7 @@ TEST_F(catalogue_journal, a_refused_command_writes_no_log_row)
 {
     const command_record record{ u"u01"_s, u"rename"_s, 30 };
     EXPECT_EQ(rename_entry(t, u"Q.查询设计"_s, u"X.查询设计"_s, record).end, write_end::name_taken);
-    EXPECT_EQ(delete_entry(t, u"nobody"_s, true, record).end, write_end::stale);
+    EXPECT_EQ(delete_entry(t, { .name = u"nobody"_s, .is_folder = true }, record).end, write_end::stale);
     EXPECT_EQ(records(*db), QStringList());
 }
 
@@ -191,7 +191,7 @@ TEST_F(catalogue_journal, delete_then_restore_brings_back_the_entry_and_its_desi
     const QStringList before = db->everything();
     {
         const command_record record{ u"u01"_s, u"delete"_s, 30 };
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_type WHERE sql_id = 'Q.查询设计'"_s), QStringList{ u"0"_s });
     const auto bin = read_trash_page(t, std::nullopt, -1);
@@ -216,7 +216,7 @@ TEST_F(catalogue_journal, a_folder_goes_to_the_bin_without_the_design_rows_of_it
     db->design(u"sql_stru"_s, u"F1"_s);
     db->exec(u"DELETE FROM sql_type WHERE sql_id = 'X.查询设计'"_s);
     const command_record record{ u"u01"_s, u"delete"_s, 30 };
-    ASSERT_EQ(delete_entry(t, u"F1"_s, true, record).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"F1"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id, parenid, sql_qx FROM sql_type_trash"_s), QStringList{ u"F1|F|文件夹"_s });
     EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_stru_trash"_s), QStringList{ u"0"_s });
 }
@@ -225,8 +225,8 @@ TEST_F(catalogue_journal, restore_refuses_when_the_parent_is_gone_or_the_name_is
 {
     {
         const command_record record{ u"u01"_s, u"delete"_s, 30 };
-        ASSERT_EQ(delete_entry(t, u"X.查询设计"_s, false, record).end, write_end::done);
-        ASSERT_EQ(delete_entry(t, u"F1"_s, true, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"X.查询设计"_s }, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"F1"_s, .is_folder = true }, record).end, write_end::done);
     }
     const QString x = trash_id_of(u"X.查询设计"_s);
     const QStringList state = db->everything() + records(*db);
@@ -252,7 +252,7 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
              u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F'), ('new', 'u9', '2999-01-01 00:00:00', 'New', 'F')"_s);
     db->exec(u"INSERT INTO sql_stru_trash (trash_id, sql_id) VALUES ('old', 'Old'), ('new', 'New')"_s);
     const command_record record{ u"u01"_s, u"delete"_s, 30 };
-    ASSERT_EQ(delete_entry(t, u"A"_s, true, record).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"A"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"New"_s }));
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_stru_trash"_s), QStringList{ u"New"_s });
 }
@@ -270,7 +270,7 @@ TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
 {
     {
         const command_record record{ u"u01"_s, u"delete"_s, 30 };
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     const auto emptied = empty_trash(t, { trash_id_of(u"Q.查询设计"_s) }, u"u02"_s);
     ASSERT_TRUE(emptied) << emptied.error().toStdString();
@@ -284,7 +284,7 @@ TEST_F(catalogue_journal, an_unusable_trash_days_setting_purges_nothing)
     db->exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) VALUES "
              u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F')"_s);
     const command_record record{ u"u01"_s, u"delete"_s, trash_retention(u"-1"_s).days };
-    ASSERT_EQ(delete_entry(t, u"A"_s, true, record).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"A"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"Old"_s }));
 }
 
@@ -334,7 +334,7 @@ TEST_F(catalogue_journal, emptying_destroys_only_what_the_question_counted_and_l
     // Deleted after the question was asked: not among what it counted (no purge, which would take the seeded ones).
     {
         const command_record record{ u"u01"_s, u"delete"_s, std::nullopt };
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     const auto emptied = empty_trash(t, { u"tm"_s, u"tq"_s, u"restored-meanwhile"_s }, u"u02"_s);
     ASSERT_TRUE(emptied) << emptied.error().toStdString();
