@@ -50,7 +50,7 @@ journal::journal(transaction& t, const std::optional<command_record>& record)
 {
 }
 
-QVariant journal::before(const QString& entry, const QString& column)
+QVariant journal::before(const QString& entry, journal_sql::logged_column column)
 {
     if (!record_)
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/logic/journal_statements.h"
 #include "platform/core/result.h"
 #include "platform/core/transaction.h"
 
@@ -31,7 +32,7 @@ public:
 
     // The value of one column of the entry's row before the command changes it; null without a record or when the
     // row is gone. When it cannot be read, change() fails with the database's text.
-    QVariant before(const QString& entry, const QString& column);
+    QVariant before(const QString& entry, journal_sql::logged_column column);
 
     // The command's log row: entry, the value before and after.
     status change(const QString& entry, const QVariant& before, const QVariant& after);

@@ -77,9 +77,10 @@ bound_sql insert_log_row(dialect, const log_entry& row)
              { row.no, row.time, row.user, row.command, row.entry, row.before, row.after } };
 }
 
-bound_sql catalogue_value(dialect, const QString& entry, const QString& column)
+bound_sql catalogue_value(dialect, const QString& entry, logged_column column)
 {
-    return { u"SELECT %1 FROM sql_type WHERE sql_id = ?"_s.arg(column), { entry } };
+    const QString name = column == logged_column::rights ? u"sql_qx_nr"_s : u"parenid"_s;
+    return { u"SELECT %1 FROM sql_type WHERE sql_id = ?"_s.arg(name), { entry } };
 }
 
 typed_sql log_page(dialect d, const log_filter& filter, const std::optional<log_key>& after, long rows)

@@ -58,9 +58,9 @@ struct log_entry
 };
 bound_sql insert_log_row(dialect d, const log_entry& row);
 
-// One column of the entry's catalogue row (a name the catalogue's code gives, never the user's): the value a command's
-// log row keeps as before.
-bound_sql catalogue_value(dialect d, const QString& entry, const QString& column);
+// The column of the entry's catalogue row whose value a command's log row keeps as before: its rights or its parent.
+enum class logged_column { rights, parent };
+bound_sql catalogue_value(dialect d, const QString& entry, logged_column column);
 
 // The columns of a log page, in this order.
 enum class log_col : int { time, user, command, entry, before, after, no, count };

@@ -89,7 +89,10 @@ std::vector<statement_case> journal_cases()
               return one(j::insert_log_row(
                 d, { 7, u"2003-05-07 10:00:00"_s, u"u01"_s, u"rename"_s, entry, entry, u"新.查询设计"_s }));
           } },
-        { u"catalogue_value"_s, [](dialect d) { return one(j::catalogue_value(d, entry, u"parenid"_s)); } },
+        { u"catalogue_value_rights"_s,
+          [](dialect d) { return one(j::catalogue_value(d, entry, j::logged_column::rights)); } },
+        { u"catalogue_value_parent"_s,
+          [](dialect d) { return one(j::catalogue_value(d, entry, j::logged_column::parent)); } },
         { u"log_page_first"_s, [all](dialect d) { return typed(j::log_page(d, all, std::nullopt, 100)); } },
         { u"log_page_after"_s, [of_one, key](dialect d) { return typed(j::log_page(d, of_one, key, 100)); } },
         { u"log_whole"_s, [all](dialect d) { return typed(j::log_page(d, all, std::nullopt, -1)); } },

@@ -243,7 +243,7 @@ write_outcome change_entry_rights(transaction& t,
                                   const std::optional<command_record>& record)
 {
     journal j(t, record);
-    const QVariant before = j.before(name, u"sql_qx_nr"_s);
+    const QVariant before = j.before(name, journal_sql::logged_column::rights);
     const write_outcome o = change_own_row(t, catalogue_sql::set_rights(t.sql_dialect(), name, rights));
     return finish(t, journaled(j, o, name, before, rights));
 }
@@ -252,7 +252,7 @@ write_outcome delete_entry(transaction& t, const entry_to_delete& entry, const s
 {
     const QString& name = entry.name;
     journal j(t, record);
-    const QVariant parent = j.before(name, u"parenid"_s);
+    const QVariant parent = j.before(name, journal_sql::logged_column::parent);
     write_outcome own = kept_in_trash(t, record, name, entry.is_folder);
     if (own.end == write_end::done)
         own = change_own_row(t, catalogue_sql::delete_own_row(t.sql_dialect(), name));
@@ -269,7 +269,7 @@ write_outcome move_entry(transaction& t,
                          const std::optional<command_record>& record)
 {
     journal j(t, record);
-    const QVariant before = j.before(name, u"parenid"_s);
+    const QVariant before = j.before(name, journal_sql::logged_column::parent);
     const write_outcome o = change_own_row(t, catalogue_sql::set_parent(t.sql_dialect(), name, new_parent));
     return finish(t, journaled(j, o, name, before, new_parent));
 }
