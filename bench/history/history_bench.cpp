@@ -9,9 +9,9 @@
 
 #include "app/database_init.h"
 #include "bench/bench_common/bench_common.h"
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/commands/catalogue_writes.h"
+#include "catalogue/logic/journal_log.h"
 #include "network/logic/meshwork_history.h"
 #include "platform/core/sql_dialect.h"
 
@@ -123,10 +123,10 @@ status fill_bin(transaction& t, long entries)
 // the rows and the log row, one commit.
 status delete_one(transaction& t, const QString& entry)
 {
-    const journal_scope scope(t, u"A001"_s, u"delete"_s, trash_days);
+    const command_record record{ u"A001"_s, u"delete"_s, trash_days };
     write_outcome o = check_catalogue(t, { entry_exists(entry), has_no_children(entry) });
     if (o.end == write_end::done)
-        o = delete_entry(t, entry, false);
+        o = delete_entry(t, { .name = entry }, record);
     return o.end == write_end::done ? ok_status()
                                     : fail(u"the delete of %1 did not go through: %2"_s.arg(entry, o.error));
 }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "catalogue/logic/catalogue_commands.h"
+
 #include <QKeyCombination>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zr {
 
-// The popup item a key on the catalogue tree runs: F2 "m_m" (rename), Delete "m_d", Ctrl+X "m_t" (cut), Ctrl+V
-// "m_p" (paste); empty for any other key.
-QString catalogue_key_command(const QKeyCombination& key);
-
-// Whether an entry's name, designer (user code or designer text) or description contains text, as plain characters
-// ("%" and "_" stand for themselves), case-insensitively; an empty text matches nothing.
-bool entry_matches(const QString& text, const QStringList& fields);
+// The command a key on the catalogue tree runs through the popup's rules: F2 rename, Delete remove, Ctrl+X cut,
+// Ctrl+V paste; none for any other key.
+std::optional<catalogue_command> catalogue_key_command(const QKeyCombination& key);
 
 } // namespace zr

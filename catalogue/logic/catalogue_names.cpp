@@ -44,9 +44,4 @@ QString satellite_pattern(dialect d, const QString& name)
     return like_literal(d, name) + u".___"_s;
 }
 
-bool is_administrator(const QString& rights_flags)
-{
-    return gbk::mid(rights_flags, 10, 1) == u"T"_s;
-}
-
 } // namespace zr

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// The naming rules of catalogue entries: the root, folders, task-menu codes, kind suffixes, satellite rows and the
-// administrator flag; the designer key is the runtime's designer_key().
+// The naming rules of catalogue entries: the root, folders, task-menu codes, kind suffixes and satellite rows; the
+// designer key is the runtime's designer_key().
 namespace zr {
 
 // `sql_id` (and `parenid`) of the root row: "\root".
@@ -26,8 +26,5 @@ QString kind_suffix(const QString& name);
 // The LIKE pattern of an entry's satellite rows named with a tail: the name, matching only itself, then ".___".
 // Use it with like_escape_clause().
 QString satellite_pattern(dialect d, const QString& name);
-
-// Position 10 of the rights flags is "T".
-bool is_administrator(const QString& rights_flags);
 
 } // namespace zr

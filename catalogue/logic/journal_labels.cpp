@@ -1,5 +1,6 @@
 #include "catalogue/logic/journal_labels.h"
 
+#include "catalogue/logic/catalogue_commands.h"
 #include "catalogue/logic/commands/catalogue_reads.h"
 
 #include <vector>
@@ -10,16 +11,12 @@ namespace zr {
 
 namespace {
 
-// Which of a command's two values its row shows: both ("原" → "新"), the value after or before only, or an
-// emptying's names and number.
-enum class values { both, after_only, before_only, emptied };
-
 struct command_text
 {
     QByteArray code;
     QByteArray label;
     QByteArray what;
-    values shown;
+    logged_values shown;
 };
 
 QByteArray utf8(const QString& text)
@@ -27,21 +24,16 @@ QByteArray utf8(const QString& text)
     return text.toUtf8();
 }
 
-// Every code the catalogue's writes put into the log (the command menu's and the bin's).
+// Every code the catalogue's writes put into the log (the command menu's and the bin's), as bytes.
 const std::vector<command_text>& commands()
 {
-    static const std::vector<command_text> list = {
-        { "rename", utf8(u"重命名"_s), utf8(u"名称"_s), values::both },
-        { "rights", utf8(u"修改权限"_s), utf8(u"权限"_s), values::both },
-        { "delete", utf8(u"删除"_s), utf8(u"原上级目录"_s), values::before_only },
-        { "paste", utf8(u"粘贴"_s), utf8(u"上级目录"_s), values::both },
-        { "create_dir", utf8(u"创建决策夹"_s), utf8(u"上级目录"_s), values::after_only },
-        { "create_menu", utf8(u"创建任务菜单"_s), utf8(u"上级目录"_s), values::after_only },
-        { "move_up", utf8(u"上移"_s), utf8(u"次序"_s), values::both },
-        { "move_down", utf8(u"下移"_s), utf8(u"次序"_s), values::both },
-        { "restore", utf8(u"还原"_s), utf8(u"上级目录"_s), values::after_only },
-        { "empty", utf8(u"清空"_s), {}, values::emptied },
-    };
+    static const std::vector<command_text> list = [] {
+        std::vector<command_text> out;
+        for (const catalogue_command_names& n : catalogue_commands())
+            if (!n.label.isEmpty())
+                out.push_back({ utf8(n.code), utf8(n.label), utf8(n.what), n.shown });
+        return out;
+    }();
     return list;
 }
 
@@ -103,7 +95,7 @@ void append_change(std::string& out, const log_bytes& r, QByteArrayView root_lab
         append_both(out, r, root_label);
         return;
     }
-    if (c->shown == values::emptied) {
+    if (c->shown == logged_values::emptied) {
         static const QByteArray destroyed = utf8(u"永久删除 "_s);
         static const QByteArray entries = utf8(u" 项："_s);
         add(out, destroyed);
@@ -114,10 +106,10 @@ void append_change(std::string& out, const log_bytes& r, QByteArrayView root_lab
     }
     add(out, c->what);
     out.push_back(' ');
-    if (c->shown == values::both)
+    if (c->shown == logged_values::both)
         append_both(out, r, root_label);
     else
-        append_value(out, c->shown == values::after_only ? r.after : r.before, root_label);
+        append_value(out, c->shown == logged_values::after_only ? r.after : r.before, root_label);
 }
 
 QString log_command_label(const QString& code)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/journal_log.h"
 #include "platform/core/transaction.h"
 
 #include <QByteArray>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/journal_statements.h"
+#include "catalogue/logic/trash_bin.h"
 #include "platform/core/raw_cell.h"
 #include "platform/core/result.h"
 #include "platform/core/transaction.h"
@@ -17,21 +19,7 @@
 // from a row count, so that rows written meanwhile neither repeat nor skip a row of the pages still to come.
 namespace zr {
 
-// Where a log row stands in the log's order: newest time first, and among rows of one second the later number.
-struct log_key
-{
-    QString time;
-    long long no = 0;
-};
-
 log_key key_of(const log_row& r);
-
-// Which log rows are read: from since on (all when invalid), of one entry when entry is not empty.
-struct log_filter
-{
-    QDateTime since;
-    QString entry;
-};
 
 // At most rows log rows older than after (from the newest when none), newest first.
 result<std::vector<log_row>> read_log_page(transaction& t,
@@ -50,16 +38,8 @@ result<long long> for_each_log_row(transaction& t,
                                    const std::function<void(const log_row&)>& row);
 
 // The same without making a text: cells gets each row's cells as the database client holds them, valid only during
-// the call, in the order log_time, user_code, command, entry, old_value, new_value, log_no.
+// the call, in the order of journal_sql::log_col.
 result<long long> for_each_log_cells(transaction& t, const log_filter& filter, long chunk, const cell_reader& cells);
-
-// Where a bin entry stands in the bin's order: latest deletion first, then by name, then by its bin id.
-struct trash_key
-{
-    QString deleted_at;
-    QString entry;
-    QString trash_id;
-};
 
 trash_key key_of(const trash_row& r);
 

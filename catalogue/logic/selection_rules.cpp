@@ -16,40 +16,52 @@ QString details_text(const QString& label, const std::optional<entry_details>& r
     return text;
 }
 
+void command_states::set(std::initializer_list<catalogue_command> commands, bool enabled)
+{
+    for (const catalogue_command c : commands)
+        on_.at(static_cast<size_t>(c)) = enabled;
+}
+
+std::vector<catalogue_command> command_states::enabled_commands() const
+{
+    std::vector<catalogue_command> out;
+    for (size_t i = 0; i < on_.size(); ++i)
+        if (on_[i])
+            out.push_back(static_cast<catalogue_command>(i));
+    return out;
+}
+
 QStringList command_states::enabled() const
 {
-    const std::pair<bool, QString> items[] = { { m_m, u"m_m"_s }, { m_r, u"m_r"_s }, { m_d, u"m_d"_s },
-                                               { m_t, u"m_t"_s }, { m_p, u"m_p"_s }, { m_f, u"m_f"_s },
-                                               { m_c, u"m_c"_s }, { m_u, u"m_u"_s }, { m_o, u"m_o"_s } };
     QStringList names;
-    for (const auto& [on, name] : items)
-        if (on)
-            names << name;
+    for (const catalogue_command c : enabled_commands())
+        names << names_of(c).item;
     return names;
 }
 
 command_states popup_states(const popup_facts& f)
 {
+    using c = catalogue_command;
     command_states s;
     if (f.user_is_designer && !f.has_child)
-        s.m_m = s.m_r = s.m_d = true;
+        s.set({ c::rename, c::rights, c::remove }, true);
     if (f.rights_granted) {
-        s.m_t = true;
+        s.set({ c::cut }, true);
         if (f.cut_pending && f.is_folder)
-            s.m_p = true;
+            s.set({ c::paste }, true);
     }
     if (f.administrator) {
-        s.m_m = s.m_r = s.m_t = true;
-        s.m_d = !f.has_child;
-        s.m_p = f.is_folder;
+        s.set({ c::rename, c::rights, c::cut }, true);
+        s.set({ c::remove }, !f.has_child);
+        s.set({ c::paste }, f.is_folder);
     }
     if (f.is_root_item)
-        s.m_m = s.m_r = s.m_d = s.m_t = false;
+        s.set({ c::rename, c::rights, c::remove, c::cut }, false);
     if (f.is_folder)
-        s.m_f = true;
+        s.set({ c::create_dir }, true);
     if (f.administrator && f.is_task_menu) {
-        s.m_t = s.m_r = false;
-        s.m_u = s.m_o = s.m_c = true;
+        s.set({ c::cut, c::rights }, false);
+        s.set({ c::move_up, c::move_down, c::create_menu }, true);
     }
     return s;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "catalogue/logic/catalogue_commands.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 // What a click and a right click on a catalogue item decide without touching a widget: the details text and which
 // commands of the menu apply.
@@ -36,14 +41,18 @@ struct popup_facts
 };
 
 // The nine command items of the menu, each enabled or not.
-struct command_states
+class command_states
 {
-    bool m_m = false, m_r = false, m_d = false, m_t = false, m_p = false, m_f = false, m_c = false, m_u = false,
-         m_o = false;
+public:
+    void set(std::initializer_list<catalogue_command> commands, bool enabled);
 
-    // The enabled items' names in menu order.
+    // The enabled commands in menu order, and their items' names.
+    std::vector<catalogue_command> enabled_commands() const;
     QStringList enabled() const;
     bool operator==(const command_states&) const = default;
+
+private:
+    std::array<bool, static_cast<size_t>(catalogue_command::move_down) + 1> on_{};
 };
 
 // The six rules applied in order, a later rule overriding an earlier one for the items it names.

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
+#include "catalogue/logic/catalogue_commands.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/trash_bin.h"
 #include "host/host_context.h"
 
 #include <QString>
@@ -10,11 +12,8 @@ namespace zr {
 // How long the bin keeps what a delete puts in: [Catalogue] TrashDays of the host's settings.
 retention command_trash_retention(host_context& h);
 
-// The journal of one catalogue command run from the menu item item_name: the signed-in user, the command's name in
-// the log, and the bin's age from [Catalogue] TrashDays.
-journal_scope command_journal(host_context& h, const QString& item_name);
-
-// The name the log gives the command of a menu item ("rename", "rights", "delete", ...).
-QString journal_command_name(const QString& item_name);
+// The record of one catalogue command: the signed-in user, the command's code in the log, and the bin's age from
+// [Catalogue] TrashDays.
+command_record command_journal(host_context& h, catalogue_command command);
 
 } // namespace zr

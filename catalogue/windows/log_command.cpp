@@ -1,9 +1,10 @@
 // `vorden log [--since DATE] [--json]`: the catalogue's change log, newest first, as lines of tab-separated fields
 // in Chinese (time, user, command, entry, what changed) or as one JSON document of the stored values; 0 when it was
 // read, otherwise the error is printed.
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/journal_pages.h"
+#include "catalogue/logic/journal_statements.h"
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
@@ -61,17 +62,18 @@ void add(std::string& out, QByteArrayView bytes)
 // One line appended to out: time, user, command, entry and what changed, tab-separated, made from the cells' bytes.
 void append_line(const raw_cell* c, QByteArrayView root_label, std::string& out)
 {
-    QByteArray scratch[6];
-    const auto cell = [&](int k) { return bytes_of(c[k], scratch[k]); };
-    add(out, cell(0));
+    using col = journal_sql::log_col;
+    QByteArray scratch[int(col::count)];
+    const auto cell = [&](col k) { return bytes_of(c[int(k)], scratch[int(k)]); };
+    add(out, cell(col::time));
     out.push_back('\t');
-    add(out, cell(1));
+    add(out, cell(col::user));
     out.push_back('\t');
-    append_command_label(out, cell(2));
+    append_command_label(out, cell(col::command));
     out.push_back('\t');
-    append_entry(out, cell(3), root_label);
+    append_entry(out, cell(col::entry), root_label);
     out.push_back('\t');
-    append_change(out, { cell(2), cell(3), cell(4), cell(5) }, root_label);
+    append_change(out, { cell(col::command), cell(col::entry), cell(col::before), cell(col::after) }, root_label);
     out.push_back('\n');
 }
 

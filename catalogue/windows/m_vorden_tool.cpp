@@ -1,6 +1,9 @@
 #include "catalogue/windows/m_vorden_tool.h"
 
+#include "catalogue/logic/catalogue_commands.h"
 #include "catalogue/windows/commands/command_dispatch.h"
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -11,32 +14,32 @@ m_vorden_tool::m_vorden_tool(w_vorden_tool& window)
 {
     top_name = u"m_vorden"_s;
     top_text = u"vorden管理工具"_s;
-    const std::pair<QString, QString> children[] = {
-        { u"m_m"_s, u"重命名(&M)"_s },
-        { u"m_r"_s, u"更改权限(&R)"_s },
-        { u"m_d"_s, u"删除(&D)"_s },
-        { u"m_-1"_s, u"-"_s },
-        { u"m_t"_s, u"剪切(&T)"_s },
-        { u"m_p"_s, u"粘贴(&P)"_s },
-        { u"m_-2"_s, u"-"_s },
-        { u"m_f"_s, u"创建决策夹(&F)"_s },
-        { u"m_-"_s, u"-"_s },
-        { u"m_c"_s, u"创建任务菜单(&C)"_s },
-        { u"m_-3"_s, u"-"_s },
-        { u"m_u"_s, u"任务菜单上提(&U)"_s },
-        { u"m_o"_s, u"任务菜单下降(&O)"_s },
+    // The commands in menu order, each group after a separator of its own name.
+    using c = catalogue_command;
+    const std::pair<QString, std::vector<catalogue_command>> groups[] = {
+        { {}, { c::rename, c::rights, c::remove } },
+        { u"m_-1"_s, { c::cut, c::paste } },
+        { u"m_-2"_s, { c::create_dir } },
+        { u"m_-"_s, { c::create_menu } },
+        { u"m_-3"_s, { c::move_up, c::move_down } },
     };
-    for (const auto& [name, text] : children) {
-        item it;
-        it.name = name;
-        it.text = text;
-        // The commands start disabled; a separator has nothing to choose.
-        it.enabled = it.separator();
-        if (!it.separator()) {
-            const QString item_name = it.name;
-            it.on_clicked = [this, item_name] { run_command(*this, item_name); };
+    for (const auto& [separator, commands] : groups) {
+        if (!separator.isEmpty()) {
+            item line;
+            line.name = separator;
+            line.text = u"-"_s;
+            line.enabled = true;
+            items.push_back(std::move(line));
         }
-        items.push_back(std::move(it));
+        for (const catalogue_command command : commands) {
+            item it;
+            it.name = names_of(command).item;
+            it.text = names_of(command).menu_text;
+            // The commands start disabled; the window enables what applies.
+            it.enabled = false;
+            it.on_clicked = [this, command] { run_command(*this, command); };
+            items.push_back(std::move(it));
+        }
     }
 }
 

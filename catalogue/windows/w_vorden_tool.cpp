@@ -10,6 +10,7 @@
 #include "catalogue/logic/decimal_text.h"
 #include "catalogue/logic/prefetch.h"
 #include "catalogue/logic/selection_rules.h"
+#include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
@@ -475,8 +476,8 @@ std::unique_ptr<m_vorden_tool> w_vorden_tool::menu_for(long handle)
     menu->lx = g.text(r, col::sql_qx);
     menu->pid = g.text(r, col::parenid);
     menu->i = r;
-    for (const QString& item : popup_states(facts).enabled())
-        menu->set_enabled(item, true);
+    for (const catalogue_command command : popup_states(facts).enabled_commands())
+        menu->set_enabled(names_of(command).item, true);
     return menu;
 }
 
@@ -499,15 +500,15 @@ bool w_vorden_tool::tv_1_key(const QKeyCombination& key)
         open_find();
         return true;
     }
-    const QString item = catalogue_key_command(key);
-    if (item.isEmpty())
+    const std::optional<catalogue_command> command = catalogue_key_command(key);
+    if (!command)
         return false;
     const long handle = tv_1->current_item();
     if (handle == 0)
         return true;
     // The popup's own rules decide: a command it would show disabled does nothing.
     const std::unique_ptr<m_vorden_tool> menu = menu_for(handle);
-    if (menu && menu->choose(item))
+    if (menu && menu->choose(names_of(*command).item))
         refresh_details();
     return true;
 }

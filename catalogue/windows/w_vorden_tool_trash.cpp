@@ -1,9 +1,9 @@
 #include "catalogue/windows/w_vorden_tool_trash.h"
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/commands/catalogue_changes.h"
 #include "catalogue/logic/journal_labels.h"
+#include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/open_catalogue_windows.h"
 #include "host/change_notices.h"
@@ -241,7 +241,7 @@ bool w_vorden_tool_trash::read_log_page(catalogue_action& action)
             newest_ = key_of(rows.front());
         oldest_ = key_of(rows.back());
     }
-    show_log(rows, false);
+    show_log(rows, log_place::below);
     cb_4_->button()->setEnabled(more_log_);
     return true;
 }
@@ -265,7 +265,7 @@ bool w_vorden_tool_trash::read_newer_log(catalogue_action& action)
     }
     if (!rows->empty())
         newest_ = key_of(rows->front());
-    show_log(*rows, true);
+    show_log(*rows, log_place::on_top);
     return true;
 }
 
@@ -285,7 +285,7 @@ void w_vorden_tool_trash::show_bin(const std::vector<trash_row>& rows)
                              r.design_rows });
 }
 
-void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, bool on_top)
+void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, log_place place)
 {
     if (rows.empty())
         return;
@@ -296,7 +296,7 @@ void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, bool on_top
     long at = 1;
     for (const log_row& r : rows) {
         const log_text shown = log_row_text(r, root_label_);
-        if (!on_top) {
+        if (place == log_place::below) {
             g.append_retrieved({ r.time, r.user, shown.command, shown.entry, shown.change });
             continue;
         }

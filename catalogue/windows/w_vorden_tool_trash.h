@@ -1,7 +1,8 @@
 #pragma once
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/journal_pages.h"
+#include "catalogue/logic/trash_bin.h"
+#include "catalogue/logic/trash_restore.h"
 #include "host/host_window.h"
 #include "platform/core/grid.h"
 
@@ -55,7 +56,9 @@ private:
     // The log rows written since the newest one shown go on top.
     bool read_newer_log(catalogue_action& action);
     void show_bin(const std::vector<trash_row>& rows);
-    void show_log(const std::vector<log_row>& rows, bool on_top);
+    // Where rows read go: after the rows shown (an older page) or above them (rows written since).
+    enum class log_place { below, on_top };
+    void show_log(const std::vector<log_row>& rows, log_place place);
     void follow_scrolling(dw_control* list);
     long page_rows(const dw_control& list) const;
 

@@ -6,6 +6,7 @@
 #include "host/host_context.h"
 #include "navigator/logic/d_main_tool.h"
 #include "navigator/logic/main_tool_logic.h"
+#include "navigator/logic/navigator_statements.h"
 #include "navigator/windows/main_tool_panes.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
@@ -161,7 +162,8 @@ status w_main_tool::load_folders(transaction& sqlca)
     dw_1->data().set_transaction(&sqlca);
     if (dw_1->data().retrieve() < 0)
         return fail(dw_1->data().last_error());
-    const auto name = sqlca.select_row(u"select version_text from report_version where version_number ='单位' "_s);
+    const bound_sql system_name = navigator_sql::system_name(sqlca.sql_dialect());
+    const auto name = sqlca.select_row(system_name.sql, system_name.values);
     // No record, a failed read and an empty text all leave the organisation unnamed.
     host_context& h = host();
     h.system_name = (name && name->has_value()) ? (*name)->value(0).toString() : QString();

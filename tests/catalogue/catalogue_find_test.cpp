@@ -3,6 +3,7 @@
 #include "catalogue/logic/d_vorden_tool.h"
 #include "platform/core/grid.h"
 #include "tests/catalogue/sqlite_catalogue.h"
+#include "tests/support/seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,17 @@ namespace field = find_field;
 class catalogue_to_find : public test::sqlite_catalogue
 {
 protected:
-    void add(const QString& id, const QString& parent, const QVariant& user, const QVariant& branch, const QVariant& no)
+    // A folder; an empty text is stored as null.
+    void add(const QString& id, const QString& parent, const QString& user, const QString& branch, const QString& no)
     {
-        ASSERT_TRUE(t_.execute(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_user, sql_branch, sql_no) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"_s,
-                               { id, parent, u"文件夹"_s, user, branch, no })
-                      .ok());
+        ASSERT_TRUE(test::seed_entry(t_,
+                                     { .name = id,
+                                       .parent = parent,
+                                       .kind = u"文件夹"_s,
+                                       .rights = {},
+                                       .designer = user,
+                                       .description = no,
+                                       .branch = branch }));
     }
 
     grid& loaded()
@@ -45,7 +51,7 @@ struct find_case
 
 TEST_F(catalogue_to_find, finds_every_entry_the_tree_shows_and_says_what_matched)
 {
-    const QVariant none;
+    const QString none;
     add(u"\\root"_s, u"\\root"_s, none, u"根的设计者"_s, u"根目录"_s);
     add(u"SYSTEM"_s, u"\\root"_s, none, none, none);
     add(u"系统参数.查询设计"_s, u"SYSTEM"_s, u"A001"_s, u"王五：系统组"_s, u"内部用"_s);
@@ -95,7 +101,7 @@ TEST_F(catalogue_to_find, finds_every_entry_the_tree_shows_and_says_what_matched
 
 TEST_F(catalogue_to_find, lists_the_first_hits_and_counts_the_rest)
 {
-    add(u"\\root"_s, u"\\root"_s, QVariant(), QVariant(), QVariant());
+    add(u"\\root"_s, u"\\root"_s, {}, {}, {});
     ASSERT_TRUE(t_.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
                            "INSERT INTO sql_type (sql_id, parenid, sql_user, sql_no) "
                            "SELECT 'E' || i, '\\root', 'U' || (i % 7), '批量说明' || i FROM n"_s)

@@ -1,4 +1,5 @@
 #include "catalogue/logic/catalogue_keys.h"
+#include "platform/core/text_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,32 @@ namespace {
 
 TEST(catalogue_keys, each_key_runs_its_popup_item_and_no_other)
 {
-    const std::pair<QKeyCombination, QString> cases[] = {
-        { QKeyCombination(Qt::Key_F2), u"m_m"_s },
-        { QKeyCombination(Qt::Key_Delete), u"m_d"_s },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_X), u"m_t"_s },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_V), u"m_p"_s },
+    using c = catalogue_command;
+    const std::pair<QKeyCombination, std::optional<catalogue_command>> cases[] = {
+        { QKeyCombination(Qt::Key_F2), c::rename },
+        { QKeyCombination(Qt::Key_Delete), c::remove },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_X), c::cut },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_V), c::paste },
         // Not these: the bare letters, Shift+Delete, Ctrl+F (the find dialog, not a popup item).
-        { QKeyCombination(Qt::Key_X), QString() },
-        { QKeyCombination(Qt::Key_V), QString() },
-        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), QString() },
-        { QKeyCombination(Qt::ControlModifier, Qt::Key_F), QString() },
-        { QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X), QString() },
+        { QKeyCombination(Qt::Key_X), std::nullopt },
+        { QKeyCombination(Qt::Key_V), std::nullopt },
+        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), std::nullopt },
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_F), std::nullopt },
+        { QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X), std::nullopt },
     };
     for (const auto& [key, item] : cases)
         EXPECT_EQ(catalogue_key_command(key), item) << key.toCombined();
+}
+
+// Whether an entry's name, designer (user code or designer text) or description contains text, as the find dialog
+// matches it: plain characters ("%" and "_" stand for themselves), case-insensitively; an empty text matches nothing.
+bool entry_matches(const QString& text, const QStringList& fields)
+{
+    const text_matcher m(text);
+    for (const QString& f : fields)
+        if (m.found_in(QByteArrayView(f.toUtf8())))
+            return true;
+    return false;
 }
 
 TEST(catalogue_find, matches_plain_text_in_any_field)

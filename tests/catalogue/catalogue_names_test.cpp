@@ -1,6 +1,7 @@
 #include "catalogue/logic/catalogue_names.h"
 #include "catalogue/logic/selection_rules.h"
 
+#include "catalogue/logic/user_rights.h"
 #include "platform/core/transaction.h"
 #include "tests/support/u8.h"
 

@@ -4,6 +4,7 @@
 #include "platform/core/grid.h"
 #include "platform/core/transaction.h"
 #include "tests/catalogue/sqlite_catalogue.h"
+#include "tests/support/seeds.h"
 #include "tests/support/u8.h"
 
 #include <QStringList>
@@ -25,15 +26,17 @@ protected:
         if (HasFatalFailure())
             return;
         const QString folder = u8("文件夹");
-        const std::vector<QVariantList> rows = {
-            { u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s }, { u"T2"_s, u"\\root"_s, folder, u"LWM002"_s },
-            { u"T1"_s, u"\\root"_s, folder, u"LWM001"_s },    { u"t"_s, u"\\root"_s, folder, u"lwm003"_s },
-            { u"Q"_s, u"\\root"_s, u8("查询"), u"LWM004"_s }, { u"N"_s, u"T1"_s, folder, u"LWMZZ"_s },
-            { u"F"_s, u"\\root"_s, folder, QVariant() },
+        const std::vector<test::catalogue_entry> rows = {
+            { u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s, {} },
+            { u"T2"_s, u"\\root"_s, folder, u"LWM002"_s, {} },
+            { u"T1"_s, u"\\root"_s, folder, u"LWM001"_s, {} },
+            { u"t"_s, u"\\root"_s, folder, u"lwm003"_s, {} },
+            { u"Q"_s, u"\\root"_s, u8("查询"), u"LWM004"_s, {} },
+            { u"N"_s, u"T1"_s, folder, u"LWMZZ"_s, {} },
+            { u"F"_s, u"\\root"_s, folder, {}, {} },
         };
-        for (const QVariantList& r : rows)
-            ASSERT_TRUE(
-              t_.execute(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_nono) VALUES (?, ?, ?, ?)"_s, r).ok());
+        for (const test::catalogue_entry& r : rows)
+            ASSERT_TRUE(test::seed_entry(t_, r));
     }
 
     QStringList column_names(const data_object& o, bool headers) const

@@ -30,17 +30,14 @@ data_change moved_entry_change(const QString& name, const QString& new_parent)
     return change_of({ .key = name, .values = { { u"parenid"_s, new_parent } } });
 }
 
-data_change created_folder_change(const QString& name,
-                                  const QString& parent,
-                                  const std::optional<QString>& code,
-                                  bool renumbered)
+data_change created_folder_change(const created_folder& folder)
 {
-    return change_of({ .key = name,
-                       .values = { { u"sql_id"_s, name },
-                                   { u"parenid"_s, parent },
+    return change_of({ .key = folder.name,
+                       .values = { { u"sql_id"_s, folder.name },
+                                   { u"parenid"_s, folder.parent },
                                    { u"sql_qx"_s, folder_kind_text() },
-                                   { u"sql_nono"_s, code.value_or(QString()) } } },
-                     renumbered);
+                                   { u"sql_nono"_s, folder.code.value_or(QString()) } } },
+                     folder.renumbered);
 }
 
 data_change moved_task_menu_change(const QString& name)

@@ -15,12 +15,16 @@ data_change renamed_entry_change(const QString& old_name, const QString& new_nam
 data_change deleted_entry_change(const QString& name);
 // A paste: the entry hangs below new_parent now.
 data_change moved_entry_change(const QString& name, const QString& new_parent);
-// A new folder; code is its `sql_nono` (null for a folder that is no task menu). renumbered: the other task menus'
+// A new folder; code is its `sql_nono` (none for a folder that is no task menu). renumbered: the other task menus'
 // codes were numbered again.
-data_change created_folder_change(const QString& name,
-                                  const QString& parent,
-                                  const std::optional<QString>& code,
-                                  bool renumbered);
+struct created_folder
+{
+    QString name{};
+    QString parent{};
+    std::optional<QString> code{};
+    bool renumbered = false;
+};
+data_change created_folder_change(const created_folder& folder);
 // A task menu moved up or down among its siblings: its code and a sibling's were swapped.
 data_change moved_task_menu_change(const QString& name);
 data_change rights_change(const QString& name, const QString& rights);

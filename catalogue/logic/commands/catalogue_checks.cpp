@@ -1,6 +1,7 @@
 #include "catalogue/logic/commands/catalogue_checks.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_statements.h"
 #include "platform/core/sql_dialect.h"
 
 #include <optional>
@@ -23,20 +24,22 @@ struct entry_row
 // The row named name, read with a lock that keeps it as read until the transaction ends.
 result<std::optional<entry_row>> locked_entry(transaction& t, const QString& name)
 {
-    const auto found =
-      t.select_row(locking_select(t.sql_dialect(), u"parenid, sql_qx"_s, u"sql_type"_s, u"sql_id = ?"_s), { name });
+    using col = catalogue_sql::locked_entry_col;
+    const bound_sql statement = catalogue_sql::locked_entry(t.sql_dialect(), name);
+    const auto found = t.select_row(statement.sql, statement.values);
     if (!found)
         return result<std::optional<entry_row>>::failure(found.error());
     if (!found->has_value())
         return success(std::optional<entry_row>());
     const row_values& r = **found;
-    return success(std::optional<entry_row>(entry_row{ r.value(0).toString(), r.value(1).toString() }));
+    return success(
+      std::optional<entry_row>(entry_row{ value_at(r, col::parent).toString(), value_at(r, col::kind).toString() }));
 }
 
 result<bool> has_children(transaction& t, const QString& name)
 {
-    const auto found = t.select_row(
-      locking_select(t.sql_dialect(), u"sql_id"_s, u"sql_type"_s, u"parenid = ? AND sql_id <> ?"_s), { name, name });
+    const bound_sql statement = catalogue_sql::locked_child(t.sql_dialect(), name);
+    const auto found = t.select_row(statement.sql, statement.values);
     if (!found)
         return result<bool>::failure(found.error());
     return success(found->has_value());

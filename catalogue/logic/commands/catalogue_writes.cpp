@@ -1,8 +1,11 @@
 #include "catalogue/logic/commands/catalogue_writes.h"
 
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_statements.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/trash_bin.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/sql_statement.h"
 
 #include <QStringList>
 
@@ -16,10 +19,6 @@ namespace zr {
 
 namespace {
 
-const QStringList stru_tables = { u"sql_stru"_s, u"sql_all"_s };
-const QStringList query_tables = { u"sql_type_dmselect"_s, u"sql_type_where"_s, u"sql_type_join"_s };
-const QStringList satellite_tables = stru_tables + query_tables;
-
 write_outcome failed(QString error)
 {
     return { write_end::failed, std::move(error) };
@@ -30,35 +29,45 @@ write_outcome ended(write_end end)
     return { end, {} };
 }
 
-QString tail_pattern(const transaction& t, const QString& name)
+// The outcome of a command's writes with its log row added: a write that is done but whose log row fails fails as a
+// whole; any other outcome is returned as it is.
+write_outcome journaled(journal& j,
+                        const write_outcome& o,
+                        const QString& entry,
+                        const QVariant& before,
+                        const QVariant& after)
 {
-    return satellite_pattern(t.sql_dialect(), name);
+    if (o.end != write_end::done)
+        return o;
+    const status s = j.change(entry, before, after);
+    return s ? o : write_outcome{ write_end::failed, s.error() };
 }
 
-QString like_condition()
+// A deleted entry copied into the bin when the command is recorded.
+write_outcome kept_in_trash(transaction& t,
+                            const std::optional<command_record>& record,
+                            const QString& entry,
+                            bool is_folder)
 {
-    return u"sql_id LIKE ?"_s + like_escape_clause();
-}
-
-status exec(transaction& t, const QString& sql, const QVariantList& binds)
-{
-    const auto r = t.execute(sql, binds);
-    return r ? ok_status() : fail(r.error());
+    if (!record)
+        return {};
+    const status s = copy_to_trash(t, *record, entry, is_folder);
+    return s ? write_outcome{} : write_outcome{ write_end::failed, s.error() };
 }
 
 // The one statement that changes the entry's own row: when it finds no row, the entry was renamed or deleted by
 // someone else, and the command must not go on as if it had been changed.
-write_outcome change_own_row(transaction& t, const QString& sql, const QVariantList& binds)
+write_outcome change_own_row(transaction& t, const bound_sql& statement)
 {
-    const auto r = t.execute(sql, binds);
+    const auto r = t.execute(statement.sql, statement.values);
     if (!r)
         return failed(r.error());
     return ended(*r == 0 ? write_end::stale : write_end::done);
 }
 
-result<bool> exists(transaction& t, const QString& sql, const QVariantList& binds)
+result<bool> exists(transaction& t, const bound_sql& statement)
 {
-    const auto r = t.select_row(sql, binds);
+    const auto r = select_row(t, statement);
     if (!r)
         return result<bool>::failure(r.error());
     return success(r->has_value());
@@ -66,7 +75,7 @@ result<bool> exists(transaction& t, const QString& sql, const QVariantList& bind
 
 result<bool> name_in_catalogue(transaction& t, const QString& name)
 {
-    return exists(t, u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, { name });
+    return exists(t, catalogue_sql::name_in_catalogue(t.sql_dialect(), name));
 }
 
 // Ends the unit: commits what succeeded as a whole, or rolls back everything. The rollbacks here and below end a unit
@@ -98,12 +107,6 @@ write_outcome name_write_failed(transaction& t, const QString& name, const QStri
     return failed(error);
 }
 
-struct task_menu_fields
-{
-    QString code;
-    QString rights_field;
-};
-
 struct renamed_row
 {
     QString table;
@@ -118,8 +121,7 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
 {
     std::vector<renamed_row> rows;
     for (const QString& table : tables) {
-        const auto found = t.select(u"SELECT DISTINCT sql_id FROM %1 WHERE "_s.arg(table) + like_condition(),
-                                    { tail_pattern(t, old_name) });
+        const auto found = select(t, catalogue_sql::tail_names(t.sql_dialect(), table, old_name));
         if (!found)
             return result<std::vector<renamed_row>>::failure(found.error());
         for (const row_values& r : *found) {
@@ -132,13 +134,14 @@ result<std::vector<renamed_row>> tail_rows(transaction& t,
 
 write_outcome rename_checks(transaction& t, const QString& new_name)
 {
-    const std::pair<QString, QVariant> checks[] = {
-        { u"SELECT 'ok' FROM sql_type WHERE sql_id = ?"_s, new_name },
-        { u"SELECT 'ok' FROM sql_stru WHERE sql_id = ?"_s, new_name },
-        { u"SELECT 'ok' FROM sql_type WHERE "_s + like_condition(), tail_pattern(t, new_name) },
+    const dialect d = t.sql_dialect();
+    const bound_sql checks[] = {
+        catalogue_sql::name_in_catalogue(d, new_name),
+        catalogue_sql::name_in_stru(d, new_name),
+        catalogue_sql::name_with_tail_in_catalogue(d, new_name),
     };
-    for (const auto& [sql, bind] : checks) {
-        const auto found = exists(t, sql, { bind });
+    for (const bound_sql& check : checks) {
+        const auto found = exists(t, check);
         if (!found)
             return failed(found.error());
         if (*found)
@@ -149,7 +152,9 @@ write_outcome rename_checks(transaction& t, const QString& new_name)
 
 write_outcome rename_writes(transaction& t, const QString& old_name, const QString& new_name)
 {
-    const QStringList& tables = design_in_stru_and_all(old_name) ? stru_tables : query_tables;
+    const dialect d = t.sql_dialect();
+    const QStringList& tables =
+      design_in_stru_and_all(old_name) ? catalogue_sql::stru_tables() : catalogue_sql::query_tables();
     const auto tails = tail_rows(t, tables, old_name, new_name);
     if (!tails)
         return failed(tails.error());
@@ -157,33 +162,29 @@ write_outcome rename_writes(transaction& t, const QString& old_name, const QStri
         if (!fits_name_column(r.to))
             return ended(write_end::name_too_long);
 
-    const auto own = t.execute(u"UPDATE sql_type SET sql_id = ? WHERE sql_id = ?"_s, { new_name, old_name });
+    const bound_sql own_row = catalogue_sql::rename_own_row(d, old_name, new_name);
+    const auto own = t.execute(own_row.sql, own_row.values);
     if (!own)
         return name_write_failed(t, new_name, own.error());
     if (*own == 0)
         return ended(write_end::stale);
-    status s = exec(t, u"UPDATE sql_type SET parenid = ? WHERE parenid = ?"_s, { new_name, old_name });
+    status s = execute(t, catalogue_sql::rename_children(d, old_name, new_name));
     for (qsizetype i = 0; s && i < tables.size(); ++i)
-        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(tables[i]), { new_name, old_name });
+        s = execute(t, catalogue_sql::rename_design_rows(d, tables[i], old_name, new_name));
     for (auto r = tails->begin(); s && r != tails->end(); ++r)
-        s = exec(t, u"UPDATE %1 SET sql_id = ? WHERE sql_id = ?"_s.arg(r->table), { r->to, r->from });
+        s = execute(t, catalogue_sql::rename_design_rows(d, r->table, r->from, r->to));
     return s ? ended(write_end::done) : failed(s.error());
 }
+
+using task_menu_fields = catalogue_sql::folder_row::task_menu;
 
 // A task-menu folder also gets its code and the dialog's rights field; a plain folder leaves both unset.
 status insert_folder(transaction& t, const new_folder& row, const std::optional<task_menu_fields>& menu)
 {
-    QString columns = u"sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_user, sql_date, sql_qx_nr, sql_branch, "
-                      u"sql_no"_s;
-    QString values = u"?, 'Tthisdata', 'Tthisdata', ?, ?, ?, ?, ?, ?, ?"_s;
-    QVariantList binds = { row.name, row.parent, folder_kind_text(), row.user,
-                           row.date, row.rights, row.branch,         row.description };
-    if (menu) {
-        columns += u", sql_nono, sql_datawinstru"_s;
-        values += u", ?, ?"_s;
-        binds << menu->code << menu->rights_field;
-    }
-    return exec(t, u"INSERT INTO sql_type (%1) VALUES (%2)"_s.arg(columns, values), binds);
+    return execute(
+      t,
+      catalogue_sql::insert_folder_row(
+        t.sql_dialect(), { row.name, row.parent, row.user, row.branch, row.date, row.rights, row.description, menu }));
 }
 
 // Checks the name and inserts the folder's row; done when the row is in (not yet committed).
@@ -224,57 +225,58 @@ write_outcome renumber_task_menus(transaction& t,
     return o;
 }
 
-write_outcome rename_entry(transaction& t, const QString& old_name, const QString& new_name)
+write_outcome rename_entry(transaction& t,
+                           const QString& old_name,
+                           const QString& new_name,
+                           const std::optional<command_record>& record)
 {
+    journal j(t, record);
     write_outcome o = rename_checks(t, new_name);
     if (o.end == write_end::done)
         o = rename_writes(t, old_name, new_name);
-    return finish(t, journaled(t, o, old_name, old_name, new_name));
+    return finish(t, journaled(j, o, old_name, old_name, new_name));
 }
 
-write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights)
+write_outcome change_entry_rights(transaction& t,
+                                  const QString& name,
+                                  const QString& rights,
+                                  const std::optional<command_record>& record)
 {
-    const QVariant before = journal_before(t, name, u"sql_qx_nr"_s);
-    const write_outcome o =
-      change_own_row(t, u"UPDATE sql_type SET sql_qx_nr = ? WHERE sql_id = ?"_s, { rights, name });
-    return finish(t, journaled(t, o, name, before, rights));
+    journal j(t, record);
+    const QVariant before = j.before(name, journal_sql::logged_column::rights);
+    const write_outcome o = change_own_row(t, catalogue_sql::set_rights(t.sql_dialect(), name, rights));
+    return finish(t, journaled(j, o, name, before, rights));
 }
 
-write_outcome delete_entry(transaction& t, const QString& name, bool is_folder)
+write_outcome delete_entry(transaction& t, const entry_to_delete& entry, const std::optional<command_record>& record)
 {
-    const QVariant parent = journal_before(t, name, u"parenid"_s);
-    write_outcome own = kept_in_trash(t, name, is_folder);
+    const QString& name = entry.name;
+    journal j(t, record);
+    const QVariant parent = j.before(name, journal_sql::logged_column::parent);
+    write_outcome own = kept_in_trash(t, record, name, entry.is_folder);
     if (own.end == write_end::done)
-        own = change_own_row(t, u"DELETE FROM sql_type WHERE sql_id = ?"_s, { name });
+        own = change_own_row(t, catalogue_sql::delete_own_row(t.sql_dialect(), name));
     if (own.end != write_end::done)
         return finish(t, own);
-    status s = ok_status();
-    if (!is_folder) {
-        for (qsizetype i = 0; s && i < satellite_tables.size(); ++i)
-            s = exec(t, u"DELETE FROM %1 WHERE sql_id = ?"_s.arg(satellite_tables[i]), { name });
-        for (qsizetype i = 0; s && i < satellite_tables.size(); ++i)
-            s = exec(
-              t, u"DELETE FROM %1 WHERE "_s.arg(satellite_tables[i]) + like_condition(), { tail_pattern(t, name) });
-    }
-    return finish(t, journaled(t, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
+    const status s =
+      entry.is_folder ? ok_status() : execute_all(t, catalogue_sql::delete_design_rows(t.sql_dialect(), name));
+    return finish(t, journaled(j, s ? ended(write_end::done) : failed(s.error()), name, parent, QVariant()));
 }
 
-write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent)
+write_outcome move_entry(transaction& t,
+                         const QString& name,
+                         const QString& new_parent,
+                         const std::optional<command_record>& record)
 {
-    const QVariant before = journal_before(t, name, u"parenid"_s);
-    const write_outcome o =
-      change_own_row(t, u"UPDATE sql_type SET parenid = ? WHERE sql_id = ?"_s, { new_parent, name });
-    return finish(t, journaled(t, o, name, before, new_parent));
+    journal j(t, record);
+    const QVariant before = j.before(name, journal_sql::logged_column::parent);
+    const write_outcome o = change_own_row(t, catalogue_sql::set_parent(t.sql_dialect(), name, new_parent));
+    return finish(t, journaled(j, o, name, before, new_parent));
 }
 
 write_outcome create_root_row(transaction& t)
 {
-    const QString root = root_sql_id();
-    const status inserted =
-      exec(t,
-           u"INSERT INTO sql_type (sql_id, sql_data, sql_datahere, parenid, sql_qx, sql_qx_nr, sql_nono) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-           { root, root, u"Tthisdata"_s, root, folder_kind_text(), u"TTTTTTTTTTTTTTT"_s, u"LWM00"_s });
+    const status inserted = execute(t, catalogue_sql::insert_root_row(t.sql_dialect()));
     if (!inserted) {
         (void)t.rollback();
         return failed(inserted.error());
@@ -284,7 +286,8 @@ write_outcome create_root_row(transaction& t)
 
 write_outcome date_by_server(transaction& t, new_folder& row)
 {
-    const auto now = t.select_row(server_time_query(t.sql_dialect()));
+    const bound_sql server_time = catalogue_sql::server_time(t.sql_dialect());
+    const auto now = t.select_row(server_time.sql, server_time.values);
     const QDateTime time = now && now->has_value() ? server_time_value((*now)->value(0)) : QDateTime();
     if (!time.isValid())
         return finish(t, failed(now ? u"读不出服务器的时间"_s : now.error()));
@@ -292,9 +295,10 @@ write_outcome date_by_server(transaction& t, new_folder& row)
     return ended(write_end::done);
 }
 
-write_outcome create_folder(transaction& t, const new_folder& row)
+write_outcome create_folder(transaction& t, const new_folder& row, const std::optional<command_record>& record)
 {
-    return finish(t, journaled(t, add_folder_row(t, row, std::nullopt), row.name, QVariant(), row.parent));
+    journal j(t, record);
+    return finish(t, journaled(j, add_folder_row(t, row, std::nullopt), row.name, QVariant(), row.parent));
 }
 
 write_outcome create_task_menu(transaction& t,
@@ -302,12 +306,14 @@ write_outcome create_task_menu(transaction& t,
                                const QString& rights_field,
                                grid& worker,
                                const data_object& all_task_menus,
-                               const tree_sort_fn& tree_sort)
+                               const tree_sort_fn& tree_sort,
+                               const std::optional<command_record>& record)
 {
+    journal j(t, record);
     write_outcome o = add_folder_row(t, row, task_menu_fields{ unnumbered_task_menu_code(), rights_field });
     if (o.end == write_end::done)
         o = renumber_task_menus(t, worker, all_task_menus, tree_sort);
-    return finish(t, journaled(t, o, row.name, QVariant(), row.parent));
+    return finish(t, journaled(j, o, row.name, QVariant(), row.parent));
 }
 
 write_outcome move_task_menu(transaction& t,
@@ -315,8 +321,10 @@ write_outcome move_task_menu(transaction& t,
                              const data_object& sibling_task_menus,
                              const QString& parent,
                              const QString& name,
-                             move_direction direction)
+                             move_direction direction,
+                             const std::optional<command_record>& record)
 {
+    journal j(t, record);
     worker.set_dataobject(&sibling_task_menus);
     worker.set_transaction(&t);
     const long n = worker.retrieve({ parent });
@@ -331,7 +339,7 @@ write_outcome move_task_menu(transaction& t,
     worker.set_item(r, u"sql_nono"_s, b);
     worker.set_item(s, u"sql_nono"_s, a);
     const status stored = worker.store();
-    return finish(t, journaled(t, stored ? ended(write_end::done) : failed(stored.error()), name, a, b));
+    return finish(t, journaled(j, stored ? ended(write_end::done) : failed(stored.error()), name, a, b));
 }
 
 } // namespace zr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/logic/commands/command_rules.h"
+#include "catalogue/logic/journal_log.h"
 #include "platform/core/data_object.h"
 #include "platform/core/grid.h"
 #include "platform/core/transaction.h"
@@ -9,10 +10,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // The database work of the catalogue commands. Each function runs all of one command's statements on a connected
 // transaction as one unit: it commits only when every statement succeeded, and on the first failure rolls back, so
-// that the catalogue is either changed as a whole or exactly as it was.
+// that the catalogue is either changed as a whole or exactly as it was. A command given its record (journal_log.h)
+// writes its log row, and a delete its copy in the bin, in the same unit; without one it keeps no records.
 namespace zr {
 
 enum class write_end {
@@ -37,18 +40,36 @@ struct write_outcome
 // those named exactly old_name and those named old_name, a full stop and three more characters. Refuses a name
 // that is taken in `sql_type` (exactly, or followed by a full stop and three characters) or in `sql_stru`. stale when
 // no row is named old_name any more.
-write_outcome rename_entry(transaction& t, const QString& old_name, const QString& new_name);
+write_outcome rename_entry(transaction& t,
+                           const QString& old_name,
+                           const QString& new_name,
+                           const std::optional<command_record>& record = std::nullopt);
 
 // stale when no row is named name any more.
-write_outcome change_entry_rights(transaction& t, const QString& name, const QString& rights);
+write_outcome change_entry_rights(transaction& t,
+                                  const QString& name,
+                                  const QString& rights,
+                                  const std::optional<command_record>& record = std::nullopt);
+
+// The entry a delete takes: a folder has no design rows.
+struct entry_to_delete
+{
+    QString name;
+    bool is_folder = false;
+};
 
 // Deletes the entry's row; for a query entry also its satellite rows, named exactly or with a ".xxx" tail. stale when
 // no row is named name any more.
-write_outcome delete_entry(transaction& t, const QString& name, bool is_folder);
+write_outcome delete_entry(transaction& t,
+                           const entry_to_delete& entry,
+                           const std::optional<command_record>& record = std::nullopt);
 
 // Hangs the entry below new_parent; its subtree follows because children name their parent. stale when no row is
 // named name any more.
-write_outcome move_entry(transaction& t, const QString& name, const QString& new_parent);
+write_outcome move_entry(transaction& t,
+                         const QString& name,
+                         const QString& new_parent,
+                         const std::optional<command_record>& record = std::nullopt);
 
 // The root row of a catalogue that has no rows. failed (rolled back) when it could not be written and committed.
 write_outcome create_root_row(transaction& t);
@@ -57,8 +78,8 @@ struct new_folder
 {
     QString name;
     QString parent;
-    QVariant user;   // the signed-in user's code
-    QVariant branch; // the signed-in user's designer text
+    std::optional<QString> user;   // the signed-in user's code; none stores null
+    std::optional<QString> branch; // the signed-in user's designer text; none stores null
     QString date;
     QString rights;
     QString description;
@@ -68,7 +89,9 @@ struct new_folder
 // own clock and zone. failed (rolled back) when the server's time cannot be read.
 write_outcome date_by_server(transaction& t, new_folder& row);
 
-write_outcome create_folder(transaction& t, const new_folder& row);
+write_outcome create_folder(transaction& t,
+                            const new_folder& row,
+                            const std::optional<command_record>& record = std::nullopt);
 
 // The host's tree ordering, already told which columns to use; the number of rows, below 1 for nothing to order.
 using tree_sort_fn = std::function<long(grid& worker)>;
@@ -80,7 +103,8 @@ write_outcome create_task_menu(transaction& t,
                                const QString& rights_field,
                                grid& worker,
                                const data_object& all_task_menus,
-                               const tree_sort_fn& tree_sort);
+                               const tree_sort_fn& tree_sort,
+                               const std::optional<command_record>& record = std::nullopt);
 
 // Gives every task-menu folder of the catalogue its code in tree order (LWM000, LWM001, ...), loading them into worker
 // with all_task_menus, inside the caller's unit (not committed). A folder coded unnumbered_task_menu_code() comes last
@@ -97,6 +121,7 @@ write_outcome move_task_menu(transaction& t,
                              const data_object& sibling_task_menus,
                              const QString& parent,
                              const QString& name,
-                             move_direction direction);
+                             move_direction direction,
+                             const std::optional<command_record>& record = std::nullopt);
 
 } // namespace zr

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void change_rights_command(m_vorden_tool& menu)
+void change_rights_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     host_context& h = window.host();
@@ -25,10 +25,10 @@ void change_rights_command(m_vorden_tool& menu)
         return;
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
-        o = change_entry_rights(action.sqlca(), menu.id, *chosen);
+        o = change_entry_rights(action.sqlca(), menu.id, *chosen, record);
     const data_change change = rights_change(menu.id, *chosen);
     if (o.end != write_end::done) {
-        end_command(action, window, o, change, menu.id);
+        end_command(action, window, o, { .change = change, .reveal = menu.id });
         return;
     }
     // The change was committed; disconnecting has nothing of it left to commit.

@@ -11,32 +11,34 @@
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 
-#include <functional>
-#include <utility>
-
-using namespace Qt::StringLiterals;
-
 namespace zr {
 
-void run_command(m_vorden_tool& menu, const QString& item_name)
+void run_command(m_vorden_tool& menu, catalogue_command command)
 {
-    static const std::pair<QString, std::function<void(m_vorden_tool&)>> commands[] = {
-        { u"m_m"_s, rename_command },
-        { u"m_r"_s, change_rights_command },
-        { u"m_d"_s, delete_command },
-        { u"m_t"_s, cut_command },
-        { u"m_p"_s, paste_command },
-        { u"m_f"_s, create_dir_command },
-        { u"m_c"_s, create_menu_command },
-        { u"m_u"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::up); } },
-        { u"m_o"_s, [](m_vorden_tool& m) { move_menu_command(m, move_direction::down); } },
-    };
-    const journal_scope journal = command_journal(menu.window().host(), item_name);
-    for (const auto& [name, command] : commands)
-        if (name == item_name) {
-            command(menu);
-            return;
-        }
+    const command_record record = command_journal(menu.window().host(), command);
+    switch (command) {
+        case catalogue_command::rename:
+            return rename_command(menu, record);
+        case catalogue_command::rights:
+            return change_rights_command(menu, record);
+        case catalogue_command::remove:
+            return delete_command(menu, record);
+        case catalogue_command::cut:
+            return cut_command(menu);
+        case catalogue_command::paste:
+            return paste_command(menu, record);
+        case catalogue_command::create_dir:
+            return create_dir_command(menu, record);
+        case catalogue_command::create_menu:
+            return create_menu_command(menu, record);
+        case catalogue_command::move_up:
+            return move_menu_command(menu, move_direction::up, record);
+        case catalogue_command::move_down:
+            return move_menu_command(menu, move_direction::down, record);
+        case catalogue_command::restore:
+        case catalogue_command::empty:
+            return; // the bin's, not the menu's
+    }
 }
 
 } // namespace zr

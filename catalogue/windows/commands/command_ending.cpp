@@ -41,29 +41,22 @@ void tell(const write_outcome& outcome, const QString& taken_text)
 
 } // namespace
 
-void end_command(catalogue_action& action,
-                 w_vorden_tool& window,
-                 const write_outcome& outcome,
-                 const data_change& change,
-                 const QString& reveal,
-                 const QString& taken_text,
-                 bool refresh,
-                 const QString& renamed_from)
+void end_command(catalogue_action& action, w_vorden_tool& window, const write_outcome& outcome, const command_end& end)
 {
     // After a change the tree shows it; when the database disagreed with the window, the rebuild shows the user
     // the catalogue as it now is. Either way the user stays where they were in the tree.
     const bool done = outcome.end == write_end::done;
-    if ((done && refresh) || outcome.end == write_end::stale || outcome.end == write_end::detached)
-        window.rebuild_keeping_state(reveal, done ? renamed_from : QString());
+    if ((done && end.rebuild) || outcome.end == write_end::stale || outcome.end == write_end::detached)
+        window.rebuild_keeping_state(end.reveal, done ? end.renamed_from : QString());
     // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs
     // left to commit, so its outcome cannot change what the user is told.
     (void)action.finish();
-    tell(outcome, taken_text);
+    tell(outcome, end.taken_text);
     // A change is in the log, and a delete in the bin: an open bin shows them, and any other window showing what
     // the command wrote.
     if (outcome.end == write_end::done) {
         refresh_open_bin(window.host());
-        announce_change(window.host(), change);
+        announce_change(window.host(), end.change);
     }
 }
 
@@ -81,11 +74,6 @@ void show_refused_name(const QString& why)
 void show_name_too_long()
 {
     app_messages().show(notice_title(), u"名称太长（最多100个字节），请重新取名！"_s);
-}
-
-QVariant bound(const std::optional<QString>& value)
-{
-    return value ? QVariant(*value) : QVariant();
 }
 
 } // namespace zr

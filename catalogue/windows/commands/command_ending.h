@@ -15,18 +15,24 @@ namespace zr {
 class catalogue_action;
 class w_vorden_tool;
 
-// Ends the command's action. change: what the command writes, which the other open windows are told once it went
-// through; reveal: the entry window reveals and makes current after a change (no rebuild when refresh is off) or
-// after finding the catalogue changed by someone else (always rebuilt); taken_text: the message for a name in use;
-// renamed_from: the name reveal had before the change, for a rename.
-void end_command(catalogue_action& action,
-                 w_vorden_tool& window,
-                 const write_outcome& outcome,
-                 const data_change& change,
-                 const QString& reveal,
-                 const QString& taken_text = QString(),
-                 bool refresh = true,
-                 const QString& renamed_from = QString());
+// How a command ends once its writes are done.
+struct command_end
+{
+    // What the command writes, which the other open windows are told once it went through.
+    data_change change{};
+    // The entry the window reveals and makes current after a change, or after finding the catalogue changed by
+    // someone else (always rebuilt then).
+    QString reveal{};
+    // The message for a name in use.
+    QString taken_text{};
+    // Whether a change rebuilds the tree.
+    bool rebuild = true;
+    // The name reveal had before the change, for a rename.
+    QString renamed_from{};
+};
+
+// Ends the command's action as end says.
+void end_command(catalogue_action& action, w_vorden_tool& window, const write_outcome& outcome, const command_end& end);
 
 // Says in the status line what a command that went through did; one that changed nothing says nothing there.
 void report_done(const write_outcome& outcome, const QString& text);
@@ -36,8 +42,5 @@ void show_refused_name(const QString& why);
 
 // The box for a name that does not fit its column, shown before anything is asked of the database.
 void show_name_too_long();
-
-// A host text value as a bound value: null stays null.
-QVariant bound(const std::optional<QString>& value);
 
 } // namespace zr

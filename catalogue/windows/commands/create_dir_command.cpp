@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void create_dir_command(m_vorden_tool& menu)
+void create_dir_command(m_vorden_tool& menu, const command_record& record)
 {
     if (!is_folder(menu.lx))
         return;
@@ -34,13 +34,13 @@ void create_dir_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
-        o = create_folder(action.sqlca(), row);
+        o = create_folder(action.sqlca(), row, record);
     end_command(action,
                 window,
                 o,
-                created_folder_change(row.name, row.parent, std::nullopt, false),
-                row.name,
-                u"该决策夹已存在，请重新取名！"_s);
+                { .change = created_folder_change({ .name = row.name, .parent = row.parent }),
+                  .reveal = row.name,
+                  .taken_text = u"该决策夹已存在，请重新取名！"_s });
     report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
 }
 

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void create_menu_command(m_vorden_tool& menu)
+void create_menu_command(m_vorden_tool& menu, const command_record& record)
 {
     if (!is_folder(menu.lx))
         return;
@@ -43,16 +43,18 @@ void create_menu_command(m_vorden_tool& menu)
     if (o.end == write_end::done)
         o = date_by_server(action.sqlca(), row);
     if (o.end == write_end::done)
-        o =
-          create_task_menu(action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort);
+        o = create_task_menu(
+          action.sqlca(), row, request->rights, window.worker_grid(), d_vorden_tree(), host_tree_sort, record);
     // Without an order from the host the codes stay as they are, and so does the tree.
-    end_command(action,
-                window,
-                o,
-                created_folder_change(row.name, row.parent, unnumbered_task_menu_code(), o.renumbered),
-                row.name,
-                u"该决策菜单已存在，请重新取名！"_s,
-                o.renumbered);
+    end_command(
+      action,
+      window,
+      o,
+      { .change = created_folder_change(
+          { .name = row.name, .parent = row.parent, .code = unnumbered_task_menu_code(), .renumbered = o.renumbered }),
+        .reveal = row.name,
+        .taken_text = u"该决策菜单已存在，请重新取名！"_s,
+        .rebuild = o.renumbered });
     report_done(o, u"已创建决策菜单 %1"_s.arg(row.name));
 }
 

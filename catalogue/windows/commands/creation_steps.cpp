@@ -36,8 +36,8 @@ new_folder new_folder_row(const host_context& h,
     new_folder row;
     row.name = request.name;
     row.parent = parent;
-    row.user = bound(h.cadre_code);
-    row.branch = bound(h.cadre_inspector);
+    row.user = h.cadre_code;
+    row.branch = h.cadre_inspector;
     row.date = catalogue_date_text(app_clock().now().date());
     row.rights = rights;
     row.description = request.description;

@@ -16,7 +16,7 @@ void cut_command(m_vorden_tool& menu)
     menu.window().cut(menu.id, menu.i);
 }
 
-void paste_command(m_vorden_tool& menu)
+void paste_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     host_context& h = window.host();
@@ -41,8 +41,9 @@ void paste_command(m_vorden_tool& menu)
                                         folder_exists(request.target),
                                         reaches_root_outside(request.target, cut.copy_name) });
     if (o.end == write_end::done)
-        o = move_entry(action.sqlca(), cut.copy_name, request.target);
-    end_command(action, window, o, moved_entry_change(cut.copy_name, request.target), cut.copy_name);
+        o = move_entry(action.sqlca(), cut.copy_name, request.target, record);
+    end_command(
+      action, window, o, { .change = moved_entry_change(cut.copy_name, request.target), .reveal = cut.copy_name });
     report_done(o, u"已将 %1 移到 %2"_s.arg(cut.copy_name, menu.id));
 }
 

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void delete_command(m_vorden_tool& menu)
+void delete_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     // Said before the connection, so that no lock waits on the box; the delete goes on without purging the bin.
@@ -28,8 +28,8 @@ void delete_command(m_vorden_tool& menu)
     // parent.
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id), has_no_children(menu.id) });
     if (o.end == write_end::done)
-        o = delete_entry(action.sqlca(), menu.id, is_folder(menu.lx));
-    end_command(action, window, o, deleted_entry_change(menu.id), parent);
+        o = delete_entry(action.sqlca(), { .name = menu.id, .is_folder = is_folder(menu.lx) }, record);
+    end_command(action, window, o, { .change = deleted_entry_change(menu.id), .reveal = parent });
     report_done(o, u"已删除 %1，可在回收站还原"_s.arg(menu.id));
 }
 

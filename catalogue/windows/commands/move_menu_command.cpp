@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void move_menu_command(m_vorden_tool& menu, move_direction direction)
+void move_menu_command(m_vorden_tool& menu, move_direction direction, const command_record& record)
 {
     if (!is_folder(menu.lx))
         return;
@@ -26,8 +26,9 @@ void move_menu_command(m_vorden_tool& menu, move_direction direction)
     write_outcome o = check_catalogue(
       action.sqlca(), root_item ? std::vector<catalogue_expectation>{} : std::vector{ entry_below(menu.id, menu.pid) });
     if (o.end == write_end::done)
-        o = move_task_menu(action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction);
-    end_command(action, window, o, moved_task_menu_change(menu.id), menu.id);
+        o = move_task_menu(
+          action.sqlca(), window.worker_grid(), d_vorden_tree_parent(), menu.pid, menu.id, direction, record);
+    end_command(action, window, o, { .change = moved_task_menu_change(menu.id), .reveal = menu.id });
     report_done(o, (direction == move_direction::up ? u"已将 %1 上移"_s : u"已将 %1 下移"_s).arg(menu.id));
 }
 

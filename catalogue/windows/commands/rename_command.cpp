@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 
-void rename_command(m_vorden_tool& menu)
+void rename_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     host_context& h = window.host();
@@ -36,15 +36,14 @@ void rename_command(m_vorden_tool& menu)
         return;
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id) });
     if (o.end == write_end::done)
-        o = rename_entry(action.sqlca(), menu.id, new_name);
+        o = rename_entry(action.sqlca(), menu.id, new_name, record);
     end_command(action,
                 window,
                 o,
-                renamed_entry_change(menu.id, new_name),
-                new_name,
-                u"该决策查询已存在，请重新取名！"_s,
-                true,
-                menu.id);
+                { .change = renamed_entry_change(menu.id, new_name),
+                  .reveal = new_name,
+                  .taken_text = u"该决策查询已存在，请重新取名！"_s,
+                  .renamed_from = menu.id });
     report_done(o, u"已将 %1 改名为 %2"_s.arg(menu.id, new_name));
 }
 

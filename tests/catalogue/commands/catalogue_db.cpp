@@ -11,17 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr::test {
 
-namespace {
-
-QString quoted(const QString& text)
-{
-    QString t = text;
-    t.replace(u'\'', u"''"_s);
-    return u'\'' + t + u'\'';
-}
-
-} // namespace
-
 catalogue_db::catalogue_db()
 {
     path_ = dir_.filePath(u"vorden.db"_s);
@@ -90,15 +79,32 @@ QStringList catalogue_db::everything()
     return out;
 }
 
+void catalogue_db::run(const seed_statement& statement)
+{
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, statement.sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+      << statement.sql.toStdString();
+    for (int i = 0; i < statement.values.size(); ++i) {
+        const QVariant& v = statement.values[i];
+        if (v.isNull()) {
+            sqlite3_bind_null(st, i + 1);
+            continue;
+        }
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db_) << " in " << statement.sql.toStdString();
+    sqlite3_finalize(st);
+}
+
 void catalogue_db::entry(const QString& name, const QString& parent, const QString& kind, const QString& code)
 {
-    exec(u"INSERT INTO sql_type (sql_id, parenid, sql_qx, sql_qx_nr, sql_nono) VALUES (%1, %2, %3, 'TTTTTFFFFF', %4)"_s
-           .arg(quoted(name), quoted(parent), quoted(kind), code.isNull() ? u"NULL"_s : quoted(code)));
+    run(catalogue_entry_insert({ .name = name, .parent = parent, .kind = kind, .code = code }));
 }
 
 void catalogue_db::design(const QString& table, const QString& name)
 {
-    exec(u"INSERT INTO %1 (sql_id, seq, item_name) VALUES (%2, 1, 'design')"_s.arg(table, quoted(name)));
+    run(design_row_insert(table, name));
 }
 
 int fail_each_statement(catalogue_db& seeded,

@@ -39,12 +39,13 @@ public:
     // Every catalogue and satellite row, in a fixed order: equal before and after means nothing changed.
     QStringList everything();
 
-    // A catalogue row with the columns the commands read.
+    // A catalogue row with the columns the commands read, and a design row, as tests/support seeds them.
     void entry(const QString& name, const QString& parent, const QString& kind, const QString& code = QString());
-    // A design row of an entry in one satellite table.
     void design(const QString& table, const QString& name);
 
 private:
+    void run(const seed_statement& statement);
+
     QTemporaryDir dir_;
     QString path_;
     sqlite3* db_ = nullptr;

@@ -1,7 +1,11 @@
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tree.h"
 #include "catalogue/logic/d_vorden_tree_parent.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/journal_pages.h"
+#include "catalogue/logic/journal_statements.h"
+#include "catalogue/logic/trash_bin.h"
+#include "catalogue/logic/trash_restore.h"
 #include "catalogue_db.h"
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
@@ -99,7 +103,7 @@ protected:
     transaction t;
 };
 
-using command = std::function<write_outcome(transaction&)>;
+using command = std::function<write_outcome(transaction&, const command_record&)>;
 
 struct logged_command
 {
@@ -112,31 +116,34 @@ const std::vector<logged_command>& logged_commands()
 {
     static const std::vector<logged_command> commands = {
         { "rename",
-          [](transaction& t) { return rename_entry(t, u"Q.查询设计"_s, u"R.查询设计"_s); },
+          [](transaction& t, const command_record& r) { return rename_entry(t, u"Q.查询设计"_s, u"R.查询设计"_s, r); },
           u"u01|rename|Q.查询设计|Q.查询设计|R.查询设计"_s },
         { "rights",
-          [](transaction& t) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s); },
+          [](transaction& t, const command_record& r) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s, r); },
           u"u01|rights|F|TTTTTFFFFF|TFTFTFFFFF"_s },
         { "delete",
-          [](transaction& t) { return delete_entry(t, u"Q.查询设计"_s, false); },
+          [](transaction& t, const command_record& r) { return delete_entry(t, { .name = u"Q.查询设计"_s }, r); },
           u"u01|delete|Q.查询设计|F|<null>"_s },
-        { "paste", [](transaction& t) { return move_entry(t, u"F1"_s, u"\\root"_s); }, u"u01|paste|F1|F|\\root"_s },
+        { "paste",
+          [](transaction& t, const command_record& r) { return move_entry(t, u"F1"_s, u"\\root"_s, r); },
+          u"u01|paste|F1|F|\\root"_s },
         { "create folder",
-          [](transaction& t) {
-              return create_folder(t, { u"N"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} });
+          [](transaction& t, const command_record& r) {
+              return create_folder(
+                t, { u"N"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} }, r);
           },
           u"u01|create folder|N|<null>|F"_s },
         { "create task menu",
-          [](transaction& t) {
+          [](transaction& t, const command_record& r) {
               grid worker;
               const new_folder row{ u"M"_s, u"F"_s, u"u01"_s, u"x"_s, u"2003年05月07日"_s, u"TTTTTFFFFF"_s, {} };
-              return create_task_menu(t, row, u"TTTTTFFFFF"_s, worker, d_vorden_tree(), rows_as_retrieved);
+              return create_task_menu(t, row, u"TTTTTFFFFF"_s, worker, d_vorden_tree(), rows_as_retrieved, r);
           },
           u"u01|create task menu|M|<null>|F"_s },
         { "move task menu",
-          [](transaction& t) {
+          [](transaction& t, const command_record& r) {
               grid worker;
-              return move_task_menu(t, worker, d_vorden_tree_parent(), u"F"_s, u"B"_s, move_direction::up);
+              return move_task_menu(t, worker, d_vorden_tree_parent(), u"F"_s, u"B"_s, move_direction::up, r);
           },
           u"u01|move task menu|B|LWM002|LWM001"_s },
     };
@@ -154,8 +161,8 @@ TEST_F(catalogue_journal, every_command_writes_one_log_row_with_its_entry_and_va
         u.params = copy.params();
         ASSERT_EQ(u.connect(), 0);
         {
-            const journal_scope scope(u, u"u01"_s, QString::fromUtf8(c.what), 30);
-            ASSERT_EQ(c.run(u).end, write_end::done);
+            const command_record record{ u"u01"_s, QString::fromUtf8(c.what), 30 };
+            ASSERT_EQ(c.run(u, record).end, write_end::done);
         }
         (void)u.disconnect();
         EXPECT_EQ(copy.rows(u"SELECT user_code, command, entry, old_value, new_value FROM sql_type_log"_s),
@@ -165,17 +172,17 @@ TEST_F(catalogue_journal, every_command_writes_one_log_row_with_its_entry_and_va
     }
 }
 
-TEST_F(catalogue_journal, without_a_scope_nothing_is_recorded)
+TEST_F(catalogue_journal, without_a_record_nothing_is_recorded)
 {
-    ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }).end, write_end::done);
     EXPECT_EQ(records(*db), QStringList());
 }
 
 TEST_F(catalogue_journal, a_refused_command_writes_no_log_row)
 {
-    const journal_scope scope(t, u"u01"_s, u"rename"_s, 30);
-    EXPECT_EQ(rename_entry(t, u"Q.查询设计"_s, u"X.查询设计"_s).end, write_end::name_taken);
-    EXPECT_EQ(delete_entry(t, u"nobody"_s, true).end, write_end::stale);
+    const command_record record{ u"u01"_s, u"rename"_s, 30 };
+    EXPECT_EQ(rename_entry(t, u"Q.查询设计"_s, u"X.查询设计"_s, record).end, write_end::name_taken);
+    EXPECT_EQ(delete_entry(t, { .name = u"nobody"_s, .is_folder = true }, record).end, write_end::stale);
     EXPECT_EQ(records(*db), QStringList());
 }
 
@@ -183,11 +190,11 @@ TEST_F(catalogue_journal, delete_then_restore_brings_back_the_entry_and_its_desi
 {
     const QStringList before = db->everything();
     {
-        const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+        const command_record record{ u"u01"_s, u"delete"_s, 30 };
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_type WHERE sql_id = 'Q.查询设计'"_s), QStringList{ u"0"_s });
-    const auto bin = read_trash(t);
+    const auto bin = read_trash_page(t, std::nullopt, -1);
     (void)t.rollback();
     ASSERT_TRUE(bin);
     ASSERT_EQ(bin->size(), 1u);
@@ -208,8 +215,8 @@ TEST_F(catalogue_journal, a_folder_goes_to_the_bin_without_the_design_rows_of_it
 {
     db->design(u"sql_stru"_s, u"F1"_s);
     db->exec(u"DELETE FROM sql_type WHERE sql_id = 'X.查询设计'"_s);
-    const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
-    ASSERT_EQ(delete_entry(t, u"F1"_s, true).end, write_end::done);
+    const command_record record{ u"u01"_s, u"delete"_s, 30 };
+    ASSERT_EQ(delete_entry(t, { .name = u"F1"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id, parenid, sql_qx FROM sql_type_trash"_s), QStringList{ u"F1|F|文件夹"_s });
     EXPECT_EQ(db->rows(u"SELECT COUNT(*) FROM sql_stru_trash"_s), QStringList{ u"0"_s });
 }
@@ -217,9 +224,9 @@ TEST_F(catalogue_journal, a_folder_goes_to_the_bin_without_the_design_rows_of_it
 TEST_F(catalogue_journal, restore_refuses_when_the_parent_is_gone_or_the_name_is_taken)
 {
     {
-        const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
-        ASSERT_EQ(delete_entry(t, u"X.查询设计"_s, false).end, write_end::done);
-        ASSERT_EQ(delete_entry(t, u"F1"_s, true).end, write_end::done);
+        const command_record record{ u"u01"_s, u"delete"_s, 30 };
+        ASSERT_EQ(delete_entry(t, { .name = u"X.查询设计"_s }, record).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = u"F1"_s, .is_folder = true }, record).end, write_end::done);
     }
     const QString x = trash_id_of(u"X.查询设计"_s);
     const QStringList state = db->everything() + records(*db);
@@ -244,8 +251,8 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
     db->exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) VALUES "
              u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F'), ('new', 'u9', '2999-01-01 00:00:00', 'New', 'F')"_s);
     db->exec(u"INSERT INTO sql_stru_trash (trash_id, sql_id) VALUES ('old', 'Old'), ('new', 'New')"_s);
-    const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
-    ASSERT_EQ(delete_entry(t, u"A"_s, true).end, write_end::done);
+    const command_record record{ u"u01"_s, u"delete"_s, 30 };
+    ASSERT_EQ(delete_entry(t, { .name = u"A"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"New"_s }));
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_stru_trash"_s), QStringList{ u"New"_s });
 }
@@ -253,16 +260,17 @@ TEST_F(catalogue_journal, deleting_purges_bin_entries_older_than_the_setting)
 // Every delete purges the bin first: a purge that read the whole bin would cost every delete.
 TEST_F(catalogue_journal, the_purge_finds_the_old_entries_through_the_deleted_at_index)
 {
-    for (const QString& statement :
-         QStringList{ trash_purge_cutoff_query(dialect::sqlite, 30) } + trash_purge_statements())
-        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
+    std::vector<bound_sql> purge = journal_sql::purge_before(dialect::sqlite, {});
+    purge.insert(purge.begin(), journal_sql::purge_cutoff(dialect::sqlite, 30));
+    for (const bound_sql& statement : purge)
+        EXPECT_TRUE(test_db::served_by_index(t, statement.sql, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
 }
 
 TEST_F(catalogue_journal, emptying_the_bin_removes_every_entry)
 {
     {
-        const journal_scope scope(t, u"u01"_s, u"delete"_s, 30);
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+        const command_record record{ u"u01"_s, u"delete"_s, 30 };
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     const auto emptied = empty_trash(t, { trash_id_of(u"Q.查询设计"_s) }, u"u02"_s);
     ASSERT_TRUE(emptied) << emptied.error().toStdString();
@@ -275,8 +283,8 @@ TEST_F(catalogue_journal, an_unusable_trash_days_setting_purges_nothing)
 {
     db->exec(u"INSERT INTO sql_type_trash (trash_id, deleted_by, deleted_at, sql_id, parenid) VALUES "
              u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F')"_s);
-    const journal_scope scope(t, u"u01"_s, u"delete"_s, trash_retention(u"-1"_s).days);
-    ASSERT_EQ(delete_entry(t, u"A"_s, true).end, write_end::done);
+    const command_record record{ u"u01"_s, u"delete"_s, trash_retention(u"-1"_s).days };
+    ASSERT_EQ(delete_entry(t, { .name = u"A"_s, .is_folder = true }, record).end, write_end::done);
     EXPECT_EQ(db->rows(u"SELECT sql_id FROM sql_type_trash ORDER BY sql_id"_s), (QStringList{ u"A"_s, u"Old"_s }));
 }
 
@@ -325,8 +333,8 @@ TEST_F(catalogue_journal, emptying_destroys_only_what_the_question_counted_and_l
     seed_bin(*db);
     // Deleted after the question was asked: not among what it counted (no purge, which would take the seeded ones).
     {
-        const journal_scope scope(t, u"u01"_s, u"delete"_s, std::nullopt);
-        ASSERT_EQ(delete_entry(t, u"Q.查询设计"_s, false).end, write_end::done);
+        const command_record record{ u"u01"_s, u"delete"_s, std::nullopt };
+        ASSERT_EQ(delete_entry(t, { .name = u"Q.查询设计"_s }, record).end, write_end::done);
     }
     const auto emptied = empty_trash(t, { u"tm"_s, u"tq"_s, u"restored-meanwhile"_s }, u"u02"_s);
     ASSERT_TRUE(emptied) << emptied.error().toStdString();
@@ -386,7 +394,7 @@ TEST_F(catalogue_journal, the_log_is_read_newest_first_by_entry_and_date)
         { QDateTime(QDate(2027, 1, 1), QTime()), {}, {} },
     };
     for (const query& q : cases) {
-        const auto rows = read_log(t, q.since, q.entry);
+        const auto rows = read_log_page(t, { q.since, q.entry }, std::nullopt, -1);
         ASSERT_TRUE(rows);
         QStringList commands;
         for (const log_row& r : *rows)
@@ -418,8 +426,8 @@ TEST(catalogue_journal_failing, any_failing_statement_leaves_catalogue_bin_and_l
                 u"('old', 'u9', '2000-01-01 00:00:00', 'Old', 'F')"_s);
     for (const logged_command& c : logged_commands()) {
         const auto journaled_run = [&c](transaction& t) {
-            const journal_scope scope(t, u"u01"_s, QString::fromUtf8(c.what), 30);
-            return c.run(t);
+            const command_record record{ u"u01"_s, QString::fromUtf8(c.what), 30 };
+            return c.run(t, record);
         };
         EXPECT_GE(fail_each_statement(seeded, c.what, journaled_run, bin_and_all), 3) << c.what;
     }

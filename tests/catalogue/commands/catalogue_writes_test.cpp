@@ -167,7 +167,7 @@ TEST_F(catalogue_writes, delete_takes_only_the_entry_own_design_rows_whatever_it
     }
     db->entry(u"a_b.查询设计.001"_s, u"F"_s, u"查询"_s);
     for (const QString& name : doomed)
-        ASSERT_EQ(delete_entry(t, name, false).end, write_end::done);
+        ASSERT_EQ(delete_entry(t, { .name = name }).end, write_end::done);
 
     for (const QString& table : satellite_tables()) {
         const QStringList left = names(table);
@@ -188,7 +188,7 @@ TEST_F(catalogue_writes, delete_takes_only_the_entry_own_design_rows_whatever_it
 TEST_F(catalogue_writes, deleting_a_folder_removes_its_row_alone)
 {
     const QStringList before = db->everything();
-    ASSERT_EQ(delete_entry(t, u"F"_s, true).end, write_end::done);
+    ASSERT_EQ(delete_entry(t, { .name = u"F"_s, .is_folder = true }).end, write_end::done);
     QStringList expected = before;
     expected.removeIf([](const QString& row) { return row.startsWith(u"F|"_s); });
     EXPECT_EQ(db->everything(), expected);
@@ -277,7 +277,7 @@ TEST(catalogue_writes_failing, any_failing_statement_leaves_the_catalogue_as_it_
         { "rename query", [](transaction& t) { return rename_entry(t, u"Q.查询设计"_s, u"R.查询设计"_s); } },
         { "rename folder", [](transaction& t) { return rename_entry(t, u"F"_s, u"G"_s); } },
         { "change rights", [](transaction& t) { return change_entry_rights(t, u"F"_s, u"TFTFTFFFFF"_s); } },
-        { "delete", [](transaction& t) { return delete_entry(t, u"Q.查询设计"_s, false); } },
+        { "delete", [](transaction& t) { return delete_entry(t, { .name = u"Q.查询设计"_s }); } },
         { "paste", [](transaction& t) { return move_entry(t, u"F1"_s, u"\\root"_s); } },
         { "create folder",
           [](transaction& t) {

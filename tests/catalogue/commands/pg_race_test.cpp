@@ -1,6 +1,9 @@
-#include "catalogue/logic/catalogue_journal.h"
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tree.h"
+#include "catalogue/logic/journal_log.h"
+#include "catalogue/logic/journal_statements.h"
+#include "catalogue/logic/trash_bin.h"
+#include "catalogue/logic/trash_restore.h"
 #include "catalogue_db.h"
 #include "platform/core/seams.h"
 #include "tests/support/query_plan.h"
@@ -157,9 +160,10 @@ protected:
 
 TEST_F(pg_catalogue, the_purge_finds_the_old_entries_through_the_deleted_at_index)
 {
-    for (const QString& statement :
-         QStringList{ trash_purge_cutoff_query(dialect::postgresql, 30) } + trash_purge_statements())
-        EXPECT_TRUE(test_db::served_by_index(t, statement, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
+    std::vector<bound_sql> purge = journal_sql::purge_before(dialect::postgresql, {});
+    purge.insert(purge.begin(), journal_sql::purge_cutoff(dialect::postgresql, 30));
+    for (const bound_sql& statement : purge)
+        EXPECT_TRUE(test_db::served_by_index(t, statement.sql, u"'2000-01-01 00:00:00'"_s, u"sql_type_trash_newest"_s));
 }
 
 TEST_F(pg_catalogue, a_folder_created_by_another_user_after_the_check_wins_and_this_one_is_told_it_exists)

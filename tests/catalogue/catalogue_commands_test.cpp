@@ -1,0 +1,32 @@
+#include "catalogue/logic/catalogue_commands.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zr {
+namespace {
+
+// The table is read by the command's number: a row out of place would give one command another's item or log code.
+TEST(catalogue_commands, each_command_has_its_own_row_item_and_log_code)
+{
+    QSet<QString> items;
+    QSet<QString> codes;
+    for (size_t i = 0; i < catalogue_commands().size(); ++i) {
+        const auto c = static_cast<catalogue_command>(i);
+        const catalogue_command_names& n = names_of(c);
+        EXPECT_EQ(n.command, c) << i;
+        EXPECT_FALSE(codes.contains(n.code)) << n.code.toStdString();
+        codes.insert(n.code);
+        if (n.item.isEmpty())
+            continue;
+        EXPECT_FALSE(items.contains(n.item)) << n.item.toStdString();
+        items.insert(n.item);
+    }
+    EXPECT_EQ(items.size(), 9);
+}
+
+} // namespace
+} // namespace zr

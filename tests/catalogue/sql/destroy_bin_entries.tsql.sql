@@ -1,0 +1,19 @@
+DELETE FROM sql_stru_trash WHERE trash_id IN (?, ?);
+DELETE FROM sql_all_trash WHERE trash_id IN (?, ?);
+DELETE FROM sql_type_dmselect_trash WHERE trash_id IN (?, ?);
+DELETE FROM sql_type_where_trash WHERE trash_id IN (?, ?);
+DELETE FROM sql_type_join_trash WHERE trash_id IN (?, ?);
+DELETE FROM sql_type_trash WHERE trash_id IN (?, ?)
+-- values:
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002
+text 6f1c2d3e-0000-4000-8000-000000000001
+text 6f1c2d3e-0000-4000-8000-000000000002

@@ -1,0 +1,3 @@
+DELETE FROM sql_type_trash WHERE trash_id = ?
+-- values:
+text 6f1c2d3e-0000-4000-8000-000000000001

@@ -1,0 +1,2 @@
+SELECT MAX(log_no) FROM sql_type_log
+-- values:

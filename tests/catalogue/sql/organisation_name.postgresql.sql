@@ -1,0 +1,2 @@
+select version_text from report_version where version_number ='100'
+-- values:

@@ -1,0 +1,3 @@
+SELECT DISTINCT sql_id FROM sql_type_where WHERE sql_id LIKE ? ESCAPE '\'
+-- values:
+text 报表\_1\%'\[a].查询设计.___

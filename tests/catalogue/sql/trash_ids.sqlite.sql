@@ -1,0 +1,2 @@
+SELECT trash_id FROM sql_type_trash
+-- values:

@@ -1,0 +1,2 @@
+SELECT TOP (60) trash_id, sql_id, parenid, sql_qx, deleted_by, deleted_at, 0 + (SELECT COUNT(*) FROM sql_stru_trash d WHERE d.trash_id = s.trash_id) + (SELECT COUNT(*) FROM sql_all_trash d WHERE d.trash_id = s.trash_id) + (SELECT COUNT(*) FROM sql_type_dmselect_trash d WHERE d.trash_id = s.trash_id) + (SELECT COUNT(*) FROM sql_type_where_trash d WHERE d.trash_id = s.trash_id) + (SELECT COUNT(*) FROM sql_type_join_trash d WHERE d.trash_id = s.trash_id), sql_user FROM sql_type_trash s ORDER BY s.deleted_at DESC, s.sql_id, s.trash_id
+-- values:
