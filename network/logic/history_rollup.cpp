@@ -45,13 +45,6 @@ QString inserted_time(dialect d)
 
 } // namespace
 
-bound_sql& bound_sql::add(const QString& text, const QVariantList& more)
-{
-    sql += text;
-    values += more;
-    return *this;
-}
-
 run_kind kind_of_run(const QString& status, bool behind_parent, bool in_maintenance)
 {
     if (in_maintenance)

@@ -3,6 +3,7 @@
 #include "network/logic/meshwork_history.h"
 #include "platform/core/result.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/sql_statement.h"
 #include "platform/core/transaction.h"
 
 #include <QDateTime>
@@ -31,15 +32,6 @@ QVariantList run_kind_values();
 // each run `r` of the CTE runs, joined to its number 1 to 4 (`e.n`).
 QString lost_echoes_sql();
 QString four_echoes_sql(const QString& runs);
-
-// A statement with its bound values, added to in the order they stand in it.
-struct bound_sql
-{
-    QString sql;
-    QVariantList values;
-    bound_sql& add(const QString& text, const QVariantList& more = {});
-    bound_sql& add(const bound_sql& more) { return add(more.sql, more.values); }
-};
 
 // Server times as the rollup's keys take them: the hour and the day a time lies in, and a bound time text in a
 // statement (a cast where the dialect will not compare text with its time type in every place).
