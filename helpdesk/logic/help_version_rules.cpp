@@ -11,21 +11,6 @@ namespace zr {
 
 namespace {
 
-data_object make_version_object(const QString& name)
-{
-    data_object o;
-    o.name = name;
-    o.columns = {
-        { u"version_number"_s, column_type::text, 50, {}, {}, true },
-        { u"version_text"_s, column_type::long_text, 0, {}, {}, true },
-    };
-    o.query = same_query(u"select version_number, version_text from report_version where version_number like '%版%'"_s);
-    o.arguments = { u"id"_s };
-    o.update_table = u"report_version"_s;
-    o.key_columns = { u"version_number"_s };
-    return o;
-}
-
 QString without_padding(const QString& text)
 {
     qsizetype end = text.size();
@@ -69,18 +54,6 @@ int compare_numbers(QString a, QString b)
 }
 
 } // namespace
-
-const data_object& d_help_version()
-{
-    static const data_object o = make_version_object(u"d_help_version"_s);
-    return o;
-}
-
-const data_object& d_help_version_sys()
-{
-    static const data_object o = make_version_object(u"d_help_version_sys"_s);
-    return o;
-}
 
 bool shows_editing_view(const QVariant& dg_right_00)
 {

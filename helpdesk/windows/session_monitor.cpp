@@ -1,7 +1,7 @@
 #include "helpdesk/windows/session_monitor.h"
 
+#include "helpdesk/logic/session_data.h"
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 

@@ -1,7 +1,7 @@
 #include "helpdesk/windows/w_help_run.h"
 
+#include "helpdesk/logic/session_data.h"
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 #include "helpdesk/windows/session_monitor.h"
 #include "host/db_action.h"
 #include "host/host_components.h"

@@ -1,5 +1,5 @@
+#include "helpdesk/logic/session_data.h"
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 
 #include "app/database_setup.h"
 #include "platform/core/seams.h"
