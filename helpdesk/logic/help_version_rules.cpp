@@ -55,14 +55,14 @@ int compare_numbers(QString a, QString b)
 
 } // namespace
 
-bool shows_editing_view(const QVariant& dg_right_00)
+bool shows_editing_view(const QVariant& right)
 {
-    return !dg_right_00.isNull() && dg_right_00.toString() == u"T";
+    return !right.isNull() && right.toString() == u"T";
 }
 
-bool stores_on_close(const QVariant& dg_right_00)
+bool stores_on_close(const QVariant& right)
 {
-    return dg_right_00.isNull() || dg_right_00.toString() != u"F";
+    return right.isNull() || right.toString() != u"F";
 }
 
 QString version_hint(bool has_rows, const QVariant& first_number, const QVariant& id)

@@ -7,10 +7,11 @@
 
 namespace zr {
 
-// The editing view is for dg_right_00 "T"; every other value, null too, gets the ordinary view.
-bool shows_editing_view(const QVariant& dg_right_00);
+// The user's right on the version records (the host hands it over): the editing view is for "T"; every other value,
+// null too, gets the ordinary view.
+bool shows_editing_view(const QVariant& right);
 // Only "F" forbids storing the edits on closing.
-bool stores_on_close(const QVariant& dg_right_00);
+bool stores_on_close(const QVariant& right);
 
 // The red header hint: empty when the first row's number is the running version (or there is no row),
 // otherwise the advice to install the newest version.
