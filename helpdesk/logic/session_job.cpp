@@ -46,18 +46,28 @@ result<std::optional<long long>> own_session(transaction& t)
     return success(std::optional<long long>((*row)->front().toLongLong()));
 }
 
+// Read the way a grid retrieves, so that the rows and the reasons of a failure are the reader's own.
 result<std::vector<row_values>> list_sessions(transaction& t, const QString& query_login)
 {
+    using outcome = result<std::vector<row_values>>;
     const bound_sql list = helpdesk_sql::session_list(t.sql_dialect(), query_login);
-    auto rows = t.select(list.sql, list.values);
-    if (!rows)
-        return rows;
+    constexpr int columns = static_cast<int>(session_col::block_xloid) + 1;
+    std::vector<row_values> rows;
+    const auto read = t.read_cells(list.sql, list.values, columns, [&rows](const raw_cell* cells) {
+        row_values r;
+        r.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            r.push_back(cells[c].driver_value ? *cells[c].driver_value : cells[c].value());
+        rows.push_back(std::move(r));
+    });
+    if (!read)
+        return outcome::failure(read.error());
     // Without the right to see them the server still lists the sessions, but without state or statement:
     // every user would silently end up waiting.
-    for (const row_values& r : *rows)
+    for (const row_values& r : rows)
         if (cell(r, session_col::status).isNull())
-            return result<std::vector<row_values>>::failure(hidden_sessions_text(query_login));
-    return rows;
+            return outcome::failure(hidden_sessions_text(query_login));
+    return success(std::move(rows));
 }
 
 // Marks the user of each busy session other than the job's own as querying, committing each.
