@@ -49,13 +49,14 @@ rendered store_entry(dialect)
     return r;
 }
 
-rendered store_version(dialect)
+// A version row edited in the version window, keyed by its number as retrieved: the ordinary view edits the
+// description, the editing view the number too.
+rendered store_version(const std::vector<bool>& changed)
 {
-    // A description edited in the version window, the row keyed by its number as retrieved.
     const std::vector<QVariant> before{ u"V2.0版"_s, u"旧的说明"_s };
-    const std::vector<QVariant> after{ u"V2.0版"_s, u"新的说明"_s };
+    const std::vector<QVariant> after{ u"V2.1版"_s, u"新的说明"_s };
     rendered r;
-    r.sql = update_statement(d_help_version_sys(), before, after, { false, true }, &r.values);
+    r.sql = update_statement(d_help_version_sys(), before, after, changed, &r.values);
     return r;
 }
 
@@ -81,7 +82,14 @@ std::vector<statement_case> helpdesk_cases()
         { u"store_entry"_s, store_entry },
         { u"server_time"_s, [](dialect d) { return one(h::server_time(d)); } },
         { u"version_rows"_s, [](dialect d) { return retrieval(d_help_version(), d, { u"V2.0版"_s }); } },
-        { u"store_version"_s, store_version },
+        { u"store_version_text"_s,
+          [](dialect) {
+              return store_version({ false, true });
+          } },
+        { u"store_version_number_and_text"_s,
+          [](dialect) {
+              return store_version({ true, true });
+          } },
         { u"session_list"_s, [](dialect d) { return one(h::session_list(d, u"zjs3955"_s)); } },
         { u"own_session"_s, [](dialect d) { return sent_or_not(h::own_session(d)); } },
         { u"reset_users"_s, [report](dialect d) { return one(h::reset_users(d, report)); } },
