@@ -1,6 +1,7 @@
 #include "helpdesk/logic/help_type_data.h"
 
 #include "helpdesk/logic/help_type_logic.h"
+#include "helpdesk/logic/helpdesk_statements.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +35,7 @@ const data_object& d_help_type_type()
         const std::vector<column_def> columns = entry_columns(false);
         for (int c : { in::help_put_time, in::help_id, in::help_put_cadre, in::help_answer_time, in::help_answer })
             o.columns.push_back(columns[size_t(c - 1)]);
-        o.query =
-          same_query(u"select help_put_time, help_id, help_put_cadre, help_answer_time, help_answer from help_type"_s);
+        o.query = helpdesk_sql::board_list_query;
         using c = help_type_type_column;
         o.sort = { { c::help_put_time, true }, { c::help_id, true }, { c::help_answer_time, true } };
         return o;
@@ -49,7 +49,7 @@ const data_object& d_help_type_code()
         data_object o;
         o.name = u"d_help_type_code"_s;
         o.columns = { entry_columns(false).front() };
-        o.query = same_query(u"select distinct help_id from help_type"_s);
+        o.query = helpdesk_sql::board_questions_query;
         o.sort = { { help_type_code_column::help_id, true } }; // the servers hand distinct values over in any order
         return o;
     }();
@@ -62,8 +62,7 @@ const data_object& d_help_type_input()
         data_object o;
         o.name = u"d_help_type_input"_s;
         o.columns = entry_columns(true);
-        o.query = same_query(u"select help_id, help_put_time, help_put_cadre, help_answer_time, help_answer "
-                             u"from help_type where help_id = :id"_s);
+        o.query = helpdesk_sql::question_entries_query;
         o.arguments = { u"id"_s };
         o.update_table = u"help_type"_s;
         o.key_columns = { u"help_id"_s, u"help_put_time"_s };

@@ -11,21 +11,6 @@ namespace zr {
 
 namespace {
 
-data_object make_version_object(const QString& name)
-{
-    data_object o;
-    o.name = name;
-    o.columns = {
-        { u"version_number"_s, column_type::text, 50, {}, {}, true },
-        { u"version_text"_s, column_type::long_text, 0, {}, {}, true },
-    };
-    o.query = same_query(u"select version_number, version_text from report_version where version_number like '%版%'"_s);
-    o.arguments = { u"id"_s };
-    o.update_table = u"report_version"_s;
-    o.key_columns = { u"version_number"_s };
-    return o;
-}
-
 QString without_padding(const QString& text)
 {
     qsizetype end = text.size();
@@ -70,26 +55,14 @@ int compare_numbers(QString a, QString b)
 
 } // namespace
 
-const data_object& d_help_version()
+bool shows_editing_view(const QVariant& right)
 {
-    static const data_object o = make_version_object(u"d_help_version"_s);
-    return o;
+    return !right.isNull() && right.toString() == u"T";
 }
 
-const data_object& d_help_version_sys()
+bool stores_on_close(const QVariant& right)
 {
-    static const data_object o = make_version_object(u"d_help_version_sys"_s);
-    return o;
-}
-
-bool shows_editing_view(const QVariant& dg_right_00)
-{
-    return !dg_right_00.isNull() && dg_right_00.toString() == u"T";
-}
-
-bool stores_on_close(const QVariant& dg_right_00)
-{
-    return dg_right_00.isNull() || dg_right_00.toString() != u"F";
+    return right.isNull() || right.toString() != u"F";
 }
 
 QString version_hint(bool has_rows, const QVariant& first_number, const QVariant& id)

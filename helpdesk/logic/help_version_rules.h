@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/data_object.h"
 #include "platform/core/grid.h"
 
 #include <QString>
@@ -8,22 +7,11 @@
 
 namespace zr {
 
-// Columns of both version data objects.
-struct version_column
-{
-    static constexpr int version_number = 1;
-    static constexpr int version_text = 2;
-};
-
-// The version rows of report_version (numbers containing "版"), argument id: the running version.
-// d_help_version is the ordinary view, d_help_version_sys the editing view; both store into report_version.
-const data_object& d_help_version();
-const data_object& d_help_version_sys();
-
-// The editing view is for dg_right_00 "T"; every other value, null too, gets the ordinary view.
-bool shows_editing_view(const QVariant& dg_right_00);
+// The user's right on the version records (the host hands it over): the editing view is for "T"; every other value,
+// null too, gets the ordinary view.
+bool shows_editing_view(const QVariant& right);
 // Only "F" forbids storing the edits on closing.
-bool stores_on_close(const QVariant& dg_right_00);
+bool stores_on_close(const QVariant& right);
 
 // The red header hint: empty when the first row's number is the running version (or there is no row),
 // otherwise the advice to install the newest version.

@@ -1,7 +1,6 @@
 #include "helpdesk/logic/session_job.h"
 
-#include "helpdesk/logic/session_list.h"
-#include "helpdesk/logic/session_rules.h"
+#include "helpdesk/logic/helpdesk_statements.h"
 
 #include <optional>
 
@@ -11,25 +10,35 @@ namespace zr {
 
 namespace {
 
+using helpdesk_sql::cell;
+using helpdesk_sql::session_col;
+
 // Shown when the server hides the state of the watched sessions from the job's login.
 QString hidden_sessions_text(const QString& query_login)
 {
     return u"联接所用的登录名无权查看登录名 %1 的会话状态（PostgreSQL 需要 pg_monitor 角色）"_s.arg(query_login);
 }
 
-status executed(transaction& sqlca, const QString& sql, const QVariantList& binds = {})
+status executed(transaction& t, const bound_sql& statement)
 {
-    if (auto done = sqlca.execute(sql, binds); !done)
+    if (auto done = t.execute(statement.sql, statement.values); !done)
         return fail(done.error());
-    return sqlca.commit();
+    return ok_status();
 }
 
-result<std::optional<long long>> own_session(transaction& sqlca)
+status committed(transaction& t, const bound_sql& statement)
 {
-    const std::optional<QString> sql = own_session_query(sqlca.sql_dialect());
-    if (!sql)
+    if (status done = executed(t, statement); !done)
+        return done;
+    return t.commit();
+}
+
+result<std::optional<long long>> own_session(transaction& t)
+{
+    const std::optional<bound_sql> own = helpdesk_sql::own_session(t.sql_dialect());
+    if (!own)
         return success(std::optional<long long>());
-    auto row = sqlca.select_row(*sql);
+    auto row = t.select_row(own->sql, own->values);
     if (!row)
         return result<std::optional<long long>>::failure(row.error());
     if (!row->has_value() || (*row)->isEmpty())
@@ -37,73 +46,83 @@ result<std::optional<long long>> own_session(transaction& sqlca)
     return success(std::optional<long long>((*row)->front().toLongLong()));
 }
 
-status list_sessions(transaction& sqlca, grid& dw_1, const QString& query_login)
+// Read the way a grid retrieves, so that the rows and the reasons of a failure are the reader's own.
+result<std::vector<row_values>> list_sessions(transaction& t, const QString& query_login)
 {
-    if (dw_1.dataobject() != &d_help_run_tool())
-        dw_1.set_dataobject(&d_help_run_tool());
-    dw_1.reset();
-    dw_1.set_transaction(&sqlca);
-    const long n = dw_1.retrieve({ query_login });
-    if (n < 0)
-        return fail(dw_1.last_error());
+    using outcome = result<std::vector<row_values>>;
+    const bound_sql list = helpdesk_sql::session_list(t.sql_dialect(), query_login);
+    constexpr int columns = static_cast<int>(session_col::block_xloid) + 1;
+    std::vector<row_values> rows;
+    const auto read = t.read_cells(list.sql, list.values, columns, [&rows](const raw_cell* cells) {
+        row_values r;
+        r.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            r.push_back(cells[c].driver_value ? *cells[c].driver_value : cells[c].value());
+        rows.push_back(std::move(r));
+    });
+    if (!read)
+        return outcome::failure(read.error());
     // Without the right to see them the server still lists the sessions, but without state or statement:
     // every user would silently end up waiting.
-    for (long i = 1; i <= n; ++i)
-        if (dw_1.item(i, session_column::status).isNull())
-            return fail(hidden_sessions_text(query_login));
-    return ok_status();
+    for (const row_values& r : rows)
+        if (cell(r, session_col::status).isNull())
+            return outcome::failure(hidden_sessions_text(query_login));
+    return success(std::move(rows));
 }
 
-status record_busy_sessions(transaction& sqlca, grid& dw_1, grid& dw_2, std::optional<long long> own)
+// Marks the user of each busy session other than the job's own as querying, committing each.
+result<std::vector<busy_session>> mark_busy_sessions(transaction& t,
+                                                     const std::vector<row_values>& sessions,
+                                                     std::optional<long long> own)
 {
-    const QString mark = mark_user_statement(sqlca.report_table(u"login_id"_s));
-    for (long i = 1; i <= dw_1.row_count(); ++i) {
-        const std::optional<busy_session> s = busy_session_from(dw_1.item(i, session_column::spid),
-                                                                dw_1.item(i, session_column::hostname),
-                                                                dw_1.item(i, session_column::dbname),
-                                                                dw_1.item(i, session_column::cmd));
+    std::vector<busy_session> busy;
+    for (const row_values& r : sessions) {
+        std::optional<busy_session> s = busy_session_from(cell(r, session_col::spid),
+                                                          cell(r, session_col::hostname),
+                                                          cell(r, session_col::dbname),
+                                                          cell(r, session_col::cmd));
         if (!s || (own && s->id == *own))
             continue;
-        const long r = dw_2.insert_row(0);
-        dw_2.set_item(r, login_run_column::login_stat, s->login_stat);
-        dw_2.set_item(r, login_run_column::id, s->id);
-        dw_2.set_item(r, login_run_column::cadre_no, s->cadre_no);
-        if (status marked = executed(sqlca, mark, { s->user_code }); !marked)
-            return marked;
-        dw_2.set_item(r, login_run_column::login_dbas, s->login_dbas);
+        const bound_sql mark = helpdesk_sql::mark_querying(t.sql_dialect(), t.params.report, s->user_code);
+        if (status marked = committed(t, mark); !marked)
+            return result<std::vector<busy_session>>::failure(marked.error());
+        busy.push_back(std::move(*s));
     }
-    return ok_status();
+    return success(std::move(busy));
 }
 
-status job_steps(transaction& sqlca, grid& dw_1, grid& dw_2, const QString& query_login)
+result<session_snapshot> job_steps(transaction& t, const QString& query_login)
 {
-    if (status reset = executed(sqlca, reset_users_statement(sqlca.report_table(u"login_id"_s))); !reset)
-        return reset;
-    if (status listed = list_sessions(sqlca, dw_1, query_login); !listed)
-        return listed;
-    auto own = own_session(sqlca);
+    using outcome = result<session_snapshot>;
+    const dialect d = t.sql_dialect();
+    if (status reset = committed(t, helpdesk_sql::reset_users(d, t.params.report)); !reset)
+        return outcome::failure(reset.error());
+    auto sessions = list_sessions(t, query_login);
+    if (!sessions)
+        return outcome::failure(sessions.error());
+    auto own = own_session(t);
     if (!own)
-        return fail(own.error());
-    if (dw_2.dataobject() != &d_help_run_tool_read())
-        dw_2.set_dataobject(&d_help_run_tool_read());
-    dw_2.reset();
-    dw_2.set_transaction(&sqlca);
-    if (status recorded = record_busy_sessions(sqlca, dw_1, dw_2, *own); !recorded)
-        return recorded;
-    if (status cleared = executed(sqlca, clear_login_run_statement(sqlca.sql_dialect())); !cleared)
-        return cleared;
-    if (status stored = dw_2.store(); !stored)
-        return stored;
-    return sqlca.commit();
+        return outcome::failure(own.error());
+    auto busy = mark_busy_sessions(t, *sessions, *own);
+    if (!busy)
+        return outcome::failure(busy.error());
+    if (status cleared = committed(t, helpdesk_sql::clear_login_run(d)); !cleared)
+        return outcome::failure(cleared.error());
+    for (const busy_session& s : *busy)
+        if (status stored = executed(t, helpdesk_sql::insert_login_run(d, s)); !stored)
+            return outcome::failure(stored.error());
+    if (status done = t.commit(); !done)
+        return outcome::failure(done.error());
+    return success(session_snapshot{ std::move(sessions.value()), std::move(busy.value()) });
 }
 
 } // namespace
 
-status run_session_job(transaction& sqlca, grid& dw_1, grid& dw_2, const QString& query_login)
+result<session_snapshot> run_session_job(transaction& t, const QString& query_login)
 {
-    status s = job_steps(sqlca, dw_1, dw_2, query_login);
-    if (!s && sqlca.is_connected())
-        (void)sqlca.rollback(); // the failed step is what the caller reports
+    auto s = job_steps(t, query_login);
+    if (!s && t.is_connected())
+        (void)t.rollback(); // the failed step is what the caller reports
     return s;
 }
 

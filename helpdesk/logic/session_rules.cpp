@@ -29,8 +29,7 @@ QVariant cell_text(const QVariant& cell, long long bytes)
     return gbk::left(without_padding(cell.toString()), bytes);
 }
 
-} // namespace
-
+// What a session waiting for its client shows as its command.
 QString awaiting_command()
 {
     return u"AWAITING COMMAND"_s;
@@ -40,6 +39,8 @@ bool is_busy_command(const QVariant& cmd)
 {
     return cmd.isNull() || without_padding(cmd.toString()) != awaiting_command();
 }
+
+} // namespace
 
 std::optional<busy_session> busy_session_from(const QVariant& spid,
                                               const QVariant& hostname,

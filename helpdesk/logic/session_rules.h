@@ -7,12 +7,6 @@
 
 namespace zr {
 
-// What a session waiting for its client shows as its command.
-QString awaiting_command();
-
-// A session is busy unless it awaits a command; a session without a command counts as busy.
-bool is_busy_command(const QVariant& cmd);
-
 // One row of login_run, built from a busy session.
 struct busy_session
 {
@@ -23,7 +17,8 @@ struct busy_session
     QVariant login_stat; // the command, cut to its column; null stays null
 };
 
-// The login_run row for a session row, or none when the session is idle. Text cells lose the blanks that
+// The login_run row for a session row, or none when the session is idle: a session is busy unless its command is
+// "AWAITING COMMAND" (a session without a command counts as busy). Text cells lose the blanks that
 // fixed-width server columns pad them with; a missing host name is empty text.
 std::optional<busy_session> busy_session_from(const QVariant& spid,
                                               const QVariant& hostname,

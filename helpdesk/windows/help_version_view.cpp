@@ -1,5 +1,6 @@
 #include "helpdesk/windows/help_version_view.h"
 
+#include "helpdesk/logic/help_version_data.h"
 #include "helpdesk/logic/help_version_rules.h"
 #include "platform/ui/look.h"
 

@@ -1,7 +1,7 @@
 #include "helpdesk/windows/session_monitor.h"
 
+#include "helpdesk/logic/session_data.h"
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
 
@@ -29,11 +29,8 @@ status run_session_monitor(host_context& h)
     h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
     if (h.sqlca.connect() != 0)
         return fail(session_connection_failed_text() + h.sqlca.sqlerrtext);
-    grid dw_1, dw_2;
-    dw_1.set_dataobject(&d_help_run_tool());
-    dw_2.set_dataobject(&d_help_run_tool_read());
-    const status done = run_session_job(h.sqlca, dw_1, dw_2, query_login_setting(h));
-    return session_job_outcome(done, h.sqlca.disconnect());
+    const auto done = run_session_job(h.sqlca, query_login_setting(h));
+    return session_job_outcome(done ? ok_status() : fail(done.error()), h.sqlca.disconnect());
 }
 
 } // namespace zr

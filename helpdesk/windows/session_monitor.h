@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/host_context.h"
-#include "platform/core/grid.h"
 #include "platform/core/result.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "helpdesk/windows/w_help_run.h"
 
+#include "helpdesk/logic/session_data.h"
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 #include "helpdesk/windows/session_monitor.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
@@ -39,12 +39,37 @@ void w_help_run::on_open()
             close_window();
             return;
         }
-        const status job = run_session_job(action.sqlca(), dw_1->data(), dw_2->data(), query_login_setting(host()));
-        done = session_job_outcome(job, action.finish());
+        const auto job = run_session_job(action.sqlca(), query_login_setting(host()));
+        if (job)
+            show_snapshot(*job);
+        done = session_job_outcome(job ? ok_status() : fail(job.error()), action.finish());
     }
     if (!done)
         app_messages().show(notice_title(), done.error());
     close_window();
+}
+
+// dw_1 lists the sessions as the server gave them, dw_2 the login_run rows the job stored.
+void w_help_run::show_snapshot(const session_snapshot& snapshot)
+{
+    grid& sessions = dw_1->data();
+    {
+        const grid::reset_scope listing(sessions);
+        sessions.reset();
+        for (const row_values& r : snapshot.sessions)
+            sessions.append_retrieved(std::vector<QVariant>(r.begin(), r.end()));
+    }
+    grid& stored = dw_2->data();
+    const grid::reset_scope listing(stored);
+    stored.reset();
+    for (const busy_session& s : snapshot.busy) {
+        std::vector<QVariant> row(4);
+        row[login_run_column::id - 1] = qlonglong(s.id);
+        row[login_run_column::cadre_no - 1] = s.cadre_no;
+        row[login_run_column::login_dbas - 1] = s.login_dbas;
+        row[login_run_column::login_stat - 1] = s.login_stat;
+        stored.append_retrieved(std::move(row));
+    }
 }
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpdesk/logic/session_job.h"
 #include "host/host_window.h"
 #include "platform/ui/dw_control.h"
 
@@ -17,6 +18,8 @@ public:
     void on_open() override;
 
 private:
+    void show_snapshot(const session_snapshot& snapshot);
+
     dw_control* dw_1 = nullptr;
     dw_control* dw_2 = nullptr;
 };

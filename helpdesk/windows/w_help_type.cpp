@@ -2,6 +2,7 @@
 
 #include "helpdesk/logic/help_type_data.h"
 #include "helpdesk/logic/help_type_logic.h"
+#include "helpdesk/logic/helpdesk_statements.h"
 #include "helpdesk/windows/help_type_list.h"
 #include "host/connection_steps.h"
 #include "host/db_action.h"
@@ -165,7 +166,8 @@ status w_help_type::store_entry(transaction& sqlca, const QString& question, con
     if (existing < 0)
         return fail(input.last_error());
     const long r = input.insert_row(0);
-    const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
+    const bound_sql time = helpdesk_sql::server_time(sqlca.sql_dialect());
+    const auto now = sqlca.select_row(time.sql, time.values);
     if (!now)
         return fail(now.error());
     const QDateTime server_time = now->has_value() ? help_type_time_value((*now)->value(0)) : QDateTime();

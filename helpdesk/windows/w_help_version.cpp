@@ -1,5 +1,6 @@
 #include "helpdesk/windows/w_help_version.h"
 
+#include "helpdesk/logic/help_version_data.h"
 #include "helpdesk/logic/help_version_rules.h"
 #include "helpdesk/windows/help_version_view.h"
 #include "host/connection_steps.h"

@@ -3,6 +3,7 @@
 #ifdef ZR_HAVE_LIBPQ
 
 #include "platform/core/connection.h"
+#include "platform/core/core_statements.h"
 #include "platform/core/libpq_session.h"
 
 #include <QCoreApplication>
@@ -267,7 +268,7 @@ constexpr const char* cursor_name = "zr_rows";
 // The next FETCH, sent without waiting for its rows.
 bool ask_for_chunk(PGconn* connection, long chunk)
 {
-    const QByteArray fetch = "FETCH " + QByteArray::number(qlonglong(chunk)) + " FROM " + cursor_name;
+    const QByteArray fetch = core_sql::fetch_forward(QString::fromLatin1(cursor_name), chunk).toUtf8();
     return PQsendQuery(connection, fetch.constData()) == 1;
 }
 
@@ -348,7 +349,9 @@ std::optional<result<long long>> read_postgresql_cursor(const QSqlDatabase& db,
     if (!text || !connection || chunk < 1 || PQtransactionStatus(connection) != PQTRANS_INTRANS)
         return std::nullopt;
     const sent_values sent(binds);
-    const QByteArray declare = QByteArray("DECLARE ") + cursor_name + " NO SCROLL CURSOR FOR " + *text;
+    const QString cursor = QString::fromLatin1(cursor_name);
+    const QByteArray declare = core_sql::declare_cursor(cursor, QString::fromUtf8(*text)).toUtf8();
+    const QByteArray close = core_sql::close_cursor(cursor).toUtf8();
     if (const owned_result declared = run_statement(connection, declare, sent.types, sent.values);
         !declared || !succeeded(declared.get()))
         return result<long long>::failure(libpq_failure_text(connection, declared.get()));
@@ -371,15 +374,14 @@ std::optional<result<long long>> read_postgresql_cursor(const QSqlDatabase& db,
             // Not a result of ours to read: nothing was handed over yet, the caller reads the rows its own way.
             if (rows == chunk)
                 (void)chunk_result(connection);
-            (void)run_statement(connection, QByteArray("CLOSE ") + cursor_name, {}, {});
+            (void)run_statement(connection, close, {}, {});
             return std::nullopt;
         }
         n += *handed;
         if (rows < chunk)
             break;
     }
-    if (const owned_result closed = run_statement(connection, QByteArray("CLOSE ") + cursor_name, {}, {});
-        !closed || !succeeded(closed.get()))
+    if (const owned_result closed = run_statement(connection, close, {}, {}); !closed || !succeeded(closed.get()))
         return fail(closed.get());
     return success(n);
 }

@@ -1,5 +1,6 @@
 #include "platform/core/transaction.h"
 
+#include "platform/core/core_statements.h"
 #include "platform/core/driver_reader.h"
 #include "platform/core/pg_reader.h"
 #include "platform/core/seams.h"
@@ -77,8 +78,9 @@ status transaction::lock_for_change(const QString& resource)
         // The connection's transaction was begun deferred and has read nothing yet: begin it again, taking the
         // write lock at once. A deferred transaction that read first could not upgrade while another one writes.
         QSqlQuery q(connection_.database());
-        if (!q.exec(u"ROLLBACK"_s) || !q.exec(u"BEGIN IMMEDIATE"_s))
-            return told(fail(driver_error_text(q.lastError())));
+        for (const QString& statement : core_sql::sqlite_write_lock())
+            if (!q.exec(statement))
+                return told(fail(driver_error_text(q.lastError())));
         return told(ok_status());
     }
     const auto locked = execute(application_lock_statement(params.sql_dialect), { resource });
@@ -210,9 +212,9 @@ result<long> transaction::stream_cells(const QString& sql, int columns, const ce
     if (params.effective_driver() != u"QPSQL")
         return read_cells(sql, {}, columns, row);
     const QString cursor = u"zr_stream_%1"_s.arg(++cursors_);
-    if (auto declared = execute(u"declare %1 no scroll cursor for %2"_s.arg(cursor, sql)); !declared)
+    if (auto declared = execute(core_sql::declare_cursor(cursor, sql)); !declared)
         return result<long>::failure(declared.error());
-    const QString fetch = u"fetch forward %1 from %2"_s.arg(batch).arg(cursor);
+    const QString fetch = core_sql::fetch_forward(cursor, batch);
     long rows = 0;
     for (;;) {
         const auto fetched = read_cells(fetch, {}, columns, row);
@@ -222,7 +224,7 @@ result<long> transaction::stream_cells(const QString& sql, int columns, const ce
         if (fetched.value() < batch)
             break;
     }
-    if (auto closed = execute(u"close "_s + cursor); !closed)
+    if (auto closed = execute(core_sql::close_cursor(cursor)); !closed)
         return result<long>::failure(closed.error());
     return told(success(rows));
 }

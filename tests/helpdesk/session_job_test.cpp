@@ -1,5 +1,4 @@
 #include "helpdesk/logic/session_job.h"
-#include "helpdesk/logic/session_list.h"
 
 #include "app/database_setup.h"
 #include "platform/core/seams.h"
@@ -226,7 +225,6 @@ protected:
     QString schema_;
     std::unique_ptr<zr::transaction> admin_;
     std::vector<std::unique_ptr<pg_session>> sessions_;
-    zr::grid dw_1_, dw_2_;
 };
 
 const QStringList pg_users = { u"A001"_s, u"A002"_s, u"A003"_s, u"A004"_s, u"A005"_s, u"A006"_s, u"A009"_s };
@@ -263,12 +261,18 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
         seed(*admin_, pg_users);
         auto sqlca = connection(job_login, u"A009"_s);
         ASSERT_EQ(sqlca->connect(), 0) << sqlca->sqlerrtext.toStdString();
-        const auto done = zr::run_session_job(*sqlca, dw_1_, dw_2_, env("ZR_PG_QUERY_LOGIN"));
+        const auto done = zr::run_session_job(*sqlca, env("ZR_PG_QUERY_LOGIN"));
         ASSERT_TRUE(done.ok()) << done.error().toStdString();
         ASSERT_TRUE(sqlca->disconnect().ok());
         EXPECT_EQ(login_run_of(*admin_), expected);
         EXPECT_EQ(users_of(*admin_), users);
         (void)admin_->commit();
+        // What the job hands back to show is what it stored.
+        login_run_rows handed;
+        for (const zr::busy_session& s : done->busy)
+            handed.insert({ s.id, s.cadre_no, s.login_dbas.toString(), s.login_stat.toString() });
+        EXPECT_EQ(handed, expected);
+        EXPECT_GE(done->sessions.size(), size_t(5)); // the five sessions of the query login opened above
     }
 }
 
@@ -299,7 +303,7 @@ TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
         ASSERT_EQ(sqlca->connect(), 0) << sqlca->sqlerrtext.toStdString();
         if (c.nth > 0)
             zr::seams::fail_statement(c.nth, u"connection reset"_s);
-        const auto done = zr::run_session_job(*sqlca, dw_1_, dw_2_, env("ZR_PG_QUERY_LOGIN"));
+        const auto done = zr::run_session_job(*sqlca, env("ZR_PG_QUERY_LOGIN"));
         zr::seams::reset();
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().contains(c.error)) << done.error().toStdString();

@@ -1,0 +1,2 @@
+select distinct help_id from help_type
+-- values:

@@ -1,0 +1,2 @@
+delete login_run
+-- values:

@@ -1,0 +1,2 @@
+select localtimestamp(0)
+-- values:

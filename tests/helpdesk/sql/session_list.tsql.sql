@@ -1,0 +1,3 @@
+execute dbo.sp_who;1 @loginame = ?
+-- values:
+text zjs3955

@@ -1,0 +1,2 @@
+CLOSE zr_rows
+-- values:

@@ -1,0 +1,2 @@
+DECLARE zr_rows NO SCROLL CURSOR FOR select name from entries order by name
+-- values:

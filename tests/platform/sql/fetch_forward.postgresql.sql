@@ -1,0 +1,2 @@
+FETCH FORWARD 5000 FROM zr_rows
+-- values:

@@ -1,0 +1,3 @@
+ROLLBACK;
+BEGIN IMMEDIATE
+-- values:
