@@ -3,6 +3,7 @@
 #include "app/w_sql_type.h"
 #include "library/zura_riri.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,21 +38,19 @@ app_context::~app_context()
 
 void load_user_values(host_context& h, const settings_file& s)
 {
-    const QString user = u"User"_s;
-    auto read = [&](const char* key, host_text& target) {
-        if (s.has(user, QString::fromLatin1(key)))
-            target = s.value(user, QString::fromLatin1(key));
+    using name = setting_name;
+    auto read = [&](name n, host_text& target) {
+        if (const std::optional<QString> v = find_setting(s, n))
+            target = *v;
     };
-    read("Code", h.cadre_code);
-    read("Inspector", h.cadre_inspector);
-    read("Rights", h.dg_right1);
-    read("SitePattern", h.dg_right2);
-    read("VersionRight", h.dg_right_00);
-    read("TypeId", h.typeid_);
-    if (s.has(user, u"DataDir"_s))
-        h.dirname = s.path_value(user, u"DataDir"_s);
-    else
-        h.dirname = QFileInfo(s.path()).absoluteDir().filePath(u"net"_s);
+    read(name::user_code, h.cadre_code);
+    read(name::user_inspector, h.cadre_inspector);
+    read(name::user_rights, h.dg_right1);
+    read(name::user_site_pattern, h.dg_right2);
+    read(name::user_version_right, h.dg_right_00);
+    read(name::user_type_id, h.typeid_);
+    const QString beside = QFileInfo(s.path()).absoluteDir().filePath(settings_entry(name::user_data_dir).fallback);
+    h.dirname = find_setting(s, name::user_data_dir) ? path_setting(s, name::user_data_dir, {}) : beside;
     QDir().mkpath(*h.dirname);
 }
 

@@ -3,6 +3,7 @@
 #include "host/host_commands.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ result<connection_params> database_of(const QString& settings_path)
     const auto s = settings_file::load(settings_path);
     if (!s)
         return result<connection_params>::failure(s.error());
-    return success(connection_params_from(s.value(), u"TThisdata"_s));
+    return success(connection_params_from(s.value(), system_database_section));
 }
 
 } // namespace

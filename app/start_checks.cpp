@@ -3,6 +3,7 @@
 #include "host/host_commands.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 #include "platform/core/text_file.h"
 #include "platform/core/transaction.h"
 #include "platform/ui/notice_title.h"
@@ -49,7 +50,7 @@ status check_database_set_up(const QString& settings_path)
             return fail(refusal_text({ refused_setting::reason::not_a_regular_file, settings_path, {}, {}, *kind }));
         return ok_status();
     }
-    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
+    const connection_params p = connection_params_from(s.value(), system_database_section);
     if (p.refused)
         return fail(refusal_text(*p.refused));
     if (p.effective_driver() == u"QSQLITE")

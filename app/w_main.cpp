@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/qt_services.h"
 
 #include <QActionGroup>
@@ -28,7 +29,7 @@ QString database_label(const host_text& settings_path)
     const auto s = settings_file::load(text_of(settings_path));
     if (!s)
         return u"未配置"_s;
-    const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
+    const connection_params p = connection_params_from(s.value(), system_database_section);
     const QString name = p.sql_dialect == dialect::sqlite ? QFileInfo(p.database).fileName() : p.database;
     return u"%1 (%2)"_s.arg(name.isEmpty() ? u"未配置"_s : name, dialect_name(p.sql_dialect));
 }

@@ -3,6 +3,7 @@
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 
@@ -49,7 +50,7 @@ void w_sql_type::on_open()
 {
     folder_ = text_of(host().dg_maininformation);
     st_folder_->set_text(u"决策夹："_s + folder_);
-    db_action action(host(), u"TThisdata"_s, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    db_action action(host(), system_database_section, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
     if (!action.connected())
         return;
     dw_1_->data().set_transaction(&action.sqlca());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/settings_keys.h"
 #include "platform/ui/control_base.h"
 
 #include <QString>
@@ -102,6 +103,12 @@ public:
 
     // A deployment setting of the host's settings file (maker's name, the shared query login, the prober...).
     virtual QString setting(const QString& section, const QString& key, const QString& fallback) const = 0;
+    // The same for a key of the settings table, with its default.
+    QString setting(setting_name name) const
+    {
+        const setting_key& k = settings_entry(name);
+        return setting(k.section, k.key, k.fallback);
+    }
 };
 
 } // namespace zr

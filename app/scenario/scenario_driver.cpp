@@ -7,8 +7,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/seams.h"
-#include "platform/ui/library_window.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
+#include "platform/ui/library_window.h"
 #ifdef ZR_WITH_CATALOGUE
 #include "catalogue/scenario/register_catalogue_verbs.h"
 #endif
@@ -110,7 +111,7 @@ scenario_driver::~scenario_driver()
 {
     if (app_ && !pg_schemas_.isEmpty()) {
         transaction& t = app_->values.sqlca;
-        app_->components->f_main_getdatabase(app_->values.inifile, u"TThisdata"_s);
+        app_->components->f_main_getdatabase(app_->values.inifile, system_database_section);
         if (t.connect() == 0) {
             for (const QString& s : pg_schemas_)
                 (void)t.execute(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(s));
@@ -272,9 +273,9 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     if (settings_path.isEmpty()) {
         settings_path_ = QDir(dir_->path()).filePath(u"vorden.ini"_s);
         settings_file s = settings_file::empty(settings_path_);
-        s.set(u"TThisdata"_s, u"Dialect"_s, u"sqlite"_s);
-        s.set(u"TThisdata"_s, u"Database"_s, u"vorden.db"_s);
-        s.set(u"TThisdata"_s, u"Report"_s, u"report.db"_s);
+        s.set(system_database_section, u"Dialect"_s, u"sqlite"_s);
+        s.set(system_database_section, u"Database"_s, u"vorden.db"_s);
+        s.set(system_database_section, u"Report"_s, u"report.db"_s);
         (void)s.save();
         const QDir d(dir_->path());
         if (auto done = set_up_sqlite(d.filePath(u"vorden.db"_s), d.filePath(u"report.db"_s), false); !done)
@@ -310,7 +311,7 @@ void scenario_driver::refuse_unusable_settings()
         fail(s.error());
     if (!s)
         return;
-    if (const connection_params p = connection_params_from(s.value(), u"TThisdata"_s); p.refused)
+    if (const connection_params p = connection_params_from(s.value(), system_database_section); p.refused)
         fail(refusal_text(*p.refused));
 }
 
@@ -318,7 +319,7 @@ void scenario_driver::write_postgresql_settings(const QString& schema, const QSt
 {
     const QString host = qEnvironmentVariable("ZR_PG_HOST");
     settings_file s = settings_file::empty(QDir(dir_->path()).filePath(u"postgresql.ini"_s));
-    const QString db = u"TThisdata"_s;
+    const QString db = system_database_section;
     s.set(db, u"Dialect"_s, u"postgresql"_s);
     s.set(db, u"Report"_s, report);
     s.set(db, u"User"_s, qEnvironmentVariable("ZR_PG_USER"));
@@ -350,7 +351,7 @@ bool scenario_driver::use_postgresql(bool odbc)
     const QString report = schema + u"_report"_s;
     write_postgresql_settings(schema, report, odbc);
     transaction& t = app_->values.sqlca;
-    app_->components->f_main_getdatabase(app_->values.inifile, u"TThisdata"_s);
+    app_->components->f_main_getdatabase(app_->values.inifile, system_database_section);
     if (t.connect() != 0)
         fail(u"cannot connect to the PostgreSQL test server: "_s + t.sqlerrtext);
     if (auto done = t.execute(u"CREATE SCHEMA "_s + schema); !done)

@@ -6,6 +6,7 @@
 #include "platform/core/gbk.h"
 #include "platform/core/seams.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 #include "platform/core/text_file.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
@@ -170,7 +171,7 @@ void run_sql(scenario_driver& d, const QString& statement)
     transaction t;
     host_context& h = d.app().values;
     const connection_params kept = h.sqlca.params;
-    d.app().components->f_main_getdatabase(h.inifile, u"TThisdata"_s);
+    d.app().components->f_main_getdatabase(h.inifile, system_database_section);
     t.params = h.sqlca.params;
     h.sqlca.params = kept;
     t.params.application_name = u"scenario"_s;

@@ -2,6 +2,7 @@
 #include "app/app_context.h"
 #include "app/scenario/scenario_driver.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ void set_ping_program(scenario_driver& d, const QStringList& a)
     if (!s)
         d.fail(s.error());
     const QString program = a.at(0).isEmpty() ? QString() : QFileInfo(a.at(0)).absoluteFilePath();
-    s.value().set(u"Network"_s, u"PingProgram"_s, program);
+    s.value().set(network_section, u"PingProgram"_s, program);
     if (const status saved = s->save(); !saved)
         d.fail(saved.error());
 }

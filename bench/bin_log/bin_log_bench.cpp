@@ -19,6 +19,7 @@
 #include "host/host_context.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/library_window.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ void open_window(window_run& r, const QString& ini)
     r.context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
     const auto settings = settings_file::load(ini);
     if (settings)
-        r.context.sqlca.params = connection_params_from(settings.value(), u"TThisdata"_s);
+        r.context.sqlca.params = connection_params_from(settings.value(), system_database_section);
     r.window = std::make_unique<w_vorden_tool_trash>(r.context);
     r.window->resize(1200, 760);
     r.window->show();

@@ -3,6 +3,7 @@
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/logic/journal_statements.h"
 #include "platform/core/gbk.h"
+#include "platform/core/settings_keys.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -107,7 +108,7 @@ result<long long> empty_trash(transaction& t, const std::vector<QString>& trash_
 
 retention trash_retention(const QString& setting)
 {
-    return retention_from({ u"Catalogue"_s, u"TrashDays"_s, 0, 36500, 30 }, setting);
+    return retention_setting(setting, setting_name::trash_days);
 }
 
 } // namespace zr

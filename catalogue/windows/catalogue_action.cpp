@@ -1,6 +1,7 @@
 #include "catalogue/windows/catalogue_action.h"
 
 #include "host/connection_steps.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/services.h"
 
 using namespace Qt::StringLiterals;
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 catalogue_action::catalogue_action(host_context& host)
-  : db_action(host, u"TThisdata"_s, u"没能与数据库联接上！"_s)
+  : db_action(host, system_database_section, u"没能与数据库联接上！"_s)
 {
 }
 

@@ -8,7 +8,7 @@ namespace zr {
 
 retention command_trash_retention(host_context& h)
 {
-    return trash_retention(h.host().setting(u"Catalogue"_s, u"TrashDays"_s, QString()));
+    return trash_retention(h.host().setting(setting_name::trash_days));
 }
 
 command_record command_journal(host_context& h, catalogue_command command)

@@ -8,6 +8,7 @@
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
+#include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
 
 #include <QJsonDocument>
@@ -105,7 +106,7 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
             return 2;
         }
     }
-    h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section);
     if (h.sqlca.connect() != 0) {
         print_command_message(u"没能与数据库联接上！"_s + h.sqlca.sqlerrtext);
         return 1;

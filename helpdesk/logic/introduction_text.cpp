@@ -1,5 +1,7 @@
 #include "helpdesk/logic/introduction_text.h"
 
+#include "platform/core/settings_keys.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -7,10 +9,11 @@ namespace zr {
 // Placeholders until a deployment names its own maker.
 maker_info maker_from_settings(const setting_reader& setting)
 {
-    const QString section = u"Maker"_s;
-    return { setting(section, u"CompanyName"_s, u"禾朗澜岳信息技术有限公司"_s),
-             setting(section, u"Address"_s, u"示例市示例路1号"_s),
-             setting(section, u"Web"_s, u"www.example.com"_s) };
+    auto read = [&setting](setting_name name) {
+        const setting_key& k = settings_entry(name);
+        return setting(k.section, k.key, k.fallback);
+    };
+    return { read(setting_name::maker_company_name), read(setting_name::maker_address), read(setting_name::maker_web) };
 }
 
 QString introduction_design_text(const maker_info& maker)

@@ -1,6 +1,7 @@
 #include "helpdesk/logic/session_data.h"
 
 #include "helpdesk/logic/helpdesk_statements.h"
+#include "platform/core/settings_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +51,7 @@ data_object make_help_run_tool_read()
 
 QString default_query_login()
 {
-    return u"zjs3955"_s;
+    return settings_entry(setting_name::query_login).fallback;
 }
 
 const data_object& d_help_run_tool()

@@ -4,6 +4,7 @@
 #include "helpdesk/logic/session_job.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
+#include "platform/core/settings_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,7 @@ QString session_connection_failed_text()
 
 QString query_login_setting(host_context& h)
 {
-    return h.host().setting(u"Sessions"_s, u"QueryLogin"_s, default_query_login());
+    return h.host().setting(setting_name::query_login);
 }
 
 status session_job_outcome(const status& job, const status& disconnected)
@@ -26,7 +27,7 @@ status session_job_outcome(const status& job, const status& disconnected)
 
 status run_session_monitor(host_context& h)
 {
-    h.host().f_main_getdatabase(h.inifile, u"TThisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section);
     if (h.sqlca.connect() != 0)
         return fail(session_connection_failed_text() + h.sqlca.sqlerrtext);
     const auto done = run_session_job(h.sqlca, query_login_setting(h));

@@ -5,6 +5,7 @@
 #include "helpdesk/windows/session_monitor.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
@@ -34,7 +35,7 @@ void w_help_run::on_open()
 {
     status done = ok_status();
     {
-        db_action action(host(), u"TThisdata"_s, session_connection_failed_text());
+        db_action action(host(), system_database_section, session_connection_failed_text());
         if (!action.connected()) {
             close_window();
             return;

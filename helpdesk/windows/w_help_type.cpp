@@ -8,6 +8,7 @@
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
@@ -98,7 +99,7 @@ void w_help_type::on_open()
 
 int w_help_type::wf_init()
 {
-    db_action action(host(), u"TThisdata"_s, connection_failure_text());
+    db_action action(host(), system_database_section, connection_failure_text());
     if (!action.connected())
         return 0;
     dw_2->set_dataobject(&d_help_type_code());
@@ -142,7 +143,7 @@ void w_help_type::cb_1_clicked()
         return;
     status stored = ok_status();
     {
-        db_action action(host(), u"TThisdata"_s, connection_failure_text());
+        db_action action(host(), system_database_section, connection_failure_text());
         if (!action.connected())
             return;
         stored = store_entry(action.sqlca(), question, content);

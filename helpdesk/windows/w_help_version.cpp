@@ -6,6 +6,7 @@
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/services.h"
 
 using namespace Qt::StringLiterals;
@@ -44,7 +45,7 @@ void w_help_version::on_open()
 {
     host_context& h = host();
     h.host().centerwindowx(*this);
-    db_action action(h, u"TThisdata"_s, connection_failed_text(), db_action::wait_window_use::none);
+    db_action action(h, system_database_section, connection_failed_text(), db_action::wait_window_use::none);
     if (!action.connected()) {
         close_window();
         return;
@@ -70,7 +71,7 @@ void w_help_version::on_close()
         return;
     status stored = ok_status();
     {
-        db_action action(host(), u"TThisdata"_s, connection_failed_text());
+        db_action action(host(), system_database_section, connection_failed_text());
         if (!action.connected())
             return;
         grid& versions = dw_1->data();

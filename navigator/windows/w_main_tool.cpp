@@ -8,6 +8,7 @@
 #include "navigator/logic/main_tool_logic.h"
 #include "navigator/logic/navigator_statements.h"
 #include "navigator/windows/main_tool_panes.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
@@ -117,7 +118,7 @@ void w_main_tool::on_open()
 bool w_main_tool::read_and_show(bool tell)
 {
     stale_ = true;
-    db_action action(host(), u"TThisdata"_s, u"没能与知识库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与知识库联接上！"_s);
     if (!action.connected())
         return false;
     // An unreadable catalogue is said so, rather than shown as a catalogue without folders.

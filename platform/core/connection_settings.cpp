@@ -1,6 +1,7 @@
 #include "platform/core/connection_settings.h"
 
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,16 +36,6 @@ bool is_plain_name(const QString& name)
     return plain.match(name).hasMatch();
 }
 
-// Digits only (no sign, no blanks), within [least, most].
-bool whole_number_within(const QString& text, int least, int most)
-{
-    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
-    if (!digits.match(text).hasMatch())
-        return false;
-    const long long n = text.toLongLong();
-    return n >= least && n <= most;
-}
-
 std::optional<refused_setting> refusal_of(const settings_file& s, const QString& section, const connection_params& p)
 {
     using reason = refused_setting::reason;
@@ -52,26 +43,28 @@ std::optional<refused_setting> refusal_of(const settings_file& s, const QString&
         return refused_setting{ why, s.path(), section, key, value, p.sql_dialect };
     };
     bool known = false;
-    const QString dialect_text = s.value(section, u"Dialect"_s);
+    auto key = [](setting_name name) { return settings_entry(name).key; };
+    auto value = [&](setting_name name) { return s.value(section, key(name)); };
+    const QString dialect_text = value(setting_name::dialect);
     (void)dialect_from_name(dialect_text, &known);
     if (!known)
-        return refused(reason::unknown_dialect, u"Dialect"_s, dialect_text);
+        return refused(reason::unknown_dialect, key(setting_name::dialect), dialect_text);
     static const QStringList known_drivers = { u"QSQLITE"_s, u"QPSQL"_s, u"QODBC"_s };
     if (!p.driver.isEmpty() && !known_drivers.contains(p.driver))
-        return refused(reason::unknown_driver, u"Driver"_s, p.driver);
+        return refused(reason::unknown_driver, key(setting_name::driver), p.driver);
     if (!drivers_of(p.sql_dialect).contains(p.effective_driver()))
-        return refused(reason::driver_of_another_dialect, u"Driver"_s, p.driver);
+        return refused(reason::driver_of_another_dialect, key(setting_name::driver), p.driver);
     if (p.sql_dialect != dialect::sqlite && !p.report.isEmpty() && !is_plain_name(p.report))
-        return refused(reason::not_a_plain_name, u"Report"_s, p.report);
-    if (const QString port = s.value(section, u"Port"_s);
-        p.sql_dialect != dialect::sqlite && !port.isEmpty() && !whole_number_within(port, 1, 65535))
-        return refused(reason::not_a_port, u"Port"_s, port);
-    if (const QString wait = s.value(section, u"LockTimeout"_s);
-        !wait.isEmpty() && !whole_number_within(wait, 1, longest_lock_timeout_ms))
-        return refused(reason::not_a_lock_timeout, u"LockTimeout"_s, wait);
-    if (const QString zone = s.value(section, u"TimeZone"_s);
+        return refused(reason::not_a_plain_name, key(setting_name::report), p.report);
+    if (const QString port = value(setting_name::port);
+        p.sql_dialect != dialect::sqlite && !port.isEmpty() && !whole_number_in_range(port, setting_name::port))
+        return refused(reason::not_a_port, key(setting_name::port), port);
+    if (const QString wait = value(setting_name::lock_timeout);
+        !wait.isEmpty() && !whole_number_in_range(wait, setting_name::lock_timeout))
+        return refused(reason::not_a_lock_timeout, key(setting_name::lock_timeout), wait);
+    if (const QString zone = value(setting_name::time_zone);
         p.sql_dialect == dialect::sqlite && !zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid())
-        return refused(reason::unknown_time_zone, u"TimeZone"_s, zone);
+        return refused(reason::unknown_time_zone, key(setting_name::time_zone), zone);
     return std::nullopt;
 }
 
@@ -114,27 +107,28 @@ QString refusal_text(const refused_setting& r)
 
 connection_params connection_params_from(const settings_file& s, const QString& section)
 {
+    using name = setting_name;
+    auto text = [&](name n) { return text_setting(s, n, section); };
     connection_params p;
-    p.sql_dialect = dialect_from_name(s.value(section, u"Dialect"_s));
-    p.driver = s.value(section, u"Driver"_s);
-    p.host = s.value(section, u"Host"_s);
-    p.port = s.value(section, u"Port"_s).toInt(); // a value that is no port is refused below
-    p.user = s.value(section, u"User"_s);
-    p.odbc = s.value(section, u"Odbc"_s);
-    p.options = s.value(section, u"Options"_s);
-    p.password_env = s.value(section, u"PasswordEnv"_s, u"ZR_DB_PASSWORD"_s);
+    p.sql_dialect = dialect_from_name(text(name::dialect));
+    p.driver = text(name::driver);
+    p.host = text(name::host);
+    p.port = text(name::port).toInt(); // a value that is no port is refused below
+    p.user = text(name::user);
+    p.odbc = text(name::odbc);
+    p.options = text(name::options);
+    p.password_env = text(name::password_env);
     if (p.sql_dialect == dialect::sqlite) {
-        p.database = s.path_value(section, u"Database"_s, u"vorden.db"_s);
-        p.report = s.path_value(section, u"Report"_s, QFileInfo(p.database).absoluteDir().filePath(u"report.db"_s));
+        p.database = path_setting(s, name::database, settings_entry(name::database).fallback, section);
+        p.report = path_setting(s, name::report, QFileInfo(p.database).absoluteDir().filePath(u"report.db"_s), section);
     } else {
-        p.database = s.value(section, u"Database"_s);
-        p.report = s.value(section, u"Report"_s);
+        p.database = find_setting(s, name::database, section).value_or(QString());
+        p.report = text(name::report);
     }
-    p.lock_timeout_ms = s.value(section, u"LockTimeout"_s).toInt();
-    if (p.lock_timeout_ms <= 0 || p.lock_timeout_ms > longest_lock_timeout_ms)
-        p.lock_timeout_ms = default_lock_timeout_ms;
+    // A value out of its range is refused below; the default stands in for it meanwhile.
+    p.lock_timeout_ms = whole_setting(find_setting(s, name::lock_timeout, section), name::lock_timeout);
     if (p.sql_dialect == dialect::sqlite)
-        p.time_zone = s.value(section, u"TimeZone"_s).toUtf8();
+        p.time_zone = text(name::time_zone).toUtf8();
     p.refused = refusal_of(s, section, p);
     return p;
 }

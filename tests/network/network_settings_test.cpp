@@ -22,6 +22,22 @@ TEST(network_settings, defaults_without_a_section)
     EXPECT_TRUE(s.ping_program.isEmpty());
 }
 
+// Without a settings file (read_network_settings of an empty path) the values are the struct's own: they must be the
+// settings table's defaults, or a run would differ by whether a file without [Network] was given.
+TEST(network_settings, the_defaults_without_a_file_are_the_tables)
+{
+    const network_settings table = network_settings_from(u"[Network]\n"_s, u"/etc"_s);
+    const network_settings none;
+    EXPECT_EQ(none.ping.count, table.ping.count);
+    EXPECT_EQ(none.ping.interval_ms, table.ping.interval_ms);
+    EXPECT_EQ(none.ping.timeout_ms, table.ping.timeout_ms);
+    EXPECT_EQ(none.ping.pace_us, table.ping.pace_us);
+    EXPECT_EQ(none.concurrency, table.concurrency);
+    EXPECT_EQ(none.history_kept.days, table.history_kept.days);
+    EXPECT_EQ(none.history_runs, table.history_runs);
+    EXPECT_EQ(none.limits, table.limits);
+}
+
 TEST(network_settings, names_match_whatever_their_case)
 {
     const network_settings s = network_settings_from(u"; comment\r\n[network]\r\npingcount = 2\r\n# PingCount=3\r\n"
