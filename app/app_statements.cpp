@@ -50,18 +50,18 @@ std::optional<bound_sql> read_only_snapshot(dialect d)
     return bound_sql{ u"set transaction isolation level repeatable read, read only"_s, {} };
 }
 
-std::vector<bound_sql> lock_tables(dialect d, const QStringList& tables)
+std::vector<table_lock> lock_tables(dialect d, const QStringList& tables)
 {
     switch (d) {
         case dialect::sqlite:
             return {};
         case dialect::postgresql:
             // One statement for all of them: the tables are taken in the schema's order, each waited for in turn.
-            return { { u"lock table %1 in access exclusive mode"_s.arg(tables.join(u", "_s)), {} } };
+            return { { { u"lock table %1 in access exclusive mode"_s.arg(tables.join(u", "_s)), {} }, false } };
         case dialect::tsql: {
-            std::vector<bound_sql> locks;
+            std::vector<table_lock> locks;
             for (const QString& table : tables)
-                locks.push_back({ u"select count(*) from %1 with (tablockx, holdlock)"_s.arg(table), {} });
+                locks.push_back({ { u"select count(*) from %1 with (tablockx, holdlock)"_s.arg(table), {} }, true });
             return locks;
         }
     }
@@ -96,9 +96,9 @@ bound_sql existing_columns(dialect d, bool in_report, const QString& report)
             return s.add(u"current_schema()"_s);
         }
         case dialect::tsql: {
-            const QString db =
-              in_report ? quoted_identifier(dialect::tsql, report_database_name(dialect::tsql, report)) + u'.'
-                        : QString();
+            const QString db = in_report
+                                 ? quoted_identifier(dialect::tsql, report_database_name(dialect::tsql, report)) + u'.'
+                                 : QString();
             return { u"select o.name, c.name from %1sys.objects o join %1sys.columns c on c.object_id = o.object_id "
                      u"join %1sys.schemas s on s.schema_id = o.schema_id where s.name = 'dbo'"_s.arg(db),
                      {} };

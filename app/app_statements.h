@@ -32,7 +32,12 @@ bound_sql insert_rows(dialect d, const QString& table, const QStringList& column
 std::optional<bound_sql> read_only_snapshot(dialect d);
 // The locks on the target's tables that keep every other writer out until the copy commits, in order. None on
 // SQLite, whose connection takes the write lock of the whole database instead (transaction::lock_for_change).
-std::vector<bound_sql> lock_tables(dialect d, const QStringList& tables);
+struct table_lock
+{
+    bound_sql statement;
+    bool reads_a_row = false; // a query whose row is read (and dropped), not a command
+};
+std::vector<table_lock> lock_tables(dialect d, const QStringList& tables);
 // The count of a table's rows; one column.
 bound_sql count_rows(dialect d, const QString& table);
 bound_sql delete_rows(dialect d, const QString& table);

@@ -1,5 +1,6 @@
 #include "app/copy_db.h"
 
+#include "app/app_statements.h"
 #include "app/database_identity.h"
 #include "app/database_tables.h"
 
@@ -36,8 +37,8 @@ struct table_plan
     QString source_name;
     QString target_name;
     std::vector<column> columns;
-    QString source_select; // the columns in target order, date-times as text
-    QString target_select;
+    bound_sql source_select; // the columns in target order, date-times as text
+    bound_sql target_select;
 };
 
 bool is_datetime(const QSqlField& f)
@@ -50,25 +51,10 @@ bool is_binary(const QSqlField& f)
     return f.metaType().id() == QMetaType::QByteArray;
 }
 
-// A column as text of datetime_format where the server keeps a date-time type.
-QString read_expression(dialect d, const QString& name, bool datetime)
-{
-    if (!datetime)
-        return name;
-    switch (d) {
-        case dialect::postgresql:
-            return u"to_char(%1, 'YYYY-MM-DD HH24:MI:SS')"_s.arg(name);
-        case dialect::tsql:
-            return u"convert(varchar(19), %1, 120)"_s.arg(name);
-        case dialect::sqlite:
-            break;
-    }
-    return name;
-}
-
 result<QSqlRecord> columns_of(transaction& t, const QString& table, const QString& side)
 {
-    auto q = t.run(u"select * from "_s + table + u" where 1 = 0"_s, {});
+    const bound_sql none = app_sql::no_rows(t.sql_dialect(), table);
+    auto q = t.run(none.sql, none.values);
     if (!q && is_lock_wait(q.error())) // another program holds it: the table is there, init-db would not help
         return result<QSqlRecord>::failure(u"%2的表 %1 读不出来：%3；什么也没有复制"_s.arg(table, side, q.error()));
     if (!q)
@@ -86,21 +72,20 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
     const auto to = columns_of(target, plan.target_name, u"目标数据库"_s);
     if (!to)
         return result<table_plan>::failure(to.error());
-    QStringList source_columns, target_columns;
+    std::vector<app_sql::read_column> source_columns, target_columns;
     for (int i = 0; i < from->count(); ++i) {
         const QSqlField f = from->field(i);
         const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
         if (j < 0)
             return result<table_plan>::failure(
-              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table),
-                                                                                              f.name()));
+              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table), f.name()));
         const QSqlField g = to->field(j);
         plan.columns.push_back({ g.name(), is_datetime(g), is_binary(g) });
-        source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
-        target_columns << read_expression(target.sql_dialect(), g.name(), is_datetime(g));
+        source_columns.push_back({ f.name(), is_datetime(f) });
+        target_columns.push_back({ g.name(), is_datetime(g) });
     }
-    plan.source_select = u"select %1 from %2"_s.arg(source_columns.join(u", "_s), plan.source_name);
-    plan.target_select = u"select %1 from %2"_s.arg(target_columns.join(u", "_s), plan.target_name);
+    plan.source_select = app_sql::read_rows(source.sql_dialect(), plan.source_name, source_columns);
+    plan.target_select = app_sql::read_rows(target.sql_dialect(), plan.target_name, target_columns);
     return success(plan);
 }
 
@@ -113,14 +98,12 @@ int rows_per_insert(const connection_params& target, int columns)
     return std::clamp(values / std::max(columns, 1), 1, 1000);
 }
 
-QString insert_statement(const table_plan& plan, int rows)
+QString insert_statement(dialect d, const table_plan& plan, int rows)
 {
     QStringList names;
     for (const column& c : plan.columns)
         names << c.name;
-    const QString one = u'(' + QStringList(names.size(), u"?"_s).join(u", "_s) + u')';
-    return u"insert into %1 (%2) values %3"_s.arg(
-      plan.target_name, names.join(u", "_s), QStringList(rows, one).join(u", "_s));
+    return app_sql::insert_rows(d, plan.target_name, names, rows).sql;
 }
 
 // Whether text is a date-time of datetime_format that the calendar has.
@@ -186,7 +169,7 @@ status read_source(transaction& source,
 {
     const int n = int(plan.columns.size());
     status failed = ok_status();
-    const auto read = source.stream_cells(plan.source_select, n, [&](const raw_cell* cells) {
+    const auto read = source.stream_cells(plan.source_select.sql, n, [&](const raw_cell* cells) {
         if (!failed)
             return;
         if (failed = check_datetimes(cells, plan); !failed)
@@ -217,13 +200,14 @@ status copy_in_bulk(transaction& source, bulk_writer& writer, const table_plan& 
 status copy_through_driver(transaction& source, transaction& target, const table_plan& plan, row_checksum& sum)
 {
     const int batch = rows_per_insert(target.params, int(plan.columns.size()));
-    const QString full_insert = insert_statement(plan, batch);
+    const QString full_insert = insert_statement(target.sql_dialect(), plan, batch);
     QVariantList binds;
     int pending = 0;
     auto flush = [&]() -> status {
         if (pending == 0)
             return ok_status();
-        auto done = target.execute(pending == batch ? full_insert : insert_statement(plan, pending), binds);
+        auto done =
+          target.execute(pending == batch ? full_insert : insert_statement(target.sql_dialect(), plan, pending), binds);
         binds.clear();
         pending = 0;
         if (!done)
@@ -259,7 +243,7 @@ result<row_checksum> target_checksum(transaction& target, const table_plan& plan
 {
     row_checksum sum;
     const int n = int(plan.columns.size());
-    const auto read = target.stream_cells(plan.target_select, n, [&](const raw_cell* cells) { sum.add(cells, n); });
+    const auto read = target.stream_cells(plan.target_select.sql, n, [&](const raw_cell* cells) { sum.add(cells, n); });
     if (!read)
         return result<row_checksum>::failure(read.error());
     return success(sum);
@@ -276,23 +260,15 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
     for (const table_plan& p : plans)
         names << p.target_name;
     status locked = ok_status();
-    switch (target.sql_dialect()) {
-        case dialect::sqlite:
-            locked = target.lock_for_change(u"copy-db"_s);
-            break;
-        case dialect::postgresql:
-            // One statement for all of them: the tables are taken in the schema's order, each waited for in turn.
-            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s)));
-                !done)
-                locked = fail(done.error());
-            break;
-        case dialect::tsql:
-            for (const QString& name : names)
-                if (auto done = target.select_row(u"select count(*) from %1 with (tablockx, holdlock)"_s.arg(name));
-                    !done) {
-                    locked = fail(done.error());
-                    break;
-                }
+    const std::vector<app_sql::table_lock> locks = app_sql::lock_tables(target.sql_dialect(), names);
+    if (locks.empty())
+        locked = target.lock_for_change(u"copy-db"_s);
+    for (const app_sql::table_lock& lock : locks) {
+        if (!lock.reads_a_row)
+            locked = execute(target, lock.statement);
+        else if (auto done = select_row(target, lock.statement); !done)
+            locked = fail(done.error());
+        if (!locked)
             break;
     }
     if (locked)
@@ -308,7 +284,7 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
 {
     QStringList filled;
     for (const table_plan& p : plans) {
-        const auto row = target.select_row(u"select count(*) from "_s + p.target_name);
+        const auto row = select_row(target, app_sql::count_rows(target.sql_dialect(), p.target_name));
         if (!row)
             return fail(row.error());
         if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
@@ -317,11 +293,9 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
     if (filled.isEmpty())
         return ok_status();
     if (!replace)
-        return fail(
-          u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(
-            filled.join(u"，"_s)));
+        return fail(u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(filled.join(u"，"_s)));
     for (const table_plan& p : plans)
-        if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
+        if (auto done = execute(target, app_sql::delete_rows(target.sql_dialect(), p.target_name)); !done)
             return fail(done.error());
     return ok_status();
 }
@@ -432,8 +406,8 @@ result<std::vector<copied_table>> copy_database(const connection_params& from,
     if (auto done = connect(source, from, u"源数据库"_s); !done)
         return failure(done.error());
     // One snapshot of the source for all its tables.
-    if (source.sql_dialect() == dialect::postgresql)
-        if (auto done = source.execute(u"set transaction isolation level repeatable read, read only"_s); !done)
+    if (const auto snapshot = app_sql::read_only_snapshot(source.sql_dialect()))
+        if (auto done = execute(source, *snapshot); !done)
             return failure(done.error());
     if (auto done = connect(target, to, u"目标数据库"_s); !done)
         return failure(done.error());

@@ -1,5 +1,7 @@
 #include "app/database_identity.h"
 
+#include "app/app_statements.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -32,26 +34,22 @@ database_identity sqlite_identity(const connection_params& p)
     return id;
 }
 
-result<database_identity> server_identity(transaction& t)
+result<database_identity> server_identity(transaction& t, const bound_sql& query)
 {
     using out = result<database_identity>;
+    using col = app_sql::identity_col;
     const bool pg = t.sql_dialect() == dialect::postgresql;
-    // PostgreSQL: the schema the statements find sql_type in, as they name it without a schema.
-    const QString query =
-      pg ? u"select (select system_identifier::text from pg_control_system()), current_database(), "
-           u"coalesce((select n.nspname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-           u"where c.oid = to_regclass('sql_type')), current_schema())"_s
-         : u"select @@SERVERNAME, '', DB_NAME()"_s;
-    const auto row = t.select_row(query);
+    const auto row = select_row(t, query);
     if (!row)
         return out::failure(u"判断不出源数据库和目标数据库是不是同一个："_s + row.error());
     if (!row.value())
         return out::failure(u"判断不出源数据库和目标数据库是不是同一个"_s);
     const row_values& v = *row.value();
     database_identity id{ dialect_name(t.sql_dialect()),
-                          v.at(0).toString(),
-                          v.at(1).toString(),
-                          { v.at(2).toString(), report_database_name(t.sql_dialect(), t.params.report) },
+                          value_at(v, col::server).toString(),
+                          value_at(v, col::database).toString(),
+                          { value_at(v, col::schema).toString(),
+                            report_database_name(t.sql_dialect(), t.params.report) },
                           pg ? Qt::CaseSensitive : Qt::CaseInsensitive };
     return success(id);
 }
@@ -60,9 +58,9 @@ result<database_identity> server_identity(transaction& t)
 
 result<database_identity> identity_of(transaction& t)
 {
-    if (t.sql_dialect() == dialect::sqlite)
-        return success(sqlite_identity(t.params));
-    return server_identity(t);
+    if (const std::optional<bound_sql> query = app_sql::server_identity(t.sql_dialect()))
+        return server_identity(t, *query);
+    return success(sqlite_identity(t.params));
 }
 
 bool same_database(const database_identity& a, const database_identity& b)

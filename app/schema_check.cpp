@@ -1,5 +1,7 @@
 #include "app/schema_check.h"
 
+#include "app/app_statements.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -10,29 +12,6 @@ namespace zr {
 
 namespace {
 
-QString existing_columns_query(const transaction& t, bool in_report)
-{
-    switch (t.sql_dialect()) {
-        case dialect::sqlite:
-            return u"select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
-                   u"where m.type in ('table', 'view')"_s;
-        case dialect::postgresql:
-            // Any relation: an index or a sequence of the table's name would make CREATE TABLE IF NOT EXISTS skip too.
-            return u"select c.relname, a.attname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                   u"join pg_attribute a on a.attrelid = c.oid where a.attnum > 0 and not a.attisdropped and "
-                   u"n.nspname = "_s +
-                   (in_report ? u"?"_s : u"current_schema()"_s);
-        case dialect::tsql: {
-            const QString db =
-              in_report ? quoted_identifier(dialect::tsql, report_database_name(dialect::tsql, t.params.report)) + u'.'
-                        : QString();
-            return u"select o.name, c.name from %1sys.objects o join %1sys.columns c on c.object_id = o.object_id "
-                   u"join %1sys.schemas s on s.schema_id = o.schema_id where s.name = 'dbo'"_s.arg(db);
-        }
-    }
-    return {};
-}
-
 bool takes_existing_rows(const QString& definition)
 {
     static const QRegularExpression not_null(uR"(\bNOT\s+NULL\b)"_s, QRegularExpression::CaseInsensitiveOption);
@@ -41,13 +20,6 @@ bool takes_existing_rows(const QString& definition)
                                         QRegularExpression::CaseInsensitiveOption);
     return !key.match(definition).hasMatch() &&
            (!not_null.match(definition).hasMatch() || with_default.match(definition).hasMatch());
-}
-
-QString add_column_statement(const transaction& t, const system_table& table, const column_definition& c)
-{
-    // Transact-SQL has no COLUMN keyword after ADD; the other two take it.
-    const QString add = t.sql_dialect() == dialect::tsql ? u"ADD"_s : u"ADD COLUMN"_s;
-    return u"ALTER TABLE %1 %2 %3"_s.arg(qualified_name(t, table), add, c.definition);
 }
 
 } // namespace
@@ -81,7 +53,9 @@ status add_missing_columns(transaction& t, const std::vector<system_table>& tabl
         if (found == there->end() || wanted == schema.end())
             continue;
         for (const column_definition& c : columns_to_add(found->second, wanted->second))
-            if (const auto added = t.execute(add_column_statement(t, table, c)); !added)
+            if (const auto added =
+                  execute(t, app_sql::add_column(t.sql_dialect(), qualified_name(t, table), c.definition));
+                !added)
                 return fail(u"cannot add the column %1 to %2: %3"_s.arg(c.name, shown_name(table), added.error()));
     }
     return ok_status();
@@ -89,15 +63,14 @@ status add_missing_columns(transaction& t, const std::vector<system_table>& tabl
 
 result<table_columns> existing_columns(transaction& t, bool in_report)
 {
-    const bool bound = t.sql_dialect() == dialect::postgresql && in_report;
-    const auto rows =
-      t.select(existing_columns_query(t, in_report),
-               bound ? QVariantList{ report_database_name(dialect::postgresql, t.params.report) } : QVariantList{});
+    using col = app_sql::existing_column_col;
+    const auto rows = select(t, app_sql::existing_columns(t.sql_dialect(), in_report, t.params.report));
     if (!rows)
         return result<table_columns>::failure(u"读不出数据库里有哪些表："_s + rows.error());
     table_columns tables;
     for (const row_values& row : rows.value())
-        tables[row.at(0).toString().toLower()] << row.at(1).toString().toLower();
+        tables[value_at(row, col::table_name).toString().toLower()]
+          << value_at(row, col::column_name).toString().toLower();
     return success(tables);
 }
 

@@ -1,5 +1,6 @@
 #include "app/start_checks.h"
 
+#include "app/app_statements.h"
 #include "host/host_commands.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
@@ -32,7 +33,7 @@ status check_embedded(const connection_params& p)
     t.params = p;
     if (t.connect() != 0)
         return ok_status(); // the windows' own connection reports it, with the database's text
-    const auto schema = t.select_row(u"SELECT count(*) FROM sql_type WHERE 1 = 0"_s);
+    const auto schema = select_row(t, app_sql::system_tables_there(t.sql_dialect()));
     (void)t.disconnect();
     if (!schema)
         return fail(

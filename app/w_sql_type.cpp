@@ -1,5 +1,6 @@
 #include "app/w_sql_type.h"
 
+#include "app/app_statements.h"
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
@@ -21,9 +22,7 @@ const data_object& d_sql_type_entries()
                                   { u"sql_qx"_s, column_type::text, 10, u"类别"_s },
                                   { u"sql_user"_s, column_type::text, 20, u"查询设计者"_s },
                                   { u"sql_date"_s, column_type::text, 20, u"设计时间"_s } },
-                                same_query(
-                                  u"select sql_id, sql_qx, sql_user, sql_date from sql_type where parenid = :folder "
-                                  u"order by sql_id"_s),
+                                app_sql::sql_type_entries_query,
                                 { u"folder"_s },
                                 {},
                                 {},

@@ -1,0 +1,2 @@
+select count(*) from sql_type
+-- values:

@@ -1,0 +1,2 @@
+delete from sql_type
+-- values:

@@ -1,0 +1,2 @@
+insert into report.login_id (user_code, user_name) values (?, ?), (?, ?), (?, ?)
+-- values:

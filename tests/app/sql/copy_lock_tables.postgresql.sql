@@ -1,0 +1,2 @@
+lock table sql_type, report_version in access exclusive mode;
+-- values:

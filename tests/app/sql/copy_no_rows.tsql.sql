@@ -1,0 +1,2 @@
+select * from sql_type where 1 = 0
+-- values:

@@ -1,0 +1,2 @@
+select sql_id, sql_date from sql_type
+-- values:

@@ -1,0 +1,2 @@
+select @@SERVERNAME, '', DB_NAME()
+-- values:
