@@ -131,6 +131,38 @@ std::optional<bound_sql> server_identity(dialect d)
     return std::nullopt;
 }
 
+bound_sql report_database_id(dialect, const QString& report)
+{
+    return { u"select db_id(?)"_s, { report } };
+}
+
+std::optional<bound_sql> quiet_notices(dialect d)
+{
+    // A second run would otherwise print a notice for every table that is already there.
+    if (d != dialect::postgresql)
+        return std::nullopt;
+    return bound_sql{ u"set local client_min_messages = warning"_s, {} };
+}
+
+std::optional<bound_sql> demo_date_format(dialect d)
+{
+    if (d != dialect::tsql)
+        return std::nullopt;
+    return bound_sql{ u"SET DATEFORMAT ymd"_s, {} };
+}
+
+bound_sql create_right(dialect d, const QString& report)
+{
+    if (d == dialect::postgresql)
+        return { u"select current_user, coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) and "
+                 u"coalesce((select has_schema_privilege(oid, 'CREATE') from pg_namespace where nspname = lower(?)), "
+                 u"has_database_privilege(current_database(), 'CREATE'))"_s,
+                 { report } };
+    return { u"select suser_sname(), case when has_perms_by_name(null, null, 'CREATE TABLE') = 1 and "
+             u"has_perms_by_name(?, 'DATABASE', 'CREATE TABLE') = 1 then 1 else 0 end"_s,
+             { report } };
+}
+
 bound_sql system_tables_there(dialect)
 {
     return { u"SELECT count(*) FROM sql_type WHERE 1 = 0"_s, {} };

@@ -53,6 +53,18 @@ bound_sql add_column(dialect d, const QString& table, const QString& definition)
 enum class identity_col : int { server, database, schema };
 std::optional<bound_sql> server_identity(dialect d);
 
+// init-db: whether the "Report" database (its name as report_name gives it) is there, a null where it is not; one
+// column. Only a Transact-SQL server keeps it apart and has the question.
+bound_sql report_database_id(dialect d, const QString& report);
+// Before the scripts: the server's notices of what is there already kept quiet, where a server sends them.
+std::optional<bound_sql> quiet_notices(dialect d);
+// Before the demo rows: the order of a date's parts in their texts, where the server needs telling.
+std::optional<bound_sql> demo_date_format(dialect d);
+// After a statement failed: the login's name and whether it may create the tables where init-db creates them, in
+// the database and in "Report" (its name as report_name gives it). Its columns:
+enum class create_right_col : int { login, may_create };
+bound_sql create_right(dialect d, const QString& report);
+
 // The check at start: a statement that fails where the system's tables are not there.
 bound_sql system_tables_there(dialect d);
 

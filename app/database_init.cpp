@@ -1,5 +1,6 @@
 #include "app/database_init.h"
 
+#include "app/app_statements.h"
 #include "app/database_setup.h"
 #include "app/database_tables.h"
 #include "app/schema_check.h"
@@ -24,7 +25,7 @@ QString in_report_database(QString text, const QString& database)
 
 status check_report_database(transaction& t)
 {
-    const auto row = t.select_row(u"select db_id(?)"_s, { report_name(t.params) });
+    const auto row = select_row(t, app_sql::report_database_id(t.sql_dialect(), report_name(t.params)));
     if (!row)
         return fail(row.error());
     if (!row.value() || row.value()->at(0).isNull())
@@ -35,9 +36,9 @@ status check_report_database(transaction& t)
 status create_server_schema(transaction& t)
 {
     if (t.sql_dialect() == dialect::postgresql) {
-        // A second run would otherwise print a notice for every table that is already there.
-        if (auto quiet = t.execute(u"set local client_min_messages = warning"_s); !quiet)
-            return fail(quiet.error());
+        if (const auto quiet = app_sql::quiet_notices(t.sql_dialect()))
+            if (auto done = execute(t, *quiet); !done)
+                return fail(done.error());
         return run_script(t, in_report_schema(carried_script(u"postgresql/schema.sql"_s), report_name(t.params)));
     }
     if (auto done = run_script(t, carried_script(u"tsql/schema.sql"_s)); !done)
@@ -58,17 +59,12 @@ status check_server_before_creating(transaction& t)
 // creates them.
 std::optional<std::pair<QString, bool>> create_right(transaction& t)
 {
-    const QString query =
-      t.sql_dialect() == dialect::postgresql
-        ? u"select current_user, coalesce(has_schema_privilege(current_schema(), 'CREATE'), false) and "
-          u"coalesce((select has_schema_privilege(oid, 'CREATE') from pg_namespace where nspname = lower(?)), "
-          u"has_database_privilege(current_database(), 'CREATE'))"_s
-        : u"select suser_sname(), case when has_perms_by_name(null, null, 'CREATE TABLE') = 1 and "
-          u"has_perms_by_name(?, 'DATABASE', 'CREATE TABLE') = 1 then 1 else 0 end"_s;
-    const auto row = t.select_row(query, { report_name(t.params) });
+    using col = app_sql::create_right_col;
+    const auto row = select_row(t, app_sql::create_right(t.sql_dialect(), report_name(t.params)));
     if (!row || !row.value())
         return std::nullopt;
-    return std::make_pair(row.value()->at(0).toString(), row.value()->at(1).toBool());
+    return std::make_pair(value_at(*row.value(), col::login).toString(),
+                          value_at(*row.value(), col::may_create).toBool());
 }
 
 status init_server(const connection_params& p, bool demo)
@@ -127,14 +123,14 @@ status load_demo_data(transaction& t)
     for (const statement& s : statements) {
         if (s.table.isEmpty() || filled.count(s.table))
             continue;
-        const auto row = t.select_row(u"select count(*) from "_s + s.table);
+        const auto row = select_row(t, app_sql::count_rows(t.sql_dialect(), s.table));
         if (!row)
             return fail(row.error());
         if (row.value() && row.value()->at(0).toLongLong() > 0)
             filled.insert(s.table);
     }
-    if (t.sql_dialect() == dialect::tsql)
-        if (auto done = t.execute(u"SET DATEFORMAT ymd"_s); !done)
+    if (const auto format = app_sql::demo_date_format(t.sql_dialect()))
+        if (auto done = execute(t, *format); !done)
             return fail(done.error());
     for (const statement& s : statements)
         if (!filled.count(s.table))

@@ -60,6 +60,10 @@ std::vector<statement_case> app_cases()
         { u"add_column"_s,
           [](dialect d) { return one(a::add_column(d, u"help_meshwork_history"_s, u"probe varchar(64) NULL"_s)); } },
         { u"server_identity"_s, [](dialect d) { return sent_or_not(a::server_identity(d)); } },
+        { u"init_report_database_id"_s, [](dialect d) { return one(a::report_database_id(d, u"Report"_s)); } },
+        { u"init_quiet_notices"_s, [](dialect d) { return sent_or_not(a::quiet_notices(d)); } },
+        { u"init_demo_date_format"_s, [](dialect d) { return sent_or_not(a::demo_date_format(d)); } },
+        { u"init_create_right"_s, [](dialect d) { return one(a::create_right(d, u"report"_s)); } },
         { u"system_tables_there"_s, [](dialect d) { return one(a::system_tables_there(d)); } },
         { u"sql_type_entries"_s,
           [](dialect d) {

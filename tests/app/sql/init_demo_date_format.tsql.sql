@@ -1,0 +1,2 @@
+SET DATEFORMAT ymd
+-- values:

@@ -1,0 +1,3 @@
+select db_id(?)
+-- values:
+text Report
