@@ -9,6 +9,7 @@
 #include "platform/core/seams.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
+#include "platform/core/test_server.h"
 #include "platform/ui/library_window.h"
 #ifdef ZR_WITH_CATALOGUE
 #include "catalogue/scenario/register_catalogue_verbs.h"
@@ -315,29 +316,16 @@ void scenario_driver::refuse_unusable_settings()
         fail(refusal_text(*p.refused));
 }
 
-void scenario_driver::write_postgresql_settings(const QString& schema, const QString& report, bool odbc)
+void scenario_driver::write_postgresql_settings(const test_server::server& server,
+                                                const QString& schema,
+                                                const QString& report,
+                                                bool odbc)
 {
-    const QString host = qEnvironmentVariable("ZR_PG_HOST");
     settings_file s = settings_file::empty(QDir(dir_->path()).filePath(u"postgresql.ini"_s));
-    const QString db = system_database_section;
-    s.set(db, u"Dialect"_s, u"postgresql"_s);
-    s.set(db, u"Report"_s, report);
-    s.set(db, u"User"_s, qEnvironmentVariable("ZR_PG_USER"));
-    s.set(db, u"PasswordEnv"_s, QString());
-    s.set(db, u"Options"_s, u"options=-csearch_path="_s + schema);
-    if (odbc) {
-        s.set(db, u"Driver"_s, u"QODBC"_s);
-        s.set(db,
-              u"Odbc"_s,
-              u"Driver={%1};Server=%2;Port=%3;Database=%4;"_s.arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"),
-                                                                  host,
-                                                                  qEnvironmentVariable("ZR_PG_PORT"),
-                                                                  qEnvironmentVariable("ZR_PG_DB")));
-    } else {
-        s.set(db, u"Host"_s, host);
-        s.set(db, u"Port"_s, qEnvironmentVariable("ZR_PG_PORT"));
-        s.set(db, u"Database"_s, qEnvironmentVariable("ZR_PG_DB"));
-    }
+    connection_params p = test_server::params(server, odbc);
+    p.report = report;
+    p.options = u"options=-csearch_path="_s + schema;
+    write_connection_section(s, system_database_section, p);
     (void)s.save();
     settings_path_ = s.path();
     app_->values.inifile = settings_path_;
@@ -345,11 +333,12 @@ void scenario_driver::write_postgresql_settings(const QString& schema, const QSt
 
 bool scenario_driver::use_postgresql(bool odbc)
 {
-    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+    const auto server = test_server::from_environment();
+    if (!server)
         return false;
     const QString schema = u"s_%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     const QString report = schema + u"_report"_s;
-    write_postgresql_settings(schema, report, odbc);
+    write_postgresql_settings(*server, schema, report, odbc);
     transaction& t = app_->values.sqlca;
     app_->components->f_main_getdatabase(app_->values.inifile, system_database_section);
     if (t.connect() != 0)
@@ -365,13 +354,14 @@ bool scenario_driver::use_postgresql(bool odbc)
 
 bool scenario_driver::join_postgresql(const QString& schema)
 {
-    if (qEnvironmentVariable("ZR_PG_HOST").isEmpty())
+    const auto server = test_server::from_environment();
+    if (!server)
         return false;
     // The name goes into the connection's options: a plain lower-case identifier only.
     static const QRegularExpression identifier(u"^[a-z_][a-z0-9_]{0,40}$"_s);
     if (!identifier.match(schema).hasMatch())
         fail(u"not a schema name: "_s + schema);
-    write_postgresql_settings(schema, schema + u"_report"_s, false);
+    write_postgresql_settings(*server, schema, schema + u"_report"_s, false);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/scripted_services.h"
 #include "host/scenario_verbs.h"
+#include "platform/core/test_server.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -97,7 +98,10 @@ private:
     std::vector<library_window*> dialogs_open_;
     QJsonObject last_;
     QStringList pg_schemas_;
-    void write_postgresql_settings(const QString& schema, const QString& report, bool odbc);
+    void write_postgresql_settings(const test_server::server& server,
+                                   const QString& schema,
+                                   const QString& report,
+                                   bool odbc);
     bool failed_expectation_ = false;
     bool readable_ = false;
     std::optional<QJsonObject> observed_; // what the step being run printed, for the readable line

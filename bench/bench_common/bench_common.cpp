@@ -1,4 +1,5 @@
 #include "bench/bench_common/bench_common.h"
+#include "platform/core/test_server.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,17 +82,12 @@ connection_params sqlite_in(const QString& dir)
 
 bool have_test_server()
 {
-    return !qEnvironmentVariable("ZR_PG_HOST").isEmpty();
+    return test_server::from_environment().has_value();
 }
 
 connection_params server_schema(const QString& schema)
 {
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.host = qEnvironmentVariable("ZR_PG_HOST");
-    p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
-    p.user = qEnvironmentVariable("ZR_PG_USER");
-    p.database = qEnvironmentVariable("ZR_PG_DB");
+    connection_params p = test_server::params(test_server::from_environment().value_or(test_server::server{}));
     p.report = schema + u"_report"_s;
     p.options = schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
                                  : u"options='-csearch_path=%1 -cclient_min_messages=warning'"_s.arg(schema);

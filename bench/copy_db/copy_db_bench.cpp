@@ -16,6 +16,7 @@
 #include "app/database_init.h"
 #include "app/database_tables.h"
 #include "bench/bench_common/bench_common.h"
+#include "platform/core/test_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,20 +64,9 @@ const QStringList generated_rows = {
 
 connection_params server(const QString& schema, bool odbc = false)
 {
-    connection_params p;
-    p.sql_dialect = dialect::postgresql;
-    p.user = env("ZR_PG_USER");
-    p.database = env("ZR_PG_DB");
+    connection_params p = test_server::params(test_server::from_environment().value_or(test_server::server{}), odbc);
     p.report = schema + u"_report"_s;
     p.options = u"options=-csearch_path="_s + schema;
-    if (odbc) {
-        p.driver = u"QODBC"_s;
-        p.odbc = u"Driver={%1};Server=%2;Port=%3;Database=%4;"_s.arg(
-          env("ZR_PG_ODBC_DRIVER"), env("ZR_PG_HOST"), env("ZR_PG_PORT"), p.database);
-    } else {
-        p.host = env("ZR_PG_HOST");
-        p.port = env("ZR_PG_PORT").toInt();
-    }
     return p;
 }
 

@@ -205,8 +205,7 @@ void refuses_a_target_with_rows_unless_replacing(const make_site& make_target)
     const auto before = target->contents();
     const auto refused = vorden({ u"copy-db"_s, u"--from"_s, source->settings(), u"--settings"_s, target->settings() });
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_TRUE(refused.err.startsWith(u"vorden: 目标数据库不空：sql_type（33 行），"_s))
-      << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith(u"vorden: 目标数据库不空：sql_type（33 行），"_s)) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(u"--replace"_s));
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
     EXPECT_EQ(target->contents(), before);
@@ -282,8 +281,7 @@ void a_row_the_target_refuses_leaves_it_as_it_was(const database_site& source, c
     const auto before = target.contents();
     const auto copied = copy(source, target, true);
     ASSERT_FALSE(copied);
-    EXPECT_TRUE(copied.error().startsWith(u"向目标数据库写 sql_type 出错："_s))
-      << copied.error().toStdString();
+    EXPECT_TRUE(copied.error().startsWith(u"向目标数据库写 sql_type 出错："_s)) << copied.error().toStdString();
     EXPECT_TRUE(copied.error().contains(u"refused_row"_s)) << copied.error().toStdString();
     EXPECT_EQ(target.contents(), before);
 }
@@ -426,7 +424,9 @@ TEST(copy_db, needs_the_source_and_the_target_schema)
         int exit_code;
         QString error;
     } const cases[] = {
-        { { u"copy-db"_s, u"--settings"_s, bare->settings() }, 2, u"vorden: copy-db 需要 --from 指出源数据库；用法：vorden copy-db --from SOURCE_SETTINGS"_s },
+        { { u"copy-db"_s, u"--settings"_s, bare->settings() },
+          2,
+          u"vorden: copy-db 需要 --from 指出源数据库；用法：vorden copy-db --from SOURCE_SETTINGS"_s },
         { { u"copy-db"_s, u"--from"_s, u"/nonexistent/vorden.ini"_s, u"--settings"_s, bare->settings() },
           1,
           u"vorden: 设置文件 /nonexistent/vorden.ini 不存在"_s },
@@ -540,11 +540,10 @@ TEST(copy_db_postgresql_identity, refuses_the_same_database_named_another_way)
     const auto site = prepared(database_site::postgresql(false), true);
     ZR_NEED_SITE(site);
     QTemporaryDir dir;
-    const QString odbc = u"Driver={%1};Server=localhost;Port=%2;Database=%3;"_s.arg(
-      qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), qEnvironmentVariable("ZR_PG_PORT"), qEnvironmentVariable("ZR_PG_DB"));
+    const QString odbc = test_server::odbc_string(test_db::pg_server(), u"localhost"_s);
     const std::pair<const char*, QStringList> names[] = {
         { "localhost", { u"Host"_s, u"localhost"_s } },
-        { "the unix socket", { u"Host"_s, qEnvironmentVariable("ZR_PG_SOCKET_DIR") } },
+        { "the unix socket", { u"Host"_s, test_db::pg_server().socket_dir } },
         { "Report in capitals", { u"Report"_s, (site->schema() + u"_report"_s).toUpper() } },
         { "Report left out", { u"Report"_s, QString() } },
         { "psqlODBC through localhost", { u"Driver"_s, u"QODBC"_s, u"Odbc"_s, odbc } },

@@ -4,6 +4,8 @@
 #include "app/database_tables.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
+#include "platform/core/test_server.h"
 #include "tests/support/process_run.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +76,10 @@ std::unique_ptr<database_site> database_site::postgresql(bool odbc, const QStrin
             return nullptr;
     }
     settings_file s = settings_file::empty(site->settings());
-    const QString db = u"TThisdata"_s;
-    s.set(db, u"Dialect"_s, u"postgresql"_s);
-    s.set(db, u"User"_s, login.isEmpty() ? p.user : login);
-    s.set(db, u"Report"_s, site->schema() + u"_report"_s);
-    s.set(db, u"PasswordEnv"_s, QString());
-    s.set(db, u"Options"_s, p.options);
-    if (odbc) {
-        s.set(db, u"Driver"_s, u"QODBC"_s);
-        s.set(db, u"Odbc"_s, p.odbc);
-    } else {
-        s.set(db, u"Host"_s, p.host);
-        s.set(db, u"Port"_s, QString::number(p.port));
-        s.set(db, u"Database"_s, p.database);
-    }
+    connection_params written = p;
+    written.user = login.isEmpty() ? p.user : login;
+    written.report = site->schema() + u"_report"_s;
+    write_connection_section(s, system_database_section, written);
     if (!s.save())
         return nullptr;
     return site;

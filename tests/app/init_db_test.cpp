@@ -339,12 +339,11 @@ TEST_P(init_db_postgresql, demo_goes_only_into_empty_tables)
 
 TEST_P(init_db_postgresql, a_login_that_may_not_create_tables_is_told_so)
 {
-    const auto site = database_site::postgresql(GetParam(), qEnvironmentVariable("ZR_PG_OTHER_LOGIN"));
+    const auto site = database_site::postgresql(GetParam(), test_db::pg_server().other_login);
     ZR_NEED_SITE(site);
     const auto run = vorden({ u"init-db"_s, u"--settings"_s, site->settings() });
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(run.err.contains(
-      u"登录名 %1 不能在这个数据库里建表"_s.arg(qEnvironmentVariable("ZR_PG_OTHER_LOGIN"))))
+    EXPECT_TRUE(run.err.contains(u"登录名 %1 不能在这个数据库里建表"_s.arg(test_db::pg_server().other_login)))
       << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(u"permission denied"_s)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());

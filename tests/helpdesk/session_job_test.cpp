@@ -2,6 +2,7 @@
 
 #include "app/database_setup.h"
 #include "platform/core/seams.h"
+#include "tests/support/test_databases.h"
 
 #include <QCoreApplication>
 
@@ -89,8 +90,12 @@ class pg_session
 public:
     pg_session(const QString& login, const QString& code)
     {
-        const QString conninfo = u"host=%1 port=%2 dbname=%3 user=%4 application_name=%5"_s.arg(
-          env("ZR_PG_HOST"), env("ZR_PG_PORT"), env("ZR_PG_DB"), login, code);
+        const QString conninfo =
+          u"host=%1 port=%2 dbname=%3 user=%4 application_name=%5"_s.arg(zr::test_db::pg_server().host,
+                                                                         QString::number(zr::test_db::pg_server().port),
+                                                                         zr::test_db::pg_server().database,
+                                                                         login,
+                                                                         code);
         conn_ = PQconnectdb(conninfo.toUtf8().constData());
     }
     ~pg_session()
@@ -133,20 +138,20 @@ protected:
     void SetUp() override
     {
         zr::seams::reset();
-        if (env("ZR_PG_HOST").isEmpty()) {
+        if (zr::test_db::pg_server().host.isEmpty()) {
             if (env("ZR_REQUIRE_PG") == u"1")
                 FAIL() << "ZR_REQUIRE_PG is set but the PostgreSQL server is not described";
             GTEST_SKIP() << "no PostgreSQL server (run through ./test)";
         }
         schema_ = u"zr_sessions_%1"_s.arg(QCoreApplication::applicationPid());
-        admin_ = connection(env("ZR_PG_USER"), u"setup"_s);
+        admin_ = connection(zr::test_db::pg_server().user, u"setup"_s);
         ASSERT_EQ(admin_->connect(), 0) << admin_->sqlerrtext.toStdString();
         ASSERT_TRUE(executes(*admin_, u"drop schema if exists %1 cascade"_s.arg(schema_)));
         ASSERT_TRUE(executes(*admin_, u"drop schema if exists %1_report cascade"_s.arg(schema_)));
         ASSERT_TRUE(executes(*admin_, u"create schema %1"_s.arg(schema_)));
         const auto made = zr::set_up_postgresql(*admin_, schema_ + u"_report"_s, false);
         ASSERT_TRUE(made.ok()) << made.error().toStdString();
-        for (const QString& login : { env("ZR_PG_QUERY_LOGIN"), env("ZR_PG_OTHER_LOGIN") })
+        for (const QString& login : { zr::test_db::pg_server().query_login, zr::test_db::pg_server().other_login })
             for (const QString& s : { schema_, schema_ + u"_report"_s })
                 for (const QString& grant :
                      { u"grant usage on schema %1 to %2"_s, u"grant all on all tables in schema %1 to %2"_s })
@@ -172,9 +177,9 @@ protected:
         auto t = std::make_unique<zr::transaction>();
         t->params.sql_dialect = zr::dialect::postgresql;
         t->params.driver = u"QPSQL"_s;
-        t->params.host = env("ZR_PG_HOST");
-        t->params.port = env("ZR_PG_PORT").toInt();
-        t->params.database = env("ZR_PG_DB");
+        t->params.host = zr::test_db::pg_server().host;
+        t->params.port = zr::test_db::pg_server().port;
+        t->params.database = zr::test_db::pg_server().database;
         t->params.user = login;
         t->params.report = schema_ + u"_report"_s;
         t->params.options = u"options=-csearch_path=%1"_s.arg(schema_);
@@ -187,8 +192,8 @@ protected:
     {
         std::vector<long long> pids;
         for (const session_plan& s : plans) {
-            auto session =
-              std::make_unique<pg_session>(s.query_login ? env("ZR_PG_QUERY_LOGIN") : env("ZR_PG_OTHER_LOGIN"), s.code);
+            auto session = std::make_unique<pg_session>(
+              s.query_login ? zr::test_db::pg_server().query_login : zr::test_db::pg_server().other_login, s.code);
             EXPECT_TRUE(session->ok()) << session->error().toStdString();
             if (s.kind == session_plan::busy) {
                 EXPECT_TRUE(session->start_busy());
@@ -248,7 +253,7 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
       { false, u"A005"_s, session_plan::busy },
       { false, u"A006"_s, session_plan::idle },
     });
-    const QString db = env("ZR_PG_DB");
+    const QString db = zr::test_db::pg_server().database;
     const login_run_rows expected = { { pid[0], u"A001"_s, db, u"SELECT"_s },
                                       { pid[1], u"A001"_s, db, u"SELECT"_s },
                                       { pid[3], u"A003"_s, db, u"SELECT"_s } };
@@ -256,12 +261,12 @@ TEST_F(session_job_postgresql, login_run_holds_the_busy_sessions_of_the_query_lo
     users[u"A001"_s] = users[u"A003"_s] = querying;
 
     // The monitoring login of the documentation, and the shared login itself, whose own session must not count.
-    for (const QString& job_login : { env("ZR_PG_USER"), env("ZR_PG_QUERY_LOGIN") }) {
+    for (const QString& job_login : { zr::test_db::pg_server().user, zr::test_db::pg_server().query_login }) {
         SCOPED_TRACE(job_login.toStdString());
         seed(*admin_, pg_users);
         auto sqlca = connection(job_login, u"A009"_s);
         ASSERT_EQ(sqlca->connect(), 0) << sqlca->sqlerrtext.toStdString();
-        const auto done = zr::run_session_job(*sqlca, env("ZR_PG_QUERY_LOGIN"));
+        const auto done = zr::run_session_job(*sqlca, zr::test_db::pg_server().query_login);
         ASSERT_TRUE(done.ok()) << done.error().toStdString();
         ASSERT_TRUE(sqlca->disconnect().ok());
         EXPECT_EQ(login_run_of(*admin_), expected);
@@ -291,9 +296,13 @@ TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
         user_states users_after;
     } cases[] = {
         // Without the monitoring role the server hides the state of other logins' sessions.
-        { "a login that may not see the sessions", env("ZR_PG_OTHER_LOGIN"), 0, u"pg_monitor"_s, all_users(waiting) },
+        { "a login that may not see the sessions",
+          zr::test_db::pg_server().other_login,
+          0,
+          u"pg_monitor"_s,
+          all_users(waiting) },
         // 1 reset, 2 session list, 3 own session, 4 and 5 the two users marked.
-        { "marking the second user", env("ZR_PG_USER"), 5, u"connection reset"_s, all_users(waiting) },
+        { "marking the second user", zr::test_db::pg_server().user, 5, u"connection reset"_s, all_users(waiting) },
     };
     cases[1].users_after[first_marked] = querying;
     for (const auto& c : cases) {
@@ -303,7 +312,7 @@ TEST_F(session_job_postgresql, a_failure_stops_the_job_and_reports_it)
         ASSERT_EQ(sqlca->connect(), 0) << sqlca->sqlerrtext.toStdString();
         if (c.nth > 0)
             zr::seams::fail_statement(c.nth, u"connection reset"_s);
-        const auto done = zr::run_session_job(*sqlca, env("ZR_PG_QUERY_LOGIN"));
+        const auto done = zr::run_session_job(*sqlca, zr::test_db::pg_server().query_login);
         zr::seams::reset();
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().contains(c.error)) << done.error().toStdString();

@@ -4,6 +4,7 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
+#include "tests/support/schema_scripts.h"
 #include "tests/support/test_databases.h"
 
 #include <QFile>
@@ -31,15 +32,7 @@ TEST(maintenance_duration, whole_minutes_hours_or_days_up_to_a_year)
 // The sites' tables as the schema script of the dialect makes them.
 QStringList site_schema(dialect d)
 {
-    QFile f(QStringLiteral(ZR_SOURCE_DIR) + u"/db/"_s + (d == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s) +
-            u"/schema.sql"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList statements;
-    for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
-        if (s.contains(u"help_meshwork"_s))
-            statements << s.trimmed();
-    return statements;
+    return test_db::schema_statements(d, { u"help_meshwork"_s });
 }
 
 ping_grade grade(const char* status)

@@ -5,6 +5,7 @@
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
 #include "tests/support/query_plan.h"
+#include "tests/support/schema_scripts.h"
 #include "tests/support/seeds.h"
 #include "tests/support/test_databases.h"
 
@@ -48,15 +49,7 @@ TEST(behind_parent_marks, only_an_unreachable_site_under_an_unreachable_parent_o
 // The history table, and the maintenance periods a store reads, as the schema script of the dialect makes them.
 QStringList history_schema(dialect d)
 {
-    QFile f(QStringLiteral(ZR_SOURCE_DIR) + u"/db/"_s + (d == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s) +
-            u"/schema.sql"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList statements;
-    for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
-        if (s.contains(u"help_meshwork_"_s))
-            statements << s.trimmed();
-    return statements;
+    return test_db::schema_statements(d, { u"help_meshwork_"_s });
 }
 
 class history_store : public ::testing::TestWithParam<dialect>

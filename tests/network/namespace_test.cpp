@@ -116,7 +116,7 @@ TEST_F(network_namespace_test, two_probes_store_their_own_view_of_the_same_sites
                           "('临澜市地方税务局', '127.0.0.2', '东城税务所', '城区分局', '2', '城区', '0\\1\\1')"_s));
     ASSERT_TRUE(t.commit());
 
-    const QString socket = qEnvironmentVariable("ZR_PG_SOCKET_DIR");
+    const QString socket = test_db::pg_server().socket_dir;
     ASSERT_FALSE(socket.isEmpty()) << "the test server's socket folder (ZR_PG_SOCKET_DIR) is not set";
     const QString icmp = u"sysctl -qw net.ipv4.ping_group_range='0 2147483647'"_s;
     auto monitor = [&](const QString& probe, const QString& prepare) {

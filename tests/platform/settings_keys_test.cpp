@@ -1,5 +1,7 @@
 #include "platform/core/connection_settings.h"
+#include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
+#include "platform/core/test_server.h"
 
 #include <QFile>
 #include <QMap>
@@ -126,6 +128,40 @@ TEST(settings_table, names_each_key_once_and_holds_the_lock_timeout_limits)
     const setting_key& wait = settings_entry(setting_name::lock_timeout);
     EXPECT_EQ(wait.fallback.toInt(), default_lock_timeout_ms);
     EXPECT_EQ(int(wait.high), longest_lock_timeout_ms);
+}
+
+// The scenario driver and the tests write the test server's connection into a settings file: what the program reads
+// back must be the connection they meant, through libpq and through psqlODBC.
+TEST(test_server, a_written_section_reads_back_as_it_was)
+{
+    test_server::server server;
+    server.host = u"127.0.0.1"_s;
+    server.port = 54321;
+    server.database = u"vorden_test"_s;
+    server.user = u"owner"_s;
+    server.odbc_driver = u"PostgreSQL Unicode"_s;
+    for (const bool odbc : { false, true }) {
+        connection_params p = test_server::params(server, odbc, u"other"_s);
+        p.report = u"s_1_report"_s;
+        p.options = u"options=-csearch_path=s_1"_s;
+        settings_file s = settings_file::empty(u"/nowhere/vorden.ini"_s);
+        write_connection_section(s, system_database_section, p);
+        const connection_params read = connection_params_from(s, system_database_section_ping);
+        EXPECT_FALSE(read.refused) << odbc;
+        EXPECT_EQ(read.sql_dialect, dialect::postgresql);
+        EXPECT_EQ(read.effective_driver(), odbc ? u"QODBC"_s : u"QPSQL"_s);
+        EXPECT_EQ(read.user, u"other"_s);
+        EXPECT_EQ(read.report, p.report);
+        EXPECT_EQ(read.options, p.options);
+        EXPECT_TRUE(read.password_env.isEmpty()) << "the password file gives the password, no variable";
+        if (odbc) {
+            EXPECT_EQ(read.odbc, u"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=54321;Database=vorden_test;"_s);
+        } else {
+            EXPECT_EQ(read.host, server.host);
+            EXPECT_EQ(read.port, server.port);
+            EXPECT_EQ(read.database, server.database);
+        }
+    }
 }
 
 } // namespace

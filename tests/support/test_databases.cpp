@@ -28,25 +28,21 @@ std::unique_ptr<test_database> sqlite_database()
     return db;
 }
 
+const test_server::server& pg_server()
+{
+    static const test_server::server named = test_server::from_environment().value_or(test_server::server{});
+    return named;
+}
+
 std::unique_ptr<test_database> postgresql_database(bool odbc)
 {
-    const QString host = qEnvironmentVariable("ZR_PG_HOST");
-    if (host.isEmpty())
+    const auto server = test_server::from_environment();
+    if (!server)
         return nullptr;
     auto db = std::make_unique<test_database>();
     db->schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     connection_params& p = db->params;
-    p.sql_dialect = dialect::postgresql;
-    p.user = qEnvironmentVariable("ZR_PG_USER");
-    p.database = qEnvironmentVariable("ZR_PG_DB");
-    p.host = host;
-    p.port = qEnvironmentVariable("ZR_PG_PORT").toInt();
-    if (odbc) {
-        p.driver = QStringLiteral("QODBC");
-        p.odbc =
-          QStringLiteral("Driver={%1};Server=%2;Port=%3;Database=%4;")
-            .arg(qEnvironmentVariable("ZR_PG_ODBC_DRIVER"), host, qEnvironmentVariable("ZR_PG_PORT"), p.database);
-    }
+    p = test_server::params(*server, odbc);
     transaction t;
     t.params = p;
     if (t.connect() != 0) {

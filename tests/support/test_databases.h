@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/test_server.h"
 #include "platform/core/transaction.h"
 
 #include <QTemporaryDir>
@@ -19,7 +20,10 @@ struct test_database
 };
 
 std::unique_ptr<test_database> sqlite_database();
-// Null (and the test skipped, or failed when ZR_REQUIRE_PG is set) without a server.
+// The PostgreSQL test server the ZR_PG_* variables name (test_server.h); every field empty without one.
+const test_server::server& pg_server();
+// Null (and the test skipped, or failed when ZR_REQUIRE_PG is set) without a server. The server is the one
+// test_server::from_environment() names, as for vorden-scenario.
 std::unique_ptr<test_database> postgresql_database(bool odbc = false);
 
 // The rows of a query read cell by cell, each cell the value it stands for: the driver's own value where the row came

@@ -1,6 +1,7 @@
 #include "catalogue_db.h"
 
 #include "platform/core/seams.h"
+#include "tests/support/schema_scripts.h"
 
 #include <QFile>
 
@@ -15,9 +16,9 @@ catalogue_db::catalogue_db()
 {
     path_ = dir_.filePath(u"vorden.db"_s);
     EXPECT_EQ(sqlite3_open(path_.toUtf8().constData(), &db_), SQLITE_OK);
-    QFile schema(QStringLiteral(ZR_SOURCE_DIR "/db/sqlite/schema.sql"));
-    EXPECT_TRUE(schema.open(QIODevice::ReadOnly)) << "the SQLite schema script";
-    exec(QString::fromUtf8(schema.readAll()));
+    const QString schema = test_db::schema_script(dialect::sqlite);
+    EXPECT_FALSE(schema.isEmpty()) << "the SQLite schema script";
+    exec(schema);
 }
 
 catalogue_db::catalogue_db(catalogue_db& original)

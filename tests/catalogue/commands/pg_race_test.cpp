@@ -7,6 +7,8 @@
 #include "catalogue_db.h"
 #include "platform/core/seams.h"
 #include "tests/support/query_plan.h"
+#include "tests/support/schema_scripts.h"
+#include "tests/support/test_databases.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -41,7 +43,7 @@ class pg_catalogue : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (env("ZR_PG_HOST").isEmpty()) {
+        if (test_db::pg_server().host.isEmpty()) {
             if (env("ZR_REQUIRE_PG") == u"1")
                 FAIL() << "ZR_REQUIRE_PG is set but ZR_PG_HOST is not";
             GTEST_SKIP() << "no PostgreSQL server (ZR_PG_HOST)";
@@ -57,10 +59,10 @@ protected:
         ASSERT_TRUE(run(other_, u"INSERT INTO sql_type (sql_id, parenid, sql_qx) VALUES ('F', '\\root', '文件夹')"_s));
 
         t.params.sql_dialect = dialect::postgresql;
-        t.params.host = env("ZR_PG_HOST");
-        t.params.port = env("ZR_PG_PORT").toInt();
-        t.params.database = env("ZR_PG_DB");
-        t.params.user = env("ZR_PG_USER");
+        t.params.host = test_db::pg_server().host;
+        t.params.port = test_db::pg_server().port;
+        t.params.database = test_db::pg_server().database;
+        t.params.user = test_db::pg_server().user;
         t.params.options = search_path_option(schema_);
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
     }
@@ -83,10 +85,10 @@ protected:
     QSqlDatabase open(const QString& name, const QString& schema)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
-        db.setHostName(env("ZR_PG_HOST"));
-        db.setPort(env("ZR_PG_PORT").toInt());
-        db.setDatabaseName(env("ZR_PG_DB"));
-        db.setUserName(env("ZR_PG_USER"));
+        db.setHostName(test_db::pg_server().host);
+        db.setPort(test_db::pg_server().port);
+        db.setDatabaseName(test_db::pg_server().database);
+        db.setUserName(test_db::pg_server().user);
         db.setConnectOptions(schema.isEmpty() ? u"options='-cclient_min_messages=warning'"_s
                                               : search_path_option(schema));
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
@@ -107,10 +109,9 @@ protected:
     // a lost race is retried after a pause that lets the winner commit.
     bool apply_schema()
     {
-        QFile script(QStringLiteral(ZR_SOURCE_DIR "/db/postgresql/schema.sql"));
-        if (!script.open(QIODevice::ReadOnly))
+        const QString sql = test_db::schema_script(dialect::postgresql);
+        if (sql.isEmpty())
             return false;
-        const QString sql = QString::fromUtf8(script.readAll());
         for (int attempt = 0; attempt < 40; ++attempt) {
             QSqlQuery q(other_);
             if (q.exec(sql) && schema_is_there())
