@@ -184,24 +184,26 @@ status set_up_postgresql(transaction& t, const QString& report_schema, bool demo
 status write_default_settings(const QString& path)
 {
     settings_file s = settings_file::empty(path);
-    const QString db = system_database_section;
-    s.set(db, u"Dialect"_s, u"sqlite"_s);
-    s.set(db, u"Database"_s, u"vorden.db"_s);
-    s.set(db, u"Report"_s, u"report.db"_s);
-    const QString user = user_section;
-    s.set(user, u"Code"_s, u"A001"_s);
-    s.set(user, u"Inspector"_s, u"信息中心:张明"_s);
-    s.set(user, u"Rights"_s, u"TTTTTTTTTTTTTTT"_s);
-    s.set(user, u"SitePattern"_s, u"%"_s);
-    s.set(user, u"VersionRight"_s, u"T"_s);
-    s.set(user, u"TypeId"_s, u"V3.2版"_s);
-    const QString network = network_section;
-    s.set(network, u"PingCount"_s, u"4"_s);
-    s.set(network, u"PingInterval"_s, u"1000"_s);
-    s.set(network, u"PingTimeout"_s, u"1000"_s);
-    s.set(network, u"PingConcurrency"_s, u"64"_s);
-    s.set(network, u"PingProgram"_s, QString());
-    s.set(sessions_section, u"QueryLogin"_s, u"zjs3955"_s);
+    using name = setting_name;
+    const std::pair<name, QString> written[] = {
+        { name::dialect, u"sqlite"_s },
+        { name::database, u"vorden.db"_s },
+        { name::report, u"report.db"_s },
+        { name::user_code, u"A001"_s },
+        { name::user_inspector, u"信息中心:张明"_s },
+        { name::user_rights, u"TTTTTTTTTTTTTTT"_s },
+        { name::user_site_pattern, u"%"_s },
+        { name::user_version_right, u"T"_s },
+        { name::user_type_id, u"V3.2版"_s },
+        { name::ping_count, u"4"_s },
+        { name::ping_interval, u"1000"_s },
+        { name::ping_timeout, u"1000"_s },
+        { name::ping_concurrency, u"64"_s },
+        { name::ping_program, QString() },
+        { name::query_login, u"zjs3955"_s },
+    };
+    for (const auto& [key, value] : written)
+        set_setting(s, key, value);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return s.save();
 }

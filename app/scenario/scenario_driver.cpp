@@ -274,9 +274,9 @@ void scenario_driver::set_up_default_environment(const QString& settings_path)
     if (settings_path.isEmpty()) {
         settings_path_ = QDir(dir_->path()).filePath(u"vorden.ini"_s);
         settings_file s = settings_file::empty(settings_path_);
-        s.set(system_database_section, u"Dialect"_s, u"sqlite"_s);
-        s.set(system_database_section, u"Database"_s, u"vorden.db"_s);
-        s.set(system_database_section, u"Report"_s, u"report.db"_s);
+        set_setting(s, setting_name::dialect, u"sqlite"_s);
+        set_setting(s, setting_name::database, u"vorden.db"_s);
+        set_setting(s, setting_name::report, u"report.db"_s);
         (void)s.save();
         const QDir d(dir_->path());
         if (auto done = set_up_sqlite(d.filePath(u"vorden.db"_s), d.filePath(u"report.db"_s), false); !done)

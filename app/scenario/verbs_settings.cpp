@@ -21,7 +21,7 @@ void set_ping_program(scenario_driver& d, const QStringList& a)
     if (!s)
         d.fail(s.error());
     const QString program = a.at(0).isEmpty() ? QString() : QFileInfo(a.at(0)).absoluteFilePath();
-    s.value().set(network_section, u"PingProgram"_s, program);
+    set_setting(s.value(), setting_name::ping_program, program);
     if (const status saved = s->save(); !saved)
         d.fail(saved.error());
 }

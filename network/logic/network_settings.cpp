@@ -17,11 +17,6 @@ QString network_settings::default_probe()
     return gbk::left(QSysInfo::machineHostName(), probe_bytes);
 }
 
-std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key)
-{
-    return settings_file::from_text(text).find(section, key);
-}
-
 network_settings network_settings_from(const QString& ini_text, const QString& base_directory)
 {
     return network_settings_from(settings_file::from_text(ini_text), base_directory);

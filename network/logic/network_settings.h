@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace zr {
 
 class settings_file;
@@ -33,9 +31,6 @@ constexpr int probe_bytes = 64;
 
 // The name a run is labelled with: the Probe setting, else the machine's host name.
 QString probe_name(const network_settings& settings);
-
-// One value of an INI text, read as the settings file reads it (settings_file); null when absent.
-std::optional<QString> ini_value(const QString& text, const QString& section, const QString& key);
 
 // The [Network] settings. Missing, non-numeric or out-of-range numbers keep their defaults, but for HistoryDays,
 // where such a value keeps the whole history (retention_from); a relative PingProgram path that names a folder is

@@ -110,6 +110,11 @@ QString path_setting(const settings_file& s, setting_name name, const QString& f
     return s.path_value(section_of(name, section), settings_entry(name).key, fallback);
 }
 
+void set_setting(settings_file& s, setting_name name, const QString& value, const QString& section)
+{
+    s.set(section_of(name, section), settings_entry(name).key, value);
+}
+
 int whole_setting(const std::optional<QString>& text, setting_name name)
 {
     return bounded<int>(text, settings_entry(name));

@@ -107,6 +107,9 @@ QString text_setting(const settings_file& s, setting_name name, const QString& s
 // A path, relative ones taken from the settings file's folder; fallback when the key is missing.
 QString path_setting(const settings_file& s, setting_name name, const QString& fallback, const QString& section = {});
 
+// The key written into its section (or section where one is given), every other line kept.
+void set_setting(settings_file& s, setting_name name, const QString& value, const QString& section = {});
+
 // A number of a keep_default entry: a missing, unreadable or out-of-range value gives the default.
 int whole_setting(const std::optional<QString>& text, setting_name name);
 double number_setting(const std::optional<QString>& text, setting_name name);

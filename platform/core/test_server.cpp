@@ -50,7 +50,7 @@ namespace zr {
 void write_connection_section(settings_file& s, const QString& section, const connection_params& p)
 {
     using name = setting_name;
-    auto set = [&](name n, const QString& value) { s.set(section, settings_entry(n).key, value); };
+    auto set = [&](name n, const QString& value) { set_setting(s, n, value, section); };
     set(name::dialect, dialect_name(p.sql_dialect));
     set(name::report, p.report);
     set(name::user, p.user);

@@ -5,6 +5,7 @@
 #include "network/logic/ping_files.h"
 #include "network/logic/ping_grading.h"
 #include "network/logic/run_lock.h"
+#include "platform/core/settings_file.h"
 #include "platform/core/text_file.h"
 #include "tests/support/process_run.h"
 
@@ -281,7 +282,7 @@ TEST(network_settings, the_first_of_repeated_keys_in_a_section_counts)
     };
     for (const key_case& c : cases) {
         const QString section = QString::fromLatin1(c.ini).section(u'\n', 0, 0).mid(1).chopped(1);
-        EXPECT_EQ(ini_value(QString::fromLatin1(c.ini), section, QString::fromLatin1(c.key)),
+        EXPECT_EQ(settings_file::from_text(QString::fromLatin1(c.ini)).find(section, QString::fromLatin1(c.key)),
                   QString::fromLatin1(c.value))
           << c.ini;
     }
