@@ -3,11 +3,15 @@
 // of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the PostgreSQL test server's
 // environment, in a schema of their own, with the rollup the availability figures read made from them. Timed, each
 // the best of three, with the data in the cache: one site and the top site's whole subtree over the last 24 hours,
-// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s.
+// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s. Before them
+// the rollup is made as init-db makes it for a history kept without one, against the engine's own GROUP BY of the
+// same runs (goal: within 2 x); after them a run of 5,000 sites stored into it.
 // bin/availability_bench [--rows N] [--sqlite-only]
 
 #include "app/database_init.h"
 #include "bench/bench_common/bench_common.h"
+#include "host/feature_registry.h"
+#include "library/zura_riri.h"
 #include "network/logic/availability.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
@@ -32,6 +36,33 @@ const QString top_name = u"全网"_s;
 QString site_id(const QString& n)
 {
     return u"'10.1.' || (%1 / 256) || '.' || (%1 % 256)"_s.arg(n);
+}
+
+// The engine's own GROUP BY over the whole history: the runs counted per site, probe and hour by kind, with their
+// lost echoes, as the hours of the rollup count them. What the first making of the rollup is measured against; its
+// time in seconds.
+result<double> time_group_by(transaction& t)
+{
+    const dialect d = t.sql_dialect();
+    const QString hour = d == dialect::sqlite ? u"substr(run_time, 1, 13)"_s : u"date_trunc('hour', run_time)"_s;
+    const QString sql =
+      u"SELECT COUNT(*) FROM (SELECT id, id_name, probe, %1, COUNT(*) AS runs, SUM(CASE WHEN status IN ('通', '[通]') "
+      u"THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN in_maintenance <> 0 THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN "
+      u"rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt3 IS NULL THEN 1 ELSE "
+      u"0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END) AS lost FROM help_meshwork_history GROUP BY id, id_name, "
+      u"probe, %1) g"_s.arg(hour);
+    QElapsedTimer timer;
+    timer.start();
+    const auto groups = t.select_row(sql);
+    if (!groups)
+        return result<double>::failure(groups.error());
+    const double seconds = double(timer.elapsed()) / 1000;
+    std::printf("  the engine's GROUP BY of the runs per site, probe and hour: %lld groups in %.1f s\n",
+                *groups ? (*groups)->at(0).toLongLong() : 0LL,
+                seconds);
+    if (const status s = t.commit(); !s)
+        return result<double>::failure(s.error());
+    return success(seconds);
 }
 
 // The sites under the top one, then their runs, the indexes dropped while filling and made again by init-db.
@@ -69,14 +100,29 @@ status make_history(const connection_params& p, long sites)
         return s;
     if (status s = init_database(p, false); !s)
         return s;
-    // The rollup of the runs, as the first run stored after an upgrade makes it.
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
+    if (d == dialect::postgresql)
+        if (status s = run_all(t, { u"ANALYZE help_meshwork_history"_s }); !s)
+            return s;
+    const result<double> group_by = time_group_by(t);
+    if (!group_by)
+        return fail(group_by.error());
+    (void)t.disconnect();
+    // The rollup of the runs, as init-db makes it after an upgrade.
+    feature_registry features;
+    register_library(features);
     QElapsedTimer made;
     made.start();
-    if (status s = ensure_history_rollup(t); !s || !(s = t.commit()))
+    if (status s = init_database(p, false, features.upgrades, [](const QString& line) {
+            std::fprintf(stderr, "  %s\n", qPrintable(line));
+        });
+        !s)
         return s;
-    std::printf("  the rollup made from the runs in %.1f s\n", double(made.elapsed()) / 1000);
+    const double making = double(made.elapsed()) / 1000;
+    std::printf("  the rollup made by init-db in %.1f s: %.1f x the GROUP BY  (goal <= 2 x)\n", making, making / *group_by);
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
     if (d == dialect::postgresql)
         return run_all(t,
                        { u"ANALYZE help_meshwork_history"_s,
