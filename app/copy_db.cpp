@@ -90,8 +90,7 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
         const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
         if (j < 0)
             return result<table_plan>::failure(
-              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table),
-                                                                                              f.name()));
+              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table), f.name()));
         const QSqlField g = to->field(j);
         plan.columns.push_back({ g.name(), is_datetime(g), is_binary(g) });
         source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
@@ -280,8 +279,7 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
             break;
         case dialect::postgresql:
             // One statement for all of them: the tables are taken in the schema's order, each waited for in turn.
-            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s)));
-                !done)
+            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s))); !done)
                 locked = fail(done.error());
             break;
         case dialect::tsql:
@@ -323,9 +321,7 @@ status prepare_target(transaction& target, const std::vector<table_plan>& plans,
         return ok_status();
     }
     if (!replace)
-        return fail(
-          u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(
-            filled.join(u"，"_s)));
+        return fail(u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(filled.join(u"，"_s)));
     for (const table_plan& p : plans)
         if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
             return fail(done.error());

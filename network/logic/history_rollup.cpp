@@ -128,11 +128,14 @@ QString bucket_ctes(const QString& source, const QStringList& keys)
     // windows take the one order, so the runs are sorted once.
     return u", rs AS (SELECT %1, run_time, rtt1, rtt2, rtt3, rtt4, k, SUM(%3) OVER (PARTITION BY %1 ORDER BY run_time "
            u"ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island, SUM(%3) OVER (PARTITION BY %1 ORDER BY "
-           u"run_time ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS breaks FROM %2)"_s.arg(k, source, other) +
+           u"run_time ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS breaks FROM %2)"_s.arg(
+             k, source, other) +
            u", rt AS (SELECT %1, COUNT(*) AS runs, SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END) AS measured, "
-           u"SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END) AS behind, "
+           u"SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END) AS "
+           u"behind, "
            u"SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN %2 ELSE 0 END) AS "
-           u"lost, MIN(run_time) AS first_time, MAX(run_time) AS last_time, SUM(CASE WHEN k = 'd' AND island = 0 THEN 1 "
+           u"lost, MIN(run_time) AS first_time, MAX(run_time) AS last_time, SUM(CASE WHEN k = 'd' AND island = 0 THEN "
+           u"1 "
            u"ELSE 0 END) AS lead_len, MAX(CASE WHEN k = 'd' AND island = 0 THEN run_time END) AS lead_end, SUM(CASE "
            u"WHEN k = 'd' AND island = breaks THEN 1 ELSE 0 END) AS trail_len, MIN(CASE WHEN k = 'd' AND island = "
            u"breaks THEN run_time END) AS trail_start FROM rs GROUP BY %1)"_s.arg(k, lost_echoes_sql()) +
@@ -140,11 +143,14 @@ QString bucket_ctes(const QString& source, const QStringList& keys)
            u"BY %1, island)"_s.arg(k) +
            // Of the longest streaks the earliest: it has the least start and the least end alike.
            u", rm AS (SELECT %1, len, s, e, MAX(len) OVER (PARTITION BY %1) AS top FROM ri)"_s.arg(k) +
-           u", rw AS (SELECT %1, MAX(len) AS best_len, MIN(s) AS best_start, MIN(e) AS best_end FROM rm WHERE len = top "
+           u", rw AS (SELECT %1, MAX(len) AS best_len, MIN(s) AS best_start, MIN(e) AS best_end FROM rm WHERE len = "
+           u"top "
            u"GROUP BY %1)"_s.arg(k) +
-           u", rb AS (SELECT %1, t.runs, t.measured, t.reachable, t.behind, t.maint, t.lost, t.first_time, t.last_time, "
+           u", rb AS (SELECT %1, t.runs, t.measured, t.reachable, t.behind, t.maint, t.lost, t.first_time, "
+           u"t.last_time, "
            u"t.lead_len, t.lead_end, t.trail_len, t.trail_start, COALESCE(w.best_len, 0) AS best_len, w.best_start, "
-           u"w.best_end FROM rt t LEFT JOIN rw w ON %2)"_s.arg(prefixed(u"t."_s, keys), equal_keys(u"w"_s, u"t"_s, keys));
+           u"w.best_end FROM rt t LEFT JOIN rw w ON %2)"_s.arg(prefixed(u"t."_s, keys),
+                                                               equal_keys(u"w"_s, u"t"_s, keys));
 }
 
 namespace {
@@ -172,14 +178,14 @@ QStringList hour_sets(dialect d, const QString& table)
     QStringList sets;
     for (const char* c : { "runs", "measured", "reachable", "behind", "maint", "lost" })
         sets << u"%1 = %2%1 + %3%1"_s.arg(QString::fromLatin1(c), old_row, new_row);
-    sets << u"first_time = CASE WHEN %2first_time < %1first_time THEN %2first_time ELSE %1first_time END"_s.arg(
-              old_row, new_row)
+    sets << u"first_time = CASE WHEN %2first_time < %1first_time THEN %2first_time ELSE %1first_time END"_s.arg(old_row,
+                                                                                                                new_row)
          << u"last_time = CASE WHEN %2last_time > %1last_time THEN %2last_time ELSE %1last_time END"_s.arg(old_row,
-                                                                                                            new_row)
+                                                                                                           new_row)
          << u"in_order = CASE WHEN %2in_order = 1 AND %2first_time > %1last_time THEN %1in_order ELSE 0 END"_s.arg(
               old_row, new_row)
          << u"lead_len = CASE WHEN %1lead_len = %1runs AND %2 THEN %1lead_len + 1 ELSE %1lead_len END"_s.arg(old_row,
-                                                                                                              down)
+                                                                                                             down)
          << u"lead_end = CASE WHEN %1lead_len = %1runs AND %2 THEN %3last_time ELSE %1lead_end END"_s.arg(
               old_row, down, new_row)
          << u"trail_len = CASE WHEN %2 THEN %1trail_len + 1 ELSE 0 END"_s.arg(old_row, down)
@@ -199,12 +205,12 @@ QString upsert(dialect d, const QString& table, const QString& source, bool hour
     if (d == dialect::tsql)
         return u"MERGE %1 WITH (HOLDLOCK) AS o USING (%2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET %5 WHEN NOT "
                u"MATCHED THEN INSERT (%3) VALUES (%6);"_s.arg(table,
-                                                         source,
-                                                         columns,
-                                                         equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
-                                                         hours ? hour_sets(d, table).join(u", "_s)
-                                                               : u"echoes = o.echoes + n.echoes"_s,
-                                                         prefixed(u"n."_s, columns.split(u", "_s)));
+                                                              source,
+                                                              columns,
+                                                              equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
+                                                              hours ? hour_sets(d, table).join(u", "_s)
+                                                                    : u"echoes = o.echoes + n.echoes"_s,
+                                                              prefixed(u"n."_s, columns.split(u", "_s)));
     return u"INSERT INTO %1 (%2) %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
       table,
       columns,
@@ -232,12 +238,12 @@ std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& 
     const QVariant marker = d == dialect::sqlite ? QVariant(first_rowid) : QVariant(zone_free_time_text(at));
     // A site met twice in one run (two rows of one address and name) adds both at once, its streaks then read from
     // its runs: one statement may not change a row of the rollup twice.
-    const QString run_rows = u"(SELECT h.id AS id, h.id_name AS id_name, h.probe AS probe, h.run_time AS run_time, "
-                             u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s +
-                             run_kind_sql() + u" AS k FROM help_meshwork_history h%1 WHERE "_s.arg(
-                               d == dialect::sqlite ? u" NOT INDEXED"_s : QString()) +
-                             stored_run_filter(d) +
-                             u" AND h.id_name IS NOT NULL)"_s;
+    const QString run_rows =
+      u"(SELECT h.id AS id, h.id_name AS id_name, h.probe AS probe, h.run_time AS run_time, "
+      u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s +
+      run_kind_sql() +
+      u" AS k FROM help_meshwork_history h%1 WHERE "_s.arg(d == dialect::sqlite ? u" NOT INDEXED"_s : QString()) +
+      stored_run_filter(d) + u" AND h.id_name IS NOT NULL)"_s;
     const QString one_down = u"CASE WHEN COUNT(*) = 1 THEN SUM(CASE WHEN r.k = 'd' THEN 1 ELSE 0 END) ELSE 0 END"_s;
     const QString down_at = u"CASE WHEN %1 = 1 THEN MAX(r.run_time) END"_s.arg(one_down);
     const QString probe = u"CASE WHEN s.every_probe = 1 THEN '' ELSE r.probe END"_s;
@@ -247,8 +253,8 @@ std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& 
       u"r.k = 'm' THEN 1 ELSE 0 END), SUM(CASE WHEN r.k IN ('u', 'd') THEN %3 ELSE 0 END), MIN(r.run_time), "
       u"MAX(r.run_time), %4, %5, %4, %5, %4, %5, %5, CASE WHEN COUNT(*) = 1 THEN 1 ELSE 0 END FROM %6 r CROSS JOIN "
       u"(SELECT 1 AS every_probe UNION ALL SELECT 0) s WHERE s.every_probe = 1 OR r.probe IS NOT NULL GROUP BY r.id, "
-      u"r.id_name, s.every_probe, %1 ORDER BY r.id, r.id_name, s.every_probe"_s.arg(probe, t, lost_echoes_sql().replace(u"rtt"_s, u"r.rtt"_s), one_down,
-                                            down_at, run_rows);
+      u"r.id_name, s.every_probe, %1 ORDER BY r.id, r.id_name, s.every_probe"_s.arg(
+        probe, t, lost_echoes_sql().replace(u"rtt"_s, u"r.rtt"_s), one_down, down_at, run_rows);
     const auto bucket_values = [&](const QDateTime& start, const QDateTime& end) {
         return QVariantList{ zone_free_time_text(start), zone_free_time_text(end) } + run_kind_values() +
                QVariantList{ marker };
@@ -257,8 +263,8 @@ std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& 
                            four_echoes_sql(run_rows) + u" WHERE r.k IN ('u', 'd')"_s;
     const QString days = u"SELECT x.id, x.id_name, x.probe, %1, x.v, COUNT(*) FROM (%2) x WHERE x.v IS NOT NULL GROUP "
                          u"BY x.id, x.id_name, x.probe, x.v ORDER BY x.id, x.id_name, x.probe, x.v"_s.arg(t, echoes);
-    const QVariantList day_values = QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() +
-                                    QVariantList{ marker };
+    const QVariantList day_values =
+      QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() + QVariantList{ marker };
     return { { upsert(d, hour_table, hours, true), bucket_values(hour_of(at), hour_of(at).addSecs(3600)) },
              { upsert(d, day_bucket_table, hours, true), bucket_values(day_of(at), day_of(at).addDays(1)) },
              { upsert(d, day_table, days, false), day_values } };
@@ -304,7 +310,8 @@ status add_run_as_values(transaction& sqlca,
         const auto flush_hours = [&]() -> status {
             if (hour_rows.isEmpty())
                 return ok_status();
-            const auto done = sqlca.execute(upsert(d, table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
+            const auto done =
+              sqlca.execute(upsert(d, table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
             hour_rows.clear();
             hour_values.clear();
             in_statement.clear();
@@ -378,7 +385,6 @@ status add_run_to_rollup(transaction& sqlca,
         return add_run_as_values(sqlca, rows, in_maintenance, at);
     return add_stored_run(sqlca, at, first_rowid);
 }
-
 
 namespace {
 
@@ -477,7 +483,8 @@ status lock_rollup_for_store(transaction& sqlca)
 {
     if (sqlca.sql_dialect() == dialect::sqlite)
         return sqlca.lock_for_change(rollup_resource);
-    const auto locked = sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::store), { rollup_resource });
+    const auto locked =
+      sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::store), { rollup_resource });
     return locked ? ok_status() : fail(locked.error());
 }
 
@@ -487,9 +494,10 @@ namespace {
 // row of the day histogram.
 QString cut_echoes(const QString& runs)
 {
-    const QString measured = u"SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, h.rtt1 AS rtt1, "
-                             u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 FROM %1 h WHERE h.in_maintenance = 0 AND "
-                             u"h.behind_parent = 0 AND h.status IN (?, ?, ?) AND h.id_name IS NOT NULL"_s.arg(runs);
+    const QString measured =
+      u"SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, h.rtt1 AS rtt1, "
+      u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 FROM %1 h WHERE h.in_maintenance = 0 AND "
+      u"h.behind_parent = 0 AND h.status IN (?, ?, ?) AND h.id_name IS NOT NULL"_s.arg(runs);
     return u"SELECT r.id AS id, r.id_name AS id_name, r.probe AS probe, v, COUNT(*) AS c FROM (SELECT r.id AS id, "
            u"r.id_name AS id_name, r.probe AS probe, "_s +
            four_echoes_sql(u"(%1)"_s.arg(measured)) + u") r WHERE v IS NOT NULL GROUP BY r.id, r.id_name, r.probe, v"_s;
@@ -497,13 +505,17 @@ QString cut_echoes(const QString& runs)
 
 } // namespace
 
-std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff)
+std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff, bool with_rollup)
 {
     const QDateTime exact = zone_free(cutoff);
     const QString at = zone_free_time_text(exact);
     const QString hour = zone_free_time_text(hour_of(exact));
     const QString day = zone_free_time_text(day_of(exact));
     const QString t = bound_time(d);
+    if (!with_rollup)
+        return { { u"DELETE FROM help_meshwork_history WHERE run_time < %1"_s.arg(t),
+                   u"help_meshwork_history_run_time"_s,
+                   { at } } };
     const QString matches = u"%1.id = x.id AND %1.id_name = x.id_name AND %1.probe = x.probe AND %1.rtt = x.v AND "
                             u"%1.day_start = %2"_s;
     std::vector<prune_statement> steps{
@@ -528,19 +540,20 @@ std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime
         steps.push_back(
           { u"WITH gone AS (DELETE FROM help_meshwork_history WHERE run_time >= %1 AND run_time < %1 RETURNING id, "
             u"id_name, probe, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance), x AS (%2) UPDATE %3 SET "
-            u"echoes = %3.echoes - x.c FROM x WHERE %4"_s.arg(t, cut_echoes(u"gone"_s), day_table, matches.arg(day_table, t)),
+            u"echoes = %3.echoes - x.c FROM x WHERE %4"_s.arg(
+              t, cut_echoes(u"gone"_s), day_table, matches.arg(day_table, t)),
             u"help_meshwork_history_run_time"_s,
             QVariantList{ day, at } + kinds + QVariantList{ day } });
     } else {
         // One prune at a time: the runs read here are the ones the delete below takes.
         const QString cut = u"(SELECT * FROM help_meshwork_history WHERE run_time >= %1 AND run_time < %1)"_s.arg(t);
-        const QString subtract =
-          d == dialect::tsql
-            ? u"UPDATE d SET echoes = d.echoes - x.c FROM %1 d JOIN (%2) x ON %3"_s.arg(
-                day_table, cut_echoes(cut), matches.arg(u"d"_s, t))
-            : u"UPDATE %1 SET echoes = echoes - x.c FROM (%2) x WHERE %3"_s.arg(
-                day_table, cut_echoes(cut), matches.arg(day_table, t));
-        steps.push_back({ subtract, u"help_meshwork_history_run_time"_s, QVariantList{ day, at } + kinds + QVariantList{ day } });
+        const QString subtract = d == dialect::tsql
+                                   ? u"UPDATE d SET echoes = d.echoes - x.c FROM %1 d JOIN (%2) x ON %3"_s.arg(
+                                       day_table, cut_echoes(cut), matches.arg(u"d"_s, t))
+                                   : u"UPDATE %1 SET echoes = echoes - x.c FROM (%2) x WHERE %3"_s.arg(
+                                       day_table, cut_echoes(cut), matches.arg(day_table, t));
+        steps.push_back(
+          { subtract, u"help_meshwork_history_run_time"_s, QVariantList{ day, at } + kinds + QVariantList{ day } });
         steps.push_back({ u"DELETE FROM help_meshwork_history WHERE run_time < %1"_s.arg(t),
                           u"help_meshwork_history_run_time"_s,
                           { at } });
@@ -551,7 +564,7 @@ std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime
     return steps;
 }
 
-status prune_history(transaction& sqlca, const QDateTime& cutoff)
+status prune_history(transaction& sqlca, const QDateTime& cutoff, bool with_rollup)
 {
     const dialect d = sqlca.sql_dialect();
     if (d != dialect::sqlite) {
@@ -561,7 +574,7 @@ status prune_history(transaction& sqlca, const QDateTime& cutoff)
         if (!*granted || (*granted)->at(0).toLongLong() == 0)
             return ok_status();
     }
-    for (const prune_statement& step : history_prune_statements(d, cutoff))
+    for (const prune_statement& step : history_prune_statements(d, cutoff, with_rollup))
         if (const auto done = sqlca.execute(step.sql, step.values); !done)
             return fail(done.error());
     return ok_status();

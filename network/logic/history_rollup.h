@@ -101,14 +101,15 @@ enum class rollup_lock { store, make, prune };
 QString rollup_lock_statement(dialect d, rollup_lock kind);
 status lock_rollup_for_store(transaction& sqlca);
 
-// Makes the rollup from the history and records it made, a day's runs or more at a time (at least `part_rows`
-// rows), each part in a transaction of its own that holds the rollup's lock alone, so that the runs stored
-// meanwhile wait no longer than one part: those before the parts made go into the rollup as they are stored, the
-// later ones are read by the parts still to come. progress gets the per cent of the history done after each part.
-// Commits on sqlca.
+// Makes the rollup from the history and records it made, a part at a time: at least `part_rows` runs (0: the
+// dialect's own, 400,000 on SQLite, 200,000 elsewhere), to the end of a day. A part, or four side by side on
+// PostgreSQL (each on a connection of its own), is made in a transaction that holds the rollup's lock alone, so that
+// the runs stored meanwhile wait no longer than that: those before the parts made go into the rollup as they are
+// stored, the later ones are read by the parts still to come. progress gets the per cent of the history done after
+// each step. Commits on sqlca.
 status make_history_rollup(transaction& sqlca,
                            const std::function<void(int per_cent)>& progress,
-                           long long part_rows = 200000);
+                           long long part_rows = 0);
 
 // The same at once, in the open transaction, without a lock: for a caller that holds the database alone.
 status rebuild_history_rollup(transaction& sqlca);
@@ -121,10 +122,12 @@ struct prune_statement
     QString index;
     QVariantList values;
 };
-std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff);
+// Without the rollup (with_rollup false: nothing of it is made, not even a part) only the runs go: a database kept
+// before the rollup was may not have its tables yet.
+std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff, bool with_rollup = true);
 // Takes from the rollup exactly what it deletes from the history: on PostgreSQL the delete of the cut day's runs
 // hands them to the subtraction itself, and on every dialect one prune runs at a time (SQLite's write lock, the
 // prune's lock elsewhere). A prune that finds another one under way leaves the old runs to it, or to the next run.
-status prune_history(transaction& sqlca, const QDateTime& cutoff);
+status prune_history(transaction& sqlca, const QDateTime& cutoff, bool with_rollup = true);
 
 } // namespace zr

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -166,7 +168,8 @@ public:
             lost += e ? 0 : 1;
         const long long hour = t - t % hour_seconds, day = t - t % day_seconds;
         const auto take = [&](scope& c) {
-            for (const auto& [b, start, into] : { std::tuple(&c.hour, hour, &hours_), std::tuple(&c.day, day, &days_) }) {
+            for (const auto& [b, start, into] :
+                 { std::tuple(&c.hour, hour, &hours_), std::tuple(&c.day, day, &days_) }) {
                 if (b->start != start) {
                     if (b->start != no_time)
                         into->push_back({ &s.id, &s.id_name, c.every_probe, c.probe, *b });
@@ -297,7 +300,10 @@ class rollup_writer
 {
 public:
     rollup_writer(transaction& sqlca, const QString& table, const QString& columns, std::vector<bool> time_columns)
-        : sqlca_(sqlca), table_(table), columns_(columns), times_(std::move(time_columns))
+      : sqlca_(sqlca)
+      , table_(table)
+      , columns_(columns)
+      , times_(std::move(time_columns))
     {
     }
 
@@ -390,13 +396,14 @@ raw_cell time_cell(long long t, std::array<char, 19>& at)
 
 status write_buckets(transaction& sqlca, const QString& table, const std::vector<bucket_row>& rows, long long span)
 {
-    rollup_writer out(sqlca,
-                      table,
-                      u"id, id_name, every_probe, probe, span_start, span_end, runs, measured, reachable, behind, maint, "
-                      u"lost, first_time, last_time, lead_len, lead_end, trail_len, trail_start, best_len, best_start, "
-                      u"best_end, in_order"_s,
-                      { false, false, false, false, true,  true,  false, false, false, false, false,
-                        false, true,  true,  false, true,  false, true,  false, true,  true,  false });
+    rollup_writer out(
+      sqlca,
+      table,
+      u"id, id_name, every_probe, probe, span_start, span_end, runs, measured, reachable, behind, maint, "
+      u"lost, first_time, last_time, lead_len, lead_end, trail_len, trail_start, best_len, best_start, "
+      u"best_end, in_order"_s,
+      { false, false, false, false, true, true,  false, false, false, false, false,
+        false, true,  true,  false, true, false, true,  false, true,  true,  false });
     if (const status s = out.open(); !s)
         return s;
     std::vector<raw_cell> cells;
@@ -442,8 +449,8 @@ status write_echoes(transaction& sqlca, const std::vector<echo_row>& rows)
     std::vector<raw_cell> cells;
     std::array<char, 19> day{};
     for (const echo_row& r : rows) {
-        cells = { text_cell(*r.id),        text_cell(*r.id_name),     text_cell(*r.probe),
-                  time_cell(r.day, day), integer_cell(r.rtt), integer_cell(r.echoes) };
+        cells = { text_cell(*r.id),      text_cell(*r.id_name), text_cell(*r.probe),
+                  time_cell(r.day, day), integer_cell(r.rtt),   integer_cell(r.echoes) };
         if (const status s = out.add(cells); !s)
             return s;
     }
@@ -530,7 +537,8 @@ result<long long> sum_up_part(transaction& sqlca, const part& p, part_rollup& ou
                 echoes[e] = integer_of(c[4 + e]);
         const std::optional<std::string_view> probe =
           null_cell(c[2]) ? std::nullopt : std::optional(bytes_of(c[2], keep[2]));
-        out.add_run(bytes_of(c[0], keep[0]), bytes_of(c[1], keep[1]), probe, seconds_of(bytes_of(c[3], keep[4])), kind, echoes);
+        out.add_run(
+          bytes_of(c[0], keep[0]), bytes_of(c[1], keep[1]), probe, seconds_of(bytes_of(c[3], keep[4])), kind, echoes);
     };
     // PostgreSQL hands the runs over a chunk at a time through a cursor of the open transaction.
     if (auto whole = sqlca.read_cursor_cells(sql, binds, 20000, 11, row)) {
@@ -576,9 +584,10 @@ status record_state(transaction& sqlca, bool made, const std::optional<QString>&
 {
     if (const auto done = sqlca.execute(u"DELETE FROM help_meshwork_rollup_state"_s); !done)
         return fail(done.error());
-    const auto done = sqlca.execute(
-      u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(bound_time(sqlca.sql_dialect())),
-      { made ? 1 : 0, made_before ? QVariant(*made_before) : QVariant(QMetaType(QMetaType::QString)) });
+    const auto done =
+      sqlca.execute(u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(
+                      bound_time(sqlca.sql_dialect())),
+                    { made ? 1 : 0, made_before ? QVariant(*made_before) : QVariant(QMetaType(QMetaType::QString)) });
     return done ? ok_status() : fail(done.error());
 }
 
@@ -598,7 +607,8 @@ result<std::optional<QString>> part_end(transaction& sqlca, const std::optional<
         ? u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time OFFSET %3 ROWS FETCH NEXT 1 ROWS ONLY"_s
             .arg(time, condition)
             .arg(rows)
-        : u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s.arg(time, condition)
+        : u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s
+            .arg(time, condition)
             .arg(rows);
     std::optional<QString> end;
     const auto read = sqlca.read_typed_cells(sql, binds, 1, [&](const raw_cell* c) {
@@ -626,7 +636,8 @@ status lock_for_making(transaction& sqlca)
 {
     if (sqlca.sql_dialect() == dialect::sqlite)
         return sqlca.lock_for_change(rollup_resource);
-    const auto locked = sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::make), { rollup_resource });
+    const auto locked =
+      sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::make), { rollup_resource });
     return locked ? ok_status() : fail(locked.error());
 }
 
@@ -640,12 +651,62 @@ status rebuild_history_rollup(transaction& sqlca)
     return record_state(sqlca, true, std::nullopt);
 }
 
+namespace {
+
+// How many parts are made side by side, each on a connection of its own: PostgreSQL gives each connection a
+// process of its own, and writing the rollup's rows is most of the work. SQLite writes through one connection at a
+// time; Transact-SQL over ODBC keeps to one as well.
+size_t parts_side_by_side(dialect d)
+{
+    return d == dialect::postgresql ? 4 : 1;
+}
+
+// Makes the parts side by side, each in a transaction of its own that commits when it is made; the runs read, or
+// the first failure.
+result<long long> make_parts_beside(const connection_params& params, const std::vector<part>& parts)
+{
+    std::vector<std::optional<result<long long>>> outcomes(parts.size());
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < parts.size(); ++i)
+        workers.emplace_back([&, i] {
+            transaction t;
+            t.params = params;
+            if (t.connect() != 0) {
+                outcomes[i] = result<long long>::failure(t.sqlerrtext);
+                return;
+            }
+            result<long long> made = make_part(t, parts[i]);
+            if (made) {
+                if (const status committed = t.commit(); !committed)
+                    made = result<long long>::failure(committed.error());
+            } else {
+                (void)t.rollback();
+            }
+            (void)t.disconnect();
+            outcomes[i] = std::move(made);
+        });
+    for (std::thread& w : workers)
+        w.join();
+    long long runs = 0;
+    for (const std::optional<result<long long>>& o : outcomes) {
+        if (!*o)
+            return *o;
+        runs += **o;
+    }
+    return success(runs);
+}
+
+} // namespace
+
 status make_history_rollup(transaction& sqlca, const std::function<void(int)>& progress, long long part_rows)
 {
     const auto failed = [&](const QString& text) {
         (void)sqlca.rollback();
         return fail(text);
     };
+    const dialect d = sqlca.sql_dialect();
+    if (part_rows <= 0)
+        part_rows = d == dialect::sqlite ? 400000 : 200000;
     const result<long long> total = history_rows(sqlca);
     if (!total)
         return failed(total.error());
@@ -654,25 +715,37 @@ status make_history_rollup(transaction& sqlca, const std::function<void(int)>& p
     long long done = 0;
     std::optional<QString> from;
     for (;;) {
+        // A batch of parts under the lock: no store and no prune comes between them and the record of them.
         if (const status locked = lock_for_making(sqlca); !locked)
             return failed(locked.error());
-        const result<std::optional<QString>> to = part_end(sqlca, from, part_rows);
-        if (!to)
-            return failed(to.error());
-        const result<long long> runs = make_part(sqlca, { from, *to });
+        std::vector<part> parts;
+        std::optional<QString> to = from;
+        do {
+            const result<std::optional<QString>> end = part_end(sqlca, to, part_rows);
+            if (!end)
+                return failed(end.error());
+            parts.push_back({ to, *end });
+            to = *end;
+        } while (to && parts.size() < parts_side_by_side(d));
+        const result<long long> runs =
+          parts.size() == 1 ? make_part(sqlca, parts.front()) : make_parts_beside(sqlca.params, parts);
         if (!runs)
             return failed(runs.error());
-        // From the first part on, the runs stored go into the rollup only before the end of the parts made.
-        if (const status recorded = record_state(sqlca, !*to, *to); !recorded)
+        // From the first batch on, the runs stored go into the rollup only before the end of the parts made.
+        if (const status recorded = record_state(sqlca, !to, to); !recorded)
             return failed(recorded.error());
         if (const status committed = sqlca.commit(); !committed)
             return failed(committed.error());
+        // A store waiting for SQLite's write lock looks again every 100 ms, and the next part would take the lock
+        // before it: it is given the time to come in. PostgreSQL's lock goes to the one that waited first.
+        if (d == dialect::sqlite && to)
+            std::this_thread::sleep_for(std::chrono::milliseconds(110));
         done += *runs;
         if (progress)
-            progress(!*to || *total == 0 ? 100 : int(std::min<long long>(99, done * 100 / *total)));
-        if (!*to)
+            progress(!to || *total == 0 ? 100 : int(std::min<long long>(99, done * 100 / *total)));
+        if (!to)
             return ok_status();
-        from = *to;
+        from = to;
     }
 }
 

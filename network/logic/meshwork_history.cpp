@@ -73,7 +73,9 @@ status store_history(transaction& sqlca,
     // Calendar days on the server's clock, in no zone: a cut in a local clock's gap is still the time it names.
     if (history_days)
         if (const status pruned =
-              prune_history(sqlca, QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days));
+              prune_history(sqlca,
+                            QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days),
+                            rollup->made || rollup->made_before);
             !pruned)
             return failed(pruned.error());
     std::vector<maintenance_site> sites;
