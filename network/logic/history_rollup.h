@@ -18,7 +18,8 @@ namespace zr {
 // network costs about what an hour of it does: help_meshwork_hour keeps per site, hour and probe (and for every probe
 // together) the runs counted by kind and the streaks of "不通" runs at the hour's start, at its end and inside it;
 // help_meshwork_day_rtt the round trips per site and day as a histogram. Both are kept in the transaction that
-// stores the runs, and both are dropped with the runs by the prune.
+// stores the runs, and both are dropped with the runs by the prune; help_meshwork_rollup_state records whether they
+// are made, which init-db does for a history kept without them.
 
 // The kind of a stored run, as the figures count it: in maintenance before behind its parent; the runs of neither
 // are reachable ("通", "[通]"), unreachable ("不通") or untested.
@@ -114,8 +115,8 @@ status make_history_rollup(transaction& sqlca,
 // The same at once, in the open transaction, without a lock: for a caller that holds the database alone.
 status rebuild_history_rollup(transaction& sqlca);
 
-// The prune of the history and of its rollup: everything before `cutoff`, whose day's start is `day`; each statement
-// with the index that serves it and its values (the cutoff, the day, the hour, the run kinds) in order.
+// The prune of the history and of its rollup: everything before `cutoff`. Each statement with the index that serves
+// it and its values in order.
 struct prune_statement
 {
     QString sql;

@@ -119,16 +119,15 @@ status store_history(transaction& sqlca,
             first_rowid = (*last)->at(0).toLongLong() - (long long)(placeholders.size()) + 1;
         }
     }
-    if (rollup->holds(wall_clock)) {
+    if (rollup->holds(wall_clock))
         if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock, first_rowid); !summed)
             return failed(summed.error());
-    } else {
-        say_rollup_not_made();
-    }
     if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
         return failed(ended.error());
     if (const status committed = sqlca.commit(); !committed)
         return failed(committed.error());
+    if (!rollup->holds(wall_clock))
+        say_rollup_not_made();
     if (marks)
         *marks = *in_maintenance;
     return ok_status();
