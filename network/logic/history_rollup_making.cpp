@@ -478,14 +478,38 @@ QString part_condition(dialect d, const QString& column, const part& p, typed_bi
     return sql;
 }
 
-// The part's runs, oldest first, each run's time as text of one form.
+// A run's time as text of one form, whatever the dialect keeps.
+QString run_time_text(dialect d)
+{
+    return d == dialect::postgresql ? u"to_char(run_time, 'YYYY-MM-DD HH24:MI:SS')"_s
+           : d == dialect::tsql     ? u"CONVERT(varchar(19), run_time, 120)"_s
+                                    : u"run_time"_s;
+}
+
+// The part's runs, oldest first.
 QString part_runs_statement(dialect d, const QString& condition)
 {
-    const QString time = d == dialect::postgresql ? u"to_char(run_time, 'YYYY-MM-DD HH24:MI:SS')"_s
-                         : d == dialect::tsql     ? u"CONVERT(varchar(19), run_time, 120)"_s
-                                                  : u"run_time"_s;
     return u"SELECT id, id_name, probe, %1, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance FROM "
-           u"help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time"_s.arg(time, condition);
+           u"help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time"_s.arg(run_time_text(d), condition);
+}
+
+// The time of the run `rows` runs after the first one the condition leaves.
+QString later_run_statement(dialect d, const QString& condition, long long rows)
+{
+    if (d == dialect::tsql)
+        return u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time OFFSET %3 ROWS FETCH NEXT 1 "
+               u"ROWS ONLY"_s.arg(run_time_text(d), condition)
+                 .arg(rows);
+    return u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s
+      .arg(run_time_text(d), condition)
+      .arg(rows);
+}
+
+// The record of the rollup, written anew: made, and the time before which the parts made hold the runs.
+QStringList state_statements(dialect d)
+{
+    return { u"DELETE FROM help_meshwork_rollup_state"_s,
+             u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(bound_time(d)) };
 }
 
 std::string_view bytes_of(const raw_cell& c, QByteArray& keep)
@@ -582,11 +606,11 @@ result<long long> make_part(transaction& sqlca, const part& p)
 
 status record_state(transaction& sqlca, bool made, const std::optional<QString>& made_before)
 {
-    if (const auto done = sqlca.execute(u"DELETE FROM help_meshwork_rollup_state"_s); !done)
+    const QStringList statements = state_statements(sqlca.sql_dialect());
+    if (const auto done = sqlca.execute(statements.at(0)); !done)
         return fail(done.error());
     const auto done =
-      sqlca.execute(u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(
-                      bound_time(sqlca.sql_dialect())),
+      sqlca.execute(statements.at(1),
                     { made ? 1 : 0, made_before ? QVariant(*made_before) : QVariant(QMetaType(QMetaType::QString)) });
     return done ? ok_status() : fail(done.error());
 }
@@ -599,17 +623,7 @@ result<std::optional<QString>> part_end(transaction& sqlca, const std::optional<
     const dialect d = sqlca.sql_dialect();
     typed_binds binds;
     const QString condition = part_condition(d, u"run_time"_s, { from, std::nullopt }, binds);
-    const QString time = d == dialect::postgresql ? u"to_char(run_time, 'YYYY-MM-DD HH24:MI:SS')"_s
-                         : d == dialect::tsql     ? u"CONVERT(varchar(19), run_time, 120)"_s
-                                                  : u"run_time"_s;
-    const QString sql =
-      d == dialect::tsql
-        ? u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time OFFSET %3 ROWS FETCH NEXT 1 ROWS ONLY"_s
-            .arg(time, condition)
-            .arg(rows)
-        : u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s
-            .arg(time, condition)
-            .arg(rows);
+    const QString sql = later_run_statement(d, condition, rows);
     std::optional<QString> end;
     const auto read = sqlca.read_typed_cells(sql, binds, 1, [&](const raw_cell* c) {
         QByteArray keep;
