@@ -92,8 +92,7 @@ result<table_plan> plan_table(transaction& source, transaction& target, const sy
         const int j = to->indexOf(f.name()); // QSqlRecord matches names without case
         if (j < 0)
             return result<table_plan>::failure(
-              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table),
-                                                                                              f.name()));
+              u"目标数据库的表 %1 没有列 %2：请先在它上面运行 vorden init-db"_s.arg(shown_name(table), f.name()));
         const QSqlField g = to->field(j);
         plan.columns.push_back({ g.name(), is_datetime(g), is_binary(g) });
         source_columns << read_expression(source.sql_dialect(), f.name(), is_datetime(f));
@@ -282,8 +281,7 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
             break;
         case dialect::postgresql:
             // One statement for all of them: the tables are taken in the schema's order, each waited for in turn.
-            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s)));
-                !done)
+            if (auto done = target.execute(u"lock table %1 in access exclusive mode"_s.arg(names.join(u", "_s))); !done)
                 locked = fail(done.error());
             break;
         case dialect::tsql:
@@ -303,23 +301,29 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
     return fail(u"没能锁住目标数据库的表：%1；什么也没有复制"_s.arg(locked.error()));
 }
 
-// Refuses a target with rows, or empties it when asked to replace them.
+// Refuses a target with rows, or empties it when asked to replace them. The rows a schema script put in are the
+// script's: the source's take their place.
 status prepare_target(transaction& target, const std::vector<table_plan>& plans, bool replace)
 {
     QStringList filled;
     for (const table_plan& p : plans) {
+        if (p.table.filled_by_script)
+            continue;
         const auto row = target.select_row(u"select count(*) from "_s + p.target_name);
         if (!row)
             return fail(row.error());
         if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
             filled << u"%1（%2 行）"_s.arg(shown_name(p.table)).arg(n);
     }
-    if (filled.isEmpty())
+    if (filled.isEmpty()) {
+        for (const table_plan& p : plans)
+            if (p.table.filled_by_script)
+                if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
+                    return fail(done.error());
         return ok_status();
+    }
     if (!replace)
-        return fail(
-          u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(
-            filled.join(u"，"_s)));
+        return fail(u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(filled.join(u"，"_s)));
     for (const table_plan& p : plans)
         if (auto done = target.execute(u"delete from "_s + p.target_name); !done)
             return fail(done.error());

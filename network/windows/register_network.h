@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/database_upgrades.h"
 #include "host/host_commands.h"
 #include "host/scenario_verbs.h"
 
@@ -7,7 +8,8 @@ namespace zr {
 
 struct feature_registry;
 
-// Adds the network monitor and a site's history, the monitor's scenario verbs, and `vorden ping` and `vorden monitor`.
+// Adds the network monitor and a site's history, the monitor's scenario verbs, its commands and init-db's making of
+// the availability rollup.
 void register_network(feature_registry& features);
 
 // What it adds, each beside the code it drives.
@@ -15,5 +17,6 @@ host_command ping_command();
 host_command monitor_command();
 host_command availability_command();
 host_command maintenance_command();
+database_upgrade history_rollup_upgrade();
 
 } // namespace zr

@@ -1,8 +1,8 @@
 // The availability figures of a site and of its subtree over a history written here, worked out by hand beside
 // it, on a SQLite file and on the PostgreSQL test server.
 #include "network/logic/availability.h"
-#include "network/logic/history_rollup.h"
 #include "network/logic/d_help_mashwork.h"
+#include "network/logic/history_rollup.h"
 #include "platform/core/sql_dialect.h"
 #include "tests/support/test_databases.h"
 
@@ -92,7 +92,9 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 12); // the sites, the runs, their maintenance and rollup, with indexes
+        // the sites, the runs, their maintenance and rollup with its record, with indexes (and on PostgreSQL the lock
+        // the record's first row is written under)
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 14 : 15);
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -129,13 +131,13 @@ protected:
         return read_both_ways(q, per_site);
     }
 
-    // The figures from the rollup, checked against those read from the runs alone: with its hours gone, the rollup
-    // is not ready and the runs are read one by one (the change is rolled back).
+    // The figures from the rollup, checked against those read from the runs alone: without its record the rollup
+    // is not made and the runs are read one by one (the change is rolled back).
     availability_report read_both_ways(const availability_query& q, bool per_site)
     {
         const result<availability_report> rolled = read_availability(t, q, per_site);
         EXPECT_TRUE(rolled) << (rolled ? "" : rolled.error().toStdString());
-        EXPECT_TRUE(t.execute(u"DELETE FROM help_meshwork_hour"_s));
+        EXPECT_TRUE(t.execute(u"DELETE FROM help_meshwork_rollup_state"_s));
         const result<availability_report> runs = read_availability(t, q, per_site);
         EXPECT_TRUE(runs) << (runs ? "" : runs.error().toStdString());
         EXPECT_TRUE(t.rollback());
@@ -321,7 +323,9 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
     for (const bool subtree : { false, true })
         for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
             statements.push_back(availability_statement(
-              GetParam(), { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe }, subtree));
+              GetParam(),
+              { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe },
+              subtree));
     for (const bound_sql& st : stored_run_rollup_statements(GetParam(), at("2026-01-01 10:30:00"), 7))
         statements.push_back(st);
     static const QRegularExpression whole(uR"(\bSCAN (h|b|d)\b|_start \()"_s);
@@ -341,7 +345,8 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
 // other run and ends in the next day. Of two as long, the earlier.
 TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
 {
-    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
+    for (const char* table :
+         { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
         ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
     const run_row outage[] = {
         { "10.0.0.2", "城区", "2026-01-01 21:30:00 通 5 5 5 5 0 0 a" },
@@ -362,12 +367,12 @@ TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
         ASSERT_TRUE(store(r)) << r.line;
     ASSERT_TRUE(rebuild_history_rollup(t));
     ASSERT_TRUE(t.commit());
-    const availability_report r = read_both_ways(
-      { u"城区"_s, false, at("2026-01-01 21:00:00"), at("2026-01-02 01:00:00"), std::nullopt }, false);
+    const availability_report r =
+      read_both_ways({ u"城区"_s, false, at("2026-01-01 21:00:00"), at("2026-01-02 01:00:00"), std::nullopt }, false);
     expect_figures(
       r.total, { 7, 7, 2, 0, 0, 20, 6, 7, "城区", 4, "2026-01-01 21:50:00", "2026-01-02 00:20:00" }, "the outage");
-    const availability_report two = read_both_ways(
-      { u"郊区"_s, false, at("2026-01-01 03:00:00"), at("2026-01-01 04:00:00"), std::nullopt }, false);
+    const availability_report two =
+      read_both_ways({ u"郊区"_s, false, at("2026-01-01 03:00:00"), at("2026-01-01 04:00:00"), std::nullopt }, false);
     expect_figures(
       two.total, { 5, 5, 1, 0, 0, 16, 3, 3, "郊区", 2, "2026-01-01 03:05:00", "2026-01-01 03:10:00" }, "two as long");
 }
@@ -377,7 +382,8 @@ TEST_P(availability, an_outage_across_hours_and_a_day_is_one)
 // the rollup made again from the runs.
 TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_over_any_period)
 {
-    for (const char* table : { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
+    for (const char* table :
+         { "help_meshwork_history", "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
         ASSERT_TRUE(t.execute(u"DELETE FROM "_s + QString::fromUtf8(table)));
     struct made_run
     {
@@ -398,13 +404,15 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
             made_run m;
             m.row.id = QString::fromUtf8(s.id);
             m.row.id_name = QString::fromUtf8(s.name);
-            m.row.grade.status = is_down ? (chance(20) ? untested : down) : chance(7) ? partly : chance(20) ? untested : up;
+            m.row.grade.status = is_down      ? (chance(20) ? untested : down)
+                                 : chance(7)  ? partly
+                                 : chance(20) ? untested
+                                              : up;
             if (m.row.grade.status != untested)
                 for (int e = 0; e < 4; ++e)
-                    m.row.round_trips.push_back(
-                      m.row.grade.status == down || (m.row.grade.status == partly && e % 2)
-                        ? std::nullopt
-                        : std::optional<long long>(1 + random() % 30));
+                    m.row.round_trips.push_back(m.row.grade.status == down || (m.row.grade.status == partly && e % 2)
+                                                  ? std::nullopt
+                                                  : std::optional<long long>(1 + random() % 30));
             m.row.behind_parent = is_down && chance(5);
             m.maintenance = chance(13);
             m.row.probe = chance(3) ? QString() : chance(2) ? u"a"_s : u"b"_s;
@@ -447,7 +455,8 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
     };
     const auto read_all = [&] {
         for (const auto& p : periods)
-            for (const auto& [site, subtree] : { std::pair("城区", true), std::pair("东城", false), std::pair("总局", true) })
+            for (const auto& [site, subtree] :
+                 { std::pair("城区", true), std::pair("东城", false), std::pair("总局", true) })
                 for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
                     read_both_ways({ QString::fromUtf8(site), subtree, at(p[0]), at(p[1]), probe }, subtree);
     };
@@ -456,7 +465,7 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
     ASSERT_TRUE(pruned) << pruned.error().toStdString();
     ASSERT_TRUE(t.commit());
     read_all();
-    // Made again from the runs that are left, as the first run stored after an upgrade makes it.
+    // Made again from the runs that are left, as init-db makes it after an upgrade.
     const status remade = rebuild_history_rollup(t);
     ASSERT_TRUE(remade) << remade.error().toStdString();
     ASSERT_TRUE(t.commit());
