@@ -279,19 +279,27 @@ status lock_target(transaction& target, const std::vector<table_plan>& plans)
     return fail(u"没能锁住目标数据库的表：%1；什么也没有复制"_s.arg(locked.error()));
 }
 
-// Refuses a target with rows, or empties it when asked to replace them.
+// Refuses a target with rows, or empties it when asked to replace them. The rows a schema script put in are the
+// script's: the source's take their place.
 status prepare_target(transaction& target, const std::vector<table_plan>& plans, bool replace)
 {
     QStringList filled;
     for (const table_plan& p : plans) {
+        if (p.table.filled_by_script)
+            continue;
         const auto row = select_row(target, app_sql::count_rows(target.sql_dialect(), p.target_name));
         if (!row)
             return fail(row.error());
         if (const long long n = row.value() ? row.value()->at(0).toLongLong() : 0; n > 0)
             filled << u"%1（%2 行）"_s.arg(shown_name(p.table)).arg(n);
     }
-    if (filled.isEmpty())
+    if (filled.isEmpty()) {
+        for (const table_plan& p : plans)
+            if (p.table.filled_by_script)
+                if (auto done = execute(target, app_sql::delete_rows(target.sql_dialect(), p.target_name)); !done)
+                    return fail(done.error());
         return ok_status();
+    }
     if (!replace)
         return fail(u"目标数据库不空：%1；什么也没有复制（用 --replace 替换其中的行）"_s.arg(filled.join(u"，"_s)));
     for (const table_plan& p : plans)

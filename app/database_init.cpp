@@ -148,4 +148,23 @@ status init_database(const connection_params& p, bool demo)
     return set_up_sqlite(p.database, p.report, demo);
 }
 
+status init_database(const connection_params& p,
+                     bool demo,
+                     const database_upgrade_registry& upgrades,
+                     const std::function<void(const QString& line)>& say)
+{
+    if (const status made = init_database(p, demo); !made)
+        return made;
+    transaction t;
+    t.params = p;
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
+    for (const database_upgrade& u : upgrades.all())
+        if (const status done = u.run(t, say); !done) {
+            (void)t.rollback();
+            return fail(u"%1：%2"_s.arg(u.name, done.error()));
+        }
+    return t.disconnect();
+}
+
 } // namespace zr

@@ -29,11 +29,24 @@ QStringList tables_created_by(const QString& script_text)
     return names;
 }
 
+QStringList tables_filled_by(const QString& script_text)
+{
+    static const QRegularExpression insert(uR"(^\s*INSERT\s+INTO\s+(?:\w+\.)*(\w+)\b)"_s,
+                                           QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto it = insert.globalMatch(script_text); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
 std::vector<system_table> system_tables()
 {
     std::vector<system_table> tables;
-    for (const QString& name : tables_created_by(carried_script(u"sqlite/schema.sql"_s)))
-        tables.push_back({ name, false });
+    const QString schema = carried_script(u"sqlite/schema.sql"_s);
+    const QStringList filled = tables_filled_by(schema);
+    for (const QString& name : tables_created_by(schema))
+        tables.push_back({ name, false, filled.contains(name) });
     for (const QString& name : tables_created_by(carried_script(u"sqlite/report.sql"_s)))
         tables.push_back({ name, true });
     return tables;

@@ -15,14 +15,18 @@ struct system_table
 {
     QString name;
     bool in_report = false;
+    // The schema script puts its first rows in itself (a record of the state of other tables): they are the
+    // script's, not the users'.
+    bool filled_by_script = false;
 };
 
 // Every table of the system, in the order the schema creates them. The list is read from the SQLite schema scripts
 // the application carries, so a table added to the schema is known here without further lists.
 std::vector<system_table> system_tables();
 
-// The tables a schema script creates, in order.
+// The tables a schema script creates, in order, and those it inserts rows into.
 QStringList tables_created_by(const QString& script_text);
+QStringList tables_filled_by(const QString& script_text);
 
 // The table's name as statements on connection t address it.
 QString qualified_name(const transaction& t, const system_table& table);

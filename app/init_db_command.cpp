@@ -39,7 +39,7 @@ int failed(const QString& text)
 
 } // namespace
 
-int run_init_db_command(const QString& settings_path, bool demo)
+int run_init_db_command(const QString& settings_path, bool demo, const database_upgrade_registry& upgrades)
 {
     // A link is never replaced by a file: one that leads nowhere was refused before this (check_settings_file).
     if (!QFileInfo::exists(settings_path) && !QFileInfo(settings_path).isSymLink())
@@ -49,7 +49,7 @@ int run_init_db_command(const QString& settings_path, bool demo)
     if (!s)
         return failed(s.error());
     const connection_params p = connection_params_from(s.value(), u"TThisdata"_s);
-    if (auto done = init_database(p, demo); !done)
+    if (auto done = init_database(p, demo, upgrades, [](const QString& line) { print_command_message(line); }); !done)
         return failed(done.error());
     std::printf("vorden: %s\n", u"数据库已就绪：%1"_s.arg(database_shown(p)).toUtf8().constData());
     return 0;

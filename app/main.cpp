@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         return c.command ? c.command->refused_exit : 1;
     switch (c.what) {
         case mode::init_db:
-            return zr::run_init_db_command(c.settings_path, c.demo);
+            return zr::run_init_db_command(c.settings_path, c.demo, features.upgrades);
         case mode::copy_db:
             return zr::run_copy_db_command(c.settings_path, c.copy_from, c.replace);
         case mode::host_command:

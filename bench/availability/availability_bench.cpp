@@ -3,11 +3,17 @@
 // of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the PostgreSQL test server's
 // environment, in a schema of their own, with the rollup the availability figures read made from them. Timed, each
 // the best of three, with the data in the cache: one site and the top site's whole subtree over the last 24 hours,
-// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s.
-// bin/availability_bench [--rows N] [--sqlite-only]
+// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s. Before them
+// the rollup is made as init-db makes it for a history kept without one, against the engine's own GROUP BY of the
+// same runs (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP BY alone and
+// written into tables of the rollup's shape (minutes at 10 M rows); after them a run of 5,000 sites stored into it.
+// bin/availability_bench [--rows N] [--sqlite-only] [--written]
 
 #include "app/database_init.h"
+#include "app/database_setup.h"
 #include "bench/bench_common/bench_common.h"
+#include "host/feature_registry.h"
+#include "library/zura_riri.h"
 #include "network/logic/availability.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
@@ -34,8 +40,106 @@ QString site_id(const QString& n)
     return u"'10.1.' || (%1 / 256) || '.' || (%1 % 256)"_s.arg(n);
 }
 
+// The engine's own GROUP BY over the whole history: the runs counted per site, probe and hour by kind, with their
+// lost echoes, as the hours of the rollup count them. What the first making of the rollup is measured against; its
+// time in seconds.
+result<double> time_group_by(transaction& t)
+{
+    const dialect d = t.sql_dialect();
+    const QString hour = d == dialect::sqlite ? u"substr(run_time, 1, 13)"_s : u"date_trunc('hour', run_time)"_s;
+    const QString sql =
+      u"SELECT COUNT(*) FROM (SELECT id, id_name, probe, %1, COUNT(*) AS runs, SUM(CASE WHEN status IN ('通', '[通]') "
+      u"THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN in_maintenance <> 0 THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN "
+      u"rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt3 IS NULL THEN 1 ELSE "
+      u"0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END) AS lost FROM help_meshwork_history GROUP BY id, id_name, "
+      u"probe, %1) g"_s.arg(hour);
+    QElapsedTimer timer;
+    timer.start();
+    const auto groups = t.select_row(sql);
+    if (!groups)
+        return result<double>::failure(groups.error());
+    const double seconds = double(timer.elapsed()) / 1000;
+    std::printf("  the engine's GROUP BY of the runs per site, probe and hour: %lld groups in %.1f s\n",
+                *groups ? (*groups)->at(0).toLongLong() : 0LL,
+                seconds);
+    if (const status s = t.commit(); !s)
+        return result<double>::failure(s.error());
+    return success(seconds);
+}
+
+// The same rows as the rollup's, made by the engine's GROUP BY alone and written into tables of the rollup's shape
+// (their keys and indexes, made from the schema script under other names): the hours and the days of each site, per
+// probe and for every probe, counted by kind, and the round trips' histogram; no streaks. What writing the rollup's
+// rows costs the engine by itself; its time in seconds.
+result<double> time_group_by_written(transaction& t)
+{
+    const dialect d = t.sql_dialect();
+    QStringList ddl;
+    for (const QString& st :
+         script_statements(carried_script(d == dialect::sqlite ? u"sqlite/schema.sql"_s : u"postgresql/schema.sql"_s)))
+        for (const char* table : { "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
+            if (st.contains(QString::fromLatin1(table) + u" ("_s))
+                ddl << QString(st).replace(u"help_meshwork_"_s, u"ref_meshwork_"_s);
+    ddl.removeDuplicates();
+    if (status s = run_all(t, ddl); !s)
+        return result<double>::failure(s.error());
+    const auto span = [&](bool day) {
+        if (d == dialect::sqlite)
+            return day ? u"substr(run_time, 1, 10) || ' 00:00:00'"_s : u"substr(run_time, 1, 13) || ':00:00'"_s;
+        return day ? u"date_trunc('day', run_time)"_s : u"date_trunc('hour', run_time)"_s;
+    };
+    const QString kind = u"CASE WHEN in_maintenance <> 0 THEN 'm' WHEN behind_parent <> 0 THEN 'b' WHEN status IN "
+                         u"('通', '[通]') THEN 'u' WHEN status = '不通' THEN 'd' ELSE 'x' END"_s;
+    const QString lost = u"CASE WHEN rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + CASE "
+                         u"WHEN rtt3 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END"_s;
+    QStringList fill;
+    for (const bool day : { false, true })
+        for (const bool every : { true, false }) {
+            const QString table = day ? u"ref_meshwork_day"_s : u"ref_meshwork_hour"_s;
+            const QString probe = every ? u"''"_s : u"probe"_s;
+            fill
+              << u"INSERT INTO %1 (id, id_name, every_probe, probe, span_start, span_end, runs, measured, reachable, "
+                 u"behind, maint, lost, first_time, last_time, lead_len, trail_len, best_len, in_order) SELECT id, "
+                 u"id_name, %2, %3, s, MAX(run_time), COUNT(*), SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END), "
+                 u"SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END), SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END), SUM(CASE "
+                 u"WHEN k = 'm' THEN 1 ELSE 0 END), SUM(CASE WHEN k IN ('u', 'd') THEN l ELSE 0 END), "
+                 u"MIN(run_time), MAX(run_time), 0, 0, 0, 1 FROM (SELECT id, id_name, probe, run_time, %4 AS s, %5 "
+                 u"AS k, %6 AS l FROM help_meshwork_history WHERE id_name IS NOT NULL%7) r GROUP BY id, id_name, "
+                 u"%8s"_s.arg(table,
+                              every ? u"1"_s : u"0"_s,
+                              probe,
+                              span(day),
+                              kind,
+                              lost,
+                              every ? QString() : u" AND probe IS NOT NULL"_s,
+                              every ? QString() : u"probe, "_s);
+        }
+    QStringList echoes;
+    for (int e = 1; e <= 4; ++e)
+        echoes << u"SELECT id, id_name, COALESCE(probe, '') AS probe, %1 AS s, rtt%2 AS v FROM help_meshwork_history "
+                  u"WHERE id_name IS NOT NULL AND rtt%2 IS NOT NULL AND in_maintenance = 0 AND behind_parent = 0 AND "
+                  u"status IN ('通', '[通]', '不通')"_s.arg(span(true))
+                    .arg(e);
+    fill << u"INSERT INTO ref_meshwork_day_rtt (id, id_name, probe, day_start, rtt, echoes) SELECT id, id_name, probe, "
+            u"s, v, COUNT(*) FROM (%1) e GROUP BY id, id_name, probe, s, v"_s.arg(echoes.join(u" UNION ALL "_s));
+    QElapsedTimer timer;
+    timer.start();
+    if (status s = run_all(t, fill); !s)
+        return result<double>::failure(s.error());
+    const double seconds = double(timer.elapsed()) / 1000;
+    std::printf("  the same rows by the engine's GROUP BY alone, written into tables of their shape: %.1f s\n",
+                seconds);
+    if (status s = run_all(t,
+                           { u"DROP TABLE ref_meshwork_hour"_s,
+                             u"DROP TABLE ref_meshwork_day"_s,
+                             u"DROP TABLE ref_meshwork_day_rtt"_s });
+        !s)
+        return result<double>::failure(s.error());
+    return success(seconds);
+}
+
 // The sites under the top one, then their runs, the indexes dropped while filling and made again by init-db.
-status make_history(const connection_params& p, long sites)
+status make_history(const connection_params& p, long sites, bool written_reference)
 {
     transaction t;
     t.params = p;
@@ -61,7 +165,9 @@ status make_history(const connection_params& p, long sites)
         u"'\\root')"_s.arg(organisation_network(), top_name),
         u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) SELECT '%1', %2, '站点' || s.i, '%3' "
         u"FROM %4"_s.arg(organisation_network(), site_id(u"s.i"_s), top_name, series(d, sites, u"s"_s)),
-        rows
+        rows,
+        // Written past the store, as a version before the rollup kept the runs: nothing is made.
+        u"DELETE FROM help_meshwork_rollup_state"_s,
     };
     if (status s = run_all(t, fill); !s)
         return s;
@@ -69,14 +175,34 @@ status make_history(const connection_params& p, long sites)
         return s;
     if (status s = init_database(p, false); !s)
         return s;
-    // The rollup of the runs, as the first run stored after an upgrade makes it.
     if (t.connect() != 0)
         return fail(t.sqlerrtext);
+    if (d == dialect::postgresql)
+        if (status s = run_all(t, { u"ANALYZE help_meshwork_history"_s }); !s)
+            return s;
+    const result<double> group_by = time_group_by(t);
+    if (!group_by)
+        return fail(group_by.error());
+    const result<double> written = written_reference ? time_group_by_written(t) : success(0.0);
+    if (!written)
+        return fail(written.error());
+    (void)t.disconnect();
+    // The rollup of the runs, as init-db makes it after an upgrade.
+    feature_registry features;
+    register_library(features);
     QElapsedTimer made;
     made.start();
-    if (status s = ensure_history_rollup(t); !s || !(s = t.commit()))
+    if (status s = init_database(
+          p, false, features.upgrades, [](const QString& line) { std::fprintf(stderr, "  %s\n", qPrintable(line)); });
+        !s)
         return s;
-    std::printf("  the rollup made from the runs in %.1f s\n", double(made.elapsed()) / 1000);
+    const double making = double(made.elapsed()) / 1000;
+    std::printf(
+      "  the rollup made by init-db in %.1f s: %.1f x the GROUP BY  (goal <= 2 x)\n", making, making / *group_by);
+    if (written_reference)
+        std::printf("  %-52s %10.1f x\n", "the making against the same rows written by GROUP BY", making / *written);
+    if (t.connect() != 0)
+        return fail(t.sqlerrtext);
     if (d == dialect::postgresql)
         return run_all(t,
                        { u"ANALYZE help_meshwork_history"_s,
@@ -92,13 +218,13 @@ QDateTime server_now(transaction& t)
     return now && *now ? server_time_value((*now)->at(0)) : QDateTime();
 }
 
-int measure(const QString& title, const connection_params& p, long rows)
+int measure(const QString& title, const connection_params& p, long rows, bool written_reference)
 {
     std::printf("%s\n", qPrintable(title));
     QElapsedTimer made;
     made.start();
     const long sites = std::max(1L, (rows + runs_a_year / 2) / runs_a_year);
-    if (status s = init_database(p, false); !s || !(s = make_history(p, sites))) {
+    if (status s = init_database(p, false); !s || !(s = make_history(p, sites, written_reference))) {
         std::fprintf(stderr, "%s\n", qPrintable(s.error()));
         return 1;
     }
@@ -145,11 +271,11 @@ int measure(const QString& title, const connection_params& p, long rows)
     const double stored = best_of_three([&](int) { return store_history(t, run, std::nullopt); });
     const double bare = best_of_three([&](int) {
         for (const history_row& r : run)
-            if (const auto done = t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, "
-                                            u"rtt3, rtt4, status, probe) VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(
-                                              t.sql_dialect() == dialect::sqlite ? u"getdate()"_s
-                                                                                 : u"localtimestamp(0)"_s),
-                                            { r.id_name, r.id, 1, 2, 3, 1, r.grade.status, r.probe });
+            if (const auto done =
+                  t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, "
+                            u"rtt3, rtt4, status, probe) VALUES (%1, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(
+                              t.sql_dialect() == dialect::sqlite ? u"getdate()"_s : u"localtimestamp(0)"_s),
+                            { r.id_name, r.id, 1, 2, 3, 1, r.grade.status, r.probe });
                 !done)
                 return fail(done.error());
         return t.commit();
@@ -169,8 +295,10 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.addOption({ u"rows"_s, u"History rows (default 10000000)."_s, u"n"_s, u"10000000"_s });
     p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
-    p.addOption(
-      { u"statement"_s, u"Print the whole network's statement of a dialect and end, to look at its plan."_s, u"dialect"_s });
+    p.addOption({ u"written"_s, u"Also time the rollup's rows made by GROUP BY alone and written (slow)."_s });
+    p.addOption({ u"statement"_s,
+                  u"Print the whole network's statement of a dialect and end, to look at its plan."_s,
+                  u"dialect"_s });
     p.addHelpOption();
     p.process(app);
     if (p.isSet(u"statement"_s)) {
@@ -189,7 +317,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--rows must be at least 1\n");
         return 2;
     }
-    return measure_on_each(u"bench_availability"_s,
-                           p.isSet(u"sqlite-only"_s),
-                           [&](const QString& title, const connection_params& at) { return measure(title, at, rows); });
+    return measure_on_each(
+      u"bench_availability"_s, p.isSet(u"sqlite-only"_s), [&](const QString& title, const connection_params& at) {
+          return measure(title, at, rows, p.isSet(u"written"_s));
+      });
 }

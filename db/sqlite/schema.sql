@@ -277,6 +277,20 @@ CREATE TABLE IF NOT EXISTS help_meshwork_day_rtt (
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_day_rtt_start ON help_meshwork_day_rtt (day_start);
 
+-- Whether help_meshwork_hour, help_meshwork_day and help_meshwork_day_rtt hold what the history holds: one row (id 1),
+-- made = 1 once init-db has made them from the history, or when there was no history to make them from. While
+-- init-db makes them a day at a time, made_before is the day up to which they hold the runs. Without the row (a
+-- history kept before the rollup was) the runs are stored without it and the figures are read from the runs.
+CREATE TABLE IF NOT EXISTS help_meshwork_rollup_state (
+    id integer NOT NULL PRIMARY KEY,
+    made integer NOT NULL,
+    made_before text
+);
+-- A new database has no history: its rollup is made, empty.
+INSERT INTO help_meshwork_rollup_state (id, made, made_before)
+SELECT 1, 1, NULL WHERE NOT EXISTS (SELECT 1 FROM help_meshwork_rollup_state)
+    AND NOT EXISTS (SELECT 1 FROM help_meshwork_history);
+
 -- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
 -- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
 -- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one

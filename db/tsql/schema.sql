@@ -339,6 +339,23 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes
                WHERE name = N'help_meshwork_day_rtt_start' AND object_id = OBJECT_ID(N'dbo.help_meshwork_day_rtt'))
 CREATE INDEX help_meshwork_day_rtt_start ON dbo.help_meshwork_day_rtt (day_start);
 
+-- Whether help_meshwork_hour, help_meshwork_day and help_meshwork_day_rtt hold what the history holds: one row (id 1),
+-- made = 1 once init-db has made them from the history, or when there was no history to make them from. While
+-- init-db makes them a day at a time, made_before is the day up to which they hold the runs. Without the row (a
+-- history kept before the rollup was) the runs are stored without it and the figures are read from the runs.
+IF OBJECT_ID(N'dbo.help_meshwork_rollup_state', N'U') IS NULL
+CREATE TABLE dbo.help_meshwork_rollup_state (
+    id integer NOT NULL PRIMARY KEY,
+    made integer NOT NULL,
+    made_before datetime
+);
+-- A new database has no history: its rollup is made, empty. The lock keeps a run that is being stored out of the look
+-- at the history.
+EXEC sp_getapplock @Resource = N'help_meshwork_rollup', @LockMode = 'Exclusive', @LockOwner = 'Transaction';
+INSERT INTO dbo.help_meshwork_rollup_state (id, made, made_before)
+SELECT 1, 1, NULL WHERE NOT EXISTS (SELECT 1 FROM dbo.help_meshwork_rollup_state)
+    AND NOT EXISTS (SELECT 1 FROM dbo.help_meshwork_history);
+
 -- Maintenance periods of the network monitor sites (id: the site address), with the sites below it when
 -- subtree = 1. The times are server times kept as run_time is. ended_at is set when a period is ended early, by hand
 -- or by the first run that finds the site reachable again (auto_end = 1). maint_id is given by the application, one

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace zr {
@@ -17,7 +19,8 @@ namespace zr {
 // network costs about what an hour of it does: help_meshwork_hour keeps per site, hour and probe (and for every probe
 // together) the runs counted by kind and the streaks of "不通" runs at the hour's start, at its end and inside it;
 // help_meshwork_day_rtt the round trips per site and day as a histogram. Both are kept in the transaction that
-// stores the runs, and both are dropped with the runs by the prune.
+// stores the runs, and both are dropped with the runs by the prune; help_meshwork_rollup_state records whether they
+// are made, which init-db does for a history kept without them.
 
 // The kind of a stored run, as the figures count it: in maintenance before behind its parent; the runs of neither
 // are reachable ("通", "[通]"), unreachable ("不通") or untested.
@@ -63,25 +66,61 @@ status add_run_to_rollup(transaction& sqlca,
 // their values.
 std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& at, long long first_rowid);
 
-// Whether the rollup holds what the history holds: it has rows, or the history has none. A database whose history
-// was written before the rollup existed has runs and no rollup until it is made.
+// What help_meshwork_rollup_state records of the rollup: made, it holds what the history holds; while init-db makes
+// it a part at a time, it holds the runs before made_before. A database whose history was kept before the rollup
+// was has no record (or not even the table): nothing is made.
+struct rollup_state
+{
+    bool made = false;
+    std::optional<QDateTime> made_before; // a zone-free time as the runs are stored
+
+    // Whether a run stored at `at` (zone-free) goes into the rollup.
+    bool holds(const QDateTime& at) const;
+};
+result<rollup_state> read_rollup_state(transaction& sqlca);
+
+// Whether the rollup holds what the history holds, so that the figures may be read from it.
 result<bool> history_rollup_ready(transaction& sqlca);
 
-// Makes the rollup again from the history, in the open transaction.
+// The locks that keep the writers of the rollup apart, for the rest of the open transaction, taken before it reads
+// anything. A store takes the rollup's lock shared, so that stores run side by side; the making takes it alone, so
+// that no store and no prune comes between the history it reads and the rollup it writes. SQLite has one writer at
+// a time: both take its write lock (BEGIN IMMEDIATE).
+enum class rollup_lock { store, make, prune };
+// The statement of a lock in a dialect, the resource's name its one value: PostgreSQL's advisory locks in the key
+// space of the current schema (so that two schemas of one database do not wait for each other), Transact-SQL's
+// application locks. The prune's only tries: it answers one row, 1 when it got the lock, 0 when another transaction
+// holds it. Empty on SQLite.
+QString rollup_lock_statement(dialect d, rollup_lock kind);
+status lock_rollup_for_store(transaction& sqlca);
+
+// Makes the rollup from the history and records it made, a part at a time: at least `part_rows` runs (0: the
+// dialect's own, 400,000 on SQLite, 200,000 elsewhere), to the end of a day. A part, or four side by side on
+// PostgreSQL (each on a connection of its own), is made in a transaction that holds the rollup's lock alone, so that
+// the runs stored meanwhile wait no longer than that: those before the parts made go into the rollup as they are
+// stored, the later ones are read by the parts still to come. progress gets the per cent of the history done after
+// each step. Commits on sqlca.
+status make_history_rollup(transaction& sqlca,
+                           const std::function<void(int per_cent)>& progress,
+                           long long part_rows = 0);
+
+// The same at once, in the open transaction, without a lock: for a caller that holds the database alone.
 status rebuild_history_rollup(transaction& sqlca);
 
-// Makes the rollup when the history has runs and the rollup none, holding an application lock so that two
-// connections storing their first runs at once do not both make it.
-status ensure_history_rollup(transaction& sqlca);
-
-// The prune of the history and of its rollup: everything before `cutoff` (bound as its one value), a day's start;
-// each statement with the index that serves it.
+// The prune of the history and of its rollup: everything before `cutoff`. Each statement with the index that serves
+// it and its values in order.
 struct prune_statement
 {
     QString sql;
     QString index;
+    QVariantList values;
 };
-std::vector<prune_statement> history_prune_statements(dialect d);
-status prune_history(transaction& sqlca, const QDateTime& cutoff);
+// Without the rollup (with_rollup false: nothing of it is made, not even a part) only the runs go: a database kept
+// before the rollup was may not have its tables yet.
+std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff, bool with_rollup = true);
+// Takes from the rollup exactly what it deletes from the history: on PostgreSQL the delete of the cut day's runs
+// hands them to the subtraction itself, and on every dialect one prune runs at a time (SQLite's write lock, the
+// prune's lock elsewhere). A prune that finds another one under way leaves the old runs to it, or to the next run.
+status prune_history(transaction& sqlca, const QDateTime& cutoff, bool with_rollup = true);
 
 } // namespace zr

@@ -5,6 +5,8 @@
 #include "platform/core/sql_dialect.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,17 @@ QVariant trip_value(const std::vector<std::optional<long long>>& trips, size_t i
     if (i < trips.size() && trips[i])
         return QVariant(qlonglong(*trips[i]));
     return QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// Once a process: the runs are stored, and the figures read from them, until init-db has made the rollup.
+void say_rollup_not_made()
+{
+    static std::atomic_bool said{ false };
+    if (said.exchange(true))
+        return;
+    const QString text = u"vorden: 可用率汇总还没有建立：测试结果照常记入历史，可用率从历史记录里逐条算出。"
+                         u"请运行 vorden init-db 建立汇总。\n"_s;
+    std::fputs(text.toUtf8().constData(), stderr);
 }
 
 } // namespace
@@ -43,6 +56,8 @@ status store_history(transaction& sqlca,
         (void)sqlca.rollback();
         return fail(text);
     };
+    if (const status locked = lock_rollup_for_store(sqlca); !locked)
+        return failed(locked.error());
     const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
     if (!now || !*now || (*now)->isEmpty())
         return failed(now ? u"服务器没有给出时间"_s : now.error());
@@ -51,14 +66,18 @@ status store_history(transaction& sqlca,
         return failed(u"读不出服务器的时间"_s);
     const QString at = zone_free_time_text(run_time);
     const QDateTime wall_clock = maintenance_time_value(at);
+    // Read under the lock: the making of the rollup does not come between this look and the run's rows.
+    const result<rollup_state> rollup = read_rollup_state(sqlca);
+    if (!rollup)
+        return failed(rollup.error());
     // Calendar days on the server's clock, in no zone: a cut in a local clock's gap is still the time it names.
     if (history_days)
         if (const status pruned =
-              prune_history(sqlca, QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days));
+              prune_history(sqlca,
+                            QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days),
+                            rollup->made || rollup->made_before);
             !pruned)
             return failed(pruned.error());
-    if (const status made = ensure_history_rollup(sqlca); !made)
-        return failed(made.error());
     std::vector<maintenance_site> sites;
     std::vector<QString> reachable;
     for (const history_row& r : rows) {
@@ -100,12 +119,15 @@ status store_history(transaction& sqlca,
             first_rowid = (*last)->at(0).toLongLong() - (long long)(placeholders.size()) + 1;
         }
     }
-    if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock, first_rowid); !summed)
-        return failed(summed.error());
+    if (rollup->holds(wall_clock))
+        if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock, first_rowid); !summed)
+            return failed(summed.error());
     if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
         return failed(ended.error());
     if (const status committed = sqlca.commit(); !committed)
         return failed(committed.error());
+    if (!rollup->holds(wall_clock))
+        say_rollup_not_made();
     if (marks)
         *marks = *in_maintenance;
     return ok_status();

@@ -40,7 +40,9 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 
 // Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
 // server's, rows older than history_days before the server's now are pruned first (none without history_days), and
-// the rollup of the availability figures (history_rollup.h) follows both.
+// the rollup of the availability figures (history_rollup.h) follows both once init-db has made it; before, the run
+// is stored without it and standard error says once that init-db is to be run. The transaction holds the rollup's
+// lock shared (SQLite: the write lock) from its start: stores run side by side, never beside the making.
 // Each row is marked when a maintenance period covers its site at the run time (in_maintenance of the rows given is
 // not read), and the auto-ending periods of the sites found reachable again end. Commits; on a failure rolls back
 // and says why. The marks are handed back in `marks` when it is given.

@@ -23,6 +23,7 @@ void register_network(feature_registry& features)
     features.commands.add(monitor_command());
     features.commands.add(availability_command());
     features.commands.add(maintenance_command());
+    features.upgrades.add(history_rollup_upgrade());
 }
 
 } // namespace zr

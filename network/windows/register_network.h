@@ -1,13 +1,14 @@
 #pragma once
 
+#include "host/database_upgrades.h"
 #include "host/host_commands.h"
 
 namespace zr {
 
 struct feature_registry;
 
-// Adds the network monitor and a site's history, and `vorden ping`, `vorden monitor`, `vorden availability` and
-// `vorden maintenance`.
+// Adds the network monitor and a site's history, `vorden ping`, `vorden monitor`, `vorden availability` and
+// `vorden maintenance`, and init-db's making of the availability rollup.
 void register_network(feature_registry& features);
 
 // What it adds, each beside the code it drives.
@@ -15,5 +16,6 @@ host_command ping_command();
 host_command monitor_command();
 host_command availability_command();
 host_command maintenance_command();
+database_upgrade history_rollup_upgrade();
 
 } // namespace zr

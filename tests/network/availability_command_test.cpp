@@ -47,7 +47,11 @@ protected:
           u"('2026-01-01 03:00:00', '10.0.0.2', '城区', '通', 20, 20, 20, 20, 0, 'b'), "
           u"('2026-01-01 02:00:00', '10.0.0.3', '东城', '不通', NULL, NULL, NULL, NULL, 1, 'a'), "
           u"('2026-01-01 03:00:00', '10.0.0.3', '东城', '通', 30, 30, 30, 30, 0, 'b')"_s));
+        // Written past the store, as a version before the rollup kept them: init-db makes their rollup.
+        ASSERT_TRUE(t.execute(u"DELETE FROM help_meshwork_rollup_state"_s));
         ASSERT_TRUE(t.commit());
+        (void)t.disconnect();
+        ASSERT_EQ(vorden({ u"init-db"_s }).exit_code, 0);
     }
 
     command_output vorden(QStringList args)

@@ -85,7 +85,9 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 12); // the sites, the runs, their maintenance and rollup, with indexes
+        // the sites, the runs, their maintenance and rollup with its record, with indexes (and on PostgreSQL the lock
+        // the record's first row is written under)
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 14 : 15);
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -122,13 +124,13 @@ protected:
         return read_both_ways(q, per_site);
     }
 
-    // The figures from the rollup, checked against those read from the runs alone: with its hours gone, the rollup
-    // is not ready and the runs are read one by one (the change is rolled back).
+    // The figures from the rollup, checked against those read from the runs alone: without its record the rollup
+    // is not made and the runs are read one by one (the change is rolled back).
     availability_report read_both_ways(const availability_query& q, bool per_site)
     {
         const result<availability_report> rolled = read_availability(t, q, per_site);
         EXPECT_TRUE(rolled) << (rolled ? "" : rolled.error().toStdString());
-        EXPECT_TRUE(t.execute(u"DELETE FROM help_meshwork_hour"_s));
+        EXPECT_TRUE(t.execute(u"DELETE FROM help_meshwork_rollup_state"_s));
         const result<availability_report> runs = read_availability(t, q, per_site);
         EXPECT_TRUE(runs) << (runs ? "" : runs.error().toStdString());
         EXPECT_TRUE(t.rollback());
@@ -456,7 +458,7 @@ TEST_P(availability, the_rollup_kept_run_by_run_and_pruned_agrees_with_the_runs_
     ASSERT_TRUE(pruned) << pruned.error().toStdString();
     ASSERT_TRUE(t.commit());
     read_all();
-    // Made again from the runs that are left, as the first run stored after an upgrade makes it.
+    // Made again from the runs that are left, as init-db makes it after an upgrade.
     const status remade = rebuild_history_rollup(t);
     ASSERT_TRUE(remade) << remade.error().toStdString();
     ASSERT_TRUE(t.commit());

@@ -62,7 +62,8 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
-        ASSERT_EQ(schema.size(), 11);
+        // With the rollup's record, and on PostgreSQL the lock its first row is written under.
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 13 : 14);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();
@@ -238,7 +239,7 @@ TEST_P(history_store, a_stored_run_names_its_probe)
 
 TEST_P(history_store, the_prune_finds_the_old_runs_and_their_rollup_through_indexes)
 {
-    for (const prune_statement& p : history_prune_statements(GetParam()))
+    for (const prune_statement& p : history_prune_statements(GetParam(), server_now()))
         EXPECT_TRUE(test_db::served_by_index(t, p.sql, u"'2026-01-01 00:00:00'"_s, p.index)) << p.sql.toStdString();
 }
 

@@ -2,6 +2,7 @@
 // fixed replies, so that every state of the plugin convention can be made on purpose; the history it keeps on a
 // SQLite file and on the PostgreSQL test server.
 #include "platform/core/transaction.h"
+#include "tests/network/rollup_check.h"
 #include "tests/support/process_run.h"
 #include "tests/support/seeds.h"
 #include "tests/support/test_databases.h"
@@ -167,6 +168,95 @@ protected:
                 out << (v.at(0).isNull() ? u"null"_s : QString::number(v.at(0).toDouble()));
         (void)t.disconnect();
         return out;
+    }
+
+    // A database as a version before the rollup left it: three days of runs of the three sites, and neither the
+    // rollup nor its record (on SQLite not even their tables, on the server their tables empty).
+    void keep_history_without_rollup(bool on_server)
+    {
+        transaction t;
+        t.params = params();
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        const QDateTime start = QDateTime::currentDateTime().addDays(-3);
+        for (int i = 0; i < 3 * 48; ++i)
+            ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork_history (run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, "
+                                  u"status) VALUES (?, '城区分局', '127.0.0.2', ?, 2, 3, 4, '通'), (?, '东城税务所', "
+                                  u"'127.0.0.3', NULL, NULL, NULL, NULL, ?), (?, '西城税务所', '127.0.0.4', 5, 5, 5, "
+                                  u"5, '通')"_s,
+                                  { zone_free_time_text(start.addSecs(i * 1800)),
+                                    1 + i % 9,
+                                    zone_free_time_text(start.addSecs(i * 1800)),
+                                    i % 7 < 2 ? u"不通"_s : u"未测"_s,
+                                    zone_free_time_text(start.addSecs(i * 1800)) }));
+        for (const char* table :
+             { "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt", "help_meshwork_rollup_state" })
+            ASSERT_TRUE(
+              t.execute((on_server && std::string_view(table) != "help_meshwork_rollup_state" ? u"DELETE FROM %1"_s
+                                                                                              : u"DROP TABLE %1"_s)
+                          .arg(QString::fromLatin1(table))));
+        ASSERT_TRUE(t.disconnect());
+    }
+
+    // The rows of the rollup's tables, and the runs its hours count.
+    std::pair<long long, long long> rollup_rows()
+    {
+        transaction t;
+        t.params = params();
+        if (t.connect() != 0)
+            return { -1, -1 };
+        long long n = 0;
+        for (const char* table : { "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" }) {
+            const auto row = t.select_row(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(table));
+            n += row && *row ? (*row)->at(0).toLongLong() : 0; // a table that is not there holds none
+            (void)t.rollback();
+        }
+        const auto runs = t.select_row(u"SELECT SUM(runs) FROM help_meshwork_hour WHERE every_probe = 1"_s);
+        (void)t.disconnect();
+        return { n, runs && *runs ? (*runs)->at(0).toLongLong() : 0 };
+    }
+
+    ::testing::AssertionResult rollup_agrees_with_history()
+    {
+        transaction t;
+        t.params = params();
+        if (t.connect() != 0)
+            return ::testing::AssertionFailure() << t.sqlerrtext.toStdString();
+        auto agrees = test::rollup_agrees_with_history(t);
+        (void)t.disconnect();
+        return agrees;
+    }
+
+    // After an upgrade a store keeps its run without the rollup and says once that init-db is to be run; init-db
+    // makes the rollup from the whole history, saying how far it is; a second init-db has nothing to do; the next
+    // store goes into the rollup.
+    void the_upgrade_is_init_dbs_job(bool on_server)
+    {
+        keep_history_without_rollup(on_server);
+        const auto said = [](const QString& err, const QString& what) { return err.count(what); };
+        const command_output before = vorden({ u"monitor"_s, u"城区分局"_s });
+        EXPECT_EQ(before.exit_code, 0) << before.err.toStdString();
+        EXPECT_EQ(said(before.err, u"vorden init-db"_s), 1) << before.err.toStdString();
+        EXPECT_EQ(history().size(), 3u * 3 * 48 + 3);
+        EXPECT_EQ(rollup_rows().first, 0) << "the store made the rollup";
+
+        const command_output made = vorden({ u"init-db"_s });
+        EXPECT_EQ(made.exit_code, 0) << made.err.toStdString();
+        EXPECT_EQ(said(made.err, u"正在从历史记录建立可用率汇总"_s), 1) << made.err.toStdString();
+        EXPECT_TRUE(made.err.contains(u"vorden: 可用率汇总：已处理历史记录的 100%\n"_s)) << made.err.toStdString();
+        EXPECT_EQ(rollup_rows().second, 3 * 3 * 48 + 3);
+        EXPECT_TRUE(rollup_agrees_with_history());
+
+        const std::pair<long long, long long> rows = rollup_rows();
+        const command_output again = vorden({ u"init-db"_s });
+        EXPECT_EQ(again.exit_code, 0) << again.err.toStdString();
+        EXPECT_EQ(said(again.err, u"可用率汇总"_s), 0) << again.err.toStdString();
+        EXPECT_EQ(rollup_rows(), rows);
+
+        const command_output after = vorden({ u"monitor"_s, u"城区分局"_s });
+        EXPECT_EQ(after.exit_code, 0) << after.err.toStdString();
+        EXPECT_EQ(said(after.err, u"init-db"_s), 0) << after.err.toStdString();
+        EXPECT_EQ(rollup_rows().second, rows.second + 3);
+        EXPECT_TRUE(rollup_agrees_with_history());
     }
 
     QTemporaryDir dir;
@@ -597,7 +687,7 @@ TEST_F(monitor_command, postgresql_two_probes_storing_at_once_keep_the_rollup_tr
     transaction t;
     t.params = params();
     ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
-    ASSERT_TRUE(t.execute(u"DELETE FROM help_meshwork_hour"_s)); // read from the runs alone
+    ASSERT_TRUE(t.execute(u"DELETE FROM help_meshwork_rollup_state"_s)); // read from the runs alone
     ASSERT_TRUE(t.disconnect());
     for (size_t i = 0; i < std::size(probes); ++i)
         EXPECT_EQ(rolled[i], figures(probes[i])) << QJsonDocument(rolled[i]).toJson().toStdString();
@@ -819,6 +909,22 @@ TEST_F(monitor_command, a_run_that_could_not_be_stored_is_not_ok)
         EXPECT_EQ(out.contains(u"; "_s + reason) && out.contains(u" | rta="_s), c.in_line) << out.toStdString();
     }
     EXPECT_TRUE(history().empty());
+}
+
+TEST_F(monitor_command, the_upgrade_is_init_dbs_job)
+{
+    ASSERT_TRUE(make_database(false));
+    the_upgrade_is_init_dbs_job(false);
+}
+
+TEST_F(monitor_command, postgresql_the_upgrade_is_init_dbs_job)
+{
+    if (!make_database(true)) {
+        if (qEnvironmentVariableIsSet("ZR_REQUIRE_PG"))
+            FAIL() << "the PostgreSQL test server is required";
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    the_upgrade_is_init_dbs_job(true);
 }
 
 } // namespace

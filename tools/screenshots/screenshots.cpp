@@ -7,20 +7,13 @@
 #include "app/gui_host_ui.h"
 #include "app/translations.h"
 #include "app/w_main.h"
-#include "platform/ui/basic_controls.h"
-#include "platform/core/sql_dialect.h"
-#include "platform/core/transaction.h"
-#include "platform/ui/library_window.h"
-#include "platform/ui/look.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/transaction.h"
-#include "platform/ui/tree_control.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/look.h"
 #include "platform/ui/tree_control.h"
-#include "platform/ui/units.h"
 #include "platform/ui/units.h"
 
 #include <QApplication>
@@ -272,9 +265,10 @@ void shoot_history(shooter& s, const QString& database)
         return;
     }
     store_demo_history(t, QDateTime::currentDateTime().addSecs(-24 * 3600));
-    // The demo runs went in past the monitor's store, which keeps the availability rollup: without it the figures
-    // are read from the runs, until the next stored run makes the rollup again.
-    for (const char* table : { "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt" })
+    // The demo runs went in past the monitor's store, which keeps the availability rollup: without it (and without
+    // its record) the figures are read from the runs, until init-db makes the rollup.
+    for (const char* table :
+         { "help_meshwork_hour", "help_meshwork_day", "help_meshwork_day_rtt", "help_meshwork_rollup_state" })
         (void)t.execute(u"DELETE FROM "_s + QString::fromLatin1(table));
     (void)t.disconnect();
     shoot_site_history(s, u"东城税务所"_s, u"w_help_meshwork_history"_s);
