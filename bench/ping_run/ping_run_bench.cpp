@@ -115,7 +115,10 @@ std::optional<QString> network_of(const QTemporaryDir& dir, int n)
             return std::nullopt;
         const std::vector<QString> sites = loopback_sites(n);
         for (int i = 0; i < n; ++i)
-            add(sites[size_t(i)], u"站点%1"_s.arg(i + 1), u"临澜市地方税务局"_s, u"0\\%1"_s.arg(i + 1, 5, 10, QChar(u'0')));
+            add(sites[size_t(i)],
+                u"站点%1"_s.arg(i + 1),
+                u"临澜市地方税务局"_s,
+                u"0\\%1"_s.arg(i + 1, 5, 10, QChar(u'0')));
         db.commit();
         db.close();
     }

@@ -1,7 +1,7 @@
 // Scenario verbs of the catalogue browser.
 #include "catalogue/logic/d_vorden_tool.h"
-#include "catalogue/windows/catalogue_action.h"
 #include "catalogue/scenario/register_catalogue_verbs.h"
+#include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_create_dir.h"
 #include "catalogue/windows/w_vorden_tool_create_m.h"

@@ -1,7 +1,7 @@
 // Scenario verbs of the Q&A board and the version window.
+#include "helpdesk/scenario/register_helpdesk_verbs.h"
 #include "helpdesk/windows/help_type_list.h"
 #include "helpdesk/windows/help_version_view.h"
-#include "helpdesk/scenario/register_helpdesk_verbs.h"
 #include "helpdesk/windows/w_help_type.h"
 #include "helpdesk/windows/w_help_version.h"
 #include "host/scenario_verbs.h"

@@ -32,7 +32,8 @@ QString tree_cte(dialect d, bool subtree)
 QString cumulative_cte(const QString& histogram)
 {
     return u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
-           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(histogram);
+           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(
+             histogram);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
@@ -158,19 +159,20 @@ bound_sql availability_statement(dialect d, const availability_query& q, bool pe
            u"WHEN lead_len = runs THEN 1 ELSE 0 END AS pass, SUM(CASE WHEN lead_len = runs THEN 0 ELSE 1 END) OVER "
            u"(PARTITION BY id, id_name ORDER BY first_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS g "
            u"FROM buckets)"_s.arg(gid, gname));
-    st.add(u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
-           u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
-           u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
-           u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
-           u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
-           u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
-           u"n.g = c.g + 1)"
-           u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
-           u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
-           u", longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
-           u"len DESC, s, id_name) AS r FROM downs)"
-           u", counts AS (SELECT gid, gname, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS "
-           u"reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM bseq GROUP BY gid, gname)"_s);
+    st.add(
+      u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
+      u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
+      u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
+      u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
+      u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
+      u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
+      u"n.g = c.g + 1)"
+      u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
+      u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
+      u", longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
+      u"len DESC, s, id_name) AS r FROM downs)"
+      u", counts AS (SELECT gid, gname, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS "
+      u"reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM bseq GROUP BY gid, gname)"_s);
 
     // The round trips: the measured runs of the days the period cuts, then the days wholly inside it.
     st.add(u", dayruns AS ("_s);
@@ -183,14 +185,17 @@ bound_sql availability_statement(dialect d, const availability_query& q, bool pe
                QVariantList{ start, end } + run_kind_values() + probe_value);
     }
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
-           // Each part summed up on its own first: the days' rows are many, the milliseconds few.
-           u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
-           u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
-           u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
-           u"d.day_start < %3%4 GROUP BY %5)"
-           u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
-             per_site ? u"d.id"_s : u"''"_s, per_site ? u"d.id_name"_s : u"''"_s, t,
-             q.probe ? u" AND d.probe = ?"_s : QString(), per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s),
+             // Each part summed up on its own first: the days' rows are many, the milliseconds few.
+             u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
+             u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
+             u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
+             u"d.day_start < %3%4 GROUP BY %5)"
+             u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
+               per_site ? u"d.id"_s : u"''"_s,
+               per_site ? u"d.id_name"_s : u"''"_s,
+               t,
+               q.probe ? u" AND d.probe = ?"_s : QString(),
+               per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s),
            QVariantList{ days.first, days.last } + probe_value);
     st.add(cumulative_cte(u"summed"_s));
     st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +

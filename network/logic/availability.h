@@ -68,10 +68,7 @@ struct availability_report
 // The statement that computes the figures on the server, with its values: from the rollup of the history
 // (history_rollup.h), or with from_runs from the runs alone (a history whose rollup is not made yet). per_site groups
 // them per site, else over all sites together.
-bound_sql availability_statement(dialect d,
-                                        const availability_query& q,
-                                        bool per_site,
-                                        bool from_runs = false);
+bound_sql availability_statement(dialect d, const availability_query& q, bool per_site, bool from_runs = false);
 
 // Whether the organisation's network has a site of this name that the site pattern allows.
 result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern);

@@ -13,8 +13,7 @@ result<rta_loss_limit> parse_rta_loss(const QString& text)
     using out_t = result<rta_loss_limit>;
     const QStringList parts = text.split(u',');
     auto refused = [&] {
-        return out_t::failure(
-          u"'%1' 不是 RTA,LOSS% 形式的界限（先毫秒，再百分数；例如 100,20%）"_s.arg(text));
+        return out_t::failure(u"'%1' 不是 RTA,LOSS% 形式的界限（先毫秒，再百分数；例如 100,20%）"_s.arg(text));
     };
     if (parts.size() != 2)
         return refused();

@@ -206,8 +206,11 @@ TEST_F(copy_db_race, a_writer_of_a_postgresql_target_waits_for_the_copy_and_land
     EXPECT_EQ(rows_of(*target), source->contents());
 }
 
-class copy_db_race_server_source : public copy_db_race, public ::testing::WithParamInterface<bool>
-{};
+class copy_db_race_server_source
+  : public copy_db_race
+  , public ::testing::WithParamInterface<bool>
+{
+};
 
 // The copy reads its source in one snapshot: rows written there after it began are not copied, even those of tables
 // it reads later.
@@ -251,7 +254,8 @@ TEST_F(copy_db_race, a_copy_onto_a_sqlite_target_another_program_writes_is_refus
     auto copy = copy_db(*source, *target, true);
     expect_end(copy, 1, "the copy");
     (void)other.disconnect();
-    EXPECT_EQ(QString::fromUtf8(copy.err()), u"vorden: 目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制\n"_s);
+    EXPECT_EQ(QString::fromUtf8(copy.err()),
+              u"vorden: 目标数据库正被另一个程序写着，等到时限也没能锁住它；什么也没有复制\n"_s);
     EXPECT_TRUE(copy.out().isEmpty()) << copy.out().toStdString();
     EXPECT_EQ(target->contents(), before);
 }
@@ -259,8 +263,11 @@ TEST_F(copy_db_race, a_copy_onto_a_sqlite_target_another_program_writes_is_refus
 // On SQLite a writer that comes while the copy runs waits for the copy's lock on its file, for as long as the busy
 // timeout lets it: each of its two writes either gets through afterwards or tells why it did not. The copy is not
 // disturbed.
-class copy_db_race_sqlite : public copy_db_race, public ::testing::WithParamInterface<bool>
-{};
+class copy_db_race_sqlite
+  : public copy_db_race
+  , public ::testing::WithParamInterface<bool>
+{
+};
 
 TEST_P(copy_db_race_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_write)
 {
@@ -285,7 +292,8 @@ TEST_P(copy_db_race_sqlite, a_writer_waits_for_the_copy_or_says_it_could_not_wri
     EXPECT_TRUE(stored || said.contains("database is locked"_ba)) << said.toStdString();
     EXPECT_EQ(write.exit_code(), stored ? 0 : 2) << said.toStdString();
     EXPECT_EQ(writer_rows(written), (made ? 2 : 0) + (stored ? 1 : 0)) << said.toStdString();
-    std::printf("the writer's folder %s, its history row %s\n", made ? "made" : "refused", stored ? "stored" : "refused");
+    std::printf(
+      "the writer's folder %s, its history row %s\n", made ? "made" : "refused", stored ? "stored" : "refused");
     std::fflush(stdout);
     take_away_writer_rows(written);
     EXPECT_EQ(target->contents(), source_rows);

@@ -42,7 +42,7 @@ struct index
 struct schema
 {
     std::map<QString, std::vector<column>> tables; // by name without its schema, lower case
-    std::map<QString, index> indexes;               // by name
+    std::map<QString, index> indexes;              // by name
 };
 
 // A default as each dialect writes it: ((0)), (0) and 0 are one default.
@@ -70,8 +70,8 @@ void read_script(const QString& text, schema& into)
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression not_null(uR"(\bNOT\s+NULL\b)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression primary(uR"(\bPRIMARY\s+KEY\b)"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression default_clause(
-      uR"(\bDEFAULT\s+(\(+[^)]*\)+|'[^']*'|N'[^']*'|[\w.+-]+))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression default_clause(uR"(\bDEFAULT\s+(\(+[^)]*\)+|'[^']*'|N'[^']*'|[\w.+-]+))"_s,
+                                                   QRegularExpression::CaseInsensitiveOption);
     for (auto it = create_table.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         std::vector<column>& columns = into.tables[m.captured(1).toLower()];
@@ -156,10 +156,10 @@ TEST(schema_scripts, every_dialect_makes_the_same_tables_columns_and_indexes)
                 ADD_FAILURE() << "no index " << index_name.toStdString();
                 continue;
             }
-            EXPECT_TRUE(ix == found->second) << "index " << index_name.toStdString() << ": "
-                                             << ix.table.toStdString() << " (" << ix.columns.toStdString() << ") against "
-                                             << found->second.table.toStdString() << " ("
-                                             << found->second.columns.toStdString() << ")";
+            EXPECT_TRUE(ix == found->second)
+              << "index " << index_name.toStdString() << ": " << ix.table.toStdString() << " ("
+              << ix.columns.toStdString() << ") against " << found->second.table.toStdString() << " ("
+              << found->second.columns.toStdString() << ")";
         }
         for (const auto& entry : other.indexes)
             EXPECT_TRUE(sqlite.indexes.count(entry.first)) << "index only here: " << entry.first.toStdString();

@@ -69,7 +69,8 @@ TEST_F(ping_command_failures, a_ping_program_that_fails_is_reported_by_site_and_
         append("\n[Network]\nPingProgram=" + c.program + "\n");
         const command_output r = ping_urban_office();
         EXPECT_EQ(r.exit_code, 1) << c.program.constData();
-        for (const QString& site : { u"vorden: 网点 城区分局：PING 127.0.0.2"_s, u"vorden: 网点 东城税务所：PING 127.0.0.3"_s })
+        for (const QString& site :
+             { u"vorden: 网点 城区分局：PING 127.0.0.2"_s, u"vorden: 网点 东城税务所：PING 127.0.0.3"_s })
             EXPECT_TRUE(r.err.contains(site)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.exit_text)) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(u"未测"_s)) << r.out.toStdString();

@@ -74,8 +74,8 @@ void expect_statement_texts(const QString& folder, const std::vector<statement_c
                 continue;
             }
             EXPECT_EQ(made.toStdString(), QString::fromUtf8(in.readAll()).toStdString())
-              << "the statement " << c.name.toStdString() << " on " << dialect_name(d).toStdString()
-              << " differs from " << dir.filePath(file).toStdString() << " (scripts/expected-sql writes it anew)";
+              << "the statement " << c.name.toStdString() << " on " << dialect_name(d).toStdString() << " differs from "
+              << dir.filePath(file).toStdString() << " (scripts/expected-sql writes it anew)";
         }
     }
     for (const QString& file : dir.entryList({ u"*.sql"_s }, QDir::Files)) {
