@@ -226,6 +226,20 @@ INSTANTIATE_TEST_SUITE_P(
 // A settings file that is missing, cannot be read or is a link leading nowhere, and an argument that is not UTF-8
 // text: each refused with its own Chinese reason and exit status, and nothing written anywhere (init-db never puts a
 // file in a link's place, nor makes the file a dangling link points to).
+// Whether the command a case runs is in this build: a build of some of the features has only their commands.
+bool command_built(const QString& command)
+{
+#ifndef ZR_WITH_CATALOGUE
+    if (command == u"log")
+        return false;
+#endif
+#ifndef ZR_WITH_NETWORK
+    if (command == u"maintenance" || command == u"ping")
+        return false;
+#endif
+    return !command.isEmpty();
+}
+
 struct refused_start
 {
     const char* name;
@@ -292,6 +306,8 @@ TEST(refused_start, settings_files_and_arguments_in_chinese_with_their_exit_stat
     const QStringList files = folder_state(folder_of(*site)), here_files = folder_state(here.path());
     for (const refused_start& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!command_built(c.args.first()))
+            continue;
         // Through the shell, which hands the bytes on as they are.
         QStringList words = c.args;
         words << u"--settings"_s << (c.settings ? dir.filePath(QString::fromLatin1(c.settings)) : site->settings());
