@@ -9,7 +9,7 @@
 #include "platform/core/seams.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 #include "platform/ui/library_window.h"
 #ifdef ZR_WITH_CATALOGUE
 #include "catalogue/scenario/register_catalogue_verbs.h"

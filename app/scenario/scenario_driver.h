@@ -2,7 +2,7 @@
 
 #include "app/scripted_services.h"
 #include "host/scenario_verbs.h"
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 
 #include <QJsonObject>
 #include <QString>

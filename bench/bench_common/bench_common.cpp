@@ -1,5 +1,5 @@
 #include "bench/bench_common/bench_common.h"
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 
 #include <QElapsedTimer>
 #include <QFile>

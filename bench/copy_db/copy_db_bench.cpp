@@ -16,7 +16,7 @@
 #include "app/database_init.h"
 #include "app/database_tables.h"
 #include "bench/bench_common/bench_common.h"
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/test_server.h"
 #include "platform/core/transaction.h"
+#include "platform/testing/test_server.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "platform/core/test_server.h"
+#include "platform/testing/test_server.h"
 
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
