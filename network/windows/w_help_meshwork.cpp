@@ -7,11 +7,11 @@
 #include "host/window_manager.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/d_help_mashwork_run.h"
-#include "network/logic/icmp_prober.h"
 #include "network/logic/network_settings.h"
 #include "network/logic/ping_batch.h"
 #include "network/logic/ping_files.h"
 #include "network/logic/ping_grading.h"
+#include "network/logic/ping_preflight.h"
 #include "network/logic/ping_progress.h"
 #include "network/logic/site_tree.h"
 #include "network/windows/command_sites.h"
@@ -331,11 +331,12 @@ bool w_help_meshwork::may_start_run()
         lock_.release();
         return false; // a run is in progress, or one was left stuck
     } else if (const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile)); settings) {
-        if (const status gradable = check_gradable(*settings); !gradable)
-            refusal = u"网络测试的设置不能用，本次测试没有进行！\n"_s + gradable.error();
-        else if (const status can = settings->ping_program.isEmpty() ? app_icmp_prober().available() : ok_status();
-                 !can)
-            refusal = u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s + icmp_refusal_text(can.error());
+        if (const std::optional<ping_refusal> refused = ping_preflight(*settings)) {
+            refusal = refused->why == ping_refusal::reason::settings_unusable
+                        ? u"网络测试的设置不能用，本次测试没有进行！\n"_s
+                        : u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s;
+            refusal += refused->detail;
+        }
     }
     if (refusal.isEmpty())
         return true;
