@@ -1,8 +1,8 @@
 #include "network/logic/ping_run.h"
 
-#include "network/logic/icmp_prober.h"
 #include "network/logic/network_settings.h"
 #include "network/logic/ping_files.h"
+#include "network/logic/ping_preflight.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,12 +51,8 @@ result<ping_run_result> ping_and_grade(const std::vector<QString>& addresses, co
     const result<network_settings> settings = read_network_settings(inifile.value_or(QString()));
     if (!settings)
         return run_result::failure(settings.error());
-    if (const status gradable = check_gradable(*settings); !gradable)
-        return run_result::failure(gradable.error());
-    if (settings->ping_program.isEmpty()) {
-        if (const status can = app_icmp_prober().available(); !can)
-            return run_result::failure(icmp_refusal_text(can.error()));
-    }
+    if (const std::optional<ping_refusal> refused = ping_preflight(*settings))
+        return run_result::failure(refused->detail);
     QTemporaryDir dir;
     if (!dir.isValid())
         return run_result::failure(u"没能为这次测试建立私用的文件夹：%1"_s.arg(dir.errorString()));

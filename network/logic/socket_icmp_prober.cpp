@@ -1,6 +1,8 @@
 // The socket prober on Unix: datagram or raw ICMP sockets. Other systems build socket_icmp_prober_stub.cpp instead.
 #include "network/logic/icmp_prober.h"
 
+#include "network/logic/icmp_packet.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -31,12 +33,6 @@ namespace zr {
 namespace {
 
 using steady = std::chrono::steady_clock;
-
-constexpr unsigned char echo_request_v4 = 8;
-constexpr unsigned char echo_reply_v4 = 0;
-constexpr unsigned char echo_request_v6 = 128;
-constexpr unsigned char echo_reply_v6 = 129;
-constexpr int icmp_header_bytes = 8;
 
 // Every raw socket sees every echo reply the host receives, so each session needs its own identifier.
 std::atomic<unsigned> next_identifier{ 0 };
@@ -140,74 +136,6 @@ int open_socket(int family, icmp_socket& s)
     return 0;
 }
 
-quint16 checksum(const unsigned char* data, size_t length)
-{
-    quint32 sum = 0;
-    for (size_t i = 0; i + 1 < length; i += 2)
-        sum += quint32(data[i]) << 8 | data[i + 1];
-    if (length % 2)
-        sum += quint32(data[length - 1]) << 8;
-    while (sum >> 16)
-        sum = (sum & 0xffff) + (sum >> 16);
-    return quint16(~sum);
-}
-
-// The data Windows sends, repeated to the requested size.
-QByteArray echo_request(const icmp_socket& s, quint16 id, quint16 seq, int payload_bytes)
-{
-    QByteArray packet(icmp_header_bytes, '\0');
-    static const QByteArray pattern("abcdefghijklmnopqrstuvwabcdefghi");
-    for (int i = 0; i < payload_bytes; ++i)
-        packet.append(pattern.at(i % pattern.size()));
-    auto* p = reinterpret_cast<unsigned char*>(packet.data());
-    p[0] = s.family == AF_INET6 ? echo_request_v6 : echo_request_v4;
-    p[4] = id >> 8;
-    p[5] = id & 0xff;
-    p[6] = seq >> 8;
-    p[7] = seq & 0xff;
-    // The kernel fills in the ICMPv6 checksum itself (it covers the pseudo header).
-    if (s.family == AF_INET) {
-        const quint16 sum = checksum(p, size_t(packet.size()));
-        p[2] = sum >> 8;
-        p[3] = sum & 0xff;
-    }
-    return packet;
-}
-
-struct received
-{
-    bool matches = false;
-    int ttl = -1;
-};
-
-// Whether the datagram is the reply to (id, seq). A datagram socket's identifier is the kernel's, which also
-// delivers only this socket's replies; a raw socket's must be checked.
-received match_reply(const icmp_socket& s,
-                     const unsigned char* data,
-                     ssize_t length,
-                     quint16 id,
-                     quint16 seq,
-                     int cmsg_ttl)
-{
-    received r;
-    r.ttl = cmsg_ttl;
-    if (s.raw && s.family == AF_INET) {
-        if (length < 20)
-            return r;
-        const int header = (data[0] & 0x0f) * 4;
-        r.ttl = data[8];
-        data += header;
-        length -= header;
-    }
-    if (length < icmp_header_bytes)
-        return r;
-    const unsigned char want = s.family == AF_INET6 ? echo_reply_v6 : echo_reply_v4;
-    const quint16 got_id = quint16(data[4] << 8 | data[5]);
-    const quint16 got_seq = quint16(data[6] << 8 | data[7]);
-    r.matches = data[0] == want && got_seq == seq && (!s.raw || got_id == id);
-    return r;
-}
-
 int ttl_of(msghdr& message)
 {
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
@@ -247,105 +175,10 @@ qint64 round_trip_us(msghdr& message, steady::time_point sent, qint64 sent_wall,
     return read_us;
 }
 
-// Waits for the reply to (id, seq) until the deadline; other datagrams are read and dropped.
-echo_reply await_reply(const icmp_socket& s,
-                       quint16 id,
-                       quint16 seq,
-                       steady::time_point sent,
-                       qint64 sent_wall,
-                       steady::time_point deadline)
-{
-    echo_reply reply;
-    unsigned char buffer[2048];
-    alignas(cmsghdr) char control[256];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now()).count();
-        if (left < 0)
-            return reply;
-        pollfd p{ s.fd, POLLIN, 0 };
-        const int ready = ::poll(&p, 1, int(left) + 1);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return reply;
-        iovec io{ buffer, sizeof buffer };
-        msghdr message{};
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t n = ::recvmsg(s.fd, &message, MSG_DONTWAIT);
-        const auto at = steady::now();
-        if (n < 0)
-            continue;
-        const received r = match_reply(s, buffer, n, id, seq, ttl_of(message));
-        if (r.matches) {
-            reply.received = true;
-            reply.ttl = r.ttl;
-            reply.rtt_us = round_trip_us(message, sent, sent_wall, at);
-            return reply;
-        }
-    }
-}
-
-void send_echoes(const icmp_socket& s, const resolved_target& t, const ping_settings& settings, ping_report& report)
-{
-    const quint16 id = quint16((unsigned(::getpid()) * 2654435761u + next_identifier.fetch_add(1)) & 0xffff);
-    const auto interval = std::chrono::milliseconds(std::max(0, settings.interval_ms));
-    const auto timeout = std::chrono::milliseconds(std::max(1, settings.timeout_ms));
-    const auto start = steady::now();
-    auto previous_end = start;
-    for (int i = 0; i < settings.count; ++i) {
-        std::this_thread::sleep_until(std::max(start + i * interval, previous_end));
-        const quint16 seq = quint16(i + 1);
-        const QByteArray packet = echo_request(s, id, seq, settings.payload_bytes);
-        const qint64 sent_wall = wall_ns();
-        const auto sent = steady::now();
-        const ssize_t n = ::sendto(
-          s.fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&t.address), t.length);
-        echo_reply reply;
-        if (n != packet.size())
-            reply.send_failed = true;
-        else
-            reply = await_reply(s, id, seq, sent, sent_wall, sent + timeout);
-        report.echoes.push_back(reply);
-        previous_end = steady::now();
-    }
-}
-
 // ---- Many targets at once ----
 
 constexpr int seqs_per_socket = 65535;
 constexpr auto max_catch_up = std::chrono::milliseconds(2);
-
-struct parsed_reply
-{
-    quint16 id = 0;
-    quint16 seq = 0;
-    int ttl = -1;
-};
-
-// An echo reply's identifier, sequence number and TTL, when the datagram is one.
-std::optional<parsed_reply> parse_reply(const icmp_socket& s, const unsigned char* data, ssize_t length, int cmsg_ttl)
-{
-    parsed_reply r;
-    r.ttl = cmsg_ttl;
-    if (s.raw && s.family == AF_INET) {
-        if (length < 20)
-            return std::nullopt;
-        const int header = (data[0] & 0x0f) * 4;
-        r.ttl = data[8];
-        data += header;
-        length -= header;
-    }
-    if (length < icmp_header_bytes)
-        return std::nullopt;
-    if (data[0] != (s.family == AF_INET6 ? echo_reply_v6 : echo_reply_v4))
-        return std::nullopt;
-    r.id = quint16(data[4] << 8 | data[5]);
-    r.seq = quint16(data[6] << 8 | data[7]);
-    return r;
-}
 
 bool same_host(const sockaddr_storage& a, const sockaddr_storage& b)
 {
@@ -538,7 +371,7 @@ private:
         run_socket& s = *sockets_[size_t(t.socket)];
         const int echo = t.next_echo;
         const quint16 seq = quint16(t.first_seq + echo);
-        const QByteArray packet = echo_request(s.socket, s.id, seq, settings_.payload_bytes);
+        const QByteArray packet = icmp_echo_request(s.socket.family == AF_INET6, s.id, seq, settings_.payload_bytes);
         const qint64 sent_wall = wall_ns();
         const auto sent = steady::now();
         const ssize_t n = ::sendto(s.socket.fd,
@@ -597,17 +430,18 @@ private:
         if (n < 0)
             return errno == EINTR;
         const auto at = steady::now();
-        const std::optional<parsed_reply> r = parse_reply(s.socket, buffer, n, ttl_of(message));
-        if (!r || r->seq == 0 || (s.socket.raw && r->id != s.id))
+        const std::optional<icmp_message> r =
+          own_echo_reply(buffer, size_t(n), { s.socket.family == AF_INET6, s.socket.raw }, s.id, ttl_of(message));
+        if (!r || r->sequence == 0)
             return true;
-        const int slot = s.echo_of_seq[r->seq];
+        const int slot = s.echo_of_seq[r->sequence];
         if (slot < 0 || size_t(slot) < waiting_base_)
             return true; // not ours, or too late: its echo has timed out
         waiting_echo& w = waiting_[size_t(slot) - waiting_base_];
         echo_reply& reply = reports_[w.target].echoes[size_t(w.echo)];
         if (reply.received || !same_host(from, targets_[w.target].where.address))
             return true;
-        s.echo_of_seq[r->seq] = -1;
+        s.echo_of_seq[r->sequence] = -1;
         reply.received = true;
         reply.ttl = r->ttl;
         reply.rtt_us = round_trip_us(message, w.sent, w.sent_wall, at);
@@ -685,29 +519,13 @@ status socket_icmp_prober::available()
     return fail(u"ICMP 套接字：%1"_s.arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// One target is a run of one, so that a single ping and a run of many read replies and keep time alike.
 result<ping_report> socket_icmp_prober::ping(const QString& target, const ping_settings& settings)
 {
-    ping_report report;
-    report.target = target;
-    resolved_target t;
-    if (!resolve(target, t))
-        return success(report);
-    report.resolved = true;
-    report.by_name = t.by_name;
-    report.address = t.text;
-    report.ipv6 = t.address.ss_family == AF_INET6;
-    icmp_socket s;
-    const int error = open_socket(t.address.ss_family, s);
-    if (error != 0 && refused(error))
-        return result<ping_report>::failure(not_allowed_text());
-    if (error != 0) {
-        // No socket of this family (IPv6 switched off, say): every echo fails to go out, as a send would.
-        report.echoes.assign(size_t(std::max(0, settings.count)), echo_reply{ false, 0, -1, true });
-        return success(report);
-    }
-    ::connect(s.fd, reinterpret_cast<const sockaddr*>(&t.address), t.length);
-    send_echoes(s, t, settings, report);
-    return success(report);
+    result<std::vector<ping_report>> reports = run_engine({ target }, settings).run();
+    if (!reports)
+        return result<ping_report>::failure(reports.error());
+    return success(std::move(reports.value().front()));
 }
 
 result<std::vector<ping_report>> socket_icmp_prober::ping_all(const std::vector<QString>& targets,

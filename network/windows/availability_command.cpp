@@ -5,6 +5,7 @@
 #include "host/host_components.h"
 #include "network/logic/availability_text.h"
 #include "network/windows/register_network.h"
+#include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
 
 #include <QCoreApplication>
@@ -93,7 +94,7 @@ int run_availability_command(host_context& h, const QStringList& arguments, cons
         say(q.error());
         return exit_usage;
     }
-    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section_ping);
     if (h.sqlca.connect() != 0) {
         say(u"无法连接数据库："_s + h.sqlca.sqlerrtext);
         return exit_database;

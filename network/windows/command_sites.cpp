@@ -4,6 +4,7 @@
 #include "network/logic/d_help_mashwork_run.h"
 #include "network/logic/monitor_status.h"
 #include "network/logic/network_settings.h"
+#include "platform/core/settings_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +14,7 @@ using col = meshwork_run_column;
 
 long retrieve_command_sites(host_context& h, const QString& site, grid& g, const say_text& say)
 {
-    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section_ping);
     if (h.sqlca.connect() != 0) {
         say(u"没能与数据库联接上："_s + h.sqlca.sqlerrtext);
         return -1;
@@ -59,7 +60,7 @@ status store_command_history(host_context& h,
         r.probe = history_probe(settings);
     if (!kept.problem.isEmpty())
         say(kept.problem);
-    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section_ping);
     if (h.sqlca.connect() != 0) {
         const QString why = u"没能与数据库联接上，测试结果没有记入历史："_s + h.sqlca.sqlerrtext;
         say(why);

@@ -7,6 +7,7 @@
 #include "network/logic/maintenance.h"
 #include "network/windows/register_network.h"
 #include "platform/core/gbk.h"
+#include "platform/core/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -94,7 +95,7 @@ result<maintenance_words> sort_words(const QStringList& positional)
 
 bool connect(host_context& h)
 {
-    h.host().f_main_getdatabase(h.inifile, u"Tthisdata"_s);
+    h.host().f_main_getdatabase(h.inifile, system_database_section_ping);
     if (h.sqlca.connect() != 0) {
         say(u"无法连接数据库：%1"_s.arg(h.sqlca.sqlerrtext));
         return false;

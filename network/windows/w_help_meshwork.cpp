@@ -7,11 +7,11 @@
 #include "host/window_manager.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/d_help_mashwork_run.h"
-#include "network/logic/icmp_prober.h"
 #include "network/logic/network_settings.h"
 #include "network/logic/ping_batch.h"
 #include "network/logic/ping_files.h"
 #include "network/logic/ping_grading.h"
+#include "network/logic/ping_preflight.h"
 #include "network/logic/ping_progress.h"
 #include "network/logic/site_tree.h"
 #include "network/windows/command_sites.h"
@@ -19,6 +19,7 @@
 #include "network/windows/w_help_meshwork_maintenance.h"
 #include "platform/core/clock.h"
 #include "platform/core/program_starter.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
@@ -199,7 +200,7 @@ void w_help_meshwork::create_tv_1()
 void w_help_meshwork::on_open()
 {
     dw_1->set_dataobject(&d_help_mashwork());
-    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
     if (!action.connected()) {
         close_window();
         return;
@@ -330,11 +331,12 @@ bool w_help_meshwork::may_start_run()
         lock_.release();
         return false; // a run is in progress, or one was left stuck
     } else if (const zr::result<network_settings> settings = read_network_settings(text_of(h.inifile)); settings) {
-        if (const status gradable = check_gradable(*settings); !gradable)
-            refusal = u"网络测试的设置不能用，本次测试没有进行！\n"_s + gradable.error();
-        else if (const status can = settings->ping_program.isEmpty() ? app_icmp_prober().available() : ok_status();
-                 !can)
-            refusal = u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s + icmp_refusal_text(can.error());
+        if (const std::optional<ping_refusal> refused = ping_preflight(*settings)) {
+            refusal = refused->why == ping_refusal::reason::settings_unusable
+                        ? u"网络测试的设置不能用，本次测试没有进行！\n"_s
+                        : u"本机不允许发送网络测试报文（ICMP），本次测试没有进行。\n"_s;
+            refusal += refused->detail;
+        }
     }
     if (refusal.isEmpty())
         return true;
@@ -346,7 +348,7 @@ bool w_help_meshwork::may_start_run()
 bool w_help_meshwork::retrieve_run_rows(const QString& site_name)
 {
     // The run's wait window was opened before and stays open for the run: the reading has none of its own.
-    db_action action(host(), u"Tthisdata"_s, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    db_action action(host(), system_database_section_ping, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
     if (!action.connected())
         return false; // the wait window was closed before the box
     wait_window& wait = host().host().w_wait();
@@ -416,8 +418,10 @@ void w_help_meshwork::store_run_history()
     if (!kept.problem.isEmpty() && !std::exchange(retention_noticed_, true))
         app_messages().show(notice_title(),
                             u"网络测试记录保留天数的设置不能用，这次没有删除旧的测试记录。\n"_s + kept.problem);
-    db_action action(
-      host(), u"TThisdata"_s, u"没能与数据库联接上，本次网络测试的记录没有保存！"_s, db_action::wait_window_use::none);
+    db_action action(host(),
+                     system_database_section,
+                     u"没能与数据库联接上，本次网络测试的记录没有保存！"_s,
+                     db_action::wait_window_use::none);
     if (!action.connected())
         return;
     const status stored = store_history(action.sqlca(), rows, kept.days, &in_maintenance_);

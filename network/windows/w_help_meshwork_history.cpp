@@ -6,6 +6,7 @@
 #include "network/logic/availability_text.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/network_settings.h"
+#include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
@@ -188,7 +189,7 @@ void w_help_meshwork_history::refresh_summary()
         st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);
         return;
     }
-    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
     if (!action.connected())
         return;
     if (!chosen) {
@@ -210,7 +211,7 @@ void w_help_meshwork_history::refresh_summary()
 void w_help_meshwork_history::on_open()
 {
     host().host().centerwindowx(*this);
-    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
     if (!action.connected()) {
         close_window();
         return;
@@ -248,7 +249,7 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
 {
     const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
     const int runs = settings ? settings->history_runs : network_settings{}.history_runs;
-    db_action action(host(), u"TThisdata"_s, u"没能与网络数据库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
     if (!action.connected())
         return false;
     const zr::result<QStringList> probes = read_history_probes(action.sqlca(), id, id_name);

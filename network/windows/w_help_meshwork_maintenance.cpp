@@ -7,6 +7,7 @@
 #include "network/logic/maintenance.h"
 #include "platform/core/data_object.h"
 #include "platform/core/grid.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
@@ -130,7 +131,7 @@ void w_help_meshwork_maintenance::store()
     } else {
         r.seconds = chosen == four_hours ? 4 * 3600 : 3600;
     }
-    db_action action(host(), u"TThisdata"_s, u"没能与数据库联接上，维护时段没有保存！"_s);
+    db_action action(host(), system_database_section, u"没能与数据库联接上，维护时段没有保存！"_s);
     if (!action.connected())
         return;
     const zr::result<long long> key = set_maintenance(action.sqlca(), r);
@@ -179,7 +180,7 @@ void w_help_meshwork_maintenance_list::on_open()
 
 bool w_help_meshwork_maintenance_list::refresh()
 {
-    db_action action(host(), u"TThisdata"_s, u"没能与数据库联接上！"_s);
+    db_action action(host(), system_database_section, u"没能与数据库联接上！"_s);
     if (!action.connected())
         return false;
     const auto periods = current_maintenance(action.sqlca());
@@ -222,7 +223,7 @@ void w_help_meshwork_maintenance_list::end_selected()
                                 u"结束站点 %1 [%2] 从 %3 到 %4 的维护吗？"_s.arg(
                                   g.text(row, 1), g.text(row, 2), g.text(row, 3), g.text(row, 4))))
         return;
-    db_action action(host(), u"TThisdata"_s, u"没能与数据库联接上，维护没有结束！"_s);
+    db_action action(host(), system_database_section, u"没能与数据库联接上，维护没有结束！"_s);
     if (!action.connected())
         return;
     const zr::result<bool> ended = end_maintenance_period(action.sqlca(), g.text(row, 9).toLongLong());
