@@ -1,7 +1,5 @@
 #include "network/logic/history_rollup.h"
 
-#include "network/logic/ping_grading.h"
-
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -11,77 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace zr {
-
-namespace {
-
-const QString hour_table = u"help_meshwork_hour"_s;
-const QString day_bucket_table = u"help_meshwork_day"_s;
-const QString day_table = u"help_meshwork_day_rtt"_s;
-
-QString equal_keys(const QString& a, const QString& b, const QStringList& keys)
-{
-    QStringList parts;
-    for (const QString& k : keys)
-        parts << u"%1.%3 = %2.%3"_s.arg(a, b, k);
-    return parts.join(u" AND "_s);
-}
-
-QString prefixed(const QString& prefix, const QStringList& keys)
-{
-    QStringList out;
-    for (const QString& k : keys)
-        out << prefix + k;
-    return out.join(u", "_s);
-}
-
-// A time bound into a row that is inserted: PostgreSQL takes the column's type for it, Transact-SQL is told the
-// text's form so that no language setting reads the day as the month.
-QString inserted_time(dialect d)
-{
-    return d == dialect::tsql ? u"CONVERT(datetime, ?, 120)"_s : u"?"_s;
-}
-
-} // namespace
-
-run_kind kind_of_run(const QString& status, bool behind_parent, bool in_maintenance)
-{
-    if (in_maintenance)
-        return run_kind::maintenance;
-    if (behind_parent)
-        return run_kind::behind;
-    if (status == QString::fromUtf8(status_reachable) || status == QString::fromUtf8(status_partly))
-        return run_kind::reachable;
-    if (status == QString::fromUtf8(status_unreachable))
-        return run_kind::down;
-    return run_kind::untested;
-}
-
-QString run_kind_sql()
-{
-    return u"CASE WHEN h.in_maintenance <> 0 THEN 'm' WHEN h.behind_parent <> 0 THEN 'b' WHEN h.status IN (?, ?) THEN "
-           u"'u' WHEN h.status = ? THEN 'd' ELSE 'x' END"_s;
-}
-
-QVariantList run_kind_values()
-{
-    return { QString::fromUtf8(status_reachable),
-             QString::fromUtf8(status_partly),
-             QString::fromUtf8(status_unreachable) };
-}
-
-QString lost_echoes_sql()
-{
-    QString sum;
-    for (int i = 1; i <= 4; ++i)
-        sum += (i > 1 ? u" + "_s : QString()) + u"CASE WHEN rtt%1 IS NULL THEN 1 ELSE 0 END"_s.arg(i);
-    return sum;
-}
-
-QString four_echoes_sql(const QString& runs)
-{
-    return u"CASE e.n WHEN 1 THEN %1.rtt1 WHEN 2 THEN %1.rtt2 WHEN 3 THEN %1.rtt3 ELSE %1.rtt4 END AS v FROM %2 %1 "
-           u"CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) e"_s.arg(u"r"_s, runs);
-}
 
 QDateTime hour_of(const QDateTime& t)
 {
@@ -93,199 +20,16 @@ QDateTime day_of(const QDateTime& t)
     return QDateTime(t.date(), QTime(0, 0), Qt::UTC);
 }
 
-QString bound_time(dialect d)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return u"?"_s;
-        case dialect::postgresql:
-            return u"CAST(? AS timestamp(0))"_s;
-        case dialect::tsql:
-            return u"CONVERT(datetime, ?, 120)"_s;
-    }
-    return u"?"_s;
-}
-
-QString bucket_columns()
-{
-    return u"runs, measured, reachable, behind, maint, lost, first_time, last_time, lead_len, lead_end, trail_len, "
-           u"trail_start, best_len, best_start, best_end"_s;
-}
-
-QString bucket_ctes(const QString& source, const QStringList& keys)
-{
-    const QString k = keys.join(u", "_s);
-    const QString other = u"CASE WHEN k = 'd' THEN 0 ELSE 1 END"_s;
-    // A run's island is the number of runs that are not "不通" up to it: the "不通" runs of one streak share it, the
-    // streak at the bucket's start has 0 and the one at its end the bucket's count of other runs (breaks). Both
-    // windows take the one order, so the runs are sorted once.
-    return u", rs AS (SELECT %1, run_time, rtt1, rtt2, rtt3, rtt4, k, SUM(%3) OVER (PARTITION BY %1 ORDER BY run_time "
-           u"ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS island, SUM(%3) OVER (PARTITION BY %1 ORDER BY "
-           u"run_time ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS breaks FROM %2)"_s.arg(
-             k, source, other) +
-           u", rt AS (SELECT %1, COUNT(*) AS runs, SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END) AS measured, "
-           u"SUM(CASE WHEN k = 'u' THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END) AS "
-           u"behind, "
-           u"SUM(CASE WHEN k = 'm' THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN k IN ('u', 'd') THEN %2 ELSE 0 END) AS "
-           u"lost, MIN(run_time) AS first_time, MAX(run_time) AS last_time, SUM(CASE WHEN k = 'd' AND island = 0 THEN "
-           u"1 "
-           u"ELSE 0 END) AS lead_len, MAX(CASE WHEN k = 'd' AND island = 0 THEN run_time END) AS lead_end, SUM(CASE "
-           u"WHEN k = 'd' AND island = breaks THEN 1 ELSE 0 END) AS trail_len, MIN(CASE WHEN k = 'd' AND island = "
-           u"breaks THEN run_time END) AS trail_start FROM rs GROUP BY %1)"_s.arg(k, lost_echoes_sql()) +
-           u", ri AS (SELECT %1, COUNT(*) AS len, MIN(run_time) AS s, MAX(run_time) AS e FROM rs WHERE k = 'd' GROUP "
-           u"BY %1, island)"_s.arg(k) +
-           // Of the longest streaks the earliest: it has the least start and the least end alike.
-           u", rm AS (SELECT %1, len, s, e, MAX(len) OVER (PARTITION BY %1) AS top FROM ri)"_s.arg(k) +
-           u", rw AS (SELECT %1, MAX(len) AS best_len, MIN(s) AS best_start, MIN(e) AS best_end FROM rm WHERE len = "
-           u"top "
-           u"GROUP BY %1)"_s.arg(k) +
-           u", rb AS (SELECT %1, t.runs, t.measured, t.reachable, t.behind, t.maint, t.lost, t.first_time, "
-           u"t.last_time, "
-           u"t.lead_len, t.lead_end, t.trail_len, t.trail_start, COALESCE(w.best_len, 0) AS best_len, w.best_start, "
-           u"w.best_end FROM rt t LEFT JOIN rw w ON %2)"_s.arg(prefixed(u"t."_s, keys),
-                                                               equal_keys(u"w"_s, u"t"_s, keys));
-}
-
 namespace {
 
-const QString hour_key = u"id, id_name, every_probe, probe, span_start"_s;
-const QString day_columns = u"id, id_name, probe, day_start, rtt, echoes"_s;
-const QString day_key = u"id, id_name, day_start, probe, rtt"_s;
-
-QString hour_columns()
-{
-    return u"id, id_name, every_probe, probe, span_start, span_end, "_s + bucket_columns() + u", in_order"_s;
-}
-
-// How a row of the rollup takes in the runs of one run (the new row): the counts add up; the streaks follow the runs
-// only while they come in order, which in_order keeps. A "不通" run is a new row whose lead_len is 1. Every
-// right-hand side reads the row as it was.
-QStringList hour_sets(dialect d, const QString& table)
-{
-    const QString old_row = d == dialect::tsql ? u"o."_s : table + u"."_s;
-    const QString new_row = d == dialect::tsql ? u"n."_s : u"excluded."_s;
-    const QString down = new_row + u"lead_len = 1"_s;
-    const QString grows = u"%1 AND %2trail_len + 1 > %2best_len"_s.arg(down, old_row);
-    const QString streak_start =
-      u"CASE WHEN %1trail_len = 0 THEN %2first_time ELSE %1trail_start END"_s.arg(old_row, new_row);
-    QStringList sets;
-    for (const char* c : { "runs", "measured", "reachable", "behind", "maint", "lost" })
-        sets << u"%1 = %2%1 + %3%1"_s.arg(QString::fromLatin1(c), old_row, new_row);
-    sets << u"first_time = CASE WHEN %2first_time < %1first_time THEN %2first_time ELSE %1first_time END"_s.arg(old_row,
-                                                                                                                new_row)
-         << u"last_time = CASE WHEN %2last_time > %1last_time THEN %2last_time ELSE %1last_time END"_s.arg(old_row,
-                                                                                                           new_row)
-         << u"in_order = CASE WHEN %2in_order = 1 AND %2first_time > %1last_time THEN %1in_order ELSE 0 END"_s.arg(
-              old_row, new_row)
-         << u"lead_len = CASE WHEN %1lead_len = %1runs AND %2 THEN %1lead_len + 1 ELSE %1lead_len END"_s.arg(old_row,
-                                                                                                             down)
-         << u"lead_end = CASE WHEN %1lead_len = %1runs AND %2 THEN %3last_time ELSE %1lead_end END"_s.arg(
-              old_row, down, new_row)
-         << u"trail_len = CASE WHEN %2 THEN %1trail_len + 1 ELSE 0 END"_s.arg(old_row, down)
-         << u"trail_start = CASE WHEN %1 THEN %2 ELSE NULL END"_s.arg(down, streak_start)
-         << u"best_len = CASE WHEN %1 THEN %2trail_len + 1 ELSE %2best_len END"_s.arg(grows, old_row)
-         << u"best_start = CASE WHEN %1 THEN %2 ELSE %3best_start END"_s.arg(grows, streak_start, old_row)
-         << u"best_end = CASE WHEN %1 THEN %2last_time ELSE %3best_end END"_s.arg(grows, new_row, old_row);
-    return sets;
-}
-
-// The statement that adds the rows `source` gives (the columns of hour_columns(), or of day_columns) to a table of
-// the rollup: SQLite's and PostgreSQL's upsert, Transact-SQL's MERGE.
-QString upsert(dialect d, const QString& table, const QString& source, bool hours)
-{
-    const QString columns = hours ? hour_columns() : day_columns;
-    const QString key = hours ? hour_key : day_key;
-    if (d == dialect::tsql)
-        return u"MERGE %1 WITH (HOLDLOCK) AS o USING (%2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET %5 WHEN NOT "
-               u"MATCHED THEN INSERT (%3) VALUES (%6);"_s.arg(table,
-                                                              source,
-                                                              columns,
-                                                              equal_keys(u"o"_s, u"n"_s, key.split(u", "_s)),
-                                                              hours ? hour_sets(d, table).join(u", "_s)
-                                                                    : u"echoes = o.echoes + n.echoes"_s,
-                                                              prefixed(u"n."_s, columns.split(u", "_s)));
-    return u"INSERT INTO %1 (%2) %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
-      table,
-      columns,
-      source,
-      key,
-      hours ? hour_sets(d, table).join(u", "_s) : u"echoes = %1.echoes + excluded.echoes"_s.arg(table));
-}
-
-// The rows of the run just stored in the open transaction, found again by what only they have: on SQLite their rowids
-// from the first one on (the transaction has held the write lock since it stored that row; NOT INDEXED keeps SQLite
-// from walking an index of the whole history for the order of the rows), on PostgreSQL the run's time and the
-// transaction's own id. Its values: the first rowid, or the run's time.
-QString stored_run_filter(dialect d)
-{
-    if (d == dialect::sqlite)
-        return u"h.rowid >= ?"_s;
-    return u"h.run_time = CAST(? AS timestamp(0)) AND h.xmin::text = (txid_current() % 4294967296)::text"_s;
-}
-
-} // namespace
-
-std::vector<bound_sql> stored_run_rollup_statements(dialect d, const QDateTime& at, long long first_rowid)
-{
-    const QString t = bound_time(d);
-    const QVariant marker = d == dialect::sqlite ? QVariant(first_rowid) : QVariant(zone_free_time_text(at));
-    // A site met twice in one run (two rows of one address and name) adds both at once, its streaks then read from
-    // its runs: one statement may not change a row of the rollup twice.
-    const QString run_rows =
-      u"(SELECT h.id AS id, h.id_name AS id_name, h.probe AS probe, h.run_time AS run_time, "
-      u"h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4, "_s +
-      run_kind_sql() +
-      u" AS k FROM help_meshwork_history h%1 WHERE "_s.arg(d == dialect::sqlite ? u" NOT INDEXED"_s : QString()) +
-      stored_run_filter(d) + u" AND h.id_name IS NOT NULL)"_s;
-    const QString one_down = u"CASE WHEN COUNT(*) = 1 THEN SUM(CASE WHEN r.k = 'd' THEN 1 ELSE 0 END) ELSE 0 END"_s;
-    const QString down_at = u"CASE WHEN %1 = 1 THEN MAX(r.run_time) END"_s.arg(one_down);
-    const QString probe = u"CASE WHEN s.every_probe = 1 THEN '' ELSE r.probe END"_s;
-    const QString hours =
-      u"SELECT r.id, r.id_name, s.every_probe, %1, %2, %2, COUNT(*), SUM(CASE WHEN r.k IN ('u', 'd') THEN 1 ELSE 0 "
-      u"END), SUM(CASE WHEN r.k = 'u' THEN 1 ELSE 0 END), SUM(CASE WHEN r.k = 'b' THEN 1 ELSE 0 END), SUM(CASE WHEN "
-      u"r.k = 'm' THEN 1 ELSE 0 END), SUM(CASE WHEN r.k IN ('u', 'd') THEN %3 ELSE 0 END), MIN(r.run_time), "
-      u"MAX(r.run_time), %4, %5, %4, %5, %4, %5, %5, CASE WHEN COUNT(*) = 1 THEN 1 ELSE 0 END FROM %6 r CROSS JOIN "
-      u"(SELECT 1 AS every_probe UNION ALL SELECT 0) s WHERE s.every_probe = 1 OR r.probe IS NOT NULL GROUP BY r.id, "
-      u"r.id_name, s.every_probe, %1 ORDER BY r.id, r.id_name, s.every_probe"_s.arg(
-        probe, t, lost_echoes_sql().replace(u"rtt"_s, u"r.rtt"_s), one_down, down_at, run_rows);
-    const auto bucket_values = [&](const QDateTime& start, const QDateTime& end) {
-        return QVariantList{ zone_free_time_text(start), zone_free_time_text(end) } + run_kind_values() +
-               QVariantList{ marker };
-    };
-    const QString echoes = u"SELECT r.id AS id, r.id_name AS id_name, COALESCE(r.probe, '') AS probe, "_s +
-                           four_echoes_sql(run_rows) + u" WHERE r.k IN ('u', 'd')"_s;
-    const QString days = u"SELECT x.id, x.id_name, x.probe, %1, x.v, COUNT(*) FROM (%2) x WHERE x.v IS NOT NULL GROUP "
-                         u"BY x.id, x.id_name, x.probe, x.v ORDER BY x.id, x.id_name, x.probe, x.v"_s.arg(t, echoes);
-    const QVariantList day_values =
-      QVariantList{ zone_free_time_text(day_of(at)) } + run_kind_values() + QVariantList{ marker };
-    return { { upsert(d, hour_table, hours, true), bucket_values(hour_of(at), hour_of(at).addSecs(3600)) },
-             { upsert(d, day_bucket_table, hours, true), bucket_values(day_of(at), day_of(at).addDays(1)) },
-             { upsert(d, day_table, days, false), day_values } };
-}
-
-namespace {
-
-status add_stored_run(transaction& sqlca, const QDateTime& at, long long first_rowid)
-{
-    for (const bound_sql& st : stored_run_rollup_statements(sqlca.sql_dialect(), at, first_rowid))
-        if (const auto done = sqlca.execute(st.sql, st.values); !done)
-            return fail(done.error());
-    return ok_status();
-}
-
-// Transact-SQL has neither: the run's rows are sent again as values, many runs to a statement (2100 values at most;
-// a site met again begins the next one).
-status add_run_as_values(transaction& sqlca,
+// Transact-SQL reads no stored run back: the run's rows are sent again as values, many runs to a statement (2100
+// values at most; a site met again begins the next one).
+status add_run_as_values(transaction& t,
                          const std::vector<history_row>& rows,
                          const std::vector<bool>& in_maintenance,
                          const QDateTime& at)
 {
-    const dialect d = sqlca.sql_dialect();
-    const QString when = zone_free_time_text(at);
-    const QString day = zone_free_time_text(day_of(at));
-    const QString t = inserted_time(d);
-    const QString hour_row = u"(?, ?, ?, ?, %1, %1, 1, ?, ?, ?, ?, ?, %1, %1, ?, %1, ?, %1, ?, %1, %1, 1)"_s.arg(t);
-    const QString day_row = u"(?, ?, ?, %1, ?, ?)"_s.arg(t);
+    const dialect d = t.sql_dialect();
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -294,73 +38,55 @@ status add_run_as_values(transaction& sqlca,
     constexpr int runs_a_statement = 40;
     std::map<std::tuple<QString, QString, QString, long long>, int> day_echoes;
     // The hour's row and the day's row of each site take the run alike.
-    for (const auto& [table, start, end] : { std::tuple(hour_table, hour_of(at), hour_of(at).addSecs(3600)),
-                                             std::tuple(day_bucket_table, day_of(at), day_of(at).addDays(1)) }) {
-        const QString span = zone_free_time_text(start), span_end = zone_free_time_text(end);
-        QStringList hour_rows;
-        QVariantList hour_values;
+    for (const auto& [table, start, end] : { std::tuple(rollup_table::hours, hour_of(at), hour_of(at).addSecs(3600)),
+                                             std::tuple(rollup_table::days, day_of(at), day_of(at).addDays(1)) }) {
+        std::vector<run_bucket_row> bucket_rows;
         std::set<std::pair<QString, QString>> in_statement;
         const auto flush_hours = [&]() -> status {
-            if (hour_rows.isEmpty())
+            if (bucket_rows.empty())
                 return ok_status();
-            const auto done =
-              sqlca.execute(upsert(d, table, u"VALUES "_s + hour_rows.join(u", "_s), true), hour_values);
-            hour_rows.clear();
-            hour_values.clear();
+            const status done = execute(t, run_rows_upsert(d, table, bucket_rows));
+            bucket_rows.clear();
             in_statement.clear();
-            return done ? ok_status() : fail(done.error());
+            return done;
         };
-        const bool first_table = table == hour_table;
+        const bool first_table = table == rollup_table::hours;
         for (const size_t i : order) {
             const history_row& r = rows[i];
             if (r.id_name.isNull())
                 continue; // stored without a name: no site of the tree, never in the figures
             const run_kind kind =
               kind_of_run(r.grade.status, r.behind_parent, i < in_maintenance.size() && in_maintenance[i]);
-            const bool measured = kind == run_kind::reachable || kind == run_kind::down;
-            const bool is_down = kind == run_kind::down;
             int lost = 0;
             for (size_t e = 0; e < 4; ++e) {
                 const bool back = e < r.round_trips.size() && r.round_trips[e];
                 lost += back ? 0 : 1;
-                if (back && measured && first_table)
+                if (back && measured_kind(kind) && first_table)
                     ++day_echoes[{ r.id, r.id_name, r.probe, *r.round_trips[e] }];
             }
             if (in_statement.count({ r.id, r.id_name }) || int(in_statement.size()) >= runs_a_statement)
                 if (const status s = flush_hours(); !s)
                     return s;
             in_statement.insert({ r.id, r.id_name });
-            std::vector<std::pair<int, QString>> scopes;
+            std::vector<std::pair<bool, QString>> scopes;
             if (!r.probe.isEmpty())
-                scopes.emplace_back(0, r.probe);
-            scopes.emplace_back(1, QString(u""_s));
-            const QVariant down_at = is_down ? QVariant(when) : QVariant(QMetaType(QMetaType::QString));
-            for (const auto& [every, probe] : scopes) {
-                hour_rows << hour_row;
-                hour_values << r.id << r.id_name << every << probe << span << span_end << (measured ? 1 : 0)
-                            << (kind == run_kind::reachable ? 1 : 0) << (kind == run_kind::behind ? 1 : 0)
-                            << (kind == run_kind::maintenance ? 1 : 0) << (measured ? lost : 0) << when << when
-                            << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0) << down_at << (is_down ? 1 : 0)
-                            << down_at << down_at;
-            }
+                scopes.emplace_back(false, r.probe);
+            scopes.emplace_back(true, QString(u""_s));
+            for (const auto& [every, probe] : scopes)
+                bucket_rows.push_back({ r.id, r.id_name, every, probe, start, end, at, kind, lost });
         }
         if (const status s = flush_hours(); !s)
             return s;
     }
-    constexpr int echo_rows_a_statement = 250;
-    QStringList day_rows;
-    QVariantList day_values;
+    constexpr size_t echo_rows_a_statement = 250;
+    std::vector<echo_count_row> echo_rows;
     for (auto it = day_echoes.begin(); it != day_echoes.end(); ++it) {
         const auto& [id, id_name, probe, rtt] = it->first;
-        day_rows << day_row;
-        day_values << id << id_name << probe << day << rtt << it->second;
-        if (day_rows.size() == echo_rows_a_statement || std::next(it) == day_echoes.end()) {
-            if (const auto done =
-                  sqlca.execute(upsert(d, day_table, u"VALUES "_s + day_rows.join(u", "_s), false), day_values);
-                !done)
-                return fail(done.error());
-            day_rows.clear();
-            day_values.clear();
+        echo_rows.push_back({ id, id_name, probe, day_of(at), rtt, it->second });
+        if (echo_rows.size() == echo_rows_a_statement || std::next(it) == day_echoes.end()) {
+            if (const status done = execute(t, echo_rows_upsert(d, echo_rows)); !done)
+                return done;
+            echo_rows.clear();
         }
     }
     return ok_status();
@@ -368,36 +94,18 @@ status add_run_as_values(transaction& sqlca,
 
 } // namespace
 
-status add_run_to_rollup(transaction& sqlca,
+status add_run_to_rollup(transaction& t,
                          const std::vector<history_row>& rows,
                          const std::vector<bool>& in_maintenance,
                          const QDateTime& at,
                          long long first_rowid)
 {
-    if (sqlca.sql_dialect() == dialect::tsql)
-        return add_run_as_values(sqlca, rows, in_maintenance, at);
-    return add_stored_run(sqlca, at, first_rowid);
+    if (const auto statements = stored_run_rollup_statements(t.sql_dialect(), at, first_rowid))
+        return execute_all(t, *statements);
+    return add_run_as_values(t, rows, in_maintenance, at);
 }
 
 namespace {
-
-const QString state_table = u"help_meshwork_rollup_state"_s;
-const QString rollup_resource = u"help_meshwork_rollup"_s;
-const QString prune_resource = u"help_meshwork_prune"_s;
-
-// Whether the database has the table of the rollup's state: one kept before it was has none until init-db.
-QString state_table_known(dialect d)
-{
-    switch (d) {
-        case dialect::sqlite:
-            return u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'help_meshwork_rollup_state'"_s;
-        case dialect::postgresql:
-            return u"SELECT CASE WHEN to_regclass('help_meshwork_rollup_state') IS NULL THEN 0 ELSE 1 END"_s;
-        case dialect::tsql:
-            return u"SELECT CASE WHEN OBJECT_ID('help_meshwork_rollup_state', 'U') IS NULL THEN 0 ELSE 1 END"_s;
-    }
-    return {};
-}
 
 QDateTime zone_free(const QDateTime& t)
 {
@@ -411,164 +119,54 @@ bool rollup_state::holds(const QDateTime& at) const
     return made || (made_before && zone_free(at) < *made_before);
 }
 
-result<rollup_state> read_rollup_state(transaction& sqlca)
+result<rollup_state> read_rollup_state(transaction& t)
 {
     using out_t = result<rollup_state>;
-    const auto known = sqlca.select_row(state_table_known(sqlca.sql_dialect()));
+    const dialect d = t.sql_dialect();
+    const auto known = select_row(t, rollup_state_known(d));
     if (!known)
         return out_t::failure(known.error());
     rollup_state state;
-    if (!*known || (*known)->at(0).toLongLong() == 0)
+    if (!*known || value_at(**known, state_known_col::known).toLongLong() == 0)
         return success(state);
-    const auto row = sqlca.select_row(u"SELECT made, made_before FROM %1 WHERE id = 1"_s.arg(state_table));
+    const auto row = select_row(t, rollup_state_row(d));
     if (!row)
         return out_t::failure(row.error());
     if (*row) {
-        state.made = (*row)->at(0).toLongLong() != 0;
-        if (!(*row)->at(1).isNull())
-            state.made_before = zone_free(server_time_value((*row)->at(1)));
+        state.made = value_at(**row, rollup_state_col::made).toLongLong() != 0;
+        if (const QVariant before = value_at(**row, rollup_state_col::made_before); !before.isNull())
+            state.made_before = zone_free(server_time_value(before));
     }
     return success(state);
 }
 
-result<bool> history_rollup_ready(transaction& sqlca)
+result<bool> history_rollup_ready(transaction& t)
 {
-    const result<rollup_state> state = read_rollup_state(sqlca);
+    const result<rollup_state> state = read_rollup_state(t);
     if (!state)
         return result<bool>::failure(state.error());
     return success(state->made);
 }
 
-QString rollup_lock_statement(dialect d, rollup_lock kind)
+status lock_rollup_for_store(transaction& t)
 {
-    switch (d) {
-        case dialect::sqlite:
-            return {};
-        case dialect::postgresql: {
-            const QString key = u"(hashtext(current_schema()), hashtext(?))"_s;
-            switch (kind) {
-                case rollup_lock::store:
-                    return u"SELECT pg_advisory_xact_lock_shared"_s + key;
-                case rollup_lock::make:
-                    return u"SELECT pg_advisory_xact_lock"_s + key;
-                case rollup_lock::prune:
-                    return u"SELECT CASE WHEN pg_try_advisory_xact_lock%1 THEN 1 ELSE 0 END"_s.arg(key);
-            }
-            break;
-        }
-        case dialect::tsql:
-            switch (kind) {
-                case rollup_lock::store:
-                    return u"EXEC sp_getapplock @Resource = ?, @LockMode = 'Shared', @LockOwner = 'Transaction'"_s;
-                case rollup_lock::make:
-                    return u"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'"_s;
-                case rollup_lock::prune:
-                    return u"SET NOCOUNT ON; DECLARE @granted int; EXEC @granted = sp_getapplock @Resource = ?, "
-                           u"@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = 0; SELECT CASE WHEN "
-                           u"@granted >= 0 THEN 1 ELSE 0 END"_s;
-            }
-            break;
-    }
-    return {};
+    if (const auto lock = rollup_lock_sql(t.sql_dialect(), rollup_lock::store))
+        return execute(t, *lock);
+    return t.lock_for_change(rollup_lock_resource(rollup_lock::store));
 }
 
-status lock_rollup_for_store(transaction& sqlca)
+status prune_history(transaction& t, const QDateTime& cutoff, bool with_rollup)
 {
-    if (sqlca.sql_dialect() == dialect::sqlite)
-        return sqlca.lock_for_change(rollup_resource);
-    const auto locked =
-      sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::store), { rollup_resource });
-    return locked ? ok_status() : fail(locked.error());
-}
-
-namespace {
-
-// The echoes of the measured runs of `runs` (a CTE or a subquery of history rows named h's columns), counted per
-// row of the day histogram.
-QString cut_echoes(const QString& runs)
-{
-    const QString measured =
-      u"SELECT h.id AS id, h.id_name AS id_name, COALESCE(h.probe, '') AS probe, h.rtt1 AS rtt1, "
-      u"h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 FROM %1 h WHERE h.in_maintenance = 0 AND "
-      u"h.behind_parent = 0 AND h.status IN (?, ?, ?) AND h.id_name IS NOT NULL"_s.arg(runs);
-    return u"SELECT r.id AS id, r.id_name AS id_name, r.probe AS probe, v, COUNT(*) AS c FROM (SELECT r.id AS id, "
-           u"r.id_name AS id_name, r.probe AS probe, "_s +
-           four_echoes_sql(u"(%1)"_s.arg(measured)) + u") r WHERE v IS NOT NULL GROUP BY r.id, r.id_name, r.probe, v"_s;
-}
-
-} // namespace
-
-std::vector<prune_statement> history_prune_statements(dialect d, const QDateTime& cutoff, bool with_rollup)
-{
-    const QDateTime exact = zone_free(cutoff);
-    const QString at = zone_free_time_text(exact);
-    const QString hour = zone_free_time_text(hour_of(exact));
-    const QString day = zone_free_time_text(day_of(exact));
-    const QString t = bound_time(d);
-    if (!with_rollup)
-        return { { u"DELETE FROM help_meshwork_history WHERE run_time < %1"_s.arg(t),
-                   u"help_meshwork_history_run_time"_s,
-                   { at } } };
-    const QString matches = u"%1.id = x.id AND %1.id_name = x.id_name AND %1.probe = x.probe AND %1.rtt = x.v AND "
-                            u"%1.day_start = %2"_s;
-    std::vector<prune_statement> steps{
-        { u"DELETE FROM %1 WHERE span_start < %2"_s.arg(hour_table, t), u"help_meshwork_hour_start"_s, { hour } },
-        // The hour and the day the cut falls in keep their later runs: they are read from them until pruned whole.
-        { u"UPDATE %1 SET in_order = 0 WHERE span_start = %2 AND in_order = 1"_s.arg(hour_table, t),
-          u"help_meshwork_hour_start"_s,
-          { hour } },
-        { u"DELETE FROM %1 WHERE span_start < %2"_s.arg(day_bucket_table, t), u"help_meshwork_day_start"_s, { day } },
-        { u"UPDATE %1 SET in_order = 0 WHERE span_start = %2 AND in_order = 1"_s.arg(day_bucket_table, t),
-          u"help_meshwork_day_start"_s,
-          { day } },
-        { u"DELETE FROM %1 WHERE day_start < %2"_s.arg(day_table, t), u"help_meshwork_day_rtt_start"_s, { day } },
-    };
-    const QVariantList kinds = run_kind_values();
-    if (d == dialect::postgresql) {
-        // The runs of the days before the cut day go with their days' rows; those of the cut day are taken from its
-        // histogram as the delete hands them over, so that what is taken is what this statement deleted.
-        steps.push_back({ u"DELETE FROM help_meshwork_history WHERE run_time < %1"_s.arg(t),
-                          u"help_meshwork_history_run_time"_s,
-                          { day } });
-        steps.push_back(
-          { u"WITH gone AS (DELETE FROM help_meshwork_history WHERE run_time >= %1 AND run_time < %1 RETURNING id, "
-            u"id_name, probe, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance), x AS (%2) UPDATE %3 SET "
-            u"echoes = %3.echoes - x.c FROM x WHERE %4"_s.arg(
-              t, cut_echoes(u"gone"_s), day_table, matches.arg(day_table, t)),
-            u"help_meshwork_history_run_time"_s,
-            QVariantList{ day, at } + kinds + QVariantList{ day } });
-    } else {
-        // One prune at a time: the runs read here are the ones the delete below takes.
-        const QString cut = u"(SELECT * FROM help_meshwork_history WHERE run_time >= %1 AND run_time < %1)"_s.arg(t);
-        const QString subtract = d == dialect::tsql
-                                   ? u"UPDATE d SET echoes = d.echoes - x.c FROM %1 d JOIN (%2) x ON %3"_s.arg(
-                                       day_table, cut_echoes(cut), matches.arg(u"d"_s, t))
-                                   : u"UPDATE %1 SET echoes = echoes - x.c FROM (%2) x WHERE %3"_s.arg(
-                                       day_table, cut_echoes(cut), matches.arg(day_table, t));
-        steps.push_back(
-          { subtract, u"help_meshwork_history_run_time"_s, QVariantList{ day, at } + kinds + QVariantList{ day } });
-        steps.push_back({ u"DELETE FROM help_meshwork_history WHERE run_time < %1"_s.arg(t),
-                          u"help_meshwork_history_run_time"_s,
-                          { at } });
-    }
-    steps.push_back({ u"DELETE FROM %1 WHERE day_start = %2 AND echoes <= 0"_s.arg(day_table, t),
-                      u"help_meshwork_day_rtt_start"_s,
-                      { day } });
-    return steps;
-}
-
-status prune_history(transaction& sqlca, const QDateTime& cutoff, bool with_rollup)
-{
-    const dialect d = sqlca.sql_dialect();
-    if (d != dialect::sqlite) {
-        const auto granted = sqlca.select_row(rollup_lock_statement(d, rollup_lock::prune), { prune_resource });
+    const dialect d = t.sql_dialect();
+    if (const auto lock = rollup_lock_sql(d, rollup_lock::prune)) {
+        const auto granted = select_row(t, *lock);
         if (!granted)
             return fail(granted.error());
-        if (!*granted || (*granted)->at(0).toLongLong() == 0)
+        if (!*granted || value_at(**granted, prune_lock_col::granted).toLongLong() == 0)
             return ok_status();
     }
     for (const prune_statement& step : history_prune_statements(d, cutoff, with_rollup))
-        if (const auto done = sqlca.execute(step.sql, step.values); !done)
+        if (const auto done = t.execute(step.sql, step.values); !done)
             return fail(done.error());
     return ok_status();
 }

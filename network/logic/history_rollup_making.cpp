@@ -542,7 +542,6 @@ result<long long> sum_up_part(transaction& sqlca, const part& p, part_rollup& ou
     const dialect d = sqlca.sql_dialect();
     typed_binds binds;
     const QString sql = part_runs_statement(d, part_condition(d, u"run_time"_s, p, binds));
-    const std::string up(status_reachable), partly(status_partly), down(status_unreachable);
     QByteArray keep[5];
     long long runs = 0;
     const cell_reader row = [&](const raw_cell* c) {
@@ -550,11 +549,7 @@ result<long long> sum_up_part(transaction& sqlca, const part& p, part_rollup& ou
         if (null_cell(c[1]))
             return; // stored without a name: no site of the tree, never in the figures
         const std::string_view status = bytes_of(c[8], keep[3]);
-        const run_kind kind = integer_of(c[10]) != 0             ? run_kind::maintenance
-                              : integer_of(c[9]) != 0            ? run_kind::behind
-                              : status == up || status == partly ? run_kind::reachable
-                              : status == down                   ? run_kind::down
-                                                                 : run_kind::untested;
+        const run_kind kind = kind_of_run(status, integer_of(c[9]) != 0, integer_of(c[10]) != 0);
         std::array<std::optional<long long>, 4> echoes;
         for (size_t e = 0; e < 4; ++e)
             if (!null_cell(c[4 + e]))

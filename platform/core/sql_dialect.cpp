@@ -214,4 +214,50 @@ QString like_escape_clause()
     return u" ESCAPE '\\'"_s;
 }
 
+QString bound_time(dialect d)
+{
+    switch (d) {
+        case dialect::sqlite:
+            return u"?"_s;
+        case dialect::postgresql:
+            return u"CAST(? AS timestamp(0))"_s;
+        case dialect::tsql:
+            return u"CONVERT(datetime, ?, 120)"_s;
+    }
+    return u"?"_s;
+}
+
+QString inserted_time(dialect d)
+{
+    return d == dialect::tsql ? u"CONVERT(datetime, ?, 120)"_s : u"?"_s;
+}
+
+upsert_rows upsert_row_names(dialect d, const QString& table)
+{
+    if (d == dialect::tsql)
+        return { u"o."_s, u"n."_s };
+    return { table + u"."_s, u"excluded."_s };
+}
+
+QString upsert(dialect d,
+               const QString& table,
+               const QStringList& columns,
+               const QStringList& key,
+               const QString& source,
+               const QStringList& sets)
+{
+    if (d == dialect::tsql) {
+        QStringList on, offered;
+        for (const QString& k : key)
+            on << u"o.%1 = n.%1"_s.arg(k);
+        for (const QString& c : columns)
+            offered << u"n."_s + c;
+        return u"MERGE %1 WITH (HOLDLOCK) AS o USING (%2) AS n (%3) ON %4 WHEN MATCHED THEN UPDATE SET %5 WHEN NOT "
+               u"MATCHED THEN INSERT (%3) VALUES (%6);"_s.arg(
+                 table, source, columns.join(u", "_s), on.join(u" AND "_s), sets.join(u", "_s), offered.join(u", "_s));
+    }
+    return u"INSERT INTO %1 (%2) %3 ON CONFLICT (%4) DO UPDATE SET %5"_s.arg(
+      table, columns.join(u", "_s), source, key.join(u", "_s), sets.join(u", "_s));
+}
+
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace zr {
@@ -38,6 +39,32 @@ QString locking_select(dialect d, const QString& columns, const QString& table, 
 // "SELECT columns rest" that returns no more than `rows` rows (at least none): TOP on Transact-SQL, LIMIT on the
 // others. `rest` runs from FROM to the ORDER BY that decides which rows are the first.
 QString first_rows_select(dialect d, int rows, const QString& columns, const QString& rest);
+
+// A bound time text where a statement compares or computes with it: a cast where the dialect will not compare text
+// with its time type in every place (PostgreSQL's timestamp(0)), Transact-SQL told the text's form (style 120).
+QString bound_time(dialect d);
+
+// A bound time text as a value of a row that is inserted: PostgreSQL takes the column's type for it, Transact-SQL is
+// told the text's form so that no language setting reads the day as the month.
+QString inserted_time(dialect d);
+
+// How the SET of an upsert names the row as it was and the row offered, each with its dot: "table." and "excluded."
+// (SQLite, PostgreSQL), "o." and "n." (Transact-SQL's MERGE).
+struct upsert_rows
+{
+    QString old_row, new_row;
+};
+upsert_rows upsert_row_names(dialect d, const QString& table);
+
+// The statement that adds the rows `source` gives (a SELECT or VALUES with the columns in order) to table, a row
+// whose `key` is there already changed by `sets` (written with upsert_row_names): SQLite's and PostgreSQL's
+// INSERT ... ON CONFLICT, Transact-SQL's MERGE (holding the range of a missing key until the transaction ends).
+QString upsert(dialect d,
+               const QString& table,
+               const QStringList& columns,
+               const QStringList& key,
+               const QString& source,
+               const QStringList& sets);
 
 // A date-time as the server's local time without a zone, the form every dialect takes for its date-time columns:
 // "2003-05-07 10:00:00", with milliseconds only when it has some.

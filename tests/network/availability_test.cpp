@@ -319,7 +319,9 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
               GetParam(),
               { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe },
               subtree));
-    for (const bound_sql& st : stored_run_rollup_statements(GetParam(), at("2026-01-01 10:30:00"), 7))
+    const auto stored = stored_run_rollup_statements(GetParam(), at("2026-01-01 10:30:00"), 7);
+    ASSERT_TRUE(stored);
+    for (const bound_sql& st : *stored)
         statements.push_back(st);
     static const QRegularExpression whole(uR"(\bSCAN (h|b|d)\b|_start \()"_s);
     for (const bound_sql& st : statements) {

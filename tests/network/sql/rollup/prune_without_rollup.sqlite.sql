@@ -1,0 +1,3 @@
+DELETE FROM help_meshwork_history WHERE run_time < ?
+-- values:
+text 2025-12-02 10:30:15
