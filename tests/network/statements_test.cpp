@@ -1,4 +1,5 @@
 #include "network/logic/availability_statements.h"
+#include "network/logic/history_statements.h"
 #include "tests/support/expected_sql.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,63 @@ std::vector<statement_case> read_cases()
     };
 }
 
+// Two runs of a site, one with lost echoes, no probe and a jitter, the other in maintenance; and a period of a site.
+const std::vector<history_row> two_runs{
+    { u"东城"_s, u"10.0.0.1"_s, { 12, std::nullopt, 14, 15 }, { u"通"_s, u"良"_s, u"80"_s }, false, u""_s, false, 1.5 },
+    { u"西城'"_s, u"10.0.0.2"_s, {}, { u"不通"_s, u""_s, u"0"_s }, true, u"a"_s, false, std::nullopt },
+};
+const QString when = u"2025-12-01 10:30:00"_s;
+const maintenance_request period{ u"10.0.0.1"_s, true, 3600, std::nullopt, u"换线路"_s, u""_s, true };
+
+std::vector<statement_case> history_cases()
+{
+    namespace h = history_sql;
+    return {
+        { u"history_now"_s, [](dialect d) { return one(h::now(d)); } },
+        { u"history_wall_clock"_s, [](dialect d) { return one(h::wall_clock(d)); } },
+        { u"history_store_runs"_s,
+          [](dialect d) {
+              return one(h::store_runs(d, when, two_runs, { false, true }, 0, 8));
+          } },
+        { u"history_store_runs_from_the_second"_s,
+          [](dialect d) {
+              return one(h::store_runs(d, when, two_runs, { false, true }, 1, 8));
+          } },
+        { u"history_last_rowid"_s, [](dialect d) { return maybe(h::last_rowid(d)); } },
+        { u"history_newest_runs"_s,
+          [](dialect d) { return one(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, {})); } },
+        { u"history_newest_runs_of_probe"_s,
+          [](dialect d) { return one(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, u"a"_s)); } },
+        { u"history_site_probes"_s, [](dialect d) { return one(h::site_probes(d, u"10.0.0.1"_s, u"东城"_s)); } },
+        { u"maintenance_sites_named"_s, [](dialect d) { return one(h::sites_named(d, u"东城"_s)); } },
+        { u"maintenance_site_of_address"_s, [](dialect d) { return one(h::site_of_address(d, u"10.0.0.1"_s)); } },
+        { u"maintenance_site_tree"_s, [](dialect d) { return one(h::site_tree(d)); } },
+        { u"maintenance_periods_not_over"_s, [](dialect d) { return one(h::periods_not_over(d, when)); } },
+        { u"maintenance_largest_key"_s, [](dialect d) { return one(h::largest_period_key(d)); } },
+        { u"maintenance_insert_period"_s,
+          [](dialect d) { return one(h::insert_period(d, 7, period, when, u"2025-12-01 11:30:00"_s)); } },
+        { u"maintenance_end_period"_s, [](dialect d) { return one(h::end_period(d, when, 7)); } },
+        { u"maintenance_end_site_periods"_s,
+          [](dialect d) { return one(h::end_site_periods(d, when, u"10.0.0.1"_s)); } },
+        { u"maintenance_covering_periods"_s, [](dialect d) { return one(h::covering_periods(d, when)); } },
+        { u"maintenance_auto_ending_sites"_s, [](dialect d) { return one(h::auto_ending_sites(d, when)); } },
+        { u"maintenance_end_recovered"_s, [](dialect d) { return one(h::end_recovered(d, when, u"10.0.0.1"_s)); } },
+    };
+}
+
+std::vector<statement_case> all_cases()
+{
+    std::vector<statement_case> cases = read_cases();
+    for (statement_case& c : history_cases())
+        cases.push_back(std::move(c));
+    return cases;
+}
+
 } // namespace
 
 TEST(network_statement_texts, every_statement_on_every_dialect)
 {
-    test_sql::expect_statement_texts(QString::fromUtf8(ZR_NETWORK_READS_SQL_DIR), read_cases());
+    test_sql::expect_statement_texts(QString::fromUtf8(ZR_NETWORK_READS_SQL_DIR), all_cases());
 }
 
 } // namespace zr
