@@ -113,6 +113,12 @@ bound_sql sites_named(dialect, const QString& name_or_address)
              { organisation_network(), name_or_address, name_or_address } };
 }
 
+bound_sql sites_of_pattern(dialect, const QString& site_pattern)
+{
+    return { u"SELECT id, id_name FROM help_meshwork WHERE meshwork_type = ? AND no LIKE ? ORDER BY sx"_s,
+             { organisation_network(), site_pattern } };
+}
+
 bound_sql site_of_address(dialect, const QString& id)
 {
     return { u"SELECT id FROM help_meshwork WHERE meshwork_type = ? AND id = ?"_s, { organisation_network(), id } };

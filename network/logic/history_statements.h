@@ -64,6 +64,8 @@ enum class site_column {
     id_name,
 };
 bound_sql sites_named(dialect d, const QString& name_or_address);
+// The sites whose note (`no`) matches the user's site pattern, as the sites table orders them.
+bound_sql sites_of_pattern(dialect d, const QString& site_pattern);
 // One column: the site with this address, if there is one.
 bound_sql site_of_address(dialect d, const QString& id);
 

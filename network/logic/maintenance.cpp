@@ -49,9 +49,8 @@ result<site_tree_rows> read_site_tree(transaction& db)
     if (!rows)
         return result<site_tree_rows>::failure(rows.error());
     std::map<QString, QString> address_of_name;
-    for (const row_values& v : *rows)
-        address_of_name.emplace(value_at(v, c::id_name).toString(),
-                                value_at(v, c::id).toString()); // the first site of a name, as the tree
+    for (const row_values& v : *rows) // the first site of a name, as the tree
+        address_of_name.emplace(value_at(v, c::id_name).toString(), value_at(v, c::id).toString());
     site_tree_rows tree;
     for (const row_values& v : *rows) {
         const auto parent = address_of_name.find(value_at(v, c::parent_name).toString());
@@ -79,7 +78,8 @@ bool covers(const maintenance_period& p, const QString& id, const std::vector<QS
     return p.id == id || (p.subtree && std::find(up.begin(), up.end(), p.id) != up.end());
 }
 
-// The current or coming periods the statement made at the server's now ends, committed: how many were.
+// Ends at the server's now the current or coming periods the statement made for that time picks, and commits: how
+// many were.
 result<long> end_at_now(transaction& db, const std::function<bound_sql(dialect, const QString&)>& statement)
 {
     auto failed = [&](const QString& text) {

@@ -81,6 +81,7 @@ std::vector<statement_case> history_cases()
           [](dialect d) { return one(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, u"a"_s)); } },
         { u"history_site_probes"_s, [](dialect d) { return one(h::site_probes(d, u"10.0.0.1"_s, u"东城"_s)); } },
         { u"maintenance_sites_named"_s, [](dialect d) { return one(h::sites_named(d, u"东城"_s)); } },
+        { u"history_sites_of_pattern"_s, [](dialect d) { return one(h::sites_of_pattern(d, u"东%"_s)); } },
         { u"maintenance_site_of_address"_s, [](dialect d) { return one(h::site_of_address(d, u"10.0.0.1"_s)); } },
         { u"maintenance_site_tree"_s, [](dialect d) { return one(h::site_tree(d)); } },
         { u"maintenance_periods_not_over"_s, [](dialect d) { return one(h::periods_not_over(d, when)); } },
