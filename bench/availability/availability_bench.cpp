@@ -15,6 +15,7 @@
 #include "host/feature_registry.h"
 #include "library/zura_riri.h"
 #include "network/logic/availability.h"
+#include "network/logic/availability_statements.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
 #include "network/logic/meshwork_history.h"
@@ -304,7 +305,7 @@ int main(int argc, char** argv)
     if (p.isSet(u"statement"_s)) {
         // The whole network over the last 30 days, its values written in where they stand.
         const QDateTime to = QDateTime::currentDateTime();
-        const bound_sql st = availability_statement(
+        const bound_sql st = availability_sql::figures(
           dialect_from_name(p.value(u"statement"_s)), { top_name, true, to.addDays(-30), to, {} }, false);
         QString sql = st.sql;
         for (const QVariant& v : st.values)

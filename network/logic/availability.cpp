@@ -1,208 +1,11 @@
 #include "network/logic/availability.h"
 
-#include "network/logic/d_help_mashwork.h"
+#include "network/logic/availability_statements.h"
 #include "network/logic/history_rollup.h"
-#include "network/logic/ping_grading.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
-
-namespace {
-
-// The sites asked about. UNION drops a site met twice, so a loop in the tree ends; Transact-SQL allows only UNION
-// ALL in a recursive CTE, where a depth bound ends a loop instead and DISTINCT drops the repeats later.
-QString tree_cte(dialect d, bool subtree)
-{
-    const QString top = u"SELECT id, id_name, 0 AS depth FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? "
-                        u"AND COALESCE(no, '') LIKE ?"_s;
-    if (!subtree)
-        return (d == dialect::tsql ? u"WITH "_s : u"WITH RECURSIVE "_s) + u"tree AS ("_s + top + u"), "_s;
-    if (d == dialect::tsql)
-        return u"WITH tree AS ("_s + top +
-               u" UNION ALL SELECT m.id, m.id_name, t.depth + 1 FROM help_meshwork m JOIN tree t ON m.parent_name = "
-               u"t.id_name WHERE m.meshwork_type = ? AND COALESCE(m.no, '') LIKE ? AND t.depth < 60), "_s;
-    return u"WITH RECURSIVE tree AS (SELECT id, id_name FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? "
-           u"AND COALESCE(no, '') LIKE ? UNION SELECT m.id, m.id_name FROM help_meshwork m JOIN tree t ON "
-           u"m.parent_name = t.id_name WHERE m.meshwork_type = ? AND COALESCE(m.no, '') LIKE ?), "_s;
-}
-
-// The running count of a histogram of whole milliseconds (gid, gname, v, c): the percentiles are then read off a
-// few hundred rows per group, where numbering every echo would take a window over all of them.
-QString cumulative_cte(const QString& histogram)
-{
-    return u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
-           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(
-             histogram);
-}
-
-// Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
-QString percentile_sides(dialect d, const QString& p, const QString& tag)
-{
-    // SQLite has no floor() unless built with its maths functions; the place is never negative, so a cast will do.
-    const QString place =
-      d == dialect::sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (n - 1))"_s.arg(p);
-    return u"MIN(CASE WHEN upto > %1 THEN v END) AS lo%2, MIN(CASE WHEN upto > %1 + 1 THEN v END) AS hi%2, "_s.arg(
-      place, tag);
-}
-
-QString percentile_value(dialect d, const QString& p, const QString& tag)
-{
-    const QString place =
-      d == dialect::sqlite ? u"CAST(%1 * (sp.n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (sp.n - 1))"_s.arg(p);
-    return u"sp.lo%2 + (%1 * (sp.n - 1) - %3) * (COALESCE(sp.hi%2, sp.lo%2) - sp.lo%2)"_s.arg(p, tag, place);
-}
-
-// What the statement ends with: the counts, the percentiles and the longest outage of each group.
-QString final_select(dialect d)
-{
-    return u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
-           percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
-           u", l.id_name, l.len, "_s + time_text_of(d, u"l.s"_s) + u", "_s + time_text_of(d, u"l.e"_s) +
-           u" FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
-           u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
-}
-
-// A period cut where the rollup's buckets begin and end: the runs of [from, first) and [last, to) are read as they
-// are stored, the buckets between from the rollup. first and last are equal (to) when no bucket lies wholly inside,
-// or when the period is to be read from its runs alone.
-struct cut
-{
-    QString from, first, last, to;
-};
-
-cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day, bool from_runs)
-{
-    const QDateTime f(from.date(), from.time(), Qt::UTC);
-    const QDateTime t(to.date(), to.time(), Qt::UTC);
-    const auto floor = [&](const QDateTime& x) { return by_day ? day_of(x) : hour_of(x); };
-    QDateTime first = floor(f);
-    if (first < f)
-        first = by_day ? first.addDays(1) : first.addSecs(3600);
-    QDateTime last = floor(t);
-    if (first >= last || from_runs)
-        first = last = t;
-    return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
-}
-
-// The figures from the rollup: the days wholly inside the period from help_meshwork_day, the hours wholly inside it
-// around them from help_meshwork_hour, their streaks joined across; the runs of the hours cut by the period's ends,
-// and of the hours and days whose runs came in out of order, summed up the same way from the runs themselves. The
-// round trips of the days wholly inside from help_meshwork_day_rtt, the others' from the runs.
-} // namespace
-
-bound_sql availability_statement(dialect d, const availability_query& q, bool per_site, bool from_runs)
-{
-    const QString t = bound_time(d);
-    // From the runs alone the whole period is read as a cut end: no row of the rollup is taken.
-    const cut hours = cut_period(q.from, q.to, false, from_runs);
-    const cut days = cut_period(q.from, q.to, true, from_runs);
-    const QVariantList scope{ q.probe ? 0 : 1, q.probe.value_or(QString(u""_s)) };
-    const QString gid = per_site ? u"id"_s : u"''"_s;
-    const QString gname = per_site ? u"id_name"_s : u"''"_s;
-    const QString probe_filter = q.probe ? u" AND h.probe = ?"_s : QString();
-    const QVariantList probe_value = q.probe ? QVariantList{ *q.probe } : QVariantList{};
-    const QString run_columns = u"h.run_time AS run_time, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS "
-                                u"rtt4, "_s;
-    const QString from_sites = u"FROM help_meshwork_history h JOIN sites s ON h.id = s.id AND h.id_name = s.id_name "_s;
-
-    bound_sql st;
-    QVariantList tree_values{ organisation_network(), q.site, q.site_pattern };
-    if (q.subtree)
-        tree_values << organisation_network() << q.site_pattern;
-    st.add(tree_cte(d, q.subtree), tree_values);
-    st.add(u"sites AS (SELECT DISTINCT id, id_name FROM tree), edge AS ("_s);
-    for (const auto& [start, end] : { std::pair(hours.from, hours.first), std::pair(hours.last, hours.to) }) {
-        st.add(u"SELECT h.id AS id, h.id_name AS id_name, %1 AS hb, "_s.arg(t) + run_columns, { start });
-        st.add(run_kind_sql(), run_kind_values());
-        st.add(u" AS k "_s + from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1"_s.arg(t) + probe_filter +
-                 (start == hours.from ? u" UNION ALL "_s : QString()),
-               QVariantList{ start, end } + probe_value);
-    }
-    // The rollup's rows between the period's cut hours: the days wholly inside it from the days' rows, the hours
-    // around them from the hours' rows.
-    const bool whole_days = days.first != days.last;
-    const std::tuple<QString, QString, QString> spans[] = {
-        { u"help_meshwork_hour"_s, hours.first, whole_days ? days.first : hours.last },
-        { u"help_meshwork_hour"_s, whole_days ? days.last : hours.last, hours.last },
-        { u"help_meshwork_day"_s, whole_days ? days.first : hours.last, whole_days ? days.last : hours.last },
-    };
-    // The sites first, each read through the rollup's key: "CROSS JOIN" keeps that order on SQLite, and is a plain
-    // join elsewhere. A row whose runs came in out of order is read from its runs.
-    for (const auto& [table, start, end] : spans) {
-        st.add(u" UNION ALL SELECT h.id AS id, h.id_name AS id_name, b.span_start AS hb, "_s + run_columns);
-        st.add(run_kind_sql(), run_kind_values());
-        st.add(u" AS k FROM sites s CROSS JOIN %2 b JOIN help_meshwork_history h ON h.id = b.id AND h.id_name = "
-               u"b.id_name AND h.run_time >= b.span_start AND h.run_time < b.span_end WHERE b.id = s.id AND b.id_name "
-               u"= s.id_name AND b.every_probe = ? AND b.probe = ? AND b.span_start >= %1 AND b.span_start < %1 AND "
-               u"b.in_order = 0"_s.arg(t, table) +
-                 probe_filter,
-               scope + QVariantList{ start, end } + probe_value);
-    }
-    st.add(u")"_s);
-    st.add(bucket_ctes(u"edge"_s, { u"id"_s, u"id_name"_s, u"hb"_s }));
-
-    QStringList stored;
-    for (const QString& c : bucket_columns().split(u", "_s))
-        stored << u"b."_s + c;
-    st.add(u", buckets AS (SELECT id, id_name, %1 FROM rb"_s.arg(bucket_columns()));
-    for (const auto& [table, start, end] : spans)
-        st.add(u" UNION ALL SELECT b.id, b.id_name, %1 FROM sites s CROSS JOIN %3 b WHERE b.id = s.id AND b.id_name = "
-               u"s.id_name AND b.every_probe = ? AND b.probe = ? AND b.span_start >= %2 AND b.span_start < %2 AND "
-               u"b.in_order = 1"_s.arg(stored.join(u", "_s), t, table),
-               scope + QVariantList{ start, end });
-    st.add(u")"_s);
-    // A bucket whose runs are all "不通" carries a streak through; the others number the stretches between them (g):
-    // one stretch is the end of its first bucket, the buckets carrying through, and the start of the next one.
-    st.add(u", bseq AS (SELECT %1 AS gid, %2 AS gname, id, id_name, runs, measured, reachable, behind, maint, lost, "
-           u"first_time, last_time, lead_len, lead_end, trail_len, trail_start, best_len, best_start, best_end, CASE "
-           u"WHEN lead_len = runs THEN 1 ELSE 0 END AS pass, SUM(CASE WHEN lead_len = runs THEN 0 ELSE 1 END) OVER "
-           u"(PARTITION BY id, id_name ORDER BY first_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS g "
-           u"FROM buckets)"_s.arg(gid, gname));
-    st.add(
-      u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
-      u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
-      u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
-      u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
-      u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
-      u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
-      u"n.g = c.g + 1)"
-      u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
-      u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
-      u", longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
-      u"len DESC, s, id_name) AS r FROM downs)"
-      u", counts AS (SELECT gid, gname, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS "
-      u"reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM bseq GROUP BY gid, gname)"_s);
-
-    // The round trips: the measured runs of the days the period cuts, then the days wholly inside it.
-    st.add(u", dayruns AS ("_s);
-    const QString measured_run = u"h.in_maintenance = 0 AND h.behind_parent = 0 AND h.status IN (?, ?, ?)"_s;
-    for (const auto& [start, end] : { std::pair(days.from, days.first), std::pair(days.last, days.to) }) {
-        st.add(u"SELECT %1 AS gid, %2 AS gname, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 "_s.arg(
-                 per_site ? u"h.id"_s : u"''"_s, per_site ? u"h.id_name"_s : u"''"_s) +
-                 from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1 AND "_s.arg(t) + measured_run +
-                 probe_filter + (start == days.from ? u" UNION ALL "_s : QString()),
-               QVariantList{ start, end } + run_kind_values() + probe_value);
-    }
-    st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
-             // Each part summed up on its own first: the days' rows are many, the milliseconds few.
-             u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
-             u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
-             u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
-             u"d.day_start < %3%4 GROUP BY %5)"
-             u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
-               per_site ? u"d.id"_s : u"''"_s,
-               per_site ? u"d.id_name"_s : u"''"_s,
-               t,
-               q.probe ? u" AND d.probe = ?"_s : QString(),
-               per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s),
-           QVariantList{ days.first, days.last } + probe_value);
-    st.add(cumulative_cte(u"summed"_s));
-    st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
-           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname) "_s);
-    st.add(final_select(d));
-    return st;
-}
 
 namespace {
 
@@ -213,21 +16,23 @@ std::optional<double> number(const QVariant& v)
 
 availability_figures figures_of(const row_values& v)
 {
+    using c = availability_sql::figures_column;
     availability_figures f;
-    f.id = v.at(0).toString();
-    f.id_name = v.at(1).toString();
-    f.runs = v.at(2).toLongLong();
-    f.measured = v.at(3).toLongLong();
-    f.reachable = v.at(4).toLongLong();
-    f.behind_parent = v.at(5).toLongLong();
-    f.in_maintenance = v.at(6).toLongLong();
-    f.echoes_lost = v.at(7).toLongLong();
-    f.median_rtt = number(v.at(8));
-    f.p95_rtt = number(v.at(9));
-    if (!v.at(11).isNull())
-        f.longest_outage = availability_outage{
-            v.at(10).toString(), v.at(11).toLongLong(), server_time_value(v.at(12)), server_time_value(v.at(13))
-        };
+    f.id = value_at(v, c::id).toString();
+    f.id_name = value_at(v, c::id_name).toString();
+    f.runs = value_at(v, c::runs).toLongLong();
+    f.measured = value_at(v, c::measured).toLongLong();
+    f.reachable = value_at(v, c::reachable).toLongLong();
+    f.behind_parent = value_at(v, c::behind_parent).toLongLong();
+    f.in_maintenance = value_at(v, c::in_maintenance).toLongLong();
+    f.echoes_lost = value_at(v, c::echoes_lost).toLongLong();
+    f.median_rtt = number(value_at(v, c::median_rtt));
+    f.p95_rtt = number(value_at(v, c::p95_rtt));
+    if (!value_at(v, c::outage_runs).isNull())
+        f.longest_outage = availability_outage{ value_at(v, c::outage_id_name).toString(),
+                                                value_at(v, c::outage_runs).toLongLong(),
+                                                server_time_value(value_at(v, c::outage_start)),
+                                                server_time_value(value_at(v, c::outage_end)) };
     return f;
 }
 
@@ -243,33 +48,27 @@ std::optional<double> availability_figures::loss() const
     return measured > 0 ? std::optional<double>(double(echoes_lost) / double(4 * measured)) : std::nullopt;
 }
 
-result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern)
+result<bool> availability_site_known(transaction& db, const QString& site, const QString& site_pattern)
 {
-    const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork WHERE meshwork_type = ? AND id_name = ? AND "
-                                      u"COALESCE(no, '') LIKE ?"_s,
-                                      { organisation_network(), site, site_pattern });
+    const auto row = select_row(db, availability_sql::site_known(db.sql_dialect(), site, site_pattern));
     if (!row)
         return result<bool>::failure(row.error());
     return success(*row && (*row)->at(0).toLongLong() > 0);
 }
 
-result<availability_report> read_availability(transaction& sqlca, const availability_query& q, bool per_site)
+result<availability_report> read_availability(transaction& db, const availability_query& q, bool per_site)
 {
     using out_t = result<availability_report>;
-    const dialect d = sqlca.sql_dialect();
+    const dialect d = db.sql_dialect();
     // A history written before the rollup was kept is read run by run until its first new run makes the rollup.
-    const result<bool> rolled_up = history_rollup_ready(sqlca);
+    const result<bool> rolled_up = history_rollup_ready(db);
     if (!rolled_up)
         return out_t::failure(rolled_up.error());
-    // The statement sorts and groups the period's hours and histogram rows: on PostgreSQL they stay in memory
-    // within this transaction, where the server's default would spill them to disk.
-    if (d == dialect::postgresql && *rolled_up)
-        if (const auto set = sqlca.execute(u"SET LOCAL work_mem = '64MB'"_s); !set)
+    // The statement sorts and groups the period's hours and histogram rows, kept in memory where the server allows.
+    if (const auto roomy = availability_sql::roomy_sorts(d); roomy && *rolled_up)
+        if (const auto set = execute(db, *roomy); !set)
             return out_t::failure(set.error());
-    const auto figures = [&](bool per) {
-        const bound_sql st = availability_statement(d, q, per, !*rolled_up);
-        return sqlca.select(st.sql, st.values);
-    };
+    const auto figures = [&](bool per) { return select(db, availability_sql::figures(d, q, per, !*rolled_up)); };
     availability_report report;
     const auto total = figures(false);
     if (!total)

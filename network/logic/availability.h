@@ -65,15 +65,10 @@ struct availability_report
     std::vector<availability_figures> sites; // with subtree and per_site: each site that has runs, by name
 };
 
-// The statement that computes the figures on the server, with its values: from the rollup of the history
-// (history_rollup.h), or with from_runs from the runs alone (a history whose rollup is not made yet). per_site groups
-// them per site, else over all sites together.
-bound_sql availability_statement(dialect d, const availability_query& q, bool per_site, bool from_runs = false);
-
 // Whether the organisation's network has a site of this name that the site pattern allows.
-result<bool> availability_site_known(transaction& sqlca, const QString& site, const QString& site_pattern);
+result<bool> availability_site_known(transaction& db, const QString& site, const QString& site_pattern);
 
-// The figures, computed by the server on the connected sqlca; per_site adds the lines of a subtree's sites.
-result<availability_report> read_availability(transaction& sqlca, const availability_query& q, bool per_site);
+// The figures, computed by the server on the connected db; per_site adds the lines of a subtree's sites.
+result<availability_report> read_availability(transaction& db, const availability_query& q, bool per_site);
 
 } // namespace zr

@@ -39,11 +39,11 @@ std::vector<int> meshwork_run_display_columns()
     return { c::id_name, c::join_typ, c::status, c::quality, c::score, c::parent_name, c::id, c::no };
 }
 
-result<long> retrieve_run_sites(grid& g, transaction& sqlca, const QString& site_name, const QString& rights_pattern)
+result<long> retrieve_run_sites(grid& g, transaction& db, const QString& site_name, const QString& rights_pattern)
 {
     if (g.dataobject() != &d_help_mashwork_run())
         g.set_dataobject(&d_help_mashwork_run());
-    g.set_transaction(&sqlca);
+    g.set_transaction(&db);
     const long n = g.retrieve({ organisation_network(), site_name, rights_pattern });
     if (n < 0)
         return result<long>::failure(g.last_error());

@@ -36,7 +36,7 @@ std::vector<int> meshwork_run_display_columns();
 
 // The rows of a run over a site of the organisation's network, read into g (given d_help_mashwork_run) on the
 // connected transaction: the number of rows, or the database's text.
-result<long> retrieve_run_sites(grid& g, transaction& sqlca, const QString& site_name, const QString& rights_pattern);
+result<long> retrieve_run_sites(grid& g, transaction& db, const QString& site_name, const QString& rights_pattern);
 
 // The run's addresses (column id), in grid order.
 std::vector<QString> run_addresses(const grid& g);

@@ -50,7 +50,7 @@ struct maintenance_request
 };
 
 // The server's wall clock now.
-result<QDateTime> maintenance_now(transaction& sqlca);
+result<QDateTime> maintenance_now(transaction& db);
 
 // "yyyy-MM-dd HH:mm:ss", the form the periods and run_time are written in.
 QString maintenance_time_text(const QDateTime& wall_clock);
@@ -62,28 +62,28 @@ QDateTime maintenance_time_value(const QString& text);
 std::optional<long long> duration_seconds(const QString& text);
 
 // The sites of the organisation's network with this address or this name.
-result<std::vector<maintenance_site>> find_maintenance_sites(transaction& sqlca, const QString& name_or_address);
+result<std::vector<maintenance_site>> find_maintenance_sites(transaction& db, const QString& name_or_address);
 
 // Stores a new period and commits: its maint_id. Refuses (and stores nothing) a site that is not in the sites table,
 // a period that ends before it starts or is already over, and a reason or user too long for their columns.
-result<long long> set_maintenance(transaction& sqlca, const maintenance_request& request);
+result<long long> set_maintenance(transaction& db, const maintenance_request& request);
 
 // Ends at the server's now the period with this key, if it is current or still to come, and commits: whether one
 // was ended.
-result<bool> end_maintenance_period(transaction& sqlca, long long maint_id);
+result<bool> end_maintenance_period(transaction& db, long long maint_id);
 // Ends every current or coming period of the site and commits: how many were.
-result<long> end_site_maintenance(transaction& sqlca, const QString& id);
+result<long> end_site_maintenance(transaction& db, const QString& id);
 
 // The periods not over yet at the server's now (current and coming), soonest first.
-result<std::vector<maintenance_period>> current_maintenance(transaction& sqlca);
+result<std::vector<maintenance_period>> current_maintenance(transaction& db);
 
 // For each site, whether a period covers `at` for it or, with subtree = 1, for one of its ancestors in the site tree.
-result<std::vector<bool>> maintenance_marks(transaction& sqlca,
+result<std::vector<bool>> maintenance_marks(transaction& db,
                                             const std::vector<maintenance_site>& sites,
                                             const QDateTime& at);
 
 // Ends at `at` the auto-ending periods, current at `at`, of the sites given (those a run found reachable). Does not
 // commit: it runs inside the store of the run.
-status auto_end_recovered(transaction& sqlca, const std::vector<QString>& reachable_ids, const QDateTime& at);
+status auto_end_recovered(transaction& db, const std::vector<QString>& reachable_ids, const QDateTime& at);
 
 } // namespace zr

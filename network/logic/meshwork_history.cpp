@@ -1,8 +1,8 @@
 #include "network/logic/meshwork_history.h"
 
 #include "network/logic/history_rollup.h"
+#include "network/logic/history_statements.h"
 #include "network/logic/maintenance.h"
-#include "platform/core/sql_dialect.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,13 +13,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-QVariant trip_value(const std::vector<std::optional<long long>>& trips, size_t i)
-{
-    if (i < trips.size() && trips[i])
-        return QVariant(qlonglong(*trips[i]));
-    return QVariant(QMetaType(QMetaType::LongLong));
-}
 
 // Once a process: the runs are stored, and the figures read from them, until init-db has made the rollup.
 void say_rollup_not_made()
@@ -47,18 +40,19 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
     return marks;
 }
 
-status store_history(transaction& sqlca,
+status store_history(transaction& db,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
                      std::vector<bool>* marks)
 {
     auto failed = [&](const QString& text) {
-        (void)sqlca.rollback();
+        (void)db.rollback();
         return fail(text);
     };
-    if (const status locked = lock_rollup_for_store(sqlca); !locked)
+    if (const status locked = lock_rollup_for_store(db); !locked)
         return failed(locked.error());
-    const auto now = sqlca.select_row(server_time_query(sqlca.sql_dialect()));
+    const dialect d = db.sql_dialect();
+    const auto now = select_row(db, history_sql::now(d));
     if (!now || !*now || (*now)->isEmpty())
         return failed(now ? u"服务器没有给出时间"_s : now.error());
     const QDateTime run_time = server_time_value((*now)->at(0));
@@ -67,13 +61,13 @@ status store_history(transaction& sqlca,
     const QString at = zone_free_time_text(run_time);
     const QDateTime wall_clock = maintenance_time_value(at);
     // Read under the lock: the making of the rollup does not come between this look and the run's rows.
-    const result<rollup_state> rollup = read_rollup_state(sqlca);
+    const result<rollup_state> rollup = read_rollup_state(db);
     if (!rollup)
         return failed(rollup.error());
     // Calendar days on the server's clock, in no zone: a cut in a local clock's gap is still the time it names.
     if (history_days)
         if (const status pruned =
-              prune_history(sqlca,
+              prune_history(db,
                             QDateTime(wall_clock.date(), wall_clock.time(), Qt::UTC).addDays(-*history_days),
                             rollup->made || rollup->made_before);
             !pruned)
@@ -85,46 +79,31 @@ status store_history(transaction& sqlca,
         if (r.grade.status == QString::fromUtf8(status_reachable) || r.grade.status == QString::fromUtf8(status_partly))
             reachable.push_back(r.id);
     }
-    const result<std::vector<bool>> in_maintenance = maintenance_marks(sqlca, sites, wall_clock);
+    const result<std::vector<bool>> in_maintenance = maintenance_marks(db, sites, wall_clock);
     if (!in_maintenance)
         return failed(in_maintenance.error());
-    // Many rows to a statement: a run of thousands of sites makes few round trips. SQLite's driver looks each bound
-    // value's name up in a list, so its statements stay short.
-    const qsizetype rows_a_statement = sqlca.sql_dialect() == dialect::sqlite ? 8 : 50;
-    const QString columns = u"run_time, id_name, id, rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, "
-                            u"probe, in_maintenance, jitter"_s;
+    // Many rows to a statement: a run of thousands of sites makes few round trips.
+    const auto rows_a_statement = size_t(history_sql::runs_a_statement(d));
     long long first_rowid = 0;
-    for (size_t from = 0; from < rows.size(); from += size_t(rows_a_statement)) {
-        QStringList placeholders;
-        QVariantList values;
-        for (size_t i = from; i < std::min(rows.size(), from + size_t(rows_a_statement)); ++i) {
-            const history_row& r = rows[i];
-            placeholders << u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-            values << at << r.id_name << r.id << trip_value(r.round_trips, 0) << trip_value(r.round_trips, 1)
-                   << trip_value(r.round_trips, 2) << trip_value(r.round_trips, 3) << r.grade.status << r.grade.quality
-                   << r.grade.score << (r.behind_parent ? 1 : 0)
-                   << (r.probe.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.probe))
-                   << ((*in_maintenance)[i] ? 1 : 0)
-                   << (r.jitter ? QVariant(*r.jitter) : QVariant(QMetaType(QMetaType::Double)));
-        }
-        const auto stored = sqlca.execute(
-          u"INSERT INTO help_meshwork_history (%1) VALUES %2"_s.arg(columns, placeholders.join(u", "_s)), values);
+    for (size_t from = 0; from < rows.size(); from += rows_a_statement) {
+        const status stored =
+          execute(db, history_sql::store_runs(d, at, rows, *in_maintenance, from, rows_a_statement));
         if (!stored)
             return failed(stored.error());
-        if (from == 0 && sqlca.sql_dialect() == dialect::sqlite) {
+        if (const auto last_rowid = history_sql::last_rowid(d); from == 0 && last_rowid) {
             // The rows of one statement take rowids one after another, the first statement's first one the least.
-            const auto last = sqlca.select_row(u"SELECT last_insert_rowid()"_s);
+            const auto last = select_row(db, *last_rowid);
             if (!last || !*last)
                 return failed(last ? u"读不出刚存入的记录"_s : last.error());
-            first_rowid = (*last)->at(0).toLongLong() - (long long)(placeholders.size()) + 1;
+            first_rowid = (*last)->at(0).toLongLong() - (long long)(std::min(rows.size(), rows_a_statement)) + 1;
         }
     }
     if (rollup->holds(wall_clock))
-        if (const status summed = add_run_to_rollup(sqlca, rows, *in_maintenance, wall_clock, first_rowid); !summed)
+        if (const status summed = add_run_to_rollup(db, rows, *in_maintenance, wall_clock, first_rowid); !summed)
             return failed(summed.error());
-    if (const status ended = auto_end_recovered(sqlca, reachable, wall_clock); !ended)
+    if (const status ended = auto_end_recovered(db, reachable, wall_clock); !ended)
         return failed(ended.error());
-    if (const status committed = sqlca.commit(); !committed)
+    if (const status committed = db.commit(); !committed)
         return failed(committed.error());
     if (!rollup->holds(wall_clock))
         say_rollup_not_made();
@@ -145,19 +124,7 @@ QString history_probe(const result<network_settings>& settings)
     return settings ? settings->probe : network_settings::default_probe();
 }
 
-QString history_read_statement(dialect d, int runs, bool one_probe)
-{
-    return first_rows_select(d,
-                             runs,
-                             // The time as its text: one in the client's daylight-saving gap stays what it is.
-                             time_text_of(d, u"run_time"_s) +
-                               u", rtt1, rtt2, rtt3, rtt4, status, quality, score, behind_parent, probe, "
-                               u"in_maintenance, jitter"_s,
-                             u"FROM help_meshwork_history WHERE id = ? AND id_name = ?%1 ORDER BY run_time DESC"_s.arg(
-                               one_probe ? u" AND probe = ?"_s : QString()));
-}
-
-result<std::vector<history_run>> read_history(transaction& sqlca,
+result<std::vector<history_run>> read_history(transaction& db,
                                               const QString& id,
                                               const QString& id_name,
                                               int runs,
@@ -166,25 +133,28 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
     using out_t = result<std::vector<history_run>>;
     // The newest runs come first from the site's index, so the server reads only the runs shown (and, for one
     // probe, those of the others that lie between them).
-    QVariantList values = { id, id_name };
-    if (probe)
-        values << *probe;
-    const auto rows = sqlca.select(history_read_statement(sqlca.sql_dialect(), runs, probe.has_value()), values);
+    using c = history_sql::run_column;
+    const auto rows = select(db, history_sql::newest_runs(db.sql_dialect(), id, id_name, runs, probe));
     if (!rows)
         return out_t::failure(rows.error());
     std::vector<history_run> out;
     out.reserve(rows->size());
+    const auto trip = [](const QVariant& v) {
+        return v.isNull() ? std::nullopt : std::optional<long long>(v.toLongLong());
+    };
     for (const row_values& v : *rows) {
         history_run h;
-        h.run_time = server_time_value(v.at(0));
-        for (int i = 1; i <= 4; ++i)
-            h.round_trips.push_back(v.at(i).isNull() ? std::nullopt : std::optional<long long>(v.at(i).toLongLong()));
-        h.grade = { v.at(5).toString(), v.at(6).toString(), v.at(7).toString() };
-        h.behind_parent = v.at(8).toInt() != 0;
-        h.probe = v.at(9).toString();
-        h.in_maintenance = v.at(10).toInt() != 0;
-        if (!v.at(11).isNull())
-            h.jitter = v.at(11).toDouble();
+        h.run_time = server_time_value(value_at(v, c::run_time));
+        for (const c rtt : { c::rtt1, c::rtt2, c::rtt3, c::rtt4 })
+            h.round_trips.push_back(trip(value_at(v, rtt)));
+        h.grade = { value_at(v, c::status).toString(),
+                    value_at(v, c::quality).toString(),
+                    value_at(v, c::score).toString() };
+        h.behind_parent = value_at(v, c::behind_parent).toInt() != 0;
+        h.probe = value_at(v, c::probe).toString();
+        h.in_maintenance = value_at(v, c::in_maintenance).toInt() != 0;
+        if (!value_at(v, c::jitter).isNull())
+            h.jitter = value_at(v, c::jitter).toDouble();
         out.push_back(std::move(h));
     }
     std::reverse(out.begin(), out.end());
@@ -195,11 +165,9 @@ result<std::vector<history_run>> read_history(transaction& sqlca,
 
 namespace zr {
 
-result<QStringList> read_history_probes(transaction& sqlca, const QString& id, const QString& id_name)
+result<QStringList> read_history_probes(transaction& db, const QString& id, const QString& id_name)
 {
-    const auto rows = sqlca.select(u"SELECT DISTINCT probe FROM help_meshwork_history WHERE id = ? AND id_name = ? AND "
-                                   "probe IS NOT NULL ORDER BY probe"_s,
-                                   { id, id_name });
+    const auto rows = select(db, history_sql::site_probes(db.sql_dialect(), id, id_name));
     if (!rows)
         return result<QStringList>::failure(rows.error());
     QStringList out;

@@ -38,7 +38,7 @@ struct run_site
 // For each site of a run: whether it is "不通" and its parent site, a site of the same run, is "不通" as well.
 std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 
-// Appends a run's rows to help_meshwork_history in one transaction on the connected sqlca: the run time is the
+// Appends a run's rows to help_meshwork_history in one transaction on the connected db: the run time is the
 // server's, rows older than history_days before the server's now are pruned first (none without history_days), and
 // the rollup of the availability figures (history_rollup.h) follows both once init-db has made it; before, the run
 // is stored without it and standard error says once that init-db is to be run. The transaction holds the rollup's
@@ -46,7 +46,7 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 // Each row is marked when a maintenance period covers its site at the run time (in_maintenance of the rows given is
 // not read), and the auto-ending periods of the sites found reachable again end. Commits; on a failure rolls back
 // and says why. The marks are handed back in `marks` when it is given.
-status store_history(transaction& sqlca,
+status store_history(transaction& db,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
                      std::vector<bool>* marks = nullptr);
@@ -74,17 +74,13 @@ struct history_run
 
 // The last `runs` runs of the site with this address and name, oldest first: those the probe made, or those of every
 // probe (and of the rows stored before runs named their probe) without one.
-result<std::vector<history_run>> read_history(transaction& sqlca,
+result<std::vector<history_run>> read_history(transaction& db,
                                               const QString& id,
                                               const QString& id_name,
                                               int runs,
                                               const std::optional<QString>& probe = std::nullopt);
 
-// What read_history asks the server for: the newest `runs` runs of a site ("?" its id and id_name, then the probe
-// when one_probe), newest first, through the site's index.
-QString history_read_statement(dialect d, int runs, bool one_probe);
-
 // The probes that ran the site, by name.
-result<QStringList> read_history_probes(transaction& sqlca, const QString& id, const QString& id_name);
+result<QStringList> read_history_probes(transaction& db, const QString& id, const QString& id_name);
 
 } // namespace zr

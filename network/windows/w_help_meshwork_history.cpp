@@ -5,6 +5,7 @@
 #include "host/window_manager.h"
 #include "network/logic/availability_text.h"
 #include "network/logic/d_help_mashwork.h"
+#include "network/logic/history_statements.h"
 #include "network/logic/network_settings.h"
 #include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
@@ -193,7 +194,7 @@ void w_help_meshwork_history::refresh_summary()
     if (!action.connected())
         return;
     if (!chosen) {
-        const auto now = action.sqlca().select_row(server_time_query(action.sqlca().sql_dialect()));
+        const auto now = select_row(action.sqlca(), history_sql::now(action.sqlca().sql_dialect()));
         // The span runs up to the server's now, the run stored this very second with it.
         const QDateTime here = QDateTime::currentDateTime();
         q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
@@ -216,9 +217,8 @@ void w_help_meshwork_history::on_open()
         close_window();
         return;
     }
-    const auto rows = action.sqlca().select(u"SELECT id, id_name FROM help_meshwork WHERE meshwork_type = ? AND "
-                                            "no LIKE ? ORDER BY sx"_s,
-                                            { organisation_network(), text_of(host().dg_right2) });
+    const auto rows =
+      select(action.sqlca(), history_sql::sites_of_pattern(action.sqlca().sql_dialect(), text_of(host().dg_right2)));
     if (!rows) {
         (void)action.finish();
         app_messages().show(notice_title(), rows.error());
@@ -228,8 +228,10 @@ void w_help_meshwork_history::on_open()
         // Filling the list makes its first entry current: that chooses no site yet.
         const QSignalBlocker quiet(ddlb_site->box());
         for (const row_values& v : *rows) {
-            sites_.emplace_back(v.at(0).toString(), v.at(1).toString());
-            ddlb_site->add_item(u"%1  [%2]"_s.arg(v.at(1).toString(), v.at(0).toString()));
+            using c = history_sql::site_column;
+            const QString id = value_at(v, c::id).toString(), id_name = value_at(v, c::id_name).toString();
+            sites_.emplace_back(id, id_name);
+            ddlb_site->add_item(u"%1  [%2]"_s.arg(id_name, id));
         }
         ddlb_site->box()->setCurrentIndex(-1);
     }

@@ -1,6 +1,7 @@
 // The availability figures of a site and of its subtree over a history written here, worked out by hand beside
 // it, on a SQLite file and on the PostgreSQL test server.
 #include "network/logic/availability.h"
+#include "network/logic/availability_statements.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
 #include "platform/core/sql_dialect.h"
@@ -315,7 +316,7 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
     std::vector<bound_sql> statements;
     for (const bool subtree : { false, true })
         for (const std::optional<QString>& probe : { std::optional<QString>(), std::optional(u"a"_s) })
-            statements.push_back(availability_statement(
+            statements.push_back(availability_sql::figures(
               GetParam(),
               { u"城区"_s, subtree, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), probe },
               subtree));

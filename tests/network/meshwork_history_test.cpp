@@ -1,6 +1,7 @@
 // The history of the runs: which sites are unreachable through their parent, what a run appends, how the retention
 // prunes, and that a store that fails leaves nothing behind, on a SQLite file and on the PostgreSQL test server.
 #include "network/logic/history_rollup.h"
+#include "network/logic/history_statements.h"
 #include "network/logic/meshwork_history.h"
 #include "network/logic/monitor_status.h"
 #include "platform/core/sql_dialect.h"
@@ -247,7 +248,8 @@ TEST_P(history_store, the_prune_finds_the_old_runs_and_their_rollup_through_inde
 TEST_P(history_store, the_read_takes_a_sites_newest_runs_through_its_index)
 {
     for (const bool one_probe : { false, true }) {
-        const QString read = history_read_statement(GetParam(), 50, one_probe);
+        const QString read =
+          history_sql::newest_runs(GetParam(), {}, {}, 50, one_probe ? std::optional(u"a"_s) : std::nullopt).sql;
         EXPECT_TRUE(read.endsWith(u" LIMIT 50"_s)) << read.toStdString();
         EXPECT_TRUE(test_db::served_by_index(t, read, u"'10.0.0.1'"_s, u"help_meshwork_history_site"_s));
     }

@@ -1,0 +1,2 @@
+SELECT last_insert_rowid()
+-- values:

@@ -1,0 +1,2 @@
+select max ( getdate ( ) ) from sysusers
+-- values:

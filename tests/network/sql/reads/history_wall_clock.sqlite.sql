@@ -1,0 +1,2 @@
+SELECT datetime(getdate(), '-0 days')
+-- values:

@@ -1,0 +1,2 @@
+SELECT max(maint_id) FROM help_meshwork_maintenance
+-- values:
