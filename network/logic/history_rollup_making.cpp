@@ -646,13 +646,24 @@ result<long long> history_rows(transaction& sqlca)
     return success(*row ? (*row)->at(0).toLongLong() : 0LL);
 }
 
+// PostgreSQL commits a transaction of the making without waiting for its log to reach the disk: a crash may take
+// the last parts made, never a part without the parts and the record before it (the log is written in order), and
+// init-db makes again what the record does not hold.
+status commit_without_waiting(transaction& sqlca)
+{
+    if (sqlca.sql_dialect() != dialect::postgresql)
+        return ok_status();
+    const auto set = sqlca.execute(u"SET LOCAL synchronous_commit = off"_s);
+    return set ? ok_status() : fail(set.error());
+}
+
 status lock_for_making(transaction& sqlca)
 {
     if (sqlca.sql_dialect() == dialect::sqlite)
         return sqlca.lock_for_change(rollup_resource);
     const auto locked =
       sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::make), { rollup_resource });
-    return locked ? ok_status() : fail(locked.error());
+    return locked ? commit_without_waiting(sqlca) : fail(locked.error());
 }
 
 } // namespace
@@ -689,7 +700,8 @@ result<long long> make_parts_beside(const connection_params& params, const std::
                 outcomes[i] = result<long long>::failure(t.sqlerrtext);
                 return;
             }
-            result<long long> made = make_part(t, parts[i]);
+            const status quick = commit_without_waiting(t);
+            result<long long> made = quick ? make_part(t, parts[i]) : result<long long>::failure(quick.error());
             if (made) {
                 if (const status committed = t.commit(); !committed)
                     made = result<long long>::failure(committed.error());
