@@ -4,9 +4,10 @@
 // environment, in a schema of their own, with the rollup the availability figures read made from them. Timed, each
 // the best of three, with the data in the cache: one site and the top site's whole subtree over the last 24 hours,
 // 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s. Before them
-// the rollup is made as init-db makes it for a history kept without one, against the engine's own GROUP BY of the
-// same runs (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP BY alone and
-// written into tables of the rollup's shape (minutes at 10 M rows); after them a run of 5,000 sites stored into it.
+// the rollup is made as init-db makes it for a history kept without one, against the engine's own GROUP BY of what
+// the rollup holds over the same runs, read and thrown away (goal: within 2 x) and, with --written, against the same
+// rows made by the engine's GROUP BY alone and written into tables of the rollup's shape (minutes at 10 M rows);
+// after them a run of 5,000 sites stored into it.
 // bin/availability_bench [--rows N] [--sqlite-only] [--written]
 
 #include "app/database_init.h"
@@ -41,31 +42,70 @@ QString site_id(const QString& n)
     return u"'10.1.' || (%1 / 256) || '.' || (%1 % 256)"_s.arg(n);
 }
 
-// The engine's own GROUP BY over the whole history: the runs counted per site, probe and hour by kind, with their
-// lost echoes, as the hours of the rollup count them. What the first making of the rollup is measured against; its
-// time in seconds.
+// A run's kind as the rollup counts it, in SQL over a history row: in maintenance, behind its parent, reachable,
+// down or untested.
+const QString run_kind = u"CASE WHEN in_maintenance <> 0 THEN 'm' WHEN behind_parent <> 0 THEN 'b' WHEN status IN "
+                         u"('通', '[通]') THEN 'u' WHEN status = '不通' THEN 'd' ELSE 'x' END"_s;
+const QString lost_echoes = u"CASE WHEN rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + "
+                            u"CASE WHEN rtt3 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END"_s;
+
+// The start of the hour or of the day of a run, as the rollup keys its rows.
+QString span_of(dialect d, bool day)
+{
+    if (d == dialect::sqlite)
+        return day ? u"substr(run_time, 1, 10) || ' 00:00:00'"_s : u"substr(run_time, 1, 13) || ':00:00'"_s;
+    return day ? u"date_trunc('day', run_time)"_s : u"date_trunc('hour', run_time)"_s;
+}
+
+// The engine's own GROUP BY of what the rollup holds, over the whole history, in three statements: the runs per
+// site, probe and hour counted by kind, with their lost echoes and first and last times; the same per day; and the
+// round trips of the measured runs per site, probe and day as a histogram of milliseconds. Each statement's rows are
+// read (PostgreSQL's through a cursor, planned as a whole query) and thrown away; nothing is written. What the first
+// making of the rollup is measured against; its time in seconds.
 result<double> time_group_by(transaction& t)
 {
     const dialect d = t.sql_dialect();
-    const QString hour = d == dialect::sqlite ? u"substr(run_time, 1, 13)"_s : u"date_trunc('hour', run_time)"_s;
-    const QString sql =
-      u"SELECT COUNT(*) FROM (SELECT id, id_name, probe, %1, COUNT(*) AS runs, SUM(CASE WHEN status IN ('通', '[通]') "
-      u"THEN 1 ELSE 0 END) AS reachable, SUM(CASE WHEN in_maintenance <> 0 THEN 1 ELSE 0 END) AS maint, SUM(CASE WHEN "
-      u"rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt3 IS NULL THEN 1 ELSE "
-      u"0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END) AS lost FROM help_meshwork_history GROUP BY id, id_name, "
-      u"probe, %1) g"_s.arg(hour);
-    QElapsedTimer timer;
-    timer.start();
-    const auto groups = t.select_row(sql);
-    if (!groups)
-        return result<double>::failure(groups.error());
-    const double seconds = double(timer.elapsed()) / 1000;
-    std::printf("  the engine's GROUP BY of the runs per site, probe and hour: %lld groups in %.1f s\n",
-                *groups ? (*groups)->at(0).toLongLong() : 0LL,
-                seconds);
+    const auto counts = [&](bool day) {
+        return u"SELECT id, id_name, probe, s, COUNT(*), SUM(CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END), SUM(CASE "
+               u"WHEN k = 'u' THEN 1 ELSE 0 END), SUM(CASE WHEN k = 'b' THEN 1 ELSE 0 END), SUM(CASE WHEN k = 'm' "
+               u"THEN 1 ELSE 0 END), SUM(CASE WHEN k IN ('u', 'd') THEN l ELSE 0 END), MIN(run_time), MAX(run_time) "
+               u"FROM (SELECT id, id_name, probe, run_time, %1 AS s, %2 AS k, %3 AS l FROM help_meshwork_history "
+               u"WHERE id_name IS NOT NULL) r GROUP BY id, id_name, probe, s"_s.arg(
+                 span_of(d, day), run_kind, lost_echoes);
+    };
+    const QString histogram =
+      u"SELECT id, id_name, probe, s, v, COUNT(*) FROM (SELECT r.id, r.id_name, r.probe, r.s, CASE e.n WHEN 1 THEN "
+      u"r.rtt1 WHEN 2 THEN r.rtt2 WHEN 3 THEN r.rtt3 ELSE r.rtt4 END AS v FROM (SELECT id, id_name, probe, %1 AS s, "
+      u"rtt1, rtt2, rtt3, rtt4 FROM help_meshwork_history WHERE id_name IS NOT NULL AND in_maintenance = 0 AND "
+      u"behind_parent = 0 AND status IN ('通', '[通]', '不通')) r CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION "
+      u"ALL SELECT 3 UNION ALL SELECT 4) e) x WHERE v IS NOT NULL GROUP BY id, id_name, probe, s, v"_s.arg(
+        span_of(d, true));
+    // A cursor is planned for its first rows unless told otherwise; the rows are all read here.
+    if (d == dialect::postgresql)
+        if (const auto set = t.execute(u"SET cursor_tuple_fraction = 1"_s); !set)
+            return result<double>::failure(set.error());
+    double total = 0;
+    for (const auto& [what, sql] : { std::pair("runs per site, probe and hour, by kind", counts(false)),
+                                     std::pair("runs per site, probe and day, by kind", counts(true)),
+                                     std::pair("round trips per site, probe, day and ms", histogram) }) {
+        long long groups = 0;
+        const cell_reader count = [&](const raw_cell*) { ++groups; };
+        QElapsedTimer timer;
+        timer.start();
+        if (auto cursor = t.read_cursor_cells(sql, {}, 50000, 1, count)) {
+            if (!*cursor)
+                return result<double>::failure(cursor->error());
+        } else if (const auto read = t.read_cells(sql, {}, 1, count); !read) {
+            return result<double>::failure(read.error());
+        }
+        const double seconds = double(timer.elapsed()) / 1000;
+        total += seconds;
+        std::printf("  the engine's GROUP BY, %-40s %9lld rows in %5.2f s\n", what, groups, seconds);
+    }
+    std::printf("  the engine's GROUP BY of what the rollup holds, the three together:     %5.2f s\n", total);
     if (const status s = t.commit(); !s)
         return result<double>::failure(s.error());
-    return success(seconds);
+    return success(total);
 }
 
 // The same rows as the rollup's, made by the engine's GROUP BY alone and written into tables of the rollup's shape
@@ -84,15 +124,9 @@ result<double> time_group_by_written(transaction& t)
     ddl.removeDuplicates();
     if (status s = run_all(t, ddl); !s)
         return result<double>::failure(s.error());
-    const auto span = [&](bool day) {
-        if (d == dialect::sqlite)
-            return day ? u"substr(run_time, 1, 10) || ' 00:00:00'"_s : u"substr(run_time, 1, 13) || ':00:00'"_s;
-        return day ? u"date_trunc('day', run_time)"_s : u"date_trunc('hour', run_time)"_s;
-    };
-    const QString kind = u"CASE WHEN in_maintenance <> 0 THEN 'm' WHEN behind_parent <> 0 THEN 'b' WHEN status IN "
-                         u"('通', '[通]') THEN 'u' WHEN status = '不通' THEN 'd' ELSE 'x' END"_s;
-    const QString lost = u"CASE WHEN rtt1 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt2 IS NULL THEN 1 ELSE 0 END + CASE "
-                         u"WHEN rtt3 IS NULL THEN 1 ELSE 0 END + CASE WHEN rtt4 IS NULL THEN 1 ELSE 0 END"_s;
+    const auto span = [&](bool day) { return span_of(d, day); };
+    const QString& kind = run_kind;
+    const QString& lost = lost_echoes;
     QStringList fill;
     for (const bool day : { false, true })
         for (const bool every : { true, false }) {
@@ -198,8 +232,9 @@ status make_history(const connection_params& p, long sites, bool written_referen
         !s)
         return s;
     const double making = double(made.elapsed()) / 1000;
-    std::printf(
-      "  the rollup made by init-db in %.1f s: %.1f x the GROUP BY  (goal <= 2 x)\n", making, making / *group_by);
+    std::printf("  the rollup made by init-db (the making), from the same history:         %5.2f s\n", making);
+    std::printf("  the making against the engine's GROUP BY of what the rollup holds: %5.2f x  (goal <= 2 x)\n",
+                making / *group_by);
     if (written_reference)
         std::printf("  %-52s %10.1f x\n", "the making against the same rows written by GROUP BY", making / *written);
     if (t.connect() != 0)

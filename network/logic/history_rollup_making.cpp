@@ -641,13 +641,24 @@ result<long long> history_rows(transaction& sqlca)
     return success(*row ? (*row)->at(0).toLongLong() : 0LL);
 }
 
+// PostgreSQL commits a transaction of the making without waiting for its log to reach the disk: a crash may take
+// the last parts made, never a part without the parts and the record before it (the log is written in order), and
+// init-db makes again what the record does not hold.
+status commit_without_waiting(transaction& sqlca)
+{
+    if (sqlca.sql_dialect() != dialect::postgresql)
+        return ok_status();
+    const auto set = sqlca.execute(u"SET LOCAL synchronous_commit = off"_s);
+    return set ? ok_status() : fail(set.error());
+}
+
 status lock_for_making(transaction& sqlca)
 {
     if (sqlca.sql_dialect() == dialect::sqlite)
         return sqlca.lock_for_change(rollup_resource);
     const auto locked =
       sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::make), { rollup_resource });
-    return locked ? ok_status() : fail(locked.error());
+    return locked ? commit_without_waiting(sqlca) : fail(locked.error());
 }
 
 } // namespace
@@ -670,21 +681,36 @@ size_t parts_side_by_side(dialect d)
     return d == dialect::postgresql ? 4 : 1;
 }
 
-// Makes the parts side by side, each in a transaction of its own that commits when it is made; the runs read, or
-// the first failure.
-result<long long> make_parts_beside(const connection_params& params, const std::vector<part>& parts)
+// Makes the parts of a batch side by side, from `to` on, each in a transaction of its own that commits when it is
+// made: a part is begun as soon as its end is found, while the end of the next one is looked for. `to` becomes the
+// end of the batch. The runs read, or the first failure.
+result<long long> make_parts_beside(transaction& sqlca, std::optional<QString>& to, long long part_rows, size_t n)
 {
-    std::vector<std::optional<result<long long>>> outcomes(parts.size());
+    std::vector<part> parts;
+    std::vector<std::optional<result<long long>>> outcomes;
+    // Each worker keeps to its own part and outcome: neither moves while it runs.
+    parts.reserve(n);
+    outcomes.reserve(n);
     std::vector<std::thread> workers;
-    for (size_t i = 0; i < parts.size(); ++i)
-        workers.emplace_back([&, i] {
+    const connection_params params = sqlca.params;
+    std::optional<QString> unfound;
+    do {
+        const result<std::optional<QString>> end = part_end(sqlca, to, part_rows);
+        if (!end) {
+            unfound = end.error();
+            break;
+        }
+        parts.push_back({ to, *end });
+        outcomes.emplace_back();
+        workers.emplace_back([&, i = parts.size() - 1] {
             transaction t;
             t.params = params;
             if (t.connect() != 0) {
                 outcomes[i] = result<long long>::failure(t.sqlerrtext);
                 return;
             }
-            result<long long> made = make_part(t, parts[i]);
+            const status quick = commit_without_waiting(t);
+            result<long long> made = quick ? make_part(t, parts[i]) : result<long long>::failure(quick.error());
             if (made) {
                 if (const status committed = t.commit(); !committed)
                     made = result<long long>::failure(committed.error());
@@ -694,8 +720,12 @@ result<long long> make_parts_beside(const connection_params& params, const std::
             (void)t.disconnect();
             outcomes[i] = std::move(made);
         });
+        to = *end;
+    } while (to && parts.size() < n);
     for (std::thread& w : workers)
         w.join();
+    if (unfound)
+        return result<long long>::failure(*unfound);
     long long runs = 0;
     for (const std::optional<result<long long>>& o : outcomes) {
         if (!*o)
@@ -727,17 +757,17 @@ status make_history_rollup(transaction& sqlca, const std::function<void(int)>& p
         // A batch of parts under the lock: no store and no prune comes between them and the record of them.
         if (const status locked = lock_for_making(sqlca); !locked)
             return failed(locked.error());
-        std::vector<part> parts;
         std::optional<QString> to = from;
-        do {
+        result<long long> runs = success(0LL);
+        if (parts_side_by_side(d) > 1) {
+            runs = make_parts_beside(sqlca, to, part_rows, parts_side_by_side(d));
+        } else {
             const result<std::optional<QString>> end = part_end(sqlca, to, part_rows);
             if (!end)
                 return failed(end.error());
-            parts.push_back({ to, *end });
+            runs = make_part(sqlca, { to, *end });
             to = *end;
-        } while (to && parts.size() < parts_side_by_side(d));
-        const result<long long> runs =
-          parts.size() == 1 ? make_part(sqlca, parts.front()) : make_parts_beside(sqlca.params, parts);
+        }
         if (!runs)
             return failed(runs.error());
         // From the first batch on, the runs stored go into the rollup only before the end of the parts made.
