@@ -148,11 +148,26 @@ result<bool> history_rollup_ready(transaction& t)
     return success(state->made);
 }
 
+namespace {
+
+// A lock of the rollup that is waited for (the store's and the making's).
+status take_rollup_lock(transaction& t, rollup_lock kind)
+{
+    if (const auto lock = rollup_lock_sql(t.sql_dialect(), kind))
+        return execute(t, *lock);
+    return t.lock_for_change(rollup_lock_resource(kind));
+}
+
+} // namespace
+
 status lock_rollup_for_store(transaction& t)
 {
-    if (const auto lock = rollup_lock_sql(t.sql_dialect(), rollup_lock::store))
-        return execute(t, *lock);
-    return t.lock_for_change(rollup_lock_resource(rollup_lock::store));
+    return take_rollup_lock(t, rollup_lock::store);
+}
+
+status lock_rollup_for_making(transaction& t)
+{
+    return take_rollup_lock(t, rollup_lock::make);
 }
 
 status prune_history(transaction& t, const QDateTime& cutoff, bool with_rollup)

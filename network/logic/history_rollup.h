@@ -60,6 +60,7 @@ result<bool> history_rollup_ready(transaction& t);
 // side; the making takes it alone, so that no store and no prune comes between the history it reads and the rollup
 // it writes. SQLite has one writer at a time: both take its write lock (BEGIN IMMEDIATE).
 status lock_rollup_for_store(transaction& t);
+status lock_rollup_for_making(transaction& t);
 
 // Makes the rollup from the history and records it made, a part at a time: at least `part_rows` runs (0: the
 // dialect's own, 400,000 on SQLite, 200,000 elsewhere), to the end of a day. A part, or four side by side on

@@ -3,7 +3,6 @@
 // the order of their keys.
 #include "network/logic/history_rollup.h"
 
-#include "network/logic/ping_grading.h"
 #include "platform/core/bulk_writer.h"
 #include "platform/core/raw_cell.h"
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
-
-const QString rollup_resource = u"help_meshwork_rollup"_s;
 
 // Times as seconds from 1970-01-01 00:00:00 in no zone, -1 for none: a history of millions of runs is read without
 // a date object a run.
@@ -295,24 +293,22 @@ private:
 };
 
 // Rows into a table of the rollup in the engine's bulk way, or where it has none (ODBC) through statements of many
-// rows each; the time columns of the latter are bound in the dialect's way for times.
+// rows each (rollup_rows_insert).
 class rollup_writer
 {
 public:
-    rollup_writer(transaction& sqlca, const QString& table, const QString& columns, std::vector<bool> time_columns)
-      : sqlca_(sqlca)
+    rollup_writer(transaction& t, rollup_table table)
+      : t_(t)
       , table_(table)
-      , columns_(columns)
-      , times_(std::move(time_columns))
     {
     }
 
     status open()
     {
         bulk_columns c;
-        c.names = columns_.split(u", "_s);
+        c.names = rollup_table_columns(table_);
         c.binary.assign(size_t(c.names.size()), false);
-        auto w = sqlca_.bulk_insert(table_, c);
+        auto w = t_.bulk_insert(rollup_table_name(table_), c);
         if (!w)
             return fail(w.error());
         writer_ = std::move(w.value());
@@ -323,10 +319,6 @@ public:
     {
         if (writer_)
             return writer_->add(cells.data());
-        QStringList marks;
-        for (const bool time : times_)
-            marks << (time && sqlca_.sql_dialect() == dialect::tsql ? u"CONVERT(datetime, ?, 120)"_s : u"?"_s);
-        rows_ << u"("_s + marks.join(u", "_s) + u")"_s;
         for (const raw_cell& c : cells)
             values_ << (c.type == raw_cell::kind::null      ? QVariant(QMetaType(QMetaType::QString))
                         : c.type == raw_cell::kind::integer ? QVariant(c.integer)
@@ -347,20 +339,16 @@ public:
 private:
     status flush()
     {
-        if (rows_.isEmpty())
+        if (values_.isEmpty())
             return ok_status();
-        const auto done =
-          sqlca_.execute(u"INSERT INTO %1 (%2) VALUES %3"_s.arg(table_, columns_, rows_.join(u", "_s)), values_);
-        rows_.clear();
+        const status done = execute(t_, rollup_rows_insert(t_.sql_dialect(), table_, values_));
         values_.clear();
-        return done ? ok_status() : fail(done.error());
+        return done;
     }
 
-    transaction& sqlca_;
-    QString table_, columns_;
-    std::vector<bool> times_;
+    transaction& t_;
+    rollup_table table_;
     std::unique_ptr<bulk_writer> writer_;
-    QStringList rows_;
     QVariantList values_;
 };
 
@@ -394,16 +382,10 @@ raw_cell time_cell(long long t, std::array<char, 19>& at)
     return c;
 }
 
-status write_buckets(transaction& sqlca, const QString& table, const std::vector<bucket_row>& rows, long long span)
+// The cells of a row in the order of rollup_table_columns.
+status write_buckets(transaction& t, rollup_table table, const std::vector<bucket_row>& rows, long long span)
 {
-    rollup_writer out(
-      sqlca,
-      table,
-      u"id, id_name, every_probe, probe, span_start, span_end, runs, measured, reachable, behind, maint, "
-      u"lost, first_time, last_time, lead_len, lead_end, trail_len, trail_start, best_len, best_start, "
-      u"best_end, in_order"_s,
-      { false, false, false, false, true, true,  false, false, false, false, false,
-        false, true,  true,  false, true, false, true,  false, true,  true,  false });
+    rollup_writer out(t, table);
     if (const status s = out.open(); !s)
         return s;
     std::vector<raw_cell> cells;
@@ -438,12 +420,9 @@ status write_buckets(transaction& sqlca, const QString& table, const std::vector
     return out.finish();
 }
 
-status write_echoes(transaction& sqlca, const std::vector<echo_row>& rows)
+status write_echoes(transaction& t, const std::vector<echo_row>& rows)
 {
-    rollup_writer out(sqlca,
-                      u"help_meshwork_day_rtt"_s,
-                      u"id, id_name, probe, day_start, rtt, echoes"_s,
-                      { false, false, false, true, false, false });
+    rollup_writer out(t, rollup_table::day_rtt);
     if (const status s = out.open(); !s)
         return s;
     std::vector<raw_cell> cells;
@@ -455,61 +434,6 @@ status write_echoes(transaction& sqlca, const std::vector<echo_row>& rows)
             return s;
     }
     return out.finish();
-}
-
-// A part of the history: [from, to), either end open when not given; zone-free time texts at a day's start.
-struct part
-{
-    std::optional<QString> from, to;
-};
-
-// " AND column >= ? AND column < ?" for the part's ends that are given, with their values.
-QString part_condition(dialect d, const QString& column, const part& p, typed_binds& binds)
-{
-    QString sql;
-    if (p.from) {
-        sql += u" AND %1 >= %2"_s.arg(column, bound_time(d));
-        binds.text(*p.from);
-    }
-    if (p.to) {
-        sql += u" AND %1 < %2"_s.arg(column, bound_time(d));
-        binds.text(*p.to);
-    }
-    return sql;
-}
-
-// A run's time as text of one form, whatever the dialect keeps.
-QString run_time_text(dialect d)
-{
-    return d == dialect::postgresql ? u"to_char(run_time, 'YYYY-MM-DD HH24:MI:SS')"_s
-           : d == dialect::tsql     ? u"CONVERT(varchar(19), run_time, 120)"_s
-                                    : u"run_time"_s;
-}
-
-// The part's runs, oldest first.
-QString part_runs_statement(dialect d, const QString& condition)
-{
-    return u"SELECT id, id_name, probe, %1, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance FROM "
-           u"help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time"_s.arg(run_time_text(d), condition);
-}
-
-// The time of the run `rows` runs after the first one the condition leaves.
-QString later_run_statement(dialect d, const QString& condition, long long rows)
-{
-    if (d == dialect::tsql)
-        return u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time OFFSET %3 ROWS FETCH NEXT 1 "
-               u"ROWS ONLY"_s.arg(run_time_text(d), condition)
-                 .arg(rows);
-    return u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s
-      .arg(run_time_text(d), condition)
-      .arg(rows);
-}
-
-// The record of the rollup, written anew: made, and the time before which the parts made hold the runs.
-QStringList state_statements(dialect d)
-{
-    return { u"DELETE FROM help_meshwork_rollup_state"_s,
-             u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(bound_time(d)) };
 }
 
 std::string_view bytes_of(const raw_cell& c, QByteArray& keep)
@@ -527,6 +451,14 @@ bool null_cell(const raw_cell& c)
     return c.type == raw_cell::kind::null || (c.driver_value && c.driver_value->isNull());
 }
 
+// The cell of a row read in cells, by the column's name.
+template<typename Column>
+requires std::is_enum_v<Column>
+const raw_cell& cell_at(const raw_cell* row, Column column)
+{
+    return row[static_cast<int>(column)];
+}
+
 long long integer_of(const raw_cell& c)
 {
     if (c.type == raw_cell::kind::integer)
@@ -537,94 +469,82 @@ long long integer_of(const raw_cell& c)
 }
 
 // Reads the part's runs and sums them up; the number of runs read.
-result<long long> sum_up_part(transaction& sqlca, const part& p, part_rollup& out)
+result<long long> sum_up_part(transaction& t, const rollup_part& p, part_rollup& out)
 {
-    const dialect d = sqlca.sql_dialect();
-    typed_binds binds;
-    const QString sql = part_runs_statement(d, part_condition(d, u"run_time"_s, p, binds));
+    using col = part_run_col;
+    const typed_sql statement = part_runs(t.sql_dialect(), p);
     QByteArray keep[5];
     long long runs = 0;
     const cell_reader row = [&](const raw_cell* c) {
         ++runs;
-        if (null_cell(c[1]))
+        if (null_cell(cell_at(c, col::id_name)))
             return; // stored without a name: no site of the tree, never in the figures
-        const std::string_view status = bytes_of(c[8], keep[3]);
-        const run_kind kind = kind_of_run(status, integer_of(c[9]) != 0, integer_of(c[10]) != 0);
+        const std::string_view status = bytes_of(cell_at(c, col::status), keep[3]);
+        const run_kind kind = kind_of_run(
+          status, integer_of(cell_at(c, col::behind_parent)) != 0, integer_of(cell_at(c, col::in_maintenance)) != 0);
         std::array<std::optional<long long>, 4> echoes;
+        const std::array<col, 4> rtts{ col::rtt1, col::rtt2, col::rtt3, col::rtt4 };
         for (size_t e = 0; e < 4; ++e)
-            if (!null_cell(c[4 + e]))
-                echoes[e] = integer_of(c[4 + e]);
+            if (!null_cell(cell_at(c, rtts[e])))
+                echoes[e] = integer_of(cell_at(c, rtts[e]));
         const std::optional<std::string_view> probe =
-          null_cell(c[2]) ? std::nullopt : std::optional(bytes_of(c[2], keep[2]));
-        out.add_run(
-          bytes_of(c[0], keep[0]), bytes_of(c[1], keep[1]), probe, seconds_of(bytes_of(c[3], keep[4])), kind, echoes);
+          null_cell(cell_at(c, col::probe)) ? std::nullopt : std::optional(bytes_of(cell_at(c, col::probe), keep[2]));
+        out.add_run(bytes_of(cell_at(c, col::id), keep[0]),
+                    bytes_of(cell_at(c, col::id_name), keep[1]),
+                    probe,
+                    seconds_of(bytes_of(cell_at(c, col::run_time), keep[4])),
+                    kind,
+                    echoes);
     };
     // PostgreSQL hands the runs over a chunk at a time through a cursor of the open transaction.
-    if (auto whole = sqlca.read_cursor_cells(sql, binds, 20000, 11, row)) {
+    if (auto whole = t.read_cursor_cells(statement.sql, statement.binds, 20000, part_run_columns, row)) {
         if (!*whole)
             return result<long long>::failure(whole->error());
         return success(runs);
     }
-    const auto read = sqlca.read_typed_cells(sql, binds, 11, row);
+    const auto read = t.read_typed_cells(statement.sql, statement.binds, part_run_columns, row);
     if (!read)
         return result<long long>::failure(read.error());
     return success(runs);
 }
 
 // Makes the rollup of one part of the history in the open transaction, in place of what the rollup held there.
-result<long long> make_part(transaction& sqlca, const part& p)
+result<long long> make_part(transaction& t, const rollup_part& p)
 {
     using out_t = result<long long>;
-    const dialect d = sqlca.sql_dialect();
-    for (const auto& [table, column] : { std::pair(u"help_meshwork_hour"_s, u"span_start"_s),
-                                         std::pair(u"help_meshwork_day"_s, u"span_start"_s),
-                                         std::pair(u"help_meshwork_day_rtt"_s, u"day_start"_s) }) {
-        typed_binds binds;
-        const QString condition = part_condition(d, column, p, binds);
-        if (const auto done = sqlca.execute(u"DELETE FROM %1 WHERE 1 = 1%2"_s.arg(table, condition), binds.values);
-            !done)
-            return out_t::failure(done.error());
-    }
+    if (const status cleared = execute_all(t, clear_rollup_part(t.sql_dialect(), p)); !cleared)
+        return out_t::failure(cleared.error());
     part_rollup sums;
-    const result<long long> runs = sum_up_part(sqlca, p, sums);
+    const result<long long> runs = sum_up_part(t, p, sums);
     if (!runs)
         return runs;
     sums.finish();
-    if (const status s = write_buckets(sqlca, u"help_meshwork_hour"_s, sums.hours(), hour_seconds); !s)
+    if (const status s = write_buckets(t, rollup_table::hours, sums.hours(), hour_seconds); !s)
         return out_t::failure(s.error());
-    if (const status s = write_buckets(sqlca, u"help_meshwork_day"_s, sums.days(), day_seconds); !s)
+    if (const status s = write_buckets(t, rollup_table::days, sums.days(), day_seconds); !s)
         return out_t::failure(s.error());
-    if (const status s = write_echoes(sqlca, sums.echoes()); !s)
+    if (const status s = write_echoes(t, sums.echoes()); !s)
         return out_t::failure(s.error());
     return runs;
 }
 
-status record_state(transaction& sqlca, bool made, const std::optional<QString>& made_before)
+status record_state(transaction& t, bool made, const std::optional<QString>& made_before)
 {
-    const QStringList statements = state_statements(sqlca.sql_dialect());
-    if (const auto done = sqlca.execute(statements.at(0)); !done)
-        return fail(done.error());
-    const auto done =
-      sqlca.execute(statements.at(1),
-                    { made ? 1 : 0, made_before ? QVariant(*made_before) : QVariant(QMetaType(QMetaType::QString)) });
-    return done ? ok_status() : fail(done.error());
+    return execute_all(t, rollup_state_record(t.sql_dialect(), made, made_before));
 }
 
 // Where the part that begins at `from` ends: at the start of the day after its `rows`-th run, or nowhere when fewer
 // runs are left.
-result<std::optional<QString>> part_end(transaction& sqlca, const std::optional<QString>& from, long long rows)
+result<std::optional<QString>> part_end(transaction& t, const std::optional<QString>& from, long long rows)
 {
     using out_t = result<std::optional<QString>>;
-    const dialect d = sqlca.sql_dialect();
-    typed_binds binds;
-    const QString condition = part_condition(d, u"run_time"_s, { from, std::nullopt }, binds);
-    const QString sql = later_run_statement(d, condition, rows);
+    const typed_sql statement = later_run(t.sql_dialect(), from, rows);
     std::optional<QString> end;
-    const auto read = sqlca.read_typed_cells(sql, binds, 1, [&](const raw_cell* c) {
+    const auto read = t.read_typed_cells(statement.sql, statement.binds, 1, [&](const raw_cell* c) {
         QByteArray keep;
-        const long long t = seconds_of(bytes_of(c[0], keep));
-        if (t != no_time) {
-            const std::array<char, 19> text = text_of(t - t % day_seconds + day_seconds);
+        const long long at = seconds_of(bytes_of(cell_at(c, later_run_col::run_time), keep));
+        if (at != no_time) {
+            const std::array<char, 19> text = text_of(at - at % day_seconds + day_seconds);
             end = QString::fromLatin1(text.data(), 19);
         }
     });
@@ -633,69 +553,56 @@ result<std::optional<QString>> part_end(transaction& sqlca, const std::optional<
     return success(end);
 }
 
-result<long long> history_rows(transaction& sqlca)
+result<long long> history_rows(transaction& t)
 {
-    const auto row = sqlca.select_row(u"SELECT COUNT(*) FROM help_meshwork_history"_s);
+    const auto row = select_row(t, history_run_count(t.sql_dialect()));
     if (!row)
         return result<long long>::failure(row.error());
-    return success(*row ? (*row)->at(0).toLongLong() : 0LL);
+    return success(*row ? value_at(**row, history_count_col::runs).toLongLong() : 0LL);
 }
 
 // PostgreSQL commits a transaction of the making without waiting for its log to reach the disk: a crash may take
 // the last parts made, never a part without the parts and the record before it (the log is written in order), and
 // init-db makes again what the record does not hold.
-status commit_without_waiting(transaction& sqlca)
+status commit_without_waiting(transaction& t)
 {
-    if (sqlca.sql_dialect() != dialect::postgresql)
-        return ok_status();
-    const auto set = sqlca.execute(u"SET LOCAL synchronous_commit = off"_s);
-    return set ? ok_status() : fail(set.error());
+    const auto set = commit_without_waiting_sql(t.sql_dialect());
+    return set ? execute(t, *set) : ok_status();
 }
 
-status lock_for_making(transaction& sqlca)
+status lock_for_making(transaction& t)
 {
-    if (sqlca.sql_dialect() == dialect::sqlite)
-        return sqlca.lock_for_change(rollup_resource);
-    const auto locked =
-      sqlca.execute(rollup_lock_statement(sqlca.sql_dialect(), rollup_lock::make), { rollup_resource });
-    return locked ? commit_without_waiting(sqlca) : fail(locked.error());
+    const status locked = lock_rollup_for_making(t);
+    return locked ? commit_without_waiting(t) : locked;
 }
 
 } // namespace
 
-status rebuild_history_rollup(transaction& sqlca)
+status rebuild_history_rollup(transaction& db)
 {
-    const result<long long> made = make_part(sqlca, {});
+    const result<long long> made = make_part(db, {});
     if (!made)
         return fail(made.error());
-    return record_state(sqlca, true, std::nullopt);
+    return record_state(db, true, std::nullopt);
 }
 
 namespace {
 
-// How many parts are made side by side, each on a connection of its own: PostgreSQL gives each connection a
-// process of its own, and writing the rollup's rows is most of the work. SQLite writes through one connection at a
-// time; Transact-SQL over ODBC keeps to one as well.
-size_t parts_side_by_side(dialect d)
-{
-    return d == dialect::postgresql ? 4 : 1;
-}
-
 // Makes the parts of a batch side by side, from `to` on, each in a transaction of its own that commits when it is
 // made: a part is begun as soon as its end is found, while the end of the next one is looked for. `to` becomes the
 // end of the batch. The runs read, or the first failure.
-result<long long> make_parts_beside(transaction& sqlca, std::optional<QString>& to, long long part_rows, size_t n)
+result<long long> make_parts_beside(transaction& db, std::optional<QString>& to, long long part_rows, size_t n)
 {
-    std::vector<part> parts;
+    std::vector<rollup_part> parts;
     std::vector<std::optional<result<long long>>> outcomes;
     // Each worker keeps to its own part and outcome: neither moves while it runs.
     parts.reserve(n);
     outcomes.reserve(n);
     std::vector<std::thread> workers;
-    const connection_params params = sqlca.params;
+    const connection_params params = db.params;
     std::optional<QString> unfound;
     do {
-        const result<std::optional<QString>> end = part_end(sqlca, to, part_rows);
+        const result<std::optional<QString>> end = part_end(db, to, part_rows);
         if (!end) {
             unfound = end.error();
             break;
@@ -737,48 +644,47 @@ result<long long> make_parts_beside(transaction& sqlca, std::optional<QString>& 
 
 } // namespace
 
-status make_history_rollup(transaction& sqlca, const std::function<void(int)>& progress, long long part_rows)
+status make_history_rollup(transaction& db, const std::function<void(int)>& progress, long long part_rows)
 {
     const auto failed = [&](const QString& text) {
-        (void)sqlca.rollback();
+        (void)db.rollback();
         return fail(text);
     };
-    const dialect d = sqlca.sql_dialect();
+    const rollup_making_way way = rollup_making_way_of(db.sql_dialect());
     if (part_rows <= 0)
-        part_rows = d == dialect::sqlite ? 400000 : 200000;
-    const result<long long> total = history_rows(sqlca);
+        part_rows = way.part_rows;
+    const result<long long> total = history_rows(db);
     if (!total)
         return failed(total.error());
-    if (const status ended = sqlca.commit(); !ended)
+    if (const status ended = db.commit(); !ended)
         return failed(ended.error());
     long long done = 0;
     std::optional<QString> from;
     for (;;) {
         // A batch of parts under the lock: no store and no prune comes between them and the record of them.
-        if (const status locked = lock_for_making(sqlca); !locked)
+        if (const status locked = lock_for_making(db); !locked)
             return failed(locked.error());
         std::optional<QString> to = from;
         result<long long> runs = success(0LL);
-        if (parts_side_by_side(d) > 1) {
-            runs = make_parts_beside(sqlca, to, part_rows, parts_side_by_side(d));
+        if (way.parts_side_by_side > 1) {
+            runs = make_parts_beside(db, to, part_rows, way.parts_side_by_side);
         } else {
-            const result<std::optional<QString>> end = part_end(sqlca, to, part_rows);
+            const result<std::optional<QString>> end = part_end(db, to, part_rows);
             if (!end)
                 return failed(end.error());
-            runs = make_part(sqlca, { to, *end });
+            runs = make_part(db, { to, *end });
             to = *end;
         }
         if (!runs)
             return failed(runs.error());
         // From the first batch on, the runs stored go into the rollup only before the end of the parts made.
-        if (const status recorded = record_state(sqlca, !to, to); !recorded)
+        if (const status recorded = record_state(db, !to, to); !recorded)
             return failed(recorded.error());
-        if (const status committed = sqlca.commit(); !committed)
+        if (const status committed = db.commit(); !committed)
             return failed(committed.error());
-        // A store waiting for SQLite's write lock looks again every 100 ms, and the next part would take the lock
-        // before it: it is given the time to come in. PostgreSQL's lock goes to the one that waited first.
-        if (d == dialect::sqlite && to)
-            std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        // A store waiting for the lock is given the time to come in before the next part takes it.
+        if (way.pause_ms > 0 && to)
+            std::this_thread::sleep_for(std::chrono::milliseconds(way.pause_ms));
         done += *runs;
         if (progress)
             progress(!to || *total == 0 ? 100 : int(std::min<long long>(99, done * 100 / *total)));

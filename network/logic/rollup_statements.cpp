@@ -354,6 +354,132 @@ std::optional<bound_sql> rollup_lock_sql(dialect d, rollup_lock kind)
 
 namespace {
 
+// " AND column >= ? AND column < ?" for the part's ends that are given, with their values.
+QString part_condition(dialect d, const QString& column, const rollup_part& p, typed_binds& binds)
+{
+    QString sql;
+    if (p.from) {
+        sql += u" AND %1 >= %2"_s.arg(column, bound_time(d));
+        binds.text(*p.from);
+    }
+    if (p.to) {
+        sql += u" AND %1 < %2"_s.arg(column, bound_time(d));
+        binds.text(*p.to);
+    }
+    return sql;
+}
+
+// A run's time as text of one form, whatever the dialect keeps.
+QString run_time_text(dialect d)
+{
+    return d == dialect::postgresql ? u"to_char(run_time, 'YYYY-MM-DD HH24:MI:SS')"_s
+           : d == dialect::tsql     ? u"CONVERT(varchar(19), run_time, 120)"_s
+                                    : u"run_time"_s;
+}
+
+bool is_time_column(const QString& column)
+{
+    static const QStringList times{ u"span_start"_s,  u"span_end"_s,   u"first_time"_s, u"last_time"_s, u"lead_end"_s,
+                                    u"trail_start"_s, u"best_start"_s, u"best_end"_s,   u"day_start"_s };
+    return times.contains(column);
+}
+
+} // namespace
+
+bound_sql history_run_count(dialect)
+{
+    return { u"SELECT COUNT(*) FROM help_meshwork_history"_s, {} };
+}
+
+typed_sql part_runs(dialect d, const rollup_part& p)
+{
+    typed_sql out;
+    const QString condition = part_condition(d, u"run_time"_s, p, out.binds);
+    out.sql = u"SELECT id, id_name, probe, %1, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance FROM "
+              u"help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time"_s.arg(run_time_text(d), condition);
+    return out;
+}
+
+typed_sql later_run(dialect d, const std::optional<QString>& from, long long rows)
+{
+    typed_sql out;
+    const QString condition = part_condition(d, u"run_time"_s, { from, std::nullopt }, out.binds);
+    if (d == dialect::tsql)
+        out.sql = u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time OFFSET %3 ROWS FETCH NEXT 1 "
+                  u"ROWS ONLY"_s.arg(run_time_text(d), condition)
+                    .arg(rows);
+    else
+        out.sql = u"SELECT %1 FROM help_meshwork_history WHERE 1 = 1%2 ORDER BY run_time LIMIT 1 OFFSET %3"_s
+                    .arg(run_time_text(d), condition)
+                    .arg(rows);
+    return out;
+}
+
+std::vector<bound_sql> clear_rollup_part(dialect d, const rollup_part& p)
+{
+    std::vector<bound_sql> out;
+    for (const auto& [table, column] : { std::pair(hour_table, u"span_start"_s),
+                                         std::pair(day_bucket_table, u"span_start"_s),
+                                         std::pair(day_table, u"day_start"_s) }) {
+        typed_binds binds;
+        const QString condition = part_condition(d, column, p, binds);
+        out.push_back({ u"DELETE FROM %1 WHERE 1 = 1%2"_s.arg(table, condition), binds.values });
+    }
+    return out;
+}
+
+QStringList rollup_table_columns(rollup_table t)
+{
+    return t == rollup_table::day_rtt ? day_columns : hour_columns();
+}
+
+bound_sql rollup_rows_insert(dialect d, rollup_table t, const QVariantList& values)
+{
+    const QStringList columns = rollup_table_columns(t);
+    QStringList marks;
+    for (const QString& c : columns)
+        marks << (is_time_column(c) ? inserted_time(d) : u"?"_s);
+    const QString row = u"("_s + marks.join(u", "_s) + u")"_s;
+    QStringList rows;
+    for (qsizetype i = 0; i < values.size(); i += columns.size())
+        rows << row;
+    return { u"INSERT INTO %1 (%2) VALUES %3"_s.arg(rollup_table_name(t), columns.join(u", "_s), rows.join(u", "_s)),
+             values };
+}
+
+std::vector<bound_sql> rollup_state_record(dialect d, bool made, const std::optional<QString>& made_before)
+{
+    return { { u"DELETE FROM help_meshwork_rollup_state"_s, {} },
+             { u"INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, %1)"_s.arg(bound_time(d)),
+               { made ? 1 : 0, made_before ? QVariant(*made_before) : QVariant(QMetaType(QMetaType::QString)) } } };
+}
+
+std::optional<bound_sql> commit_without_waiting_sql(dialect d)
+{
+    if (d != dialect::postgresql)
+        return std::nullopt;
+    return bound_sql{ u"SET LOCAL synchronous_commit = off"_s, {} };
+}
+
+rollup_making_way rollup_making_way_of(dialect d)
+{
+    // PostgreSQL gives each connection a process of its own, and writing the rollup's rows is most of the work.
+    // SQLite writes through one connection at a time; Transact-SQL over ODBC keeps to one as well. A store waiting
+    // for SQLite's write lock looks again every 100 ms, and the next part would take the lock before it: it is
+    // given the time to come in. PostgreSQL's lock goes to the one that waited first.
+    switch (d) {
+        case dialect::sqlite:
+            return { 400000, 1, 110 };
+        case dialect::postgresql:
+            return { 200000, 4, 0 };
+        case dialect::tsql:
+            return { 200000, 1, 0 };
+    }
+    return {};
+}
+
+namespace {
+
 // Whether a history row named h was measured, with its values: the statuses of measured_statuses().
 QString measured_run_condition()
 {

@@ -98,6 +98,51 @@ QString rollup_lock_statement(dialect d, rollup_lock kind);
 // The resource a lock of the kind is taken on.
 QString rollup_lock_resource(rollup_lock kind);
 
+// The statements with which init-db makes the rollup from the history a part at a time (history_rollup_making.cpp).
+// A part is [from, to) of the runs' times, either end open when not given; zone-free time texts at a day's start.
+struct rollup_part
+{
+    std::optional<QString> from, to;
+};
+
+// How many runs the history holds.
+enum class history_count_col { runs };
+bound_sql history_run_count(dialect d);
+
+// The part's runs, oldest first, the run's time as text of one form whatever the dialect keeps.
+enum class part_run_col { id, id_name, probe, run_time, rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance };
+constexpr int part_run_columns = int(part_run_col::in_maintenance) + 1;
+typed_sql part_runs(dialect d, const rollup_part& p);
+
+// The time (as part_runs gives it) of the run `rows` runs after the first one from `from` on.
+enum class later_run_col { run_time };
+typed_sql later_run(dialect d, const std::optional<QString>& from, long long rows);
+
+// What the rollup held of the part, table by table, deleted before the part is made anew.
+std::vector<bound_sql> clear_rollup_part(dialect d, const rollup_part& p);
+
+// The columns of a table of the rollup, in the order its rows are written, and the rows written through statements
+// where the engine has no bulk way (ODBC): `values` are whole rows of those columns one after another, the time
+// columns bound in the dialect's way for times.
+QStringList rollup_table_columns(rollup_table t);
+bound_sql rollup_rows_insert(dialect d, rollup_table t, const QVariantList& values);
+
+// The record of the rollup, written anew: made, and the time before which the parts made hold the runs.
+std::vector<bound_sql> rollup_state_record(dialect d, bool made, const std::optional<QString>& made_before);
+
+// PostgreSQL commits a transaction of the making without waiting for its log to reach the disk; none elsewhere.
+std::optional<bound_sql> commit_without_waiting_sql(dialect d);
+
+// How the making goes on a dialect: the runs of a part, how many parts are made side by side (each on a connection
+// of its own), and the pause after a batch is committed that lets a waiting store take the write lock first.
+struct rollup_making_way
+{
+    long long part_rows = 0;
+    size_t parts_side_by_side = 1;
+    int pause_ms = 0;
+};
+rollup_making_way rollup_making_way_of(dialect d);
+
 // The prune of the history and of its rollup: everything before `cutoff`. Each statement with the index that serves
 // it and its values in order. Without the rollup (with_rollup false: nothing of it is made, not even a part) only
 // the runs go: a database kept before the rollup was may not have its tables yet. On PostgreSQL the delete of the cut

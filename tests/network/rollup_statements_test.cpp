@@ -92,6 +92,67 @@ std::vector<statement_case> rollup_cases()
               return rendered{ run_kind_sql(), run_kind_values() };
           } },
     };
+    // The making's statements: a part with both ends, the first part, the last part.
+    const rollup_part part{ u"2026-01-01 00:00:00"_s, u"2026-01-05 00:00:00"_s };
+    const rollup_part first{ std::nullopt, u"2026-01-05 00:00:00"_s }, last{ u"2026-01-01 00:00:00"_s, std::nullopt };
+    const auto typed = [](const typed_sql& s) { return rendered{ s.sql, s.binds.values }; };
+    cases.insert(cases.end(),
+                 {
+                   { u"history_run_count"_s, [](dialect d) { return one(history_run_count(d)); } },
+                   { u"part_runs"_s, [=](dialect d) { return typed(part_runs(d, part)); } },
+                   { u"part_runs_of_the_whole_history"_s, [=](dialect d) { return typed(part_runs(d, {})); } },
+                   { u"later_run"_s, [=](dialect d) { return typed(later_run(d, part.from, 400000)); } },
+                   { u"first_later_run"_s, [=](dialect d) { return typed(later_run(d, std::nullopt, 200000)); } },
+                   { u"clear_part"_s, [=](dialect d) { return in_order(clear_rollup_part(d, part)); } },
+                   { u"clear_first_and_last_part"_s,
+                     [=](dialect d) {
+                         std::vector<bound_sql> both = clear_rollup_part(d, first);
+                         for (bound_sql& s : clear_rollup_part(d, last))
+                             both.push_back(std::move(s));
+                         return in_order(both);
+                     } },
+                   { u"state_record"_s,
+                     [](dialect d) {
+                         std::vector<bound_sql> both = rollup_state_record(d, false, u"2026-01-05 00:00:00"_s);
+                         for (bound_sql& s : rollup_state_record(d, true, std::nullopt))
+                             both.push_back(std::move(s));
+                         return in_order(both);
+                     } },
+                   { u"commit_without_waiting"_s, [](dialect d) { return maybe(commit_without_waiting_sql(d)); } },
+                 });
+    // Two rows of each table as the making writes them where the engine has no bulk way.
+    for (const auto& [name, table] : { std::pair(u"hours"_s, rollup_table::hours),
+                                       std::pair(u"days"_s, rollup_table::days),
+                                       std::pair(u"day_rtt"_s, rollup_table::day_rtt) })
+        cases.push_back(
+          { u"insert_rows_into_"_s + name, [table](dialect d) {
+               const bool hours = table != rollup_table::day_rtt;
+               const QVariantList row =
+                 hours ? QVariantList{ u"10.0.0.1"_s,
+                                       u"北区'机房:1"_s,
+                                       1,
+                                       u""_s,
+                                       u"2026-01-01 10:00:00"_s,
+                                       u"2026-01-01 11:00:00"_s,
+                                       2,
+                                       2,
+                                       1,
+                                       0,
+                                       0,
+                                       4,
+                                       u"2026-01-01 10:00:00"_s,
+                                       u"2026-01-01 10:30:00"_s,
+                                       1,
+                                       u"2026-01-01 10:00:00"_s,
+                                       0,
+                                       QVariant(QMetaType(QMetaType::QString)),
+                                       1,
+                                       u"2026-01-01 10:00:00"_s,
+                                       u"2026-01-01 10:00:00"_s,
+                                       1 }
+                       : QVariantList{ u"10.0.0.1"_s, u"北区'机房:1"_s, u"a"_s, u"2026-01-01 00:00:00"_s, 12, 3 };
+               return one(rollup_rows_insert(d, table, row + row));
+           } });
     for (const auto& [name, kind] : { std::pair(u"store"_s, rollup_lock::store),
                                       std::pair(u"make"_s, rollup_lock::make),
                                       std::pair(u"prune"_s, rollup_lock::prune) })

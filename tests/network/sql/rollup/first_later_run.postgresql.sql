@@ -1,0 +1,2 @@
+SELECT to_char(run_time, 'YYYY-MM-DD HH24:MI:SS') FROM help_meshwork_history WHERE 1 = 1 ORDER BY run_time LIMIT 1 OFFSET 200000
+-- values:

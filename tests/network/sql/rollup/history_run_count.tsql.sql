@@ -1,0 +1,2 @@
+SELECT COUNT(*) FROM help_meshwork_history
+-- values:

@@ -1,0 +1,2 @@
+SELECT id, id_name, probe, to_char(run_time, 'YYYY-MM-DD HH24:MI:SS'), rtt1, rtt2, rtt3, rtt4, status, behind_parent, in_maintenance FROM help_meshwork_history WHERE 1 = 1 ORDER BY run_time
+-- values:

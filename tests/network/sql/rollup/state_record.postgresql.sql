@@ -1,0 +1,9 @@
+DELETE FROM help_meshwork_rollup_state;
+INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, CAST(? AS timestamp(0)));
+DELETE FROM help_meshwork_rollup_state;
+INSERT INTO help_meshwork_rollup_state (id, made, made_before) VALUES (1, ?, CAST(? AS timestamp(0)))
+-- values:
+int 0
+text 2026-01-05 00:00:00
+int 1
+NULL
