@@ -10,25 +10,15 @@ namespace zr {
 namespace {
 
 using test_sql::rendered;
+using test_sql::rendered_of;
 using test_sql::statement_case;
-
-rendered one(const bound_sql& s)
-{
-    return { s.sql, s.values };
-}
-
-// A statement one dialect has no use for: its file says so.
-rendered sent_or_not(const std::optional<bound_sql>& s)
-{
-    return s ? one(*s) : rendered{ u"-- not sent on this dialect"_s, {} };
-}
 
 // The locks in order, one statement a line, each marked with whether its row is read.
 rendered locks(dialect d)
 {
     const auto all = app_sql::lock_tables(d, { u"sql_type"_s, u"report_version"_s });
     if (all.empty())
-        return { u"-- not sent on this dialect"_s, {} };
+        return { test_sql::not_sent, {} };
     rendered r;
     for (const app_sql::table_lock& l : all) {
         r.sql += l.statement.sql + (l.reads_a_row ? u"; -- its row read\n"_s : u";\n"_s);
@@ -45,26 +35,29 @@ std::vector<statement_case> app_cases()
     const QString report_table = u"report.login_id"_s;
     const std::vector<a::read_column> columns{ { u"sql_id"_s, false }, { u"sql_date"_s, true } };
     return {
-        { u"copy_no_rows"_s, [table](dialect d) { return one(a::no_rows(d, table)); } },
-        { u"copy_read_rows"_s, [table, columns](dialect d) { return one(a::read_rows(d, table, columns)); } },
+        { u"copy_no_rows"_s, [table](dialect d) { return rendered_of(a::no_rows(d, table)); } },
+        { u"copy_read_rows"_s, [table, columns](dialect d) { return rendered_of(a::read_rows(d, table, columns)); } },
         { u"copy_insert_rows"_s,
           [report_table](dialect d) {
-              return one(a::insert_rows(d, report_table, { u"user_code"_s, u"user_name"_s }, 3));
+              return rendered_of(a::insert_rows(d, report_table, { u"user_code"_s, u"user_name"_s }, 3));
           } },
-        { u"copy_read_only_snapshot"_s, [](dialect d) { return sent_or_not(a::read_only_snapshot(d)); } },
+        { u"copy_read_only_snapshot"_s, [](dialect d) { return rendered_of(a::read_only_snapshot(d)); } },
         { u"copy_lock_tables"_s, locks },
-        { u"copy_count_rows"_s, [table](dialect d) { return one(a::count_rows(d, table)); } },
-        { u"copy_delete_rows"_s, [table](dialect d) { return one(a::delete_rows(d, table)); } },
-        { u"existing_columns"_s, [](dialect d) { return one(a::existing_columns(d, false, u"Report"_s)); } },
-        { u"existing_report_columns"_s, [](dialect d) { return one(a::existing_columns(d, true, u"Report"_s)); } },
+        { u"copy_count_rows"_s, [table](dialect d) { return rendered_of(a::count_rows(d, table)); } },
+        { u"copy_delete_rows"_s, [table](dialect d) { return rendered_of(a::delete_rows(d, table)); } },
+        { u"existing_columns"_s, [](dialect d) { return rendered_of(a::existing_columns(d, false, u"Report"_s)); } },
+        { u"existing_report_columns"_s,
+          [](dialect d) { return rendered_of(a::existing_columns(d, true, u"Report"_s)); } },
         { u"add_column"_s,
-          [](dialect d) { return one(a::add_column(d, u"help_meshwork_history"_s, u"probe varchar(64) NULL"_s)); } },
-        { u"server_identity"_s, [](dialect d) { return sent_or_not(a::server_identity(d)); } },
-        { u"init_report_database_id"_s, [](dialect d) { return one(a::report_database_id(d, u"Report"_s)); } },
-        { u"init_quiet_notices"_s, [](dialect d) { return sent_or_not(a::quiet_notices(d)); } },
-        { u"init_demo_date_format"_s, [](dialect d) { return sent_or_not(a::demo_date_format(d)); } },
-        { u"init_create_right"_s, [](dialect d) { return one(a::create_right(d, u"report"_s)); } },
-        { u"system_tables_there"_s, [](dialect d) { return one(a::system_tables_there(d)); } },
+          [](dialect d) {
+              return rendered_of(a::add_column(d, u"help_meshwork_history"_s, u"probe varchar(64) NULL"_s));
+          } },
+        { u"server_identity"_s, [](dialect d) { return rendered_of(a::server_identity(d)); } },
+        { u"init_report_database_id"_s, [](dialect d) { return rendered_of(a::report_database_id(d, u"Report"_s)); } },
+        { u"init_quiet_notices"_s, [](dialect d) { return rendered_of(a::quiet_notices(d)); } },
+        { u"init_demo_date_format"_s, [](dialect d) { return rendered_of(a::demo_date_format(d)); } },
+        { u"init_create_right"_s, [](dialect d) { return rendered_of(a::create_right(d, u"report"_s)); } },
+        { u"system_tables_there"_s, [](dialect d) { return rendered_of(a::system_tables_there(d)); } },
         { u"sql_type_entries"_s,
           [](dialect d) {
               return rendered{ a::sql_type_entries_query(d), {} };

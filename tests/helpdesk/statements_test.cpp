@@ -14,18 +14,8 @@ namespace zr {
 namespace {
 
 using test_sql::rendered;
+using test_sql::rendered_of;
 using test_sql::statement_case;
-
-rendered one(const bound_sql& s)
-{
-    return { s.sql, s.values };
-}
-
-// A statement one dialect has no use for: its file says so.
-rendered sent_or_not(const std::optional<bound_sql>& s)
-{
-    return s ? one(*s) : rendered{ u"-- not sent on this dialect"_s, {} };
-}
 
 // A data object's retrieval as the grid sends it, its arguments bound.
 rendered retrieval(const data_object& o, dialect d, const QVariantList& args = {})
@@ -80,7 +70,7 @@ std::vector<statement_case> helpdesk_cases()
         { u"board_questions"_s, [](dialect d) { return retrieval(d_help_type_code(), d); } },
         { u"question_entries"_s, [](dialect d) { return retrieval(d_help_type_input(), d, { question }); } },
         { u"store_entry"_s, store_entry },
-        { u"server_time"_s, [](dialect d) { return one(h::server_time(d)); } },
+        { u"server_time"_s, [](dialect d) { return rendered_of(h::server_time(d)); } },
         { u"version_rows"_s, [](dialect d) { return retrieval(d_help_version(), d, { u"V2.0版"_s }); } },
         { u"store_version_text"_s,
           [](dialect) {
@@ -90,12 +80,12 @@ std::vector<statement_case> helpdesk_cases()
           [](dialect) {
               return store_version({ true, true });
           } },
-        { u"session_list"_s, [](dialect d) { return one(h::session_list(d, u"zjs3955"_s)); } },
-        { u"own_session"_s, [](dialect d) { return sent_or_not(h::own_session(d)); } },
-        { u"reset_users"_s, [report](dialect d) { return one(h::reset_users(d, report)); } },
-        { u"mark_querying"_s, [report](dialect d) { return one(h::mark_querying(d, report, u"A001"_s)); } },
-        { u"clear_login_run"_s, [](dialect d) { return one(h::clear_login_run(d)); } },
-        { u"insert_login_run"_s, [](dialect d) { return one(h::insert_login_run(d, busy())); } },
+        { u"session_list"_s, [](dialect d) { return rendered_of(h::session_list(d, u"zjs3955"_s)); } },
+        { u"own_session"_s, [](dialect d) { return rendered_of(h::own_session(d)); } },
+        { u"reset_users"_s, [report](dialect d) { return rendered_of(h::reset_users(d, report)); } },
+        { u"mark_querying"_s, [report](dialect d) { return rendered_of(h::mark_querying(d, report, u"A001"_s)); } },
+        { u"clear_login_run"_s, [](dialect d) { return rendered_of(h::clear_login_run(d)); } },
+        { u"insert_login_run"_s, [](dialect d) { return rendered_of(h::insert_login_run(d, busy())); } },
         { u"login_run"_s, [](dialect d) { return retrieval(d_help_run_tool_read(), d); } },
     };
 }

@@ -10,35 +10,15 @@ namespace zr {
 namespace {
 
 using test_sql::rendered;
+using test_sql::rendered_of;
 using test_sql::statement_case;
-
-rendered one(const bound_sql& s)
-{
-    return { s.sql, s.values };
-}
-
-// Statements that run one after another, in their order; none where the dialect sends none.
-rendered in_order(const std::vector<bound_sql>& statements)
-{
-    rendered out;
-    for (const bound_sql& s : statements) {
-        out.sql += (out.sql.isEmpty() ? QString() : u";\n"_s) + s.sql;
-        out.values += s.values;
-    }
-    return out;
-}
-
-rendered maybe(const std::optional<bound_sql>& s)
-{
-    return s ? one(*s) : rendered{ u"-- not sent"_s, {} };
-}
 
 rendered prune(const std::vector<prune_statement>& steps)
 {
     std::vector<bound_sql> statements;
     for (const prune_statement& p : steps)
         statements.push_back({ p.sql, p.values });
-    return in_order(statements);
+    return rendered_of(statements);
 }
 
 QDateTime at(const char* text)
@@ -65,19 +45,21 @@ std::vector<statement_case> rollup_cases()
         { u"stored_run"_s,
           [stored](dialect d) {
               const auto s = stored_run_rollup_statements(d, stored, 7);
-              return s ? in_order(*s) : rendered{ u"-- not sent"_s, {} };
+              return s ? rendered_of(*s) : rendered{ test_sql::not_sent, {} };
           } },
         { u"run_rows_into_hours"_s,
-          [](dialect d) { return one(run_rows_upsert(d, rollup_table::hours, run_rows())); } },
-        { u"run_rows_into_days"_s, [](dialect d) { return one(run_rows_upsert(d, rollup_table::days, run_rows())); } },
+          [](dialect d) { return rendered_of(run_rows_upsert(d, rollup_table::hours, run_rows())); } },
+        { u"run_rows_into_days"_s,
+          [](dialect d) { return rendered_of(run_rows_upsert(d, rollup_table::days, run_rows())); } },
         { u"echo_rows"_s,
           [](dialect d) {
-              return one(echo_rows_upsert(d,
-                                          { { u"10.0.0.1"_s, u"北区'机房:1"_s, u"a"_s, at("2026-01-01"), 12, 3 },
-                                            { u"10.0.0.1"_s, u"北区'机房:1"_s, u""_s, at("2026-01-01"), 40, 1 } }));
+              return rendered_of(
+                echo_rows_upsert(d,
+                                 { { u"10.0.0.1"_s, u"北区'机房:1"_s, u"a"_s, at("2026-01-01"), 12, 3 },
+                                   { u"10.0.0.1"_s, u"北区'机房:1"_s, u""_s, at("2026-01-01"), 40, 1 } }));
           } },
-        { u"state_known"_s, [](dialect d) { return one(rollup_state_known(d)); } },
-        { u"state_row"_s, [](dialect d) { return one(rollup_state_row(d)); } },
+        { u"state_known"_s, [](dialect d) { return rendered_of(rollup_state_known(d)); } },
+        { u"state_row"_s, [](dialect d) { return rendered_of(rollup_state_row(d)); } },
         { u"prune"_s, [cutoff](dialect d) { return prune(history_prune_statements(d, cutoff)); } },
         { u"prune_without_rollup"_s,
           [cutoff](dialect d) { return prune(history_prune_statements(d, cutoff, false)); } },
@@ -96,30 +78,31 @@ std::vector<statement_case> rollup_cases()
     const rollup_part part{ u"2026-01-01 00:00:00"_s, u"2026-01-05 00:00:00"_s };
     const rollup_part first{ std::nullopt, u"2026-01-05 00:00:00"_s }, last{ u"2026-01-01 00:00:00"_s, std::nullopt };
     const auto typed = [](const typed_sql& s) { return rendered{ s.sql, s.binds.values }; };
-    cases.insert(cases.end(),
-                 {
-                   { u"history_run_count"_s, [](dialect d) { return one(history_run_count(d)); } },
-                   { u"part_runs"_s, [=](dialect d) { return typed(part_runs(d, part)); } },
-                   { u"part_runs_of_the_whole_history"_s, [=](dialect d) { return typed(part_runs(d, {})); } },
-                   { u"later_run"_s, [=](dialect d) { return typed(later_run(d, part.from, 400000)); } },
-                   { u"first_later_run"_s, [=](dialect d) { return typed(later_run(d, std::nullopt, 200000)); } },
-                   { u"clear_part"_s, [=](dialect d) { return in_order(clear_rollup_part(d, part)); } },
-                   { u"clear_first_and_last_part"_s,
-                     [=](dialect d) {
-                         std::vector<bound_sql> both = clear_rollup_part(d, first);
-                         for (bound_sql& s : clear_rollup_part(d, last))
-                             both.push_back(std::move(s));
-                         return in_order(both);
-                     } },
-                   { u"state_record"_s,
-                     [](dialect d) {
-                         std::vector<bound_sql> both = rollup_state_record(d, false, u"2026-01-05 00:00:00"_s);
-                         for (bound_sql& s : rollup_state_record(d, true, std::nullopt))
-                             both.push_back(std::move(s));
-                         return in_order(both);
-                     } },
-                   { u"commit_without_waiting"_s, [](dialect d) { return maybe(commit_without_waiting_sql(d)); } },
-                 });
+    cases.insert(
+      cases.end(),
+      {
+        { u"history_run_count"_s, [](dialect d) { return rendered_of(history_run_count(d)); } },
+        { u"part_runs"_s, [=](dialect d) { return typed(part_runs(d, part)); } },
+        { u"part_runs_of_the_whole_history"_s, [=](dialect d) { return typed(part_runs(d, {})); } },
+        { u"later_run"_s, [=](dialect d) { return typed(later_run(d, part.from, 400000)); } },
+        { u"first_later_run"_s, [=](dialect d) { return typed(later_run(d, std::nullopt, 200000)); } },
+        { u"clear_part"_s, [=](dialect d) { return rendered_of(clear_rollup_part(d, part)); } },
+        { u"clear_first_and_last_part"_s,
+          [=](dialect d) {
+              std::vector<bound_sql> both = clear_rollup_part(d, first);
+              for (bound_sql& s : clear_rollup_part(d, last))
+                  both.push_back(std::move(s));
+              return rendered_of(both);
+          } },
+        { u"state_record"_s,
+          [](dialect d) {
+              std::vector<bound_sql> both = rollup_state_record(d, false, u"2026-01-05 00:00:00"_s);
+              for (bound_sql& s : rollup_state_record(d, true, std::nullopt))
+                  both.push_back(std::move(s));
+              return rendered_of(both);
+          } },
+        { u"commit_without_waiting"_s, [](dialect d) { return rendered_of(commit_without_waiting_sql(d)); } },
+      });
     // Two rows of each table as the making writes them where the engine has no bulk way.
     for (const auto& [name, table] : { std::pair(u"hours"_s, rollup_table::hours),
                                        std::pair(u"days"_s, rollup_table::days),
@@ -151,12 +134,12 @@ std::vector<statement_case> rollup_cases()
                                        u"2026-01-01 10:00:00"_s,
                                        1 }
                        : QVariantList{ u"10.0.0.1"_s, u"北区'机房:1"_s, u"a"_s, u"2026-01-01 00:00:00"_s, 12, 3 };
-               return one(rollup_rows_insert(d, table, row + row));
+               return rendered_of(rollup_rows_insert(d, table, row + row));
            } });
     for (const auto& [name, kind] : { std::pair(u"store"_s, rollup_lock::store),
                                       std::pair(u"make"_s, rollup_lock::make),
                                       std::pair(u"prune"_s, rollup_lock::prune) })
-        cases.push_back({ u"lock_for_"_s + name, [kind](dialect d) { return maybe(rollup_lock_sql(d, kind)); } });
+        cases.push_back({ u"lock_for_"_s + name, [kind](dialect d) { return rendered_of(rollup_lock_sql(d, kind)); } });
     return cases;
 }
 

@@ -11,18 +11,8 @@ namespace zr {
 namespace {
 
 using test_sql::rendered;
+using test_sql::rendered_of;
 using test_sql::statement_case;
-
-rendered one(const bound_sql& s)
-{
-    return { s.sql, s.values };
-}
-
-// A statement sent on some dialects only: nothing on the others.
-rendered maybe(const std::optional<bound_sql>& s)
-{
-    return s ? one(*s) : rendered{};
-}
 
 QDateTime at(const char* text)
 {
@@ -42,13 +32,17 @@ std::vector<statement_case> read_cases()
 {
     namespace a = availability_sql;
     return {
-        { u"availability_site_known"_s, [](dialect d) { return one(a::site_known(d, site, u"东%"_s)); } },
-        { u"availability_roomy_sorts"_s, [](dialect d) { return maybe(a::roomy_sorts(d)); } },
-        { u"availability_one_site"_s, [](dialect d) { return one(a::figures(d, one_site, false)); } },
-        { u"availability_subtree_of_probe"_s, [](dialect d) { return one(a::figures(d, subtree_of_probe, false)); } },
-        { u"availability_subtree_per_site"_s, [](dialect d) { return one(a::figures(d, subtree_of_probe, true)); } },
-        { u"availability_within_an_hour"_s, [](dialect d) { return one(a::figures(d, within_an_hour, false)); } },
-        { u"availability_from_runs"_s, [](dialect d) { return one(a::figures(d, subtree_of_probe, true, true)); } },
+        { u"availability_site_known"_s, [](dialect d) { return rendered_of(a::site_known(d, site, u"东%"_s)); } },
+        { u"availability_roomy_sorts"_s, [](dialect d) { return rendered_of(a::roomy_sorts(d)); } },
+        { u"availability_one_site"_s, [](dialect d) { return rendered_of(a::figures(d, one_site, false)); } },
+        { u"availability_subtree_of_probe"_s,
+          [](dialect d) { return rendered_of(a::figures(d, subtree_of_probe, false)); } },
+        { u"availability_subtree_per_site"_s,
+          [](dialect d) { return rendered_of(a::figures(d, subtree_of_probe, true)); } },
+        { u"availability_within_an_hour"_s,
+          [](dialect d) { return rendered_of(a::figures(d, within_an_hour, false)); } },
+        { u"availability_from_runs"_s,
+          [](dialect d) { return rendered_of(a::figures(d, subtree_of_probe, true, true)); } },
     };
 }
 
@@ -64,36 +58,39 @@ std::vector<statement_case> history_cases()
 {
     namespace h = history_sql;
     return {
-        { u"history_now"_s, [](dialect d) { return one(h::now(d)); } },
-        { u"history_wall_clock"_s, [](dialect d) { return one(h::wall_clock(d)); } },
+        { u"history_now"_s, [](dialect d) { return rendered_of(h::now(d)); } },
+        { u"history_wall_clock"_s, [](dialect d) { return rendered_of(h::wall_clock(d)); } },
         { u"history_store_runs"_s,
           [](dialect d) {
-              return one(h::store_runs(d, when, two_runs, { false, true }, 0, 8));
+              return rendered_of(h::store_runs(d, when, two_runs, { false, true }, 0, 8));
           } },
         { u"history_store_runs_from_the_second"_s,
           [](dialect d) {
-              return one(h::store_runs(d, when, two_runs, { false, true }, 1, 8));
+              return rendered_of(h::store_runs(d, when, two_runs, { false, true }, 1, 8));
           } },
-        { u"history_last_rowid"_s, [](dialect d) { return maybe(h::last_rowid(d)); } },
+        { u"history_last_rowid"_s, [](dialect d) { return rendered_of(h::last_rowid(d)); } },
         { u"history_newest_runs"_s,
-          [](dialect d) { return one(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, {})); } },
+          [](dialect d) { return rendered_of(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, {})); } },
         { u"history_newest_runs_of_probe"_s,
-          [](dialect d) { return one(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, u"a"_s)); } },
-        { u"history_site_probes"_s, [](dialect d) { return one(h::site_probes(d, u"10.0.0.1"_s, u"东城"_s)); } },
-        { u"maintenance_sites_named"_s, [](dialect d) { return one(h::sites_named(d, u"东城"_s)); } },
-        { u"history_sites_of_pattern"_s, [](dialect d) { return one(h::sites_of_pattern(d, u"东%"_s)); } },
-        { u"maintenance_site_of_address"_s, [](dialect d) { return one(h::site_of_address(d, u"10.0.0.1"_s)); } },
-        { u"maintenance_site_tree"_s, [](dialect d) { return one(h::site_tree(d)); } },
-        { u"maintenance_periods_not_over"_s, [](dialect d) { return one(h::periods_not_over(d, when)); } },
-        { u"maintenance_largest_key"_s, [](dialect d) { return one(h::largest_period_key(d)); } },
+          [](dialect d) { return rendered_of(h::newest_runs(d, u"10.0.0.1"_s, u"东城"_s, 50, u"a"_s)); } },
+        { u"history_site_probes"_s,
+          [](dialect d) { return rendered_of(h::site_probes(d, u"10.0.0.1"_s, u"东城"_s)); } },
+        { u"maintenance_sites_named"_s, [](dialect d) { return rendered_of(h::sites_named(d, u"东城"_s)); } },
+        { u"history_sites_of_pattern"_s, [](dialect d) { return rendered_of(h::sites_of_pattern(d, u"东%"_s)); } },
+        { u"maintenance_site_of_address"_s,
+          [](dialect d) { return rendered_of(h::site_of_address(d, u"10.0.0.1"_s)); } },
+        { u"maintenance_site_tree"_s, [](dialect d) { return rendered_of(h::site_tree(d)); } },
+        { u"maintenance_periods_not_over"_s, [](dialect d) { return rendered_of(h::periods_not_over(d, when)); } },
+        { u"maintenance_largest_key"_s, [](dialect d) { return rendered_of(h::largest_period_key(d)); } },
         { u"maintenance_insert_period"_s,
-          [](dialect d) { return one(h::insert_period(d, 7, period, when, u"2025-12-01 11:30:00"_s)); } },
-        { u"maintenance_end_period"_s, [](dialect d) { return one(h::end_period(d, when, 7)); } },
+          [](dialect d) { return rendered_of(h::insert_period(d, 7, period, when, u"2025-12-01 11:30:00"_s)); } },
+        { u"maintenance_end_period"_s, [](dialect d) { return rendered_of(h::end_period(d, when, 7)); } },
         { u"maintenance_end_site_periods"_s,
-          [](dialect d) { return one(h::end_site_periods(d, when, u"10.0.0.1"_s)); } },
-        { u"maintenance_covering_periods"_s, [](dialect d) { return one(h::covering_periods(d, when)); } },
-        { u"maintenance_auto_ending_sites"_s, [](dialect d) { return one(h::auto_ending_sites(d, when)); } },
-        { u"maintenance_end_recovered"_s, [](dialect d) { return one(h::end_recovered(d, when, u"10.0.0.1"_s)); } },
+          [](dialect d) { return rendered_of(h::end_site_periods(d, when, u"10.0.0.1"_s)); } },
+        { u"maintenance_covering_periods"_s, [](dialect d) { return rendered_of(h::covering_periods(d, when)); } },
+        { u"maintenance_auto_ending_sites"_s, [](dialect d) { return rendered_of(h::auto_ending_sites(d, when)); } },
+        { u"maintenance_end_recovered"_s,
+          [](dialect d) { return rendered_of(h::end_recovered(d, when, u"10.0.0.1"_s)); } },
     };
 }
 

@@ -52,7 +52,7 @@ rendered grid_made(QString (*make)(const data_object&, const std::vector<QVarian
 statement_case only_on(dialect which, const QString& name, const std::function<QString()>& make)
 {
     return { name, [which, make](dialect d) {
-                return d == which ? rendered{ make(), {} } : rendered{ u"-- not sent on this dialect"_s, {} };
+                return d == which ? rendered{ make(), {} } : rendered{ test_sql::not_sent, {} };
             } };
 }
 

@@ -36,6 +36,31 @@ const dialect all_dialects[] = { dialect::sqlite, dialect::postgresql, dialect::
 
 } // namespace
 
+rendered rendered_of(const bound_sql& s)
+{
+    return { s.sql, s.values };
+}
+
+rendered rendered_of(const typed_sql& s)
+{
+    return { s.sql, s.binds.values };
+}
+
+rendered rendered_of(const std::optional<bound_sql>& s)
+{
+    return s ? rendered_of(*s) : rendered{ not_sent, {} };
+}
+
+rendered rendered_of(const std::vector<bound_sql>& statements)
+{
+    rendered out;
+    for (const bound_sql& s : statements) {
+        out.sql += (out.sql.isEmpty() ? QString() : u";\n"_s) + s.sql;
+        out.values += s.values;
+    }
+    return out;
+}
+
 QString expected_text(const rendered& r)
 {
     QString text = r.sql.trimmed() + u"\n-- values:\n"_s;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/sql_dialect.h"
+#include "platform/core/sql_statement.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zr::test_sql {
@@ -16,6 +18,16 @@ struct rendered
     QString sql;
     QVariantList values;
 };
+
+// What the files say of a statement that a dialect does not send.
+inline const QString not_sent = QStringLiteral("-- not sent on this dialect");
+
+// A statement as a statements file makes it; one a dialect does not send (none given) as not_sent; statements that
+// run one after another as one text, each ended by ";" and a new line but the last, their values in order.
+rendered rendered_of(const bound_sql& s);
+rendered rendered_of(const typed_sql& s);
+rendered rendered_of(const std::optional<bound_sql>& s);
+rendered rendered_of(const std::vector<bound_sql>& statements);
 
 // One statement of a module, made with fixed parameters for every dialect.
 struct statement_case

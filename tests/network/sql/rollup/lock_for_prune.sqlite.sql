@@ -1,2 +1,2 @@
--- not sent
+-- not sent on this dialect
 -- values:
