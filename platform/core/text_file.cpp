@@ -215,25 +215,17 @@ status replace_file_by_name(const QString& path, const QByteArray& bytes)
 
 namespace {
 
-// The system's reason in Chinese where it is one a person can act on; the system's own text otherwise.
+// The reason a file was not written, where the writing words it better than the system's own text (system_error.h)
+// does: the folder it goes into, the disk that is full.
 QString reason_of(int error)
 {
     switch (error) {
         case ENOSPC:
             return u"磁盘空间已满"_s;
-        case EDQUOT:
-            return u"超出了磁盘配额"_s;
-        case EACCES:
-        case EPERM:
-            return u"没有权限"_s;
-        case EROFS:
-            return u"文件系统是只读的"_s;
         case ENOENT:
             return u"它所在的文件夹不存在"_s;
         case ENOTDIR:
             return u"路径中有一段不是文件夹"_s;
-        case ELOOP:
-            return u"路径中的符号链接太多"_s;
         case ENAMETOOLONG:
             return u"路径太长"_s;
         case EFBIG:
@@ -241,7 +233,7 @@ QString reason_of(int error)
         case EIO:
             return u"读写磁盘出错"_s;
         default:
-            return u"系统报告：%1"_s.arg(error_text(error));
+            return system_error_text(error);
     }
 }
 
