@@ -130,6 +130,9 @@ dw_control::dw_control(library_window& owner, const QString& name)
     table_ = new QTableView;
     model_ = new grid_table_model(grid_, this);
     table_->setModel(model_);
+    // Rows sort by the grid's values, date-times as times rather than as the text shown.
+    tools_ =
+      new table_tools(table_, [this](int row, int column) { return grid_.item(row + 1, model_->grid_column(column)); });
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     stack_->addWidget(table_);

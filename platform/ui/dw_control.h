@@ -2,6 +2,7 @@
 
 #include "platform/core/grid.h"
 #include "platform/ui/control_base.h"
+#include "platform/ui/table_tools.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -60,6 +61,8 @@ public:
     void set_dataobject(const data_object* object);
     grid_table_model& table_model() { return *model_; }
     QTableView* table() const { return table_; }
+    // Sorting, copying, tooltips of cut-off cells and the first fit of the columns, which every list has.
+    table_tools& tools() const { return *tools_; }
     // Replaces the table with another presentation of the same grid.
     void set_presentation(QWidget* presentation);
     QWidget* presentation() const;
@@ -74,6 +77,7 @@ private:
     QStackedWidget* stack_;
     QTableView* table_;
     grid_table_model* model_;
+    table_tools* tools_;
 };
 
 // Grid cells as JSON values: null, numbers, text, date-times as "yyyy-MM-dd HH:mm:ss".
