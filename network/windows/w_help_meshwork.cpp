@@ -169,6 +169,7 @@ void w_help_meshwork::create_dw_tool()
             return;
         QMenu menu(dw_tool->table());
         menu.addAction(u"历史记录(&H)"_s, this, [this, r = i.row() + 1] { open_history(r); });
+        menu.addAction(dw_tool->tools().copy_action());
         menu.exec(dw_tool->table()->viewport()->mapToGlobal(at));
     });
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
+#include "platform/ui/table_tools.h"
 #include "platform/ui/units.h"
 
 #include <QAreaSeries>
@@ -114,6 +115,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_->setMinimumWidth(320);
     runs_table_ = new QTableWidget(0, 11, splitter_);
     runs_table_->setObjectName(u"dw_runs"_s);
+    new table_tools(runs_table_);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
                                              u"通讯状态"_s,
                                              u"通讯质量"_s,
@@ -159,6 +161,7 @@ void w_help_meshwork_history::add_summary_controls()
     for (sle_control* e : { sle_from, sle_to }) {
         e->edit()->setFont(font);
         e->edit()->setPlaceholderText(u"YYYY-MM-DD HH:MM"_s);
+        e->add_calendar(span_form);
         e->edit()->setEnabled(false);
         connect(e->edit(), &QLineEdit::textChanged, this, [this] {
             if (ddlb_span->box()->currentIndex() == chosen_span)
@@ -430,6 +433,7 @@ void w_help_meshwork_history::fill_table()
         }
     }
     runs_table_->resizeColumnsToContents();
+    table_tools::of(runs_table_)->sort_again();
 }
 
 void w_help_meshwork_history::on_resize()

@@ -81,6 +81,7 @@ w_help_meshwork_maintenance::w_help_meshwork_maintenance(host_context& context,
     sle_until_->move(960, 140);
     sle_until_->resize(800, 90);
     sle_until_->edit()->setPlaceholderText(u"yyyy-mm-dd hh:mm:ss（服务器时间）"_s);
+    sle_until_->add_calendar(u"yyyy-MM-dd HH:mm:ss"_s);
     cbx_subtree_ = add<cbx_control>(u"cbx_subtree"_s, u"包括下级站点(&S)"_s);
     cbx_subtree_->move(40, 280);
     cbx_subtree_->resize(1200, 80);

@@ -1,5 +1,7 @@
 #include "platform/ui/basic_controls.h"
 
+#include "platform/ui/date_time_picker.h"
+
 #include <QJsonArray>
 #include <QSignalBlocker>
 
@@ -59,6 +61,13 @@ sle_control::sle_control(library_window& owner, const QString& name)
   : control(owner, name, new QLineEdit)
   , edit_(static_cast<QLineEdit*>(widget()))
 {
+}
+
+date_time_picker* sle_control::add_calendar(const QString& format)
+{
+    if (!calendar_)
+        calendar_ = new date_time_picker(edit_, format);
+    return calendar_;
 }
 
 QJsonObject sle_control::dump() const

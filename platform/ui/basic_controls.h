@@ -36,6 +36,8 @@ private:
     bool updating_ = false;
 };
 
+class date_time_picker;
+
 class sle_control final : public control
 {
     Q_OBJECT
@@ -46,10 +48,14 @@ public:
     QString text() const { return edit_->text(); }
     void set_text(const QString& text) { edit_->setText(text); }
     QLineEdit* edit() const { return edit_; }
+    // A calendar button for a field that holds a date-time written in format; typing stays as it is.
+    date_time_picker* add_calendar(const QString& format);
+    date_time_picker* calendar() const { return calendar_; }
     QJsonObject dump() const override;
 
 private:
     QLineEdit* edit_;
+    date_time_picker* calendar_ = nullptr;
 };
 
 // Drop-down list box; editable ones take a text that is not in the list. Items are numbered from 1.

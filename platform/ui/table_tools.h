@@ -51,6 +51,9 @@ public:
     table_sort sort() const { return sort_; }
     // Sorts as given (a column out of range means the given order) and says so by sort_changed.
     void set_sort(table_sort sort);
+    // Sorts as chosen once more, for a view whose rows were put in one by one rather than reset (a table widget
+    // filled again).
+    void sort_again() { apply_sort(); }
 
     // The text Ctrl+C puts on the clipboard.
     QString copy_text() const;
