@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolTip>
 
@@ -63,6 +64,27 @@ bool shows_order(const QHeaderView& header, const QList<int>& logical)
 
 } // namespace
 
+row_position_header::row_position_header(QWidget* parent)
+  : QHeaderView(Qt::Vertical, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QString row_position_header::section_text(int logical) const
+{
+    if (!model())
+        return {};
+    const QVariant title = model()->headerData(logical, Qt::Vertical);
+    return title.toInt() == logical + 1 ? QString::number(visualIndex(logical) + 1) : title.toString();
+}
+
+void row_position_header::initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logical);
+    option->text = section_text(logical);
+}
+
 QString tsv_cell(const QString& text)
 {
     if (!text.contains(u'\t') && !text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(u'"'))
@@ -78,6 +100,9 @@ table_tools::table_tools(QTableView* view, value_source values)
   , values_(std::move(values))
   , copy_(new QAction(u"复制(&C)"_s, view))
 {
+    auto* rows = new row_position_header(view_);
+    rows->setVisible(view_->verticalHeader()->isVisibleTo(view_));
+    view_->setVerticalHeader(rows);
     QHeaderView* header = view_->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
@@ -102,9 +127,9 @@ table_tools::table_tools(QTableView* view, value_source values)
         }));
         model_links_.push_back(
           connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fit_when_rows_come(); }));
-        // A view that is being deleted may delete its model after its headers, and a model says it is reset as
-        // it goes.
-        connect(view_->verticalHeader(), &QObject::destroyed, this, [this] {
+        // A view that is being deleted deletes its model and headers as children, in no order to rely on, and a
+        // model says it is reset as it goes: the view says it goes before its children do.
+        connect(view_, &QObject::destroyed, this, [this] {
             for (const QMetaObject::Connection& link : model_links_)
                 disconnect(link);
         });

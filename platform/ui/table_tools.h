@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QObject>
 #include <QPoint>
 #include <QVariant>
@@ -27,7 +28,7 @@ struct table_sort
 // - a click on a column's title sorts by its cells' values ascending, a second descending, a third brings the given
 //   order back, with the indicator in the title. Only what is shown moves: the rows keep their numbers in the model
 //   (the view's vertical sections move), so the current row, the selection and whatever a window reads by row stay
-//   the same rows. A new set of rows is sorted as the last one was.
+//   the same rows. A new set of rows is sorted as the last one was. The rows' header numbers the rows as shown.
 // - Ctrl+C and the context menu's 复制 copy the selected cells (or the current one) as tab-separated lines under the
 //   columns' titles, in the order shown; a cell holding a tab, a line break or a leading quote is quoted as
 //   spreadsheets quote it.
@@ -86,6 +87,20 @@ private:
     std::vector<QMetaObject::Connection> model_links_;
     bool fitted_ = false;
     bool shown_ = false;
+};
+
+// The rows' header of a list: it numbers the rows from the top as shown, 1, 2, 3 whatever the order, where the model
+// numbers them itself; a model's own row titles stay.
+class row_position_header final : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit row_position_header(QWidget* parent);
+    QString section_text(int logical) const;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const override;
 };
 
 // A cell's text as a tab-separated line can hold it.

@@ -141,6 +141,11 @@ TEST_F(sites_list, three_clicks_on_a_title_sort_ascending_then_descending_then_b
             EXPECT_EQ(changes.at(0).at(0).value<table_sort>(), step.sort);
         }
     }
+    click_title(0);
+    const auto* rows = qobject_cast<const row_position_header*>(view().verticalHeader());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->section_text(2), u"1"_s); // 阿明, the third row retrieved, stands first
+    EXPECT_EQ(rows->section_text(0), u"3"_s);
     // The grid itself is as retrieved: what windows read by row number is unchanged.
     EXPECT_EQ(dw_->data().text(1, 1), u"王五"_s);
 }
