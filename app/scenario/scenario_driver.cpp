@@ -98,6 +98,7 @@ void add_driver_verbs(driver_verbs& verbs)
     add_core_verbs(verbs);
     add_frame_verbs(verbs);
     add_keys_verbs(verbs);
+    add_list_verbs(verbs);
     add_settings_verbs(verbs);
 }
 

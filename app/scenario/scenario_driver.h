@@ -113,6 +113,7 @@ private:
 void add_core_verbs(driver_verbs& verbs);
 void add_frame_verbs(driver_verbs& verbs);
 void add_keys_verbs(driver_verbs& verbs);
+void add_list_verbs(driver_verbs& verbs);
 void add_settings_verbs(driver_verbs& verbs);
 void add_driver_verbs(driver_verbs& verbs);
 

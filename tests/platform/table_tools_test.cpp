@@ -180,6 +180,20 @@ TEST_F(sites_list, rows_retrieved_again_are_sorted_as_chosen_and_a_sort_set_from
     EXPECT_EQ(dw_->tools().sort(), table_sort{});
 }
 
+TEST_F(sites_list, a_row_added_or_deleted_in_a_sorted_list_leaves_the_others_in_order)
+{
+    show();
+    dw_->tools().set_sort({ 1, Qt::AscendingOrder });
+    ASSERT_EQ(shown_names(), u"李四 张三 王五 阿明"_s);
+    ASSERT_TRUE(dw_->data().delete_row(2)); // 张三
+    EXPECT_EQ(shown_names(), u"李四 王五 阿明"_s);
+    const long added = dw_->data().insert_row(2);
+    ASSERT_TRUE(dw_->data().set_item(added, 1, u"赵六"_s));
+    QString others = shown_names();
+    EXPECT_EQ(others.remove(u"赵六"_s).simplified(), u"李四 王五 阿明"_s);
+    EXPECT_EQ(view().verticalHeader()->count(), 4);
+}
+
 TEST_F(sites_list, copy_puts_the_selected_cells_under_their_titles_as_tab_separated_lines)
 {
     show();
