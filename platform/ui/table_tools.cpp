@@ -112,9 +112,7 @@ table_tools::table_tools(QTableView* view, value_source values)
     disconnect(header, SIGNAL(sectionPressed(int)), view_, nullptr);
     disconnect(header, SIGNAL(sectionEntered(int)), view_, nullptr);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-        sort_ = column < 0 ? table_sort{} : table_sort{ column, order };
-        apply_sort();
-        emit sort_changed(sort_);
+        take_sort(column < 0 ? table_sort{} : table_sort{ column, order });
     });
     copy_->setShortcut(QKeySequence::Copy);
     copy_->setShortcutContext(Qt::WidgetShortcut);
@@ -148,8 +146,15 @@ void table_tools::set_sort(table_sort sort)
     const QAbstractItemModel* model = view_->model();
     if (!model || sort.column >= model->columnCount())
         sort = {};
-    // The header says what changed, and apply_sort follows from it.
+    // The header tells a change of its indicator, and the rows follow from that.
     view_->horizontalHeader()->setSortIndicator(sort.column, sort.order);
+}
+
+void table_tools::take_sort(table_sort sort)
+{
+    sort_ = sort;
+    apply_sort();
+    emit sort_changed(sort_);
 }
 
 void table_tools::apply_sort()

@@ -49,8 +49,10 @@ public:
     // The tools attached to view; null when none.
     static table_tools* of(const QTableView* view);
 
+    // The sort shown, to keep between starts; sort_changed tells each change, from a click or from set_sort.
     table_sort sort() const { return sort_; }
-    // Sorts as given (a column out of range means the given order) and says so by sort_changed.
+    // Sorts as given (a column out of range means the given order) and says so by sort_changed. Rows that come
+    // later are sorted so too. A title row restored by QHeaderView::restoreState sorts as its indicator says.
     void set_sort(table_sort sort);
     // Sorts as chosen once more, for a view whose rows were put in one by one rather than reset (a table widget
     // filled again).
@@ -75,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take_sort(table_sort sort);
     void apply_sort();
     void show_in_order(const std::vector<int>& rows);
     void fit_when_rows_come();

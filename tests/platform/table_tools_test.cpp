@@ -175,9 +175,14 @@ TEST_F(sites_list, rows_retrieved_again_are_sorted_as_chosen_and_a_sort_set_from
     add(u"赵六"_s, 50, u"2027-01-02 00:00:00"_s, {});
     ASSERT_EQ(dw_->data().retrieve(), 5);
     EXPECT_EQ(shown_names(), u"阿明 赵六 王五 张三 李四"_s);
+    // A title row kept between starts sorts the rows again as it comes back.
+    const QByteArray titles = view().horizontalHeader()->saveState();
     dw_->tools().set_sort({ 9, Qt::AscendingOrder }); // no such column: the given order
     EXPECT_EQ(shown_names(), u"王五 张三 阿明 李四 赵六"_s);
     EXPECT_EQ(dw_->tools().sort(), table_sort{});
+    ASSERT_TRUE(view().horizontalHeader()->restoreState(titles));
+    EXPECT_EQ(dw_->tools().sort(), (table_sort{ 1, Qt::DescendingOrder }));
+    EXPECT_EQ(shown_names(), u"阿明 赵六 王五 张三 李四"_s);
 }
 
 TEST_F(sites_list, a_row_added_or_deleted_in_a_sorted_list_leaves_the_others_in_order)
