@@ -178,6 +178,8 @@ void table_tools::show_in_order(const std::vector<int>& rows)
 {
     QHeaderView& header = *view_->verticalHeader();
     const QList<int> logical(rows.begin(), rows.end());
+    if (!logical.isEmpty() && logical.size() != header.count())
+        return; // a header that does not hold every row yet cannot show them in order
     if (!restore_order(header, logical) || !shows_order(header, logical)) {
         const QSignalBlocker quiet(header);
         for (int i = 0; i < header.count(); ++i) {
