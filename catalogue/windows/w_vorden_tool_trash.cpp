@@ -406,9 +406,10 @@ void w_vorden_tool_trash::restore_rows(std::vector<long> rows)
         catalogue_action action(host());
         if (!action.connected())
             return;
-        // From the last row up, so that the rows still to come keep their numbers as rows leave the list.
-        for (auto it = rows.rbegin(); it != rows.rend() && failed.isNull(); ++it) {
-            const long r = *it;
+        // In the list's order, the latest deleted first: a folder deleted after its entries comes back before them.
+        long gone = 0;
+        for (auto it = rows.begin(); it != rows.end() && failed.isNull(); ++it) {
+            const long r = *it - gone;
             const trash_row chosen = rows_[size_t(r - 1)];
             // The rights are decided again under the lock, on the bin row as it is then: the button only follows
             // them. Each entry is its own unit: one that cannot come back keeps none of the others out.
@@ -421,14 +422,15 @@ void w_vorden_tool_trash::restore_rows(std::vector<long> rows)
             if (o.end == restore_end::done || o.end == restore_end::gone) {
                 (void)dw_1_->data().delete_row(r);
                 rows_.erase(rows_.begin() + (r - 1));
+                ++gone;
             }
             if (o.end == restore_end::done)
-                restored.insert(restored.begin(), chosen);
+                restored.push_back(chosen);
             else if (o.end == restore_end::failed)
                 failed = o.error;
             else
-                refused.prepend(rows.size() == 1 ? restore_refusal_text(o.end)
-                                                 : chosen.entry + u"："_s + restore_refusal_text(o.end));
+                refused.append(rows.size() == 1 ? restore_refusal_text(o.end)
+                                                : chosen.entry + u"："_s + restore_refusal_text(o.end));
         }
         choose(std::min(rows.front(), std::max(long(rows_.size()), 1L)));
         dw_1_->table()->clearSelection();
@@ -446,7 +448,7 @@ void w_vorden_tool_trash::restore_rows(std::vector<long> rows)
     // What a delete said in the status line ("可在回收站还原") is no longer true of what came back.
     app_messages().status(restored.size() == 1 ? u"已还原 %1"_s.arg(restored.front().entry)
                                                : u"已还原 %1 项"_s.arg(qsizetype(restored.size())));
-    refresh_open_catalogue(host(), restored.back().entry);
+    refresh_open_catalogue(host(), restored.front().entry);
     for (const trash_row& r : restored)
         announce_change(host(), restored_entry_change(r.entry, r.parent, r.kind));
 }
