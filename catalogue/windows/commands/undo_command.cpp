@@ -91,7 +91,15 @@ void undo_command(w_vorden_tool& window)
                  : o.end == undo_end::failed ? write_end::failed
                                              : write_end::nothing;
     ending.error = o.error;
-    end_command(action, window, ending, { .change = taken_back_change(plan), .reveal = taken_back_reveal(plan) });
+    // Rights taken back patch the grid, as a change of rights does; everything else rebuilds the tree.
+    const bool rights = plan.action == undo_action::rights_back;
+    end_command(action,
+                window,
+                ending,
+                { .change = taken_back_change(plan), .reveal = taken_back_reveal(plan), .rebuild = !rights });
+    if (rights && o.end == undo_end::done)
+        if (const long r = window.row_of(plan.entry); r > 0)
+            window.set_rights(r, plan.back);
     if (o.end == undo_end::done)
         app_messages().status(undo_done_text(plan));
     else if (o.end != undo_end::failed)
