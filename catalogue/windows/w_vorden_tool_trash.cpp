@@ -369,9 +369,13 @@ void w_vorden_tool_trash::choose(long r)
 
 void w_vorden_tool_trash::enable_restore()
 {
-    const bool row = chosen_ >= 1 && chosen_ <= long(rows_.size());
-    cb_1_->button()->setEnabled(
-      row && may_restore(rows_[size_t(chosen_ - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
+    // Offered when any of the chosen rows may come back; the others are refused one by one, and said.
+    bool any = false;
+    for (const long r : chosen_rows())
+        any =
+          any || (r >= 1 && r <= long(rows_.size()) &&
+                  may_restore(rows_[size_t(r - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
+    cb_1_->button()->setEnabled(any);
 }
 
 void w_vorden_tool_trash::restore(long r)
