@@ -82,9 +82,10 @@ bound_sql insert_log_row(dialect, const log_entry& row)
 
 bound_sql catalogue_value(dialect, const QString& entry, logged_column column)
 {
-    const QString name = column == logged_column::rights ? u"sql_qx_nr"_s
-                         : column == logged_column::code ? u"sql_nono"_s
-                                                         : u"parenid"_s;
+    const QString name = column == logged_column::rights     ? u"sql_qx_nr"_s
+                         : column == logged_column::code     ? u"sql_nono"_s
+                         : column == logged_column::designer ? u"sql_user"_s
+                                                             : u"parenid"_s;
     return { u"SELECT %1 FROM sql_type WHERE sql_id = ?"_s.arg(name), { entry } };
 }
 

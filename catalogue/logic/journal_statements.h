@@ -61,7 +61,7 @@ struct log_entry
 bound_sql insert_log_row(dialect d, const log_entry& row);
 
 // The column of the entry's catalogue row whose value a command's log row keeps as before: its rights or its parent.
-enum class logged_column { rights, parent, code };
+enum class logged_column { rights, parent, code, designer };
 bound_sql catalogue_value(dialect d, const QString& entry, logged_column column);
 
 // The columns of a log page, in this order.

@@ -228,6 +228,17 @@ undo_outcome undo_change(transaction& t, const undo_plan& p, const undo_context&
         return ended(undo_end::failed, checked.error);
     if (checked.end != write_end::done)
         return why_not(t, p);
+    if (c.designers_only) {
+        const auto designer = value_now(t, p.entry, journal_sql::logged_column::designer);
+        if (!designer) {
+            (void)t.rollback();
+            return ended(undo_end::failed, designer.error());
+        }
+        if (!may_restore(designer->value_or(QString()), c.who.user_code, c.who.rights_flags)) {
+            (void)t.rollback();
+            return ended(undo_end::not_allowed);
+        }
+    }
     if (p.action == undo_action::rights_back || p.action == undo_action::order_back ||
         p.action == undo_action::move_back) {
         const auto now = value_now(t, p.entry, column_of(p.action));
@@ -268,6 +279,8 @@ QString undo_refusal_text(const undo_plan& p, const undo_outcome& o)
             return u"%1 下面已有内容，不能撤销它的创建！"_s.arg(name);
         case undo_end::not_in_bin:
             return u"回收站里已没有 %1，不能撤销这次删除！"_s.arg(name);
+        case undo_end::not_allowed:
+            return u"%1 不是您设计的，只有它的设计者或管理员才能撤销它的修改！"_s.arg(name);
         case undo_end::refused:
             if (o.write.end == write_end::name_taken)
                 return u"目录中已有名为 %1 的项目，不能撤销这次重命名！"_s.arg(p.back);

@@ -63,6 +63,7 @@ enum class undo_end {
     changed,      // the entry is there, but changed since (its value is no longer what the change left)
     has_children, // an entry made since has entries below it now
     not_in_bin,   // a deleted entry is no longer in the bin
+    not_allowed,  // only the entry's designer or an administrator may take this change back
     refused,      // the reverse write refused (written out in write or restore)
     failed,       // a statement failed; error holds the database's text
 };
@@ -79,11 +80,14 @@ struct undo_outcome
 
 // What the reverse writes need besides the transaction: who takes the change back (its log row, the bin's age), who
 // may restore from the bin, the worker grid for task-menu codes with the siblings' data object, and the host's tree
-// order for a restored task menu.
+// order for a restored task menu. designers_only: a change that may be someone else's (one chosen in the log) is taken
+// back only by those the command menu offers the entry's own commands to, its designer and administrators, as
+// restoring is (may_restore), decided under the lock.
 struct undo_context
 {
     command_record record;
     restorer who;
+    bool designers_only = false;
     grid* worker = nullptr;
     const data_object* siblings = nullptr;
     tree_sort_fn tree_sort;

@@ -473,7 +473,8 @@ void w_vorden_tool_trash::undo_logged(long r)
         catalogue_action action(host());
         if (!action.connected())
             return;
-        o = take_back(host(), action, plan, worker_);
+        // A change in the log may be anyone's.
+        o = take_back(host(), action, plan, worker_, true);
         (void)action.rollback();
         (void)action.finish();
     }

@@ -79,6 +79,8 @@ std::vector<statement_case> journal_cases()
           [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::parent)); } },
         { u"catalogue_value_code"_s,
           [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::code)); } },
+        { u"catalogue_value_designer"_s,
+          [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::designer)); } },
         { u"newest_bin_id"_s, [](dialect d) { return rendered_of(j::newest_bin_id(d, entry)); } },
         { u"log_page_first"_s, [all](dialect d) { return rendered_of(j::log_page(d, all, std::nullopt, 100)); } },
         { u"log_page_after"_s, [of_one, key](dialect d) { return rendered_of(j::log_page(d, of_one, key, 100)); } },

@@ -21,13 +21,18 @@ void remember_done(w_vorden_tool& window, const write_outcome& outcome, const lo
         window.remember_change(change);
 }
 
-undo_outcome take_back(host_context& h, catalogue_action& action, const undo_plan& plan, grid& worker)
+undo_outcome take_back(host_context& h,
+                       catalogue_action& action,
+                       const undo_plan& plan,
+                       grid& worker,
+                       bool designers_only)
 {
     host_components& components = h.host();
     undo_context c;
     c.record = command_journal(h, catalogue_command::undo);
     c.record.command = undo_code(plan.reverses);
     c.who = { text_of(h.cadre_code), text_of(h.dg_right1) };
+    c.designers_only = designers_only;
     c.worker = &worker;
     c.siblings = &d_vorden_tree_parent();
     c.tree_sort = [&components](grid& g) {

@@ -23,8 +23,12 @@ void remember_done(w_vorden_tool& window, const write_outcome& outcome, const lo
 void undo_command(w_vorden_tool& window);
 
 // Takes back a change on the action's connection, as the signed-in user: what undo_change does, with the host's
-// record, rights and tree order.
-undo_outcome take_back(host_context& h, catalogue_action& action, const undo_plan& plan, grid& worker);
+// record, rights and tree order; designers_only for a change that may be someone else's.
+undo_outcome take_back(host_context& h,
+                       catalogue_action& action,
+                       const undo_plan& plan,
+                       grid& worker,
+                       bool designers_only = false);
 
 // What a change taken back wrote, which the other open windows are told; and the entry shown after it.
 data_change taken_back_change(const undo_plan& plan);
