@@ -110,20 +110,20 @@ w_vorden_tool_trash::w_vorden_tool_trash(host_context& context)
     cb_2_->on_clicked = [this] { empty(); };
     sle_1_ = add<sle_control>(u"sle_1"_s);
     sle_1_->move(730, 660);
-    sle_1_->resize(500, 90);
+    sle_1_->resize(440, 90);
     // Enter in the filter applies it, as 筛选 does.
     connect(sle_1_->edit(), &QLineEdit::returnPressed, this, [this] { (void)reload(); });
     cb_3_ = add<cb_control>(u"cb_3"_s, u"筛选(&L)"_s);
-    cb_3_->move(1240, 660);
-    cb_3_->resize(350, 90);
+    cb_3_->move(1180, 660);
+    cb_3_->resize(320, 90);
     cb_3_->on_clicked = [this] { reload(); };
     cb_4_ = add<cb_control>(u"cb_4"_s, u"更早的记录"_s);
-    cb_4_->move(1600, 660);
-    cb_4_->resize(380, 90);
+    cb_4_->move(1510, 660);
+    cb_4_->resize(350, 90);
     cb_4_->on_clicked = [this] { read_more_log(); };
     cb_5_ = add<cb_control>(u"cb_5"_s, u"撤销此修改(&U)"_s);
-    cb_5_->move(1990, 660);
-    cb_5_->resize(400, 90);
+    cb_5_->move(1870, 660);
+    cb_5_->resize(470, 90);
     cb_5_->on_clicked = [this] { undo_logged(chosen_log_); };
     dw_2_ = add<dw_control>(u"dw_2"_s);
     dw_2_->move(0, 770);
