@@ -106,11 +106,13 @@ QWidget* gui_host_ui::dialog_parent() const
     return frame_;
 }
 
-std::optional<QString> gui_host_ui::read_information(const QString& prompt)
+std::optional<QString> gui_host_ui::read_information(const QString& prompt, const QString& initial)
 {
     QInputDialog dialog(dialog_parent());
     dialog.setWindowTitle(u"输入"_s);
     dialog.setLabelText(prompt);
+    // The dialog's line edit selects the whole text it is given when it takes the focus.
+    dialog.setTextValue(initial);
     dialog.setOkButtonText(QString::fromUtf16(ok_text));
     dialog.setCancelButtonText(QString::fromUtf16(cancel_text));
     if (dialog.exec() != QDialog::Accepted)

@@ -40,7 +40,7 @@ public:
     // The frame the host's dialogs and the wait window stand over.
     void set_frame(QWidget* frame);
     wait_window& wait() override { return wait_; }
-    std::optional<QString> read_information(const QString& prompt) override;
+    std::optional<QString> read_information(const QString& prompt, const QString& initial) override;
     std::optional<QString> right(const QString& rights) override;
     bool gui() const override { return true; }
 

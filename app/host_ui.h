@@ -13,7 +13,7 @@ class host_ui
 public:
     virtual ~host_ui() = default;
     virtual wait_window& wait() = 0;
-    virtual std::optional<QString> read_information(const QString& prompt) = 0;
+    virtual std::optional<QString> read_information(const QString& prompt, const QString& initial) = 0;
     virtual std::optional<QString> right(const QString& rights) = 0;
     virtual bool gui() const = 0;
 };

@@ -147,14 +147,17 @@ std::optional<QString> scripted_host_ui::next_answer(const QString& dialog_class
     return given ? std::optional<QString>(std::move(text)) : std::nullopt;
 }
 
-void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter)
+void scripted_host_ui::record_dialog(const QString& dialog_class, const QString& parameter, const QString& text)
 {
-    dialogs_.append(QJsonObject{ { u"class"_s, dialog_class }, { u"param"_s, parameter } });
+    QJsonObject opened{ { u"class"_s, dialog_class }, { u"param"_s, parameter } };
+    if (!text.isEmpty())
+        opened.insert(u"text"_s, text);
+    dialogs_.append(opened);
 }
 
-std::optional<QString> scripted_host_ui::read_information(const QString& prompt)
+std::optional<QString> scripted_host_ui::read_information(const QString& prompt, const QString& initial)
 {
-    record_dialog(u"w_tool_read_information"_s, prompt);
+    record_dialog(u"w_tool_read_information"_s, prompt, initial);
     return next_answer(u"w_tool_read_information"_s);
 }
 

@@ -101,7 +101,7 @@ class scripted_host_ui final : public host_ui
 {
 public:
     wait_window& wait() override { return wait_; }
-    std::optional<QString> read_information(const QString& prompt) override;
+    std::optional<QString> read_information(const QString& prompt, const QString& initial) override;
     std::optional<QString> right(const QString& rights) override;
     bool gui() const override { return false; }
 
@@ -110,7 +110,8 @@ public:
     // Drops every answer not yet taken.
     void forget_answers() { answers_.clear(); }
     // Records a modal opening (host dialogs and the library's own).
-    void record_dialog(const QString& dialog_class, const QString& parameter);
+    // The opening of a host dialog; text: the text an input box opens with, recorded when there is one.
+    void record_dialog(const QString& dialog_class, const QString& parameter, const QString& text = QString());
     QJsonArray take_dialogs();
 
 private:

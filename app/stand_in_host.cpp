@@ -150,9 +150,9 @@ long stand_in_host::f_tree_sort(grid& g,
     return n;
 }
 
-std::optional<QString> stand_in_host::w_tool_read_information(const QString& prompt)
+std::optional<QString> stand_in_host::w_tool_read_information(const QString& prompt, const QString& initial)
 {
-    return ui_.read_information(prompt);
+    return ui_.read_information(prompt, initial);
 }
 
 std::optional<QString> stand_in_host::w_tool_right(const QString& rights)

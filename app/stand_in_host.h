@@ -26,7 +26,7 @@ public:
                      const QString& parent_column,
                      const QString& order_column) override;
     wait_window& w_wait() override { return ui_.wait(); }
-    std::optional<QString> w_tool_read_information(const QString& prompt) override;
+    std::optional<QString> w_tool_read_information(const QString& prompt, const QString& initial) override;
     std::optional<QString> w_tool_right(const QString& rights) override;
     bool host_window_open(const QString& class_name) const override;
     void close_host_window(const QString& class_name) override;

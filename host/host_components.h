@@ -86,8 +86,9 @@ public:
                              const QString& order_column) = 0;
 
     virtual wait_window& w_wait() = 0;
-    // The input dialog: the entered text, or null when cancelled.
-    virtual std::optional<QString> w_tool_read_information(const QString& prompt) = 0;
+    // The input dialog: the entered text, or null when cancelled. initial: the text it opens with, all of it selected,
+    // so that typing replaces it (empty: an empty box).
+    virtual std::optional<QString> w_tool_read_information(const QString& prompt, const QString& initial) = 0;
     // The rights dialog: the complete new rights string, or null when cancelled.
     virtual std::optional<QString> w_tool_right(const QString& rights) = 0;
 

@@ -301,7 +301,7 @@ void add_core_verbs(driver_verbs& verbs)
         // Opens a host dialog directly, as a library window would, and shows what it handed back.
         std::optional<QString> r;
         if (a.at(0) == u"w_tool_read_information")
-            r = d.app().components->w_tool_read_information(a.at(1));
+            r = d.app().components->w_tool_read_information(a.at(1), {});
         else if (a.at(0) == u"w_tool_right")
             r = d.app().components->w_tool_right(a.at(1));
         else

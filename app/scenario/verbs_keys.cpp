@@ -15,9 +15,12 @@ namespace {
 void send_keys(QWidget* target, const QString& text)
 {
     for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        // A line break is the Enter key, which a single-line edit takes as "done".
+        const bool enter = ch == u'\r' || ch == u'\n';
+        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(target, &release);
     }
 }

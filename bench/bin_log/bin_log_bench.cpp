@@ -73,7 +73,7 @@ public:
     int f_right_pd(const QString&, const QString&, const QString&) override { return 0; }
     long f_tree_sort(grid& g, const QString&, const QString&, const QString&) override { return g.row_count(); }
     wait_window& w_wait() override { return wait; }
-    std::optional<QString> w_tool_read_information(const QString&) override { return std::nullopt; }
+    std::optional<QString> w_tool_read_information(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> w_tool_right(const QString&) override { return std::nullopt; }
     bool host_window_open(const QString&) const override { return false; }
     void close_host_window(const QString&) override {}

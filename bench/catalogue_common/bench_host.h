@@ -40,7 +40,7 @@ public:
     int f_right_pd(const QString&, const QString&, const QString&) override { return 0; }
     long f_tree_sort(grid&, const QString&, const QString&, const QString&) override { return 0; }
     wait_window& w_wait() override { return wait; }
-    std::optional<QString> w_tool_read_information(const QString&) override
+    std::optional<QString> w_tool_read_information(const QString&, const QString&) override
     {
         if (names.empty())
             return std::nullopt;

@@ -32,6 +32,7 @@ const std::vector<catalogue_command_names>& catalogue_commands()
         { c::move_down, u"m_o"_s, u"任务菜单下降(&O)"_s, u"move_down"_s, u"下移"_s, u"次序"_s, v::both },
         { c::restore, {}, {}, u"restore"_s, u"还原"_s, u"上级目录"_s, v::after_only },
         { c::empty, {}, {}, u"empty"_s, u"清空"_s, {}, v::emptied },
+        { c::undo, u"m_z"_s, u"撤销(&Z)"_s, u"undo"_s, u"撤销"_s, {}, v::both },
     };
     return list;
 }

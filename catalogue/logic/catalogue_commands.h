@@ -4,7 +4,8 @@
 
 #include <vector>
 
-// The catalogue's commands by name: the nine of the command menu, in menu order, and the bin's two. One table holds
+// The catalogue's commands by name: the nine of the command menu, in menu order, the bin's two, and undo, which the
+// command menu shows after the nine. One table holds
 // each command's menu item ("m_m"), the text of that item, the code its log rows keep ("rename") and how the log
 // shows them, so that the keys, the enabled states, the menu, the dispatch and the log all say the same.
 namespace zr {
@@ -21,6 +22,7 @@ enum class catalogue_command {
     move_down,
     restore, // the bin's
     empty,   // the bin's
+    undo,    // takes back the window's last change; its log rows are coded by what they take back (undo_change.h)
 };
 
 // Which of a command's two values its log row shows: both ("原" → "新"), the value after or before only, or an

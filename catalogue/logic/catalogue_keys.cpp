@@ -14,6 +14,8 @@ std::optional<catalogue_command> catalogue_key_command(const QKeyCombination& ke
         return catalogue_command::cut;
     if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_V))
         return catalogue_command::paste;
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Z))
+        return catalogue_command::undo;
     return std::nullopt;
 }
 

@@ -47,6 +47,13 @@ const command_text* command_of(QByteArrayView code)
 
 const QByteArray root_id = QByteArrayLiteral("\\root");
 
+// A change taken back is coded "undo_" and the code of the command whose change it took back.
+const command_text* undone_of(QByteArrayView code)
+{
+    static const QByteArray prefix = QByteArrayLiteral("undo_");
+    return code.startsWith(prefix) ? command_of(code.sliced(prefix.size())) : nullptr;
+}
+
 void add(std::string& out, QByteArrayView bytes)
 {
     out.append(bytes.data(), size_t(bytes.size()));
@@ -79,6 +86,8 @@ QString text_of(const std::string& bytes)
 
 void append_command_label(std::string& out, QByteArrayView command)
 {
+    if (undone_of(command))
+        command = QByteArrayLiteral("undo");
     const command_text* c = command_of(command);
     add(out, c ? QByteArrayView(c->label) : command);
 }
@@ -90,6 +99,19 @@ void append_entry(std::string& out, QByteArrayView entry, QByteArrayView root_la
 
 void append_change(std::string& out, const log_bytes& r, QByteArrayView root_label)
 {
+    if (const command_text* undone = undone_of(r.command)) {
+        // "重命名：名称 B → A"; the reverse of a delete or a creation has one value, which is said alone.
+        static const QByteArray colon = utf8(u"："_s);
+        add(out, undone->label);
+        add(out, colon);
+        add(out, undone->what);
+        out.push_back(' ');
+        if (!r.before.isEmpty() && !r.after.isEmpty())
+            append_both(out, r, root_label);
+        else
+            append_value(out, r.before.isEmpty() ? r.after : r.before, root_label);
+        return;
+    }
     const command_text* c = command_of(r.command);
     if (!c) {
         append_both(out, r, root_label);

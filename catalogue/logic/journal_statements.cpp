@@ -29,10 +29,13 @@ QString first_rows(dialect d, const QString& select_list, const QString& rest, l
 
 // The filter's conditions and their values, each beginning with " AND". The values' types are named, so that
 // PostgreSQL's rows of every chunk come over libpq as the first chunk's do.
-QString filter_conditions(const log_filter& filter, typed_binds& binds)
+QString filter_conditions(dialect d, const log_filter& filter, typed_binds& binds)
 {
     QString sql;
-    if (!filter.entry.isEmpty()) {
+    if (!filter.entry.isEmpty() && filter.entry_part) {
+        sql += u" AND LOWER(entry) LIKE ?"_s + like_escape_clause();
+        binds.text(u'%' + like_literal(d, filter.entry.toLower()) + u'%');
+    } else if (!filter.entry.isEmpty()) {
         sql += u" AND entry = ?"_s;
         binds.text(filter.entry);
     }
@@ -79,14 +82,17 @@ bound_sql insert_log_row(dialect, const log_entry& row)
 
 bound_sql catalogue_value(dialect, const QString& entry, logged_column column)
 {
-    const QString name = column == logged_column::rights ? u"sql_qx_nr"_s : u"parenid"_s;
+    const QString name = column == logged_column::rights     ? u"sql_qx_nr"_s
+                         : column == logged_column::code     ? u"sql_nono"_s
+                         : column == logged_column::designer ? u"sql_user"_s
+                                                             : u"parenid"_s;
     return { u"SELECT %1 FROM sql_type WHERE sql_id = ?"_s.arg(name), { entry } };
 }
 
 typed_sql log_page(dialect d, const log_filter& filter, const std::optional<log_key>& after, long rows)
 {
     typed_sql out;
-    QString conditions = filter_conditions(filter, out.binds);
+    QString conditions = filter_conditions(d, filter, out.binds);
     // The time bounds the range first, so that the index on (time, number) serves the condition and the order alike.
     if (after) {
         conditions += u" AND log_time <= ? AND (log_time < ? OR log_no < ?)"_s;
@@ -99,7 +105,7 @@ typed_sql log_page(dialect d, const log_filter& filter, const std::optional<log_
 typed_sql log_newer(dialect d, const log_filter& filter, const log_key& key, long rows)
 {
     typed_sql out;
-    QString conditions = filter_conditions(filter, out.binds);
+    QString conditions = filter_conditions(d, filter, out.binds);
     conditions += u" AND log_time >= ? AND (log_time > ? OR log_no > ?)"_s;
     out.binds.text(key.time).text(key.time).integer(key.no);
     out.sql = log_query(d, conditions, rows);
@@ -175,6 +181,13 @@ bound_sql locked_bin_entry(dialect d, const QString& trash_id)
     return { locking_select(
                d, u"sql_id, parenid, sql_user, sql_qx, sql_nono"_s, u"sql_type_trash"_s, u"trash_id = ?"_s),
              { trash_id } };
+}
+
+bound_sql newest_bin_id(dialect d, const QString& entry)
+{
+    return { first_rows(
+               d, u"trash_id"_s, u" FROM sql_type_trash WHERE sql_id = ? ORDER BY deleted_at DESC, trash_id DESC"_s, 1),
+             { entry } };
 }
 
 bound_sql locked_kind(dialect d, const QString& entry)

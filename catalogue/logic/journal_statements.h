@@ -15,11 +15,13 @@
 // function makes the text and the bound values for one dialect; the result columns are named by the enums below.
 namespace zr {
 
-// Which log rows are read: from since on (all when invalid), of one entry when entry is not empty.
+// Which log rows are read: from since on (all when invalid), of one entry when entry is not empty; with entry_part,
+// of every entry whose name holds entry (letters of either case alike), as find matches names.
 struct log_filter
 {
     QDateTime since;
     QString entry;
+    bool entry_part = false;
 };
 
 // Where a log row stands in the log's order: newest time first, and among rows of one second the later number.
@@ -59,7 +61,7 @@ struct log_entry
 bound_sql insert_log_row(dialect d, const log_entry& row);
 
 // The column of the entry's catalogue row whose value a command's log row keeps as before: its rights or its parent.
-enum class logged_column { rights, parent };
+enum class logged_column { rights, parent, code, designer };
 bound_sql catalogue_value(dialect d, const QString& entry, logged_column column);
 
 // The columns of a log page, in this order.
@@ -100,6 +102,9 @@ std::vector<bound_sql> copy_design_to_trash(dialect d, const QString& trash_id, 
 // The bin entry's row, locked until the restore ends.
 enum class bin_entry_col : int { entry, parent, designer, kind, code };
 bound_sql locked_bin_entry(dialect d, const QString& trash_id);
+
+// The bin entry most lately put in under the name entry (one column, its id); none when the bin holds none.
+bound_sql newest_bin_id(dialect d, const QString& entry);
 
 // The kind of the entry's row (the restored entry's old parent), locked; one column.
 bound_sql locked_kind(dialect d, const QString& entry);

@@ -140,7 +140,7 @@ restore_outcome restore_from_trash(transaction& t,
         return restore_end_with(t, *end);
     status s = put_back(t, trash_id, e, worker, tree_sort);
     if (s)
-        s = write_log_row(t, who.user_code, u"restore"_s, e.entry, QVariant(), e.parent);
+        s = write_log_row(t, who.user_code, who.command, e.entry, QVariant(), e.parent);
     if (s)
         s = t.commit();
     if (!s)

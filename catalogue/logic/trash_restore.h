@@ -25,6 +25,8 @@ struct restorer
 {
     QString user_code;
     QString rights_flags;
+    // The code of the log row the restore writes.
+    QString command = QStringLiteral("restore");
 };
 
 struct restore_outcome

@@ -5,6 +5,7 @@
 #include "platform/core/grid.h"
 #include "platform/ui/dw_control.h"
 
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QScrollBar>
 #include <QTableView>
@@ -44,10 +45,30 @@ void print_column(scenario_host& d, const QStringList& a)
     d.print(QJsonObject{ { u"count"_s, qint64(g.row_count()) }, { u"column"_s, cells } });
 }
 
+// `bin-select ROW...`: chooses those rows of the bin (dw_1) together, as clicks with Ctrl held do.
+void select_rows(scenario_host& d, const QStringList& a)
+{
+    dw_control& list = bin_list(d, u"dw_1"_s);
+    QTableView* view = list.table();
+    view->clearSelection();
+    for (const QString& word : a) {
+        bool ok = false;
+        const int row = word.toInt(&ok);
+        if (!ok || row < 1 || row > view->model()->rowCount())
+            d.fail(u"bin-select: no row "_s + word);
+        view->selectionModel()->select(view->model()->index(row - 1, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (list.on_clicked)
+            list.on_clicked(row);
+    }
+    d.pump();
+}
+
 } // namespace
 
 void add_bin_verbs(scenario_verb_registry& verbs)
 {
+    verbs.add(u"bin-select"_s, 1, select_rows);
     verbs.add(u"bin-scroll"_s, 1, scroll_to_end);
     verbs.add(u"bin-column"_s, 2, print_column);
 }

@@ -11,5 +11,6 @@ void register_catalogue_verbs(scenario_verb_registry& verbs);
 void add_catalogue_verbs(scenario_verb_registry& verbs);
 void add_journal_verbs(scenario_verb_registry& verbs);
 void add_bin_verbs(scenario_verb_registry& verbs);
+void add_drag_verbs(scenario_verb_registry& verbs);
 
 } // namespace zr

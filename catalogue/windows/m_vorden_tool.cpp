@@ -22,6 +22,8 @@ m_vorden_tool::m_vorden_tool(w_vorden_tool& window)
         { u"m_-2"_s, { c::create_dir } },
         { u"m_-"_s, { c::create_menu } },
         { u"m_-3"_s, { c::move_up, c::move_down } },
+        // After the nine: the window's undo.
+        { u"m_-4"_s, { c::undo } },
     };
     for (const auto& [separator, commands] : groups) {
         if (!separator.isEmpty()) {

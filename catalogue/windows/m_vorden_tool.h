@@ -9,8 +9,9 @@ namespace zr {
 class w_vorden_tool;
 
 // The catalogue's command menu: the top item `m_vorden` and its thirteen children, the nine commands created
-// disabled. The catalogue window that makes it fills the context variables and enables what applies before it pops
-// the menu up; the chosen command works on that window. One instance lives for one pop-up.
+// disabled, and after them a separator and 撤销 (`m_z`), enabled while the window has a change to take back. The
+// catalogue window that makes it fills the context variables and enables what applies before it pops the menu up; the
+// chosen command works on that window. One instance lives for one pop-up.
 class m_vorden_tool final : public popup_menu
 {
 public:

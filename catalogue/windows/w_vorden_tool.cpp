@@ -12,7 +12,9 @@
 #include "catalogue/logic/selection_rules.h"
 #include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
+#include "catalogue/windows/tree_drag.h"
 #include "catalogue/windows/w_vorden_tool_find.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
@@ -132,16 +134,24 @@ void w_vorden_tool::create_tree()
                          u"Custom070!"_s,
                          u"Custom071!"_s,
                          u"Custom071!"_s });
+    // The four pictures the catalogue uses: the root, a task menu, any other folder, a query entry.
+    tv_1->set_picture_tips({ u"目录的根"_s, u"任务菜单"_s, u"决策夹"_s, u"决策查询"_s });
     tv_1->on_clicked = [this](long h) { tv_1_clicked(h); };
     tv_1->on_rclicked = [this](long h) { tv_1_rclicked(h); };
     // The details box follows the current item, also when the keyboard moves it.
     tv_1->on_current_changed = [this](long h) { tv_1_current_changed(h); };
     tv_1->view()->installEventFilter(this);
     tree_ = std::make_unique<catalogue_tree>(dw_1->data());
+    // After the window's own filter, so that Escape ends a drag before the window reads the key.
+    drag_ = new tree_drag(*tv_1,
+                          { [this](long dragged, long onto) { return may_drop(dragged, onto); },
+                            [this](long dragged, long onto) { drop(dragged, onto); } });
 }
 
 void w_vorden_tool::on_open()
 {
+    // The keyboard starts in the tree, where the commands are, not in the details box.
+    tv_1->view()->setFocus(Qt::OtherFocusReason);
     catalogue_action action(host());
     if (!action.connected())
         return;
@@ -374,6 +384,28 @@ void w_vorden_tool::cut(const QString& id, long r)
     cut_.copy_parent = parent_of(r);
 }
 
+void w_vorden_tool::remember_change(const log_row& change)
+{
+    // Enough for a working session; the oldest goes first.
+    constexpr size_t kept = 100;
+    if (changes_.size() == kept)
+        changes_.erase(changes_.begin());
+    changes_.push_back(change);
+}
+
+std::optional<log_row> w_vorden_tool::last_change() const
+{
+    if (changes_.empty())
+        return std::nullopt;
+    return changes_.back();
+}
+
+void w_vorden_tool::forget_last_change()
+{
+    if (!changes_.empty())
+        changes_.pop_back();
+}
+
 void w_vorden_tool::set_rights(long r, const QString& rights)
 {
     dw_1->data().set_item(r, col::sql_qx_nr, rights);
@@ -478,6 +510,7 @@ std::unique_ptr<m_vorden_tool> w_vorden_tool::menu_for(long handle)
     menu->i = r;
     for (const catalogue_command command : popup_states(facts).enabled_commands())
         menu->set_enabled(names_of(command).item, true);
+    menu->set_enabled(names_of(catalogue_command::undo).item, !changes_.empty());
     return menu;
 }
 
@@ -503,6 +536,12 @@ bool w_vorden_tool::tv_1_key(const QKeyCombination& key)
     const std::optional<catalogue_command> command = catalogue_key_command(key);
     if (!command)
         return false;
+    // Undo takes back the window's last change, whichever item is current.
+    if (*command == catalogue_command::undo) {
+        undo_command(*this);
+        refresh_details();
+        return true;
+    }
     const long handle = tv_1->current_item();
     if (handle == 0)
         return true;

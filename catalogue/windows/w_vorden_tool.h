@@ -2,12 +2,15 @@
 
 #include "catalogue/logic/catalogue_order.h"
 #include "catalogue/logic/commands/command_rules.h"
+#include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/selection_rules.h"
 #include "host/host_window.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zr {
 
@@ -18,6 +21,7 @@ class m_vorden_tool;
 class grid;
 class mle_control;
 class tree_control;
+class tree_drag;
 class uo_splitx;
 class wait_window;
 
@@ -68,6 +72,12 @@ public:
     // Writes rights into dw_1's row r, as a committed change of rights leaves it; the tree stays as it is.
     void set_rights(long r, const QString& rights);
 
+    // The changes this window's commands made, as their log rows keep them, the last one last: what 撤销 takes back,
+    // one at a time.
+    void remember_change(const log_row& change);
+    std::optional<log_row> last_change() const;
+    void forget_last_change();
+
     // The hidden worker grid dw_2, which the task-menu commands load, change and store.
     grid& worker_grid();
 
@@ -84,6 +94,13 @@ public:
     // A key on tv_1: F2, Delete, Ctrl+X and Ctrl+V run the popup's command on the current item under the popup's
     // rules; Ctrl+F opens the find dialog. Whether the key was one of these.
     bool tv_1_key(const QKeyCombination& key);
+    // Dragging an item onto a folder moves it there, as cut and paste do (w_vorden_tool_drag.cpp): the drop is taken
+    // only where cut is offered on the item and paste on the folder, and where paste would go on; it then runs the
+    // paste command, with the cut record as it was kept afterwards.
+    bool may_drop(long dragged, long onto) const;
+    void drop(long dragged, long onto);
+    const tree_drag& drag() const { return *drag_; }
+
     // Opens the find dialog on this window.
     void open_find();
     // Expands the entry's ancestors, makes its item current and shows its details; false when the tree has no such
@@ -109,6 +126,7 @@ private:
 
     cut_record cut_;
     bool noticed_ = false;
+    std::vector<log_row> changes_;
 
     void create_controls();
     void create_tree();
@@ -138,6 +156,10 @@ private:
     // Makes the item current, selected and in view, and shows it in the details box.
     void make_current(long handle);
     void tv_1_current_changed(long handle);
+
+    // The popup's facts of an item, without a word to the user; none for an item outside the catalogue.
+    std::optional<popup_facts> quiet_facts(long handle) const;
+    tree_drag* drag_ = nullptr;
 
     wait_window* wait_ = nullptr;
     QString progress_prefix_; // "4n:"

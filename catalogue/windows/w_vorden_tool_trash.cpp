@@ -5,6 +5,7 @@
 #include "catalogue/logic/journal_labels.h"
 #include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/open_catalogue_windows.h"
 #include "host/change_notices.h"
 #include "host/host_components.h"
@@ -96,29 +97,40 @@ w_vorden_tool_trash::w_vorden_tool_trash(host_context& context)
     dw_1_->resize(2400, 640);
     dw_1_->set_dataobject(&d_vorden_tool_trash());
     dw_1_->on_clicked = [this](long row) { choose(row); };
+    // Several entries are restored at once: Ctrl and Shift with a click choose more than one.
+    dw_1_->table()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dw_1_->table()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cb_1_ = add<cb_control>(u"cb_1"_s, u"还原(&R)"_s);
     cb_1_->move(10, 660);
-    cb_1_->resize(400, 90);
-    cb_1_->on_clicked = [this] { restore(chosen_); };
+    cb_1_->resize(350, 90);
+    cb_1_->on_clicked = [this] { restore_rows(chosen_rows()); };
     cb_2_ = add<cb_control>(u"cb_2"_s, u"清空(&E)"_s);
-    cb_2_->move(430, 660);
-    cb_2_->resize(400, 90);
+    cb_2_->move(370, 660);
+    cb_2_->resize(350, 90);
     cb_2_->on_clicked = [this] { empty(); };
     sle_1_ = add<sle_control>(u"sle_1"_s);
-    sle_1_->move(850, 660);
-    sle_1_->resize(680, 90);
+    sle_1_->move(730, 660);
+    sle_1_->resize(440, 90);
+    // Enter in the filter applies it, as 筛选 does.
+    connect(sle_1_->edit(), &QLineEdit::returnPressed, this, [this] { (void)reload(); });
     cb_3_ = add<cb_control>(u"cb_3"_s, u"筛选(&L)"_s);
-    cb_3_->move(1550, 660);
-    cb_3_->resize(400, 90);
+    cb_3_->move(1180, 660);
+    cb_3_->resize(320, 90);
     cb_3_->on_clicked = [this] { reload(); };
     cb_4_ = add<cb_control>(u"cb_4"_s, u"更早的记录"_s);
-    cb_4_->move(1970, 660);
-    cb_4_->resize(420, 90);
+    cb_4_->move(1510, 660);
+    cb_4_->resize(350, 90);
     cb_4_->on_clicked = [this] { read_more_log(); };
+    cb_5_ = add<cb_control>(u"cb_5"_s, u"撤销此修改(&U)"_s);
+    cb_5_->move(1870, 660);
+    cb_5_->resize(470, 90);
+    cb_5_->on_clicked = [this] { undo_logged(chosen_log_); };
     dw_2_ = add<dw_control>(u"dw_2"_s);
     dw_2_->move(0, 770);
     dw_2_->resize(2400, 830);
     dw_2_->set_dataobject(&d_vorden_tool_log());
+    dw_2_->table()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dw_2_->on_clicked = [this](long row) { chosen_log_ = row; };
     follow_scrolling(dw_1_);
     follow_scrolling(dw_2_);
 }
@@ -186,7 +198,7 @@ void w_vorden_tool_trash::refresh_after_change()
 bool w_vorden_tool_trash::read_first_pages(catalogue_action& action)
 {
     root_label_ = log_root_label(action.sqlca());
-    filter_ = { QDateTime(), sle_1_->text().trimmed() };
+    filter_ = { QDateTime(), sle_1_->text().trimmed(), true };
     {
         // The newest pages are shown from their top; moving there asks for no page.
         const QScopedValueRollback<bool> quiet(reading_, true);
@@ -197,6 +209,8 @@ bool w_vorden_tool_trash::read_first_pages(catalogue_action& action)
     rows_.clear();
     more_bin_ = true;
     dw_2_->data().reset();
+    log_rows_.clear();
+    chosen_log_ = 0;
     newest_.reset();
     oldest_.reset();
     more_log_ = true;
@@ -259,6 +273,8 @@ bool w_vorden_tool_trash::read_newer_log(catalogue_action& action)
     if (long(rows->size()) > wanted) {
         // More came meanwhile than a page: the newest page, from the start again.
         dw_2_->data().reset();
+        log_rows_.clear();
+        chosen_log_ = 0;
         newest_.reset();
         oldest_.reset();
         return read_log_page(action);
@@ -294,6 +310,13 @@ void w_vorden_tool_trash::show_log(const std::vector<log_row>& rows, log_place p
     const kept_scrolling kept(*dw_2_);
     const grid::reset_scope adding(g);
     long at = 1;
+    if (place == log_place::below)
+        log_rows_.insert(log_rows_.end(), rows.begin(), rows.end());
+    else
+        log_rows_.insert(log_rows_.begin(), rows.begin(), rows.end());
+    // The row chosen stays the one chosen when rows come in above it.
+    if (place == log_place::on_top && chosen_log_ > 0)
+        chosen_log_ += long(rows.size());
     for (const log_row& r : rows) {
         const log_text shown = log_row_text(r, root_label_);
         if (place == log_place::below) {
@@ -346,50 +369,128 @@ void w_vorden_tool_trash::choose(long r)
 
 void w_vorden_tool_trash::enable_restore()
 {
-    const bool row = chosen_ >= 1 && chosen_ <= long(rows_.size());
-    cb_1_->button()->setEnabled(
-      row && may_restore(rows_[size_t(chosen_ - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
+    // Offered when any of the chosen rows may come back; the others are refused one by one, and said.
+    bool any = false;
+    for (const long r : chosen_rows())
+        any =
+          any || (r >= 1 && r <= long(rows_.size()) &&
+                  may_restore(rows_[size_t(r - 1)].designer, text_of(host().cadre_code), text_of(host().dg_right1)));
+    cb_1_->button()->setEnabled(any);
 }
 
 void w_vorden_tool_trash::restore(long r)
 {
-    if (r < 1 || r > long(rows_.size()))
+    restore_rows({ r });
+}
+
+std::vector<long> w_vorden_tool_trash::chosen_rows() const
+{
+    std::vector<long> rows;
+    for (const QModelIndex& i : dw_1_->table()->selectionModel()->selectedRows())
+        rows.push_back(long(i.row()) + 1);
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() < 2)
+        return { chosen_ };
+    return rows;
+}
+
+void w_vorden_tool_trash::restore_rows(std::vector<long> rows)
+{
+    std::erase_if(rows, [this](long r) { return r < 1 || r > long(rows_.size()); });
+    if (rows.empty())
         return;
-    const trash_row chosen = rows_[size_t(r - 1)];
     host_components& components = host().host();
     const tree_sort_fn host_tree_sort = [&components](grid& worker) {
         return components.f_tree_sort(worker, u"sql_id"_s, u"parenid"_s, u"sql_nono"_s);
     };
-    restore_outcome o;
+    std::vector<trash_row> restored;
+    QStringList refused;
+    QString failed;
     {
         catalogue_action action(host());
         if (!action.connected())
             return;
-        // The rights are decided again under the lock, on the bin row as it is then: the button only follows them.
-        o = restore_from_trash(action.sqlca(),
-                               chosen.trash_id,
-                               { text_of(host().cadre_code), text_of(host().dg_right1) },
-                               worker_,
-                               host_tree_sort);
-        // Restored, or gone meanwhile: the row leaves the list either way.
-        if (o.end == restore_end::done || o.end == restore_end::gone) {
-            (void)dw_1_->data().delete_row(r);
-            rows_.erase(rows_.begin() + (r - 1));
-            choose(std::min(r, std::max(long(rows_.size()), 1L)));
+        // In the list's order, the latest deleted first: a folder deleted after its entries comes back before them.
+        long gone = 0;
+        for (auto it = rows.begin(); it != rows.end() && failed.isNull(); ++it) {
+            const long r = *it - gone;
+            const trash_row chosen = rows_[size_t(r - 1)];
+            // The rights are decided again under the lock, on the bin row as it is then: the button only follows
+            // them. Each entry is its own unit: one that cannot come back keeps none of the others out.
+            const restore_outcome o = restore_from_trash(action.sqlca(),
+                                                         chosen.trash_id,
+                                                         { text_of(host().cadre_code), text_of(host().dg_right1) },
+                                                         worker_,
+                                                         host_tree_sort);
+            // Restored, or gone meanwhile: the row leaves the list either way.
+            if (o.end == restore_end::done || o.end == restore_end::gone) {
+                (void)dw_1_->data().delete_row(r);
+                rows_.erase(rows_.begin() + (r - 1));
+                ++gone;
+            }
+            if (o.end == restore_end::done)
+                restored.push_back(chosen);
+            else if (o.end == restore_end::failed)
+                failed = o.error;
+            else
+                refused.append(rows.size() == 1 ? restore_refusal_text(o.end)
+                                                : chosen.entry + u"："_s + restore_refusal_text(o.end));
         }
-        if (o.end == restore_end::done)
+        choose(std::min(rows.front(), std::max(long(rows_.size()), 1L)));
+        dw_1_->table()->clearSelection();
+        if (!restored.empty())
             (void)read_newer_log(action);
         (void)action.rollback();
         (void)action.finish();
     }
-    if (o.end == restore_end::failed)
-        show_not_changed(o.error);
-    else if (o.end != restore_end::done)
-        app_messages().show(notice_title(), restore_refusal_text(o.end));
-    if (o.end == restore_end::done) {
-        refresh_open_catalogue(host(), chosen.entry);
-        announce_change(host(), restored_entry_change(chosen.entry, chosen.parent, chosen.kind));
+    if (!failed.isNull())
+        show_not_changed(failed);
+    if (!refused.isEmpty())
+        app_messages().show(notice_title(), refused.join(u'\n'));
+    if (restored.empty())
+        return;
+    // What a delete said in the status line ("可在回收站还原") is no longer true of what came back.
+    app_messages().status(restored.size() == 1 ? u"已还原 %1"_s.arg(restored.front().entry)
+                                               : u"已还原 %1 项"_s.arg(qsizetype(restored.size())));
+    refresh_open_catalogue(host(), restored.front().entry);
+    for (const trash_row& r : restored)
+        announce_change(host(), restored_entry_change(r.entry, r.parent, r.kind));
+}
+
+void w_vorden_tool_trash::undo_logged(long r)
+{
+    if (r < 1 || r > long(log_rows_.size())) {
+        app_messages().show(notice_title(), u"请先在修改记录中选择要撤销的一行。"_s);
+        return;
     }
+    const undo_plan plan = plan_undo(log_rows_[size_t(r - 1)]);
+    if (plan.action == undo_action::none) {
+        app_messages().show(notice_title(), u"这一项修改不能撤销。"_s);
+        return;
+    }
+    undo_outcome o;
+    {
+        catalogue_action action(host());
+        if (!action.connected())
+            return;
+        // A change in the log may be anyone's.
+        o = take_back(host(), action, plan, worker_, true);
+        (void)action.rollback();
+        (void)action.finish();
+    }
+    if (o.end == undo_end::failed) {
+        show_not_changed(o.error);
+        return;
+    }
+    if (o.end != undo_end::done) {
+        app_messages().show(notice_title(), undo_refusal_text(plan, o));
+        return;
+    }
+    app_messages().status(undo_done_text(plan));
+    // The reverse change is in the log, and may have put an entry into the bin or taken one out.
+    (void)reload();
+    refresh_open_catalogue(host(), taken_back_reveal(plan));
+    announce_change(host(), taken_back_change(plan));
 }
 
 void w_vorden_tool_trash::empty()
@@ -435,9 +536,13 @@ void w_vorden_tool_trash::empty()
         (void)action.rollback();
         (void)action.finish();
     }
-    if (!*emptied)
+    if (!*emptied) {
         show_not_changed(emptied->error());
-    else if (**emptied < asked)
+        return;
+    }
+    // What the last delete said ("可在回收站还原") is no longer true: the status line says what the emptying did.
+    app_messages().status(u"已清空回收站，永久删除 %1 项"_s.arg(**emptied));
+    if (**emptied < asked)
         app_messages().show(
           notice_title(),
           u"有 %1 项在此期间已被别人还原或清除，永久删除的是其余的 %2 项。"_s.arg(asked - **emptied).arg(**emptied));

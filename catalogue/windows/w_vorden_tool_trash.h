@@ -19,10 +19,11 @@ class dw_control;
 class sle_control;
 
 // The recycle bin "回收站": the deleted catalogue entries (dw_1, newest first) with "还原(&R)" (cb_1) for the chosen
-// one (enabled for its designer and for administrators) and "清空(&E)" (cb_2, administrators only, after a question),
-// and below them the catalogue's change log (dw_2, newest first, in Chinese), filtered by the entry typed in sle_1
-// with "筛选(&L)" (cb_3). Both lists are read a page at a time: the rows on screen and a few more, the next page when
-// the list is scrolled to its end, and for the log also with "更早的记录" (cb_4).
+// ones (enabled for their designer and for administrators) and "清空(&E)" (cb_2, administrators only, after a
+// question), and below them the catalogue's change log (dw_2, newest first, in Chinese), filtered by a part of the
+// entry's name typed in sle_1 with "筛选(&L)" (cb_3) or Enter, with "撤销此修改(&U)" (cb_5) for the chosen row. Both
+// lists are read a page at a time: the rows on screen and a few more, the next page when the list is scrolled to its
+// end, and for the log also with "更早的记录" (cb_4).
 class w_vorden_tool_trash final : public host_window
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     // Restores dw_1's row r; empties the bin; reads the first page of both lists again (false, and said, when they
     // could not be read).
     void restore(long r);
+    // Restores each of dw_1's rows, in the list's order; one box says what could not be restored, and why.
+    void restore_rows(std::vector<long> rows);
+    // Takes back the change of dw_2's row r, when the entry is still as that change left it; otherwise says why.
+    void undo_logged(long r);
     void empty();
     bool reload();
     // After another window changed the catalogue or the bin: the newest pages again, the log's filter kept.
@@ -47,6 +52,8 @@ public:
 
 private:
     void choose(long r);
+    // The rows of dw_1 the user chose: those selected, or the one last clicked.
+    std::vector<long> chosen_rows() const;
     // 还原 is offered to whom the command menu would have offered the entry's delete.
     void enable_restore();
     // The first pages, on the action's connection; false when a list could not be read (said).
@@ -68,10 +75,13 @@ private:
     sle_control* sle_1_ = nullptr;
     cb_control* cb_3_ = nullptr;
     cb_control* cb_4_ = nullptr;
+    cb_control* cb_5_ = nullptr;
     dw_control* dw_2_ = nullptr;
     long chosen_ = 1;
-    // The bin's rows as dw_1 shows them.
+    long chosen_log_ = 0;
+    // The bin's rows as dw_1 shows them, and the log's as dw_2 does.
     std::vector<trash_row> rows_;
+    std::vector<log_row> log_rows_;
     bool more_bin_ = false;
     // The log as dw_2 shows it: its filter, the newest and the oldest row's keys, and whether older rows remain.
     log_filter filter_;

@@ -41,6 +41,7 @@ public:
     // The labels of all items one after the other: a big tree holds no text of its own per item.
     QString labels;
     QList<QIcon> icons;
+    QStringList tips;
     bool redraw = true;
     long alive_count = 0;
 
@@ -175,6 +176,8 @@ public:
             return label_of(n);
         if (role == Qt::DecorationRole && n.picture >= 1 && n.picture <= icons.size())
             return icons.at(n.picture - 1);
+        if (role == Qt::ToolTipRole && n.picture >= 1 && n.picture <= tips.size() && !tips.at(n.picture - 1).isEmpty())
+            return tips.at(n.picture - 1);
         return {};
     }
 };
@@ -237,6 +240,21 @@ void tree_control::select_item(long handle)
     view_->scrollTo(i);
 }
 
+long tree_control::item_at(const QPoint& at) const
+{
+    const QModelIndex i = view_->indexAt(at);
+    return i.isValid() ? long(i.internalId()) : 0;
+}
+
+QRect tree_control::item_rect(long handle)
+{
+    const QModelIndex i = model_->index_of(handle);
+    if (!i.isValid())
+        return {};
+    view_->scrollTo(i);
+    return view_->visualRect(i);
+}
+
 bool tree_control::in_view(long handle) const
 {
     if (!is_item(handle))
@@ -252,6 +270,16 @@ bool tree_control::in_view(long handle) const
 bool tree_control::is_selected(long handle) const
 {
     return is_item(handle) && view_->selectionModel()->isSelected(model_->index_of(handle));
+}
+
+void tree_control::set_picture_tips(const QStringList& tips)
+{
+    model_->tips = tips;
+}
+
+QString tree_control::picture_tip(int picture) const
+{
+    return picture >= 1 && picture <= model_->tips.size() ? model_->tips.at(picture - 1) : QString();
 }
 
 void tree_control::set_pictures(const QStringList& stock_names)

@@ -27,6 +27,9 @@ public:
 
     void set_pictures(const QStringList& stock_names);
     const QStringList& picture_names() const { return picture_names_; }
+    // What each picture means, by the same index, shown as the tooltip of the items that carry it.
+    void set_picture_tips(const QStringList& tips);
+    QString picture_tip(int picture) const;
 
     // Inserts an item as the last child of parent (0: the top level); its handle.
     long insert_item_last(long parent, const QString& label, int picture);
@@ -64,6 +67,10 @@ public:
     // Whether the item's row lies in the visible part of the view (its ancestors expanded, scrolled to).
     bool in_view(long handle) const;
     bool is_selected(long handle) const;
+    // The item under a point of the view's viewport; 0 when none.
+    long item_at(const QPoint& at) const;
+    // Where the item is drawn in the view's viewport, once scrolled into view (its ancestors must be expanded).
+    QRect item_rect(long handle);
 
     std::function<void(long)> on_clicked;
     std::function<void(long)> on_rclicked;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -278,12 +279,27 @@ TEST_F(frame_fixture, the_host_dialogs_name_their_buttons_in_chinese)
         for (const QString& t : texts)
             EXPECT_FALSE(english(t)) << qPrintable(t);
     };
-    with_modal([&] { (void)app->components->w_tool_read_information(u"新名称"_s); }, look);
+    with_modal([&] { (void)app->components->w_tool_read_information(u"新名称"_s, {}); }, look);
     with_modal([&] { (void)app->components->w_tool_right(u"TTTTTFFFFFTTTTT"_s); }, look);
     with_modal([&] { app_messages().show(u"提示信息"_s, u"没能与数据库联接上！"_s); }, look);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen[0].contains(u"确定"_s) && seen[0].contains(u"取消"_s));
     EXPECT_TRUE(seen[2].contains(u"确定"_s));
+}
+
+// Rename opens the input box on the entry's name, all of it selected: typing replaces it, an arrow key edits it.
+TEST_F(frame_fixture, the_input_box_opens_filled_with_the_text_given_and_selected)
+{
+    QString shown, selected;
+    with_modal([&] { (void)app->components->w_tool_read_information(u"新名称"_s, u"年报.查询设计"_s); },
+               [&](QWidget& dialog) {
+                   auto* edit = dialog.findChild<QLineEdit*>();
+                   ASSERT_NE(edit, nullptr);
+                   shown = edit->text();
+                   selected = edit->selectedText();
+               });
+    EXPECT_EQ(shown, u"年报.查询设计"_s);
+    EXPECT_EQ(selected, u"年报.查询设计"_s);
 }
 
 // A question that destroys something answers yes only to its 确定 button: Enter (on the default, 取消) and Escape

@@ -25,7 +25,8 @@ TEST(catalogue_commands, each_command_has_its_own_row_item_and_log_code)
         EXPECT_FALSE(items.contains(n.item)) << n.item.toStdString();
         items.insert(n.item);
     }
-    EXPECT_EQ(items.size(), 9);
+    // The nine of the command menu, and undo after them.
+    EXPECT_EQ(items.size(), 10);
 }
 
 } // namespace

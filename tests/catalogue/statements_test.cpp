@@ -62,6 +62,7 @@ std::vector<statement_case> journal_cases()
     namespace j = journal_sql;
     const log_filter all;
     const log_filter of_one{ since, entry };
+    const log_filter part_of{ QDateTime(), u"50%_[Ab]"_s, true };
     const log_key key{ u"2003-05-07 10:00:00"_s, 42 };
     const trash_key after{ u"2003-05-07 10:00:00"_s, entry, trash_id };
     const std::vector<QString> ids = { trash_id, u"6f1c2d3e-0000-4000-8000-000000000002"_s };
@@ -76,8 +77,15 @@ std::vector<statement_case> journal_cases()
           [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::rights)); } },
         { u"catalogue_value_parent"_s,
           [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::parent)); } },
+        { u"catalogue_value_code"_s,
+          [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::code)); } },
+        { u"catalogue_value_designer"_s,
+          [](dialect d) { return rendered_of(j::catalogue_value(d, entry, j::logged_column::designer)); } },
+        { u"newest_bin_id"_s, [](dialect d) { return rendered_of(j::newest_bin_id(d, entry)); } },
         { u"log_page_first"_s, [all](dialect d) { return rendered_of(j::log_page(d, all, std::nullopt, 100)); } },
         { u"log_page_after"_s, [of_one, key](dialect d) { return rendered_of(j::log_page(d, of_one, key, 100)); } },
+        { u"log_page_part_of_name"_s,
+          [part_of](dialect d) { return rendered_of(j::log_page(d, part_of, std::nullopt, 100)); } },
         { u"log_whole"_s, [all](dialect d) { return rendered_of(j::log_page(d, all, std::nullopt, -1)); } },
         { u"log_newer"_s, [of_one, key](dialect d) { return rendered_of(j::log_newer(d, of_one, key, 101)); } },
         { u"trash_page_first"_s, [](dialect d) { return rendered_of(j::trash_page(d, std::nullopt, 60)); } },

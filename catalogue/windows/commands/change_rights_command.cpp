@@ -4,6 +4,7 @@
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/change_notices.h"
@@ -37,6 +38,7 @@ void change_rights_command(m_vorden_tool& menu, const command_record& record)
     window.set_rights(menu.i, *chosen);
     announce_change(h, change);
     report_done(o, u"已修改 %1 的权限"_s.arg(menu.id));
+    remember_done(window, o, change_of(catalogue_command::rights, menu.id, menu.qx, *chosen));
 }
 
 } // namespace zr

@@ -8,6 +8,7 @@
 #include "catalogue/windows/commands/delete_command.h"
 #include "catalogue/windows/commands/move_menu_command.h"
 #include "catalogue/windows/commands/rename_command.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 
@@ -35,6 +36,8 @@ void run_command(m_vorden_tool& menu, catalogue_command command)
             return move_menu_command(menu, move_direction::up, record);
         case catalogue_command::move_down:
             return move_menu_command(menu, move_direction::down, record);
+        case catalogue_command::undo:
+            return undo_command(menu.window());
         case catalogue_command::restore:
         case catalogue_command::empty:
             return; // the bin's, not the menu's

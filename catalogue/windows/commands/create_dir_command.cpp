@@ -6,6 +6,7 @@
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
 #include "catalogue/windows/commands/creation_steps.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_create_dir.h"
@@ -42,6 +43,7 @@ void create_dir_command(m_vorden_tool& menu, const command_record& record)
                   .reveal = row.name,
                   .taken_text = u"该决策夹已存在，请重新取名！"_s });
     report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
+    remember_done(window, o, change_of(catalogue_command::create_dir, row.name, {}, row.parent));
 }
 
 } // namespace zr

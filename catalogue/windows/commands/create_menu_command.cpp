@@ -7,6 +7,7 @@
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
 #include "catalogue/windows/commands/creation_steps.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool_create_m.h"
@@ -56,6 +57,7 @@ void create_menu_command(m_vorden_tool& menu, const command_record& record)
         .taken_text = u"该决策菜单已存在，请重新取名！"_s,
         .rebuild = o.renumbered });
     report_done(o, u"已创建决策菜单 %1"_s.arg(row.name));
+    remember_done(window, o, change_of(catalogue_command::create_menu, row.name, {}, row.parent));
 }
 
 } // namespace zr

@@ -4,8 +4,10 @@
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
+#include "platform/ui/services.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +16,7 @@ namespace zr {
 void cut_command(m_vorden_tool& menu)
 {
     menu.window().cut(menu.id, menu.i);
+    app_messages().status(u"已剪切 %1，请选择目标后粘贴"_s.arg(menu.id));
 }
 
 void paste_command(m_vorden_tool& menu, const command_record& record)
@@ -32,6 +35,9 @@ void paste_command(m_vorden_tool& menu, const command_record& record)
     if (check_paste(request, window.lookup()) != paste_check::go_on)
         return;
 
+    // Where the entry hangs now, as the window shows it: what 撤销 moves it back to.
+    const long moved_row = window.row_of(cut.copy_name);
+    const QString parent_before = moved_row > 0 ? window.parent_of(moved_row) : QString();
     catalogue_action action(h);
     if (!action.connected())
         return;
@@ -45,6 +51,7 @@ void paste_command(m_vorden_tool& menu, const command_record& record)
     end_command(
       action, window, o, { .change = moved_entry_change(cut.copy_name, request.target), .reveal = cut.copy_name });
     report_done(o, u"已将 %1 移到 %2"_s.arg(cut.copy_name, menu.id));
+    remember_done(window, o, change_of(catalogue_command::paste, cut.copy_name, parent_before, request.target));
 }
 
 } // namespace zr

@@ -6,6 +6,7 @@
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/command_journal.h"
 #include "catalogue/windows/commands/command_ending.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 
@@ -31,6 +32,7 @@ void delete_command(m_vorden_tool& menu, const command_record& record)
         o = delete_entry(action.sqlca(), { .name = menu.id, .is_folder = is_folder(menu.lx) }, record);
     end_command(action, window, o, { .change = deleted_entry_change(menu.id), .reveal = parent });
     report_done(o, u"已删除 %1，可在回收站还原"_s.arg(menu.id));
+    remember_done(window, o, change_of(catalogue_command::remove, menu.id, parent, {}));
 }
 
 } // namespace zr

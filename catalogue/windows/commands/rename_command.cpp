@@ -5,6 +5,7 @@
 #include "catalogue/logic/commands/catalogue_checks.h"
 #include "catalogue/windows/catalogue_action.h"
 #include "catalogue/windows/commands/command_ending.h"
+#include "catalogue/windows/commands/undo_command.h"
 #include "catalogue/windows/m_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/host_components.h"
@@ -17,7 +18,7 @@ void rename_command(m_vorden_tool& menu, const command_record& record)
 {
     w_vorden_tool& window = menu.window();
     host_context& h = window.host();
-    const std::optional<QString> typed = h.host().w_tool_read_information(u"新名称"_s);
+    const std::optional<QString> typed = h.host().w_tool_read_information(u"新名称"_s, menu.id);
     if (!typed)
         return;
     const bool folder = is_folder(menu.lx);
@@ -45,6 +46,7 @@ void rename_command(m_vorden_tool& menu, const command_record& record)
                   .taken_text = u"该决策查询已存在，请重新取名！"_s,
                   .renamed_from = menu.id });
     report_done(o, u"已将 %1 改名为 %2"_s.arg(menu.id, new_name));
+    remember_done(window, o, change_of(catalogue_command::rename, menu.id, menu.id, new_name));
 }
 
 } // namespace zr
