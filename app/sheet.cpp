@@ -4,6 +4,7 @@
 #include "platform/ui/units.h"
 
 #include <QEvent>
+#include <QLayout>
 
 namespace zr {
 
@@ -106,6 +107,24 @@ void sheet::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
     remember_normal_geometry();
+}
+
+void sheet::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // The design size is the starting point: shown in its normal state for the first time, with the window laid out
+    // inside it, the sheet grows by as much as its frame cuts off of the window's controls.
+    if (held_controls_ || !in_normal_state())
+        return;
+    held_controls_ = true;
+    const QSize cut = (window_->controls_extent() - window_->size()).expandedTo(QSize(0, 0));
+    if (cut.isNull())
+        return;
+    hold_fixed_size(false);
+    design_px_.setSize(design_px_.size() + cut);
+    resize(design_px_.size());
+    hold_fixed_size(true);
+    normal_ = geometry();
 }
 
 void sheet::changeEvent(QEvent* event)

@@ -74,7 +74,7 @@ void w_main::make_window_menu()
     window_menu_ = menuBar()->addMenu(u"窗口(&W)"_s);
     window_menu_->setObjectName(u"menu_window"_s);
     window_menu_->addAction(u"层叠(&C)"_s, this, &w_main::cascade)->setObjectName(u"cascade"_s);
-    window_menu_->addAction(u"平铺(&T)"_s, area_, &QMdiArea::tileSubWindows)->setObjectName(u"tile"_s);
+    window_menu_->addAction(u"平铺(&T)"_s, this, &w_main::tile)->setObjectName(u"tile"_s);
     list_start_ = window_menu_->addSeparator();
     connect(window_menu_, &QMenu::aboutToShow, this, &w_main::list_sheets);
 }
@@ -145,6 +145,22 @@ void w_main::cascade()
     }
     for (QMdiSubWindow* s : sheets)
         s->raise();
+}
+
+void w_main::tile()
+{
+    area_->tileSubWindows();
+    const QRect room = area_->viewport()->rect();
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        if (!s->isVisible() || s->isMinimized() || s->isMaximized())
+            continue;
+        QRect r = s->geometry();
+        r.setSize(r.size().boundedTo(room.size()).expandedTo(s->minimumSize()));
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+        if (r != s->geometry())
+            s->setGeometry(r);
+    }
 }
 
 void w_main::set_area_size(const QSize& size)

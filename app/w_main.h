@@ -26,6 +26,9 @@ public:
     // Cascades the non-minimised sheets in stacking order, each one title bar below and to the right of the one
     // under it and no larger than the area less its offset, so that every title bar stays in sight.
     void cascade();
+    // The area shared out among the sheets, each kept inside it: a sheet of fixed size that its share cannot hold is
+    // moved back in, a sizeable one made smaller as well where it is larger than the area.
+    void tile();
     // The 窗口 menu's list of open sheets, made again from the sheets open now (the menu does it when it opens).
     void list_sheets();
 
