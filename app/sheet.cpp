@@ -49,6 +49,10 @@ sheet::sheet(library_window* window)
 
 void sheet::place_at_normal_geometry()
 {
+    // A sheet with a sizing border opens no larger than the frame's area, so that its title bar's boxes stay in
+    // sight; one of a fixed size keeps it, and the area's scroll bars reach the rest.
+    if (resizable_ && parentWidget())
+        design_px_.setSize(design_px_.size().boundedTo(parentWidget()->size()).expandedTo(minimumSizeHint()));
     setGeometry(design_px_);
     hold_fixed_size(true);
     normal_ = geometry();

@@ -80,6 +80,16 @@ const QColor behind_parent_tint(226, 226, 240);
 // A site in maintenance: a pale amber of its own, over the behind-parent tint, as its grade is expected then.
 const QColor maintenance_tint(255, 236, 200);
 
+// What a row's tint means, said where the pointer rests on the row; empty for a row without a tint.
+QString tint_meaning(const std::vector<bool>& marks, const std::vector<bool>& maintained, size_t row)
+{
+    if (row < maintained.size() && maintained[row])
+        return u"维护中：本次测试时该站点正在维护"_s;
+    if (row < marks.size() && marks[row])
+        return u"经父站点不可达：其父站点在本次测试中也不通"_s;
+    return {};
+}
+
 class behind_parent_delegate final : public QStyledItemDelegate
 {
 public:
@@ -107,7 +117,7 @@ protected:
                    const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
     {
-        const QString meaning = tint_meaning(size_t(index.row()));
+        const QString meaning = tint_meaning(marks_, maintained_, size_t(index.row()));
         if (event->type() != QEvent::ToolTip || meaning.isEmpty())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const QString own = index.data(Qt::ToolTipRole).toString();
@@ -116,15 +126,6 @@ protected:
     }
 
 private:
-    QString tint_meaning(size_t row) const
-    {
-        if (row < maintained_.size() && maintained_[row])
-            return u"维护中：本次测试时该站点正在维护"_s;
-        if (row < marks_.size() && marks_[row])
-            return u"经父站点不可达：其父站点在本次测试中也不通"_s;
-        return {};
-    }
-
     const std::vector<bool>& marks_;
     const std::vector<bool>& maintained_;
 };
@@ -573,6 +574,14 @@ QJsonValue w_help_meshwork::instance_var(const QString& name) const
             if (in_maintenance_[i])
                 rows.append(double(i + 1));
         return rows;
+    }
+    if (name == u"row_tips") {
+        // What each tinted row of the grid says of its tint.
+        QJsonArray tips;
+        for (size_t i = 0; i < std::max(behind_parent_.size(), in_maintenance_.size()); ++i)
+            if (const QString tip = tint_meaning(behind_parent_, in_maintenance_, i); !tip.isEmpty())
+                tips.append(QJsonArray{ double(i + 1), tip });
+        return tips;
     }
     if (name == u"labels_cut") {
         // The labels on show that end beyond the tree's visible width, as the tree lays them out.
