@@ -73,6 +73,11 @@ QStringList layout_faults(const library_window& w)
                         .arg(place.height())
                         .arg(w.width())
                         .arg(w.height());
+    // A drop-down's design height holds its list: the box itself is one line high.
+    for (const control* c : w.controls())
+        if (auto* box = qobject_cast<QComboBox*>(c->widget()); box && box->isVisibleTo(&w))
+            if (box->height() > box->sizeHint().height() + 2)
+                faults << u"the drop-down %1 is drawn %2 px tall"_s.arg(c->name()).arg(box->height());
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const auto& [a, ra] = controls[i];
@@ -232,13 +237,36 @@ TEST_P(frame_at, the_maintenance_dialog_holds_its_layout)
           auto* w = dialog.findChild<library_window*>();
           ASSERT_NE(w, nullptr);
           expect_holds(*w, u"w_help_meshwork_maintenance"_s);
-          // A drop-down takes its design height for its list, not for the box.
-          for (const control* c : w->controls()) {
-              if (auto* box = qobject_cast<QComboBox*>(c->widget())) {
-                  EXPECT_LE(box->height(), box->sizeHint().height() + 2) << qPrintable(c->name());
-              }
-          }
       });
+}
+
+// The dialogs of the catalogue's command menu, chosen on a folder by their keys.
+TEST_P(frame_at, the_catalogue_dialogs_hold_their_layout)
+{
+    library_window* catalogue = app->windows->open(u"w_vorden_tool"_s);
+    ASSERT_NE(catalogue, nullptr);
+    settle();
+    auto* tree = static_cast<tree_control*>(catalogue->find_control(u"tv_1"_s));
+    long folder = 0;
+    for (long item : tree->children(tree->first_item()))
+        if (tree->label(item) == u"税收征管"_s)
+            folder = item;
+    ASSERT_NE(folder, 0);
+    for (const auto& [item_text, dialog_class] : { std::pair{ u"创建决策夹(&F)"_s, u"w_vorden_tool_create_dir"_s },
+                                                   std::pair{ u"创建任务菜单(&C)"_s, u"w_vorden_tool_create_m"_s } }) {
+        tree->select_item(folder);
+        with_modal(
+          [&] {
+              choose_in_popup(item_text);
+              tree->on_rclicked(folder);
+          },
+          [&](QWidget& dialog) {
+              auto* w = dialog.findChild<library_window*>();
+              ASSERT_NE(w, nullptr) << qPrintable(item_text);
+              EXPECT_EQ(w->class_name(), dialog_class);
+              expect_holds(*w, w->class_name());
+          });
+    }
 }
 
 // Tiling every sheet of the registry shares the area out and keeps each sheet that fits the area inside it.
