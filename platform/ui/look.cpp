@@ -1,6 +1,9 @@
 #include "platform/ui/look.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -138,10 +141,42 @@ bool gtk_settings_prefer_dark()
     return false;
 }
 
+// The desktop portal's colour scheme (org.freedesktop.appearance color-scheme: 1 prefers dark, 2 light, 0 says
+// nothing), which GNOME and KDE keep; nothing without a session bus or a portal answering within half a second.
+std::optional<scheme> portal_scheme()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return std::nullopt; // no bus to ask, and none to be started for the asking
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    QDBusMessage ask = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s,
+                                                      u"/org/freedesktop/portal/desktop"_s,
+                                                      u"org.freedesktop.portal.Settings"_s,
+                                                      u"Read"_s);
+    ask << u"org.freedesktop.appearance"_s << u"color-scheme"_s;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    QVariant value = reply.arguments().constFirst();
+    while (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    switch (value.toUInt()) {
+        case 1:
+            return scheme::dark;
+        case 2:
+            return scheme::light;
+        default:
+            return std::nullopt;
+    }
+}
+
 scheme read_desktop_scheme()
 {
     if (QGuiApplication::palette().color(QPalette::Active, QPalette::Window).lightness() < 128)
         return scheme::dark;
+    if (const std::optional<scheme> portal = portal_scheme())
+        return *portal;
     if (gtk_theme_is_dark(qEnvironmentVariable("GTK_THEME")))
         return scheme::dark;
     return gtk_settings_prefer_dark() ? scheme::dark : scheme::light;

@@ -35,7 +35,8 @@ QFont font(const QString& face, int points, bool bold = false);
 void install_font_substitutes();
 
 // Whether the desktop asks for a dark face, read once and kept: from the platform theme's palette (a GTK or KDE
-// colour scheme gives one), else from GTK_THEME ("Adwaita:dark", "Adwaita-dark"). Read it before any palette is set.
+// colour scheme gives one), else from the desktop portal's colour scheme, else from GTK_THEME ("Adwaita:dark",
+// "Adwaita-dark") and GTK's settings.ini. Read it before any palette is set.
 scheme desktop_scheme();
 // The face that [User] Theme asks for: "light", "dark", or "system" (and anything else), which follows the desktop.
 scheme scheme_for(const QString& theme, scheme desktop);

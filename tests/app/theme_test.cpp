@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -221,14 +222,32 @@ TEST_P(theme_fixture, the_windows_own_colours_stay_on_the_light_face)
 
 INSTANTIATE_TEST_SUITE_P(theme, theme_fixture, ::testing::Values("system", "light", "dark"));
 
+// Where CTest names one (ZR_FAKE_PORTAL), the desktop's portal runs on the test's own session bus first, answering
+// with the colour scheme ZR_FAKE_PORTAL_SCHEME.
 class desktop_first : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         install_chinese_texts(*QCoreApplication::instance());
+        if (const QString portal = qEnvironmentVariable("ZR_FAKE_PORTAL"); !portal.isEmpty()) {
+            portal_.start(portal, { qEnvironmentVariable("ZR_FAKE_PORTAL_SCHEME") });
+            ASSERT_TRUE(portal_.waitForReadyRead(5000)) << portal_.readAllStandardError().constData();
+            ASSERT_EQ(portal_.readLine().trimmed(), QByteArray("ready"));
+        }
         look::desktop_scheme(); // before any palette of ours hides the desktop's
     }
+    void TearDown() override
+    {
+        if (portal_.state() == QProcess::NotRunning)
+            return;
+        portal_.closeWriteChannel();
+        if (!portal_.waitForFinished(3000))
+            portal_.kill();
+    }
+
+private:
+    QProcess portal_;
 };
 
 [[maybe_unused]] ::testing::Environment* const desktop_environment =
