@@ -4,7 +4,6 @@
 #include "platform/ui/units.h"
 
 #include <QEvent>
-#include <QLayout>
 
 namespace zr {
 

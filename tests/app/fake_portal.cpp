@@ -1,41 +1,17 @@
 // The desktop portal's settings as a desktop answers them: org.freedesktop.portal.Settings.Read on the session bus,
 // with the colour scheme given as the argument (0 none, 1 dark, 2 light). Prints "ready" once it has its name and
 // runs until its standard input closes.
+#include "tests/app/fake_portal.h"
+
 #include <QCoreApplication>
-#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QDBusVariant>
 #include <QSocketNotifier>
 
 #include <cstdio>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-class portal_settings : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    portal_settings(QObject* parent, uint scheme)
-      : QDBusAbstractAdaptor(parent)
-      , scheme_(scheme)
-    {
-    }
-
-public slots:
-    QDBusVariant Read(const QString& name_space, const QString& key)
-    {
-        const uint value = name_space == u"org.freedesktop.appearance"_s && key == u"color-scheme"_s ? scheme_ : 0;
-        // The portal wraps the value in a second variant, as the desktops' portals do.
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(value))));
-    }
-
-private:
-    uint scheme_;
-};
 
 int main(int argc, char** argv)
 {
@@ -58,5 +34,3 @@ int main(int argc, char** argv)
     });
     return app.exec();
 }
-
-#include "fake_portal.moc"
