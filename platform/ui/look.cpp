@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -115,6 +117,34 @@ QPalette dark_palette()
     set(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0), dim);
     return p;
 }
+
+// Fusion, with the boxes of a title bar drawn in the face's text colour: their stock pictures are black, and on the
+// dark face the frame's menu bar (where a maximised sheet's boxes stand) is dark.
+class face_style final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QIcon icon = QProxyStyle::standardIcon(which, option, widget);
+        if (face != scheme::dark || (which != SP_TitleBarMinButton && which != SP_TitleBarMaxButton &&
+                                     which != SP_TitleBarNormalButton && which != SP_TitleBarCloseButton))
+            return icon;
+        QIcon light;
+        const QList<QSize> sizes =
+          icon.availableSizes().isEmpty() ? QList<QSize>{ QSize(16, 16) } : icon.availableSizes();
+        for (const QSize& size : sizes) {
+            QPixmap p = icon.pixmap(size);
+            QPainter paint(&p);
+            paint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            paint.fillRect(p.rect(), QApplication::palette().color(QPalette::WindowText));
+            paint.end();
+            light.addPixmap(p);
+        }
+        return light;
+    }
+};
 
 bool gtk_theme_is_dark(const QString& name)
 {
@@ -258,7 +288,7 @@ void use_scheme(scheme s)
     if (!fusion)
         return;
     face = s;
-    QApplication::setStyle(fusion);
+    QApplication::setStyle(new face_style(fusion));
     const QPalette p = s == scheme::dark ? dark_palette() : light_palette();
     QApplication::setPalette(p);
     // A platform theme gives some classes palettes of their own, which the application's palette does not replace.
