@@ -4,7 +4,12 @@
 #include "platform/ui/look.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
 #include <QPalette>
+#include <QPixmap>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,34 @@ TEST(faces, on_the_dark_face_every_fixed_text_reads_on_every_background)
     EXPECT_GE(look::contrast(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5);
     EXPECT_GE(look::contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 4.5);
     EXPECT_GE(look::contrast(p.color(QPalette::Link), p.color(QPalette::Base)), 4.5);
+}
+
+// A maximised sheet's boxes stand on the frame's menu bar: their pictures stand out from its face (3:1, as for a
+// picture that is not text).
+TEST(faces, the_title_bar_boxes_stand_out_on_either_face)
+{
+    for (const look::scheme s : { look::scheme::light, look::scheme::dark }) {
+        const face_scope face(s);
+        const QColor bar = QApplication::palette().color(QPalette::Window);
+        for (const QStyle::StandardPixmap box :
+             { QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarCloseButton }) {
+            const QImage picture = QApplication::style()->standardIcon(box).pixmap(16, 16).toImage();
+            // The picture's ink: the colour most of its opaque pixels have.
+            QMap<QRgb, int> counts;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (const QColor c = picture.pixelColor(x, y); c.alpha() > 200)
+                        ++counts[c.rgb()];
+            ASSERT_FALSE(counts.isEmpty());
+            QRgb ink = counts.firstKey();
+            for (auto i = counts.cbegin(); i != counts.cend(); ++i)
+                if (i.value() > counts.value(ink))
+                    ink = i.key();
+            EXPECT_GE(look::contrast(QColor(ink), bar), 3.0)
+              << int(s) << " " << int(box) << ": " << qPrintable(QColor(ink).name()) << " on "
+              << qPrintable(bar.name());
+        }
+    }
 }
 
 TEST(faces, the_setting_chooses_the_face_and_system_follows_the_desktop)
