@@ -49,6 +49,7 @@ int run_gui(QApplication& app, const zr::command_line& c)
     auto ui = std::make_unique<zr::gui_host_ui>();
     zr::gui_host_ui* gui = ui.get();
     zr::install_chinese_texts(app);
+    zr::use_theme_of(c.settings_path);
     zr::app_context context(std::move(ui));
     load_host_values(context.values, c);
     zr::w_main frame(context);

@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "platform/core/settings_file.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/look.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,16 @@ void set_up_application()
     QCoreApplication::setApplicationName(u"vorden"_s);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ZR_VERSION));
     look::install_font_substitutes();
+    look::desktop_scheme();
     look::use_light_palette();
+}
+
+void use_theme_of(const QString& settings_path)
+{
+    QString theme;
+    if (const auto s = settings_file::load(settings_path))
+        theme = text_setting(s.value(), setting_name::user_theme);
+    look::use_scheme(look::scheme_for(theme, look::desktop_scheme()));
 }
 
 } // namespace zr

@@ -24,7 +24,10 @@ status settings_files_usable(const command_line& c);
 void prepare_headless();
 
 // The application's name and version, the font substitutes and the light palette, once the application object
-// exists.
+// exists; the desktop's own face is read first.
 void set_up_application();
+
+// The face the settings' [User] Theme asks for (the desktop's when it says system), before the frame is made.
+void use_theme_of(const QString& settings_path);
 
 } // namespace zr

@@ -23,7 +23,8 @@ response_dialog::response_dialog(library_window& window, QWidget* frame)
     layout->addWidget(&window);
     // The desktop draws a top-level window's frame around it: the window's size is given to what lies inside.
     const QRect design = window.design_geometry();
-    const QSize size(units::to_px_x(design.width()), units::to_px_y(design.height()));
+    const QSize size =
+      QSize(units::to_px_x(design.width()), units::to_px_y(design.height())).expandedTo(window.controls_extent());
     if (f.resizable)
         resize(size);
     else

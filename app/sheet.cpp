@@ -48,6 +48,10 @@ sheet::sheet(library_window* window)
 
 void sheet::place_at_normal_geometry()
 {
+    // A sheet with a sizing border opens no larger than the frame's area, so that its title bar's boxes stay in
+    // sight; one of a fixed size keeps it, and the area's scroll bars reach the rest.
+    if (resizable_ && parentWidget())
+        design_px_.setSize(design_px_.size().boundedTo(parentWidget()->size()).expandedTo(minimumSizeHint()));
     setGeometry(design_px_);
     hold_fixed_size(true);
     normal_ = geometry();
@@ -106,6 +110,24 @@ void sheet::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
     remember_normal_geometry();
+}
+
+void sheet::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    // The design size is the starting point: shown in its normal state for the first time, with the window laid out
+    // inside it, the sheet grows by as much as its frame cuts off of the window's controls.
+    if (held_controls_ || !in_normal_state())
+        return;
+    held_controls_ = true;
+    const QSize cut = (window_->controls_extent() - window_->size()).expandedTo(QSize(0, 0));
+    if (cut.isNull())
+        return;
+    hold_fixed_size(false);
+    design_px_.setSize(design_px_.size() + cut);
+    resize(design_px_.size());
+    hold_fixed_size(true);
+    normal_ = geometry();
 }
 
 void sheet::changeEvent(QEvent* event)

@@ -32,6 +32,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool in_normal_state() const;
@@ -42,6 +43,7 @@ private:
     QRect design_px_;
     QRect normal_;
     bool resizable_ = true;
+    bool held_controls_ = false;
 };
 
 } // namespace zr

@@ -4,9 +4,11 @@
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
+#include "platform/ui/look.h"
 #include "platform/ui/qt_services.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +18,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +50,8 @@ w_main::w_main(app_context& app)
     // Sheets that do not fit (tiling sheets of a fixed size, a sheet moved aside) are reached by scrolling.
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area's own grey, or its counterpart on the dark face.
+    area_->setBackground(look::shown(QColor(Qt::gray)));
     setCentralWidget(area_);
     QMenu* windows = menuBar()->addMenu(u"系统(&S)"_s);
     windows->setObjectName(u"menu_system"_s);
@@ -74,7 +79,7 @@ void w_main::make_window_menu()
     window_menu_ = menuBar()->addMenu(u"窗口(&W)"_s);
     window_menu_->setObjectName(u"menu_window"_s);
     window_menu_->addAction(u"层叠(&C)"_s, this, &w_main::cascade)->setObjectName(u"cascade"_s);
-    window_menu_->addAction(u"平铺(&T)"_s, area_, &QMdiArea::tileSubWindows)->setObjectName(u"tile"_s);
+    window_menu_->addAction(u"平铺(&T)"_s, this, &w_main::tile)->setObjectName(u"tile"_s);
     list_start_ = window_menu_->addSeparator();
     connect(window_menu_, &QMenu::aboutToShow, this, &w_main::list_sheets);
 }
@@ -145,6 +150,40 @@ void w_main::cascade()
     }
     for (QMdiSubWindow* s : sheets)
         s->raise();
+}
+
+void w_main::tile()
+{
+    std::vector<QMdiSubWindow*> sheets;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && !s->isMinimized())
+            sheets.push_back(s);
+    if (sheets.empty())
+        return;
+    for (QMdiSubWindow* s : sheets)
+        if (s->isMaximized())
+            s->showNormal();
+    // Qt's own tiling widens the area to the largest fixed size times the columns, which puts sheets past its
+    // edge: here each sheet gets its share of the area as it is, and one that cannot shrink to it stays inside.
+    const QRect room = area_->viewport()->rect();
+    const int columns = int(std::ceil(std::sqrt(double(sheets.size()))));
+    const int rows = int((sheets.size() + size_t(columns) - 1) / size_t(columns));
+    const QSize share(room.width() / columns, room.height() / rows);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        QMdiSubWindow* s = sheets[i];
+        const QPoint at(int(i % size_t(columns)) * share.width(), int(i / size_t(columns)) * share.height());
+        QRect r(at, share.expandedTo(s->minimumSize()).boundedTo(s->maximumSize()).boundedTo(room.size()));
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+        s->setGeometry(r);
+    }
+}
+
+void w_main::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        area_->setBackground(look::shown(QColor(Qt::gray)));
+    QMainWindow::changeEvent(event);
 }
 
 void w_main::set_area_size(const QSize& size)

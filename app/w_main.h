@@ -26,8 +26,14 @@ public:
     // Cascades the non-minimised sheets in stacking order, each one title bar below and to the right of the one
     // under it and no larger than the area less its offset, so that every title bar stays in sight.
     void cascade();
+    // The area shared out among the sheets in rows and columns, each sheet kept inside it: one of a fixed size keeps
+    // its size and is moved back in where its share is too small for it.
+    void tile();
     // The 窗口 menu's list of open sheets, made again from the sheets open now (the menu does it when it opens).
     void list_sheets();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void make_window_menu();

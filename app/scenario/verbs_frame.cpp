@@ -81,7 +81,7 @@ void frame_verb(scenario_driver& d, const QStringList& a)
         // As the frame's 窗口 → 层叠 does it.
         static_cast<w_main*>(area->window())->cascade();
     } else if (a.at(0) == u"tile") {
-        area->tileSubWindows();
+        static_cast<w_main*>(area->window())->tile();
     } else if (a.size() == 2) {
         act_on_sheet(d, a.at(0), a.at(1));
     } else {

@@ -37,8 +37,10 @@
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -78,6 +80,16 @@ const QColor behind_parent_tint(226, 226, 240);
 // A site in maintenance: a pale amber of its own, over the behind-parent tint, as its grade is expected then.
 const QColor maintenance_tint(255, 236, 200);
 
+// What a row's tint means, said where the pointer rests on the row; empty for a row without a tint.
+QString tint_meaning(const std::vector<bool>& marks, const std::vector<bool>& maintained, size_t row)
+{
+    if (row < maintained.size() && maintained[row])
+        return u"维护中：本次测试时该站点正在维护"_s;
+    if (row < marks.size() && marks[row])
+        return u"经父站点不可达：其父站点在本次测试中也不通"_s;
+    return {};
+}
+
 class behind_parent_delegate final : public QStyledItemDelegate
 {
 public:
@@ -94,9 +106,23 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const size_t row = size_t(index.row());
         if (row < maintained_.size() && maintained_[row])
-            option->backgroundBrush = maintenance_tint;
+            option->backgroundBrush = look::shown(maintenance_tint);
         else if (row < marks_.size() && marks_[row])
-            option->backgroundBrush = behind_parent_tint;
+            option->backgroundBrush = look::shown(behind_parent_tint);
+    }
+
+    // A tinted row says what its tint means, before the cell's own tooltip.
+    bool helpEvent(QHelpEvent* event,
+                   QAbstractItemView* view,
+                   const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString meaning = tint_meaning(marks_, maintained_, size_t(index.row()));
+        if (event->type() != QEvent::ToolTip || meaning.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString own = index.data(Qt::ToolTipRole).toString();
+        QToolTip::showText(event->globalPos(), own.isEmpty() ? meaning : meaning + u'\n' + own, view);
+        return true;
     }
 
 private:
@@ -152,15 +178,16 @@ void w_help_meshwork::create_dw_tool()
     dw_tool->set_tab_order(20);
     dw_tool->set_dataobject(&d_help_mashwork_run());
     dw_tool->table_model().set_display_columns(meshwork_run_display_columns());
-    dw_tool->table_model().set_text_color_rule(run_col::status,
-                                               [](const QVariant& v) { return status_color(v.toString()); });
+    dw_tool->table_model().set_text_color_rule(
+      run_col::status, [](const QVariant& v) { return look::shown(status_color(v.toString())); });
     dw_tool->table()->setFont(look::font(u"宋体"_s, 9));
     dw_tool->table()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     dw_tool->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dw_tool->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     dw_tool->table()->setItemDelegate(new behind_parent_delegate(behind_parent_, in_maintenance_, dw_tool->table()));
-    dw_tool->table()->setToolTip(u"底色为浅紫的站点：其父站点在本次测试中也不通（经父站点不可达）；"
-                                 "底色为浅橙的站点：本次测试时正在维护"_s);
+    const bool dark = look::current_scheme() == look::scheme::dark;
+    dw_tool->table()->setToolTip(u"底色为%1紫的站点：其父站点在本次测试中也不通（经父站点不可达）；"
+                                 "底色为%1橙的站点：本次测试时正在维护"_s.arg(dark ? u"深"_s : u"浅"_s));
     dw_tool->on_dclicked = [this](long r) { open_history(r); };
     dw_tool->table()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dw_tool->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -548,6 +575,14 @@ QJsonValue w_help_meshwork::instance_var(const QString& name) const
             if (in_maintenance_[i])
                 rows.append(double(i + 1));
         return rows;
+    }
+    if (name == u"row_tips") {
+        // What each tinted row of the grid says of its tint.
+        QJsonArray tips;
+        for (size_t i = 0; i < std::max(behind_parent_.size(), in_maintenance_.size()); ++i)
+            if (const QString tip = tint_meaning(behind_parent_, in_maintenance_, i); !tip.isEmpty())
+                tips.append(QJsonArray{ double(i + 1), tip });
+        return tips;
     }
     if (name == u"labels_cut") {
         // The labels on show that end beyond the tree's visible width, as the tree lays them out.

@@ -298,6 +298,8 @@ void w_help_meshwork_history::draw()
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
     plan_ = plan_history_chart(id_name_, runs_, current_probe());
+    if (look::current_scheme() == look::scheme::dark)
+        chart->setTheme(QChart::ChartThemeDark);
     chart->setTitle(id_.isEmpty() ? u"请选择站点"_s : plan_.title);
     chart->setTitleFont(look::font(u"宋体"_s, 10));
     chart->legend()->setFont(look::font(u"宋体"_s, 9));
@@ -315,25 +317,25 @@ void w_help_meshwork_history::add_series(QChart& chart)
         auto* median = new QLineSeries();
         median->setObjectName(u"median"_s);
         median->setName(stretches.empty() ? u"往返时间中位数"_s : QString());
-        median->setPen(QPen(QColor(40, 80, 200), 2));
+        median->setPen(QPen(look::shown(QColor(40, 80, 200)), 2));
         median->setPointsVisible(true); // a run between outages, or a site's only run, has no line to stand on
         auto* band = new QAreaSeries(new QLineSeries(), new QLineSeries());
         band->setObjectName(u"band"_s);
         band->setName(stretches.empty() ? u"最小至最大"_s : QString());
-        band->setColor(QColor(120, 170, 230, 90));
-        band->setBorderColor(QColor(120, 170, 230, 140));
+        band->setColor(look::shown(QColor(120, 170, 230, 90)));
+        band->setBorderColor(look::shown(QColor(120, 170, 230, 140)));
         stretches.emplace_back(median, band);
     };
     stretch();
     auto* lost = new QScatterSeries();
     lost->setName(u"有丢包"_s);
-    lost->setColor(QColor(255, 140, 0));
-    lost->setBorderColor(QColor(255, 140, 0));
+    lost->setColor(look::shown(QColor(255, 140, 0)));
+    lost->setBorderColor(look::shown(QColor(255, 140, 0)));
     lost->setMarkerSize(9);
     auto* down = new QScatterSeries();
     down->setName(u"不通"_s);
-    down->setColor(QColor(255, 0, 0));
-    down->setBorderColor(QColor(255, 0, 0));
+    down->setColor(look::shown(QColor(255, 0, 0)));
+    down->setBorderColor(look::shown(QColor(255, 0, 0)));
     down->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     down->setMarkerSize(9);
     std::vector<QAreaSeries*> shades;
@@ -357,8 +359,8 @@ void w_help_meshwork_history::add_series(QChart& chart)
             to->append({ QPointF(run.from, plan_.ms_max), QPointF(run.to, plan_.ms_max) });
             auto* shade = new QAreaSeries(to, from);
             shade->setName(shades.empty() ? u"经父站点不可达"_s : QString());
-            shade->setColor(behind_parent_shade);
-            shade->setBorderColor(behind_parent_shade);
+            shade->setColor(look::shown(behind_parent_shade));
+            shade->setBorderColor(look::shown(behind_parent_shade));
             shades.push_back(shade);
         }
     }
@@ -370,8 +372,8 @@ void w_help_meshwork_history::add_series(QChart& chart)
         auto* shade = new QAreaSeries(to, from);
         shade->setObjectName(u"maintenance"_s);
         shade->setName(&span == &plan_.maintenance.front() ? u"维护中"_s : QString());
-        shade->setColor(maintenance_shade);
-        shade->setBorderColor(maintenance_shade);
+        shade->setColor(look::shown(maintenance_shade));
+        shade->setBorderColor(look::shown(maintenance_shade));
         chart.addSeries(shade);
     }
     for (QAreaSeries* shade : shades)
@@ -428,7 +430,7 @@ void w_help_meshwork_history::fill_table()
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1)
-                item->setForeground(status_color(run.grade.status));
+                item->setForeground(look::shown(status_color(run.grade.status)));
             runs_table_->setItem(int(i), c, item);
         }
     }

@@ -148,7 +148,7 @@ w_help_meshwork_maintenance_list::w_help_meshwork_maintenance_list(host_context&
   : host_window(u"w_help_meshwork_maintenance_list"_s, context)
 {
     set_title(u"维护时段"_s);
-    set_design_geometry(0, 0, 3200, 1400);
+    set_design_geometry(0, 0, 3260, 1500);
     set_frame_style({ .maximize = false, .resizable = false });
     set_icon(u"Window!"_s);
     set_background(look::button_face());

@@ -41,6 +41,7 @@ std::vector<setting_key> make_table()
         { user, u"VersionRight"_s, type::text, 0, 0, {}, policy::as_given },
         { user, u"TypeId"_s, type::text, 0, 0, {}, policy::as_given },
         { user, u"DataDir"_s, type::path, 0, 0, u"net"_s, policy::as_given },
+        { user, u"Theme"_s, type::text, 0, 0, u"system"_s, policy::keep_default },
         { maker_section, u"CompanyName"_s, type::text, 0, 0, u"禾朗澜岳信息技术有限公司"_s, policy::as_given },
         { maker_section, u"Address"_s, type::text, 0, 0, u"示例市示例路1号"_s, policy::as_given },
         { maker_section, u"Web"_s, type::text, 0, 0, u"www.example.com"_s, policy::as_given },

@@ -74,6 +74,7 @@ enum class setting_name {
     user_version_right,
     user_type_id,
     user_data_dir,
+    user_theme,
     maker_company_name,
     maker_address,
     maker_web,

@@ -2,8 +2,11 @@
 
 #include "platform/ui/date_time_picker.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,15 @@ void ddlb_control::set_text(const QString& text)
         box_->setEditText(text);
     else
         box_->setCurrentIndex(box_->findText(text));
+}
+
+int ddlb_control::shown_height(int design_px)
+{
+    // The design height is the box with its list open: the box keeps its own height, and the rest is the list's.
+    const int box_px = std::min(design_px, box_->sizeHint().height());
+    const int item_px = std::max(1, box_->fontMetrics().height() + 4);
+    box_->setMaxVisibleItems(std::max(1, (design_px - box_px) / item_px));
+    return box_px;
 }
 
 int ddlb_control::insert_item(const QString& item, int index)

@@ -77,6 +77,9 @@ public:
     QComboBox* box() const { return box_; }
     QJsonObject dump() const override;
 
+protected:
+    int shown_height(int design_px) override;
+
 private:
     QComboBox* box_;
 };

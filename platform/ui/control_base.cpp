@@ -25,7 +25,12 @@ void control::place()
 {
     if (!widget_)
         return;
-    widget_->setGeometry(units::to_px_x(x_), units::to_px_y(y_), units::to_px_x(width_), units::to_px_y(height_));
+    // The far edges are rounded as positions, not as sizes, so that controls that meet in units meet in pixels
+    // rather than overlap by a rounding.
+    const int left = units::to_px_x(x_);
+    const int top = units::to_px_y(y_);
+    widget_->setGeometry(
+      left, top, units::to_px_x(x_ + width_) - left, shown_height(units::to_px_y(y_ + height_) - top));
 }
 
 void control::set_x(int x)

@@ -46,6 +46,11 @@ public:
     // Re-applies the unit geometry to the widget (after the dpi or the parent changed).
     void place();
 
+protected:
+    // The widget's height for the control's height in pixels: the same, but for a control whose design height holds
+    // more than its widget (a drop-down's list).
+    virtual int shown_height(int design_px) { return design_px; }
+
 private:
     library_window& owner_;
     QString name_;

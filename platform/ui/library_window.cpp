@@ -26,6 +26,15 @@ library_window::~library_window()
     controls_.clear();
 }
 
+QSize library_window::controls_extent() const
+{
+    QSize extent;
+    for (const auto& c : controls_)
+        if (const QWidget* w = c->widget(); w && w->isVisibleTo(this))
+            extent = extent.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+    return extent;
+}
+
 void library_window::set_background(const QColor& colour)
 {
     QPalette p = palette();

@@ -31,6 +31,8 @@ public:
     // The window's normal position and size, of its outer frame, in layout units, and how it opens.
     void set_design_geometry(int x, int y, int width, int height);
     QRect design_geometry() const { return design_; }
+    // The room the visible controls take from the workspace's top left corner, in pixels.
+    QSize controls_extent() const;
     void set_opens_maximised(bool on) { maximised_ = on; }
     bool opens_maximised() const { return maximised_; }
 

@@ -47,6 +47,28 @@ QRect design_px(const library_window& w)
     return QRect(units::to_px_x(d.x()), units::to_px_y(d.y()), units::to_px_x(d.width()), units::to_px_y(d.height()));
 }
 
+// A sheet's normal size is its design size, or larger by just as much as the window's controls need where the design
+// would cut them off (the version grid's edge, the bin's buttons): the window then ends where its controls end.
+void expect_normal_size(const sheet& s, const QSize& size)
+{
+    const library_window& w = *s.window();
+    const QSize design = design_px(w).size();
+    const QString name = w.class_name();
+    EXPECT_GE(size.width(), design.width()) << qPrintable(name);
+    EXPECT_GE(size.height(), design.height()) << qPrintable(name);
+    if (s.isMaximized())
+        return;
+    const QSize extent = w.controls_extent();
+    EXPECT_LE(extent.width(), w.width()) << qPrintable(name);
+    EXPECT_LE(extent.height(), w.height()) << qPrintable(name);
+    if (size.width() > design.width()) {
+        EXPECT_EQ(extent.width(), w.width()) << qPrintable(name) << " is wider than its controls need";
+    }
+    if (size.height() > design.height()) {
+        EXPECT_EQ(extent.height(), w.height()) << qPrintable(name) << " is higher than its controls need";
+    }
+}
+
 // The button texts of a dialog, without their mnemonics ("确认(&S)" reads "确认").
 QStringList button_texts(const QWidget& dialog)
 {
@@ -211,7 +233,7 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
         const library_window& w = *s->window();
         open << w.class_name();
         EXPECT_EQ(s->isMaximized(), w.opens_maximised()) << qPrintable(w.class_name());
-        EXPECT_EQ(s->normal_geometry().size(), design_px(w).size()) << qPrintable(w.class_name());
+        expect_normal_size(*s, s->normal_geometry().size());
         EXPECT_EQ(s->maximizable(), w.frame().maximize) << qPrintable(w.class_name());
         EXPECT_EQ(s->minimizable(), w.frame().minimize) << qPrintable(w.class_name());
         EXPECT_FALSE(s->windowIcon().isNull()) << qPrintable(w.class_name());
@@ -257,7 +279,7 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
     for (sheet* s : restored)
         EXPECT_EQ(s->geometry(), design_px(*s->window())) << qPrintable(s->window()->class_name());
     for (sheet* s : app->windows->sheets()) {
-        EXPECT_EQ(s->size(), design_px(*s->window()).size()) << qPrintable(s->window()->class_name());
+        expect_normal_size(*s, s->size());
         EXPECT_GT(s->window()->width(), s->width() * 9 / 10) << "the window fills its sheet";
         EXPECT_GT(s->window()->height(), s->height() * 8 / 10) << "the window fills its sheet";
     }
@@ -266,7 +288,7 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
     menu_action(u"menu_window"_s, u"cascade"_s)->trigger();
     settle();
     for (sheet* s : app->windows->sheets())
-        EXPECT_EQ(s->size(), design_px(*s->window()).size()) << qPrintable(s->window()->class_name());
+        expect_normal_size(*s, s->size());
 }
 
 TEST_F(frame_fixture, the_host_dialogs_name_their_buttons_in_chinese)

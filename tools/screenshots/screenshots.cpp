@@ -1,7 +1,7 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets, the frame
-// under a dark desktop palette, the find dialog with its matches and the recycle bin after some of the catalogue's
-// commands, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
+// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets, the frame at
+// 800 x 600, the windows under a dark desktop, the find dialog with its matches and the recycle bin after some of the
+// catalogue's commands, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -161,7 +161,7 @@ void shoot_catalogue_menu(shooter& s)
 }
 
 // A ping run over the organisation's sites (loopback addresses in the demo data), shot when its grades are in.
-void shoot_ping_run(shooter& s)
+void shoot_ping_run(shooter& s, const QString& picture = u"ping_run"_s)
 {
     library_window* w = s.app.windows->open(u"w_help_meshwork"_s);
     auto* tree = static_cast<tree_control*>(w->find_control(u"tv_1"_s));
@@ -170,7 +170,7 @@ void shoot_ping_run(shooter& s)
     waited.start();
     while (w->timer_running() && waited.elapsed() < 60000)
         QTest::qWait(100);
-    s.shoot(u"ping_run"_s);
+    s.shoot(picture);
     s.close_all();
 }
 
@@ -289,18 +289,80 @@ void shoot_window_menu(shooter& s)
     s.close_all();
 }
 
-// The catalogue after the desktop asked for a dark palette before the frame was made, as a dark theme does: the
-// application keeps its own light one.
-void shoot_dark_desktop(shooter& s)
+// Runs open, which shows a menu; key picks its item, which opens a modal dialog, shot as picture and closed.
+void shoot_dialog_from_menu(shooter& s, const std::function<void()>& open, Qt::Key key, const QString& picture)
 {
-    QPalette dark(QColor(53, 53, 53), QColor(35, 35, 35));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::WindowText, Qt::white);
-    QGuiApplication::setPalette(dark);
-    look::use_light_palette();
-    s.menu_action(u"w_vorden_tool"_s)->trigger();
-    s.shoot(u"dark_desktop"_s);
+    QTimer dialog_watch;
+    dialog_watch.setInterval(50);
+    QObject::connect(&dialog_watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialog_watch.stop();
+        s.shoot(picture);
+        dialog->close();
+    });
+    s.while_open(open, [&](QWidget& menu) {
+        dialog_watch.start();
+        QTest::keyClick(&menu, key);
+    });
+    QTest::qWait(200);
+}
+
+// Every sheet of the menu open and tiled: each stays inside the area.
+void shoot_tiled(shooter& s)
+{
+    for (const QString& class_name : s.app.features.windows.class_names())
+        if (QAction* open = s.menu_action(class_name); open && class_name != u"w_help_about"_s)
+            open->trigger();
+    s.frame.menuBar()->findChild<QMenu*>(u"menu_window"_s)->findChild<QAction*>(u"tile"_s)->trigger();
+    s.shoot(u"tiled"_s);
     s.close_all();
+}
+
+// The windows under a dark desktop, as [User] Theme=system gives them there: the dark face, each colour the windows
+// fix shown as its counterpart of the same hue.
+void shoot_dark_face(shooter& s)
+{
+    look::use_scheme(look::scheme::dark);
+    for (const auto& [class_name, picture] : { std::pair{ u"w_vorden_tool"_s, u"dark_desktop"_s },
+                                               std::pair{ u"w_help_type"_s, u"dark_w_help_type"_s },
+                                               std::pair{ u"w_help_version_new"_s, u"dark_w_help_version_new"_s } }) {
+        s.menu_action(class_name)->trigger();
+        s.shoot(picture);
+        s.close_all();
+    }
+    s.while_open([&] { s.menu_action(u"w_help_about"_s)->trigger(); },
+                 [&](QWidget& dialog) {
+                     s.shoot(u"dark_w_help_about"_s);
+                     dialog.close();
+                 });
+    shoot_ping_run(s, u"dark_ping_run"_s);
+    shoot_site_history(s, u"东城税务所"_s, u"dark_w_help_meshwork_history"_s);
+    look::use_light_palette();
+}
+
+// The frame at 800 x 600: the catalogue, a site's history (its sheet larger than the area, reached by the area's
+// scroll bars), the maintenance dialog and its list.
+void shoot_small_frame(shooter& s)
+{
+    const QSize kept = s.frame.size();
+    s.frame.resize(800, 600);
+    QTest::qWait(200);
+    s.menu_action(u"w_vorden_tool"_s)->trigger();
+    s.shoot(u"small_w_vorden_tool"_s);
+    s.close_all();
+    shoot_site_history(s, u"东城税务所"_s, u"small_w_help_meshwork_history"_s);
+    library_window* monitor = s.app.windows->open(u"w_help_meshwork"_s);
+    auto* tree = static_cast<tree_control*>(monitor->find_control(u"tv_1"_s));
+    shoot_dialog_from_menu(
+      s, [&] { tree->on_rclicked(tree->first_item()); }, Qt::Key_M, u"small_w_help_meshwork_maintenance"_s);
+    s.close_all();
+    s.menu_action(u"w_help_meshwork_maintenance_list"_s)->trigger();
+    s.shoot(u"small_w_help_meshwork_maintenance_list"_s);
+    s.close_all();
+    s.frame.resize(kept);
+    QTest::qWait(200);
 }
 
 // The item reached from the root item by labels, each the beginning of a child's label; 0 when there is none.
@@ -493,7 +555,9 @@ int main(int argc, char** argv)
     shoot_ping_run(s);
     shoot_history(s, data.filePath(u"vorden.db"_s));
     shoot_window_menu(s);
-    shoot_dark_desktop(s);
+    shoot_small_frame(s);
+    shoot_tiled(s);
+    shoot_dark_face(s);
     shoot_find(s);
     shoot_bin(s);
     app.reset();
