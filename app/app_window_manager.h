@@ -25,6 +25,7 @@ public:
     }
 
     void set_mdi_area(QMdiArea* area) { area_ = area; }
+    const window_registry& registry() const { return registry_; }
     QMdiArea* mdi_area() const { return area_; }
     // The sheet that holds an open window in the frame; null off screen and for response windows.
     sheet* sheet_of(const library_window* window) const;

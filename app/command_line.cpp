@@ -45,6 +45,7 @@ const std::vector<app_option>& app_options()
         { { u"version"_s }, {}, u"显示版本后退出"_s },
         { { u"settings"_s }, u"FILE"_s, u"设置文件（默认：当前文件夹里的 vorden.ini）"_s },
         { { u"open"_s }, u"CLASS"_s, u"图形界面：启动时打开这个窗口类，例如 w_vorden_tool"_s },
+        { { u"clean-state"_s }, {}, u"图形界面：不恢复上次退出时的窗口状态，从默认状态开始"_s },
         { { u"script"_s }, u"FILE"_s, u"场景脚本由 vorden-scenario 运行；vorden 只说明这一点"_s },
         { { u"readable"_s }, {}, u"只用于 --script：每步一行可读文字，而不是 JSON"_s },
         { { u"demo"_s }, {}, u"只用于 init-db：同时装入演示数据"_s },
@@ -158,6 +159,9 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     if (p.isSet(u"open"_s) && !gui)
         return status::failure(
           u"--open 在图形界面里打开窗口，不能与%1同用"_s.arg(script ? u" --script "_s : u"命令"_s));
+    if (p.isSet(u"clean-state"_s) && !gui)
+        return status::failure(
+          u"--clean-state 只用于图形界面，不能与%1同用"_s.arg(script ? u" --script "_s : u"命令"_s));
     if (p.isSet(u"readable"_s) && !script)
         return status::failure(u"--readable 只用于 --script"_s);
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
@@ -213,6 +217,7 @@ status read_mode(const QCommandLineParser& p, const feature_registry& features, 
     } else {
         c.what = command_line::mode::gui;
         c.open_class = p.value(u"open"_s);
+        c.clean_state = p.isSet(u"clean-state"_s);
         if (p.isSet(u"open"_s) && !features.windows.has(c.open_class))
             return status::failure(u"--open：不认识的窗口类 '%1'"_s.arg(c.open_class));
     }
