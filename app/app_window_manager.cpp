@@ -86,6 +86,9 @@ library_window* app_window_manager::open(const QString& class_name)
     w->on_open();
     if (w->is_closing())
         return nullptr;
+    // Where it opened (a window may centre itself as it opens), for the frame's 恢复默认窗口状态.
+    if (sheet* s = sheet_of(w))
+        s->setProperty(first_place_property, s->normal_geometry());
     restore_window(*w);
     return w;
 }

@@ -14,6 +14,9 @@ namespace zr {
 
 class sheet;
 
+// The sheet's normal geometry just after its window opened, a QRect property of the sheet.
+inline constexpr char first_place_property[] = "zr_first_place";
+
 // Opens the registered windows: as sheets of the frame's MDI area in the GUI, off screen in scenario runs.
 class app_window_manager final : public window_manager
 {

@@ -191,13 +191,14 @@ QString command_help_text(command_help h)
         h.options.emplace_back(u"--%1 %2"_s.arg(QString::fromLatin1(o.option), QString::fromLatin1(o.value_name)),
                                u"代替设置文件 [User] 的值："_s + QString::fromUtf8(o.description));
     h.options.emplace_back(option_words(app_option_named(u"help"_s).names, {}), u"显示本帮助后退出"_s);
-    return u"用法：%1\n%2\n\n选项：\n"_s.arg(h.usage, h.summary) + two_columns(h.options) + u"\n退出状态："_s + h.exits +
-           u'\n';
+    return u"用法：%1\n%2\n\n选项：\n"_s.arg(h.usage, h.summary) + two_columns(h.options) + u"\n退出状态："_s +
+           h.exits + u'\n';
 }
 
 QString usual_exits(const host_command& c)
 {
-    QString exits = u"0 成功；%1 失败，原因见标准错误输出"_s.arg(c.refused_exit == c.wrong_usage_exit ? 1 : c.refused_exit);
+    QString exits =
+      u"0 成功；%1 失败，原因见标准错误输出"_s.arg(c.refused_exit == c.wrong_usage_exit ? 1 : c.refused_exit);
     return exits + u"；%1 命令行有误，或设置文件不是普通文件。"_s.arg(c.wrong_usage_exit);
 }
 
@@ -223,7 +224,8 @@ std::optional<QString> help_of_command(const QString& name, const host_command_r
         return std::nullopt;
     command_help h{ c->usage, c->summary, {}, c->exit_help.isEmpty() ? usual_exits(*c) : c->exit_help };
     for (const QString& flag : c->flags) {
-        const host_command::flag_help f = c->flags_help.contains(flag) ? c->flags_help.at(flag) : host_command::flag_help{};
+        const host_command::flag_help f =
+          c->flags_help.contains(flag) ? c->flags_help.at(flag) : host_command::flag_help{};
         h.options.emplace_back(flag + (f.value_name.isEmpty() ? QString() : u' ' + f.value_name), f.text);
     }
     return command_help_text(std::move(h));
@@ -340,8 +342,8 @@ result<command_line> parse_command_line(const QStringList& arguments, const feat
     command_line c;
     if (p.isSet(u"help"_s)) {
         c.what = command_line::mode::help;
-        c.help_text = help_of_command(p.positionalArguments().value(0), features.commands)
-                        .value_or(help_text(features.commands));
+        c.help_text =
+          help_of_command(p.positionalArguments().value(0), features.commands).value_or(help_text(features.commands));
         return success(std::move(c));
     }
     if (p.isSet(u"version"_s)) {

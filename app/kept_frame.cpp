@@ -230,6 +230,8 @@ void reset_frame(QMainWindow& frame, app_window_manager& windows, const QSize& f
     for (sheet* one : windows.sheets()) {
         one->showNormal();
         one->place_at_normal_geometry();
+        if (const QRect first = one->property(first_place_property).toRect(); first.isValid())
+            one->setGeometry(first);
         if (one->window()->opens_maximised())
             one->showMaximized();
     }
