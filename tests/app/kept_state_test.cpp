@@ -127,6 +127,8 @@ type w_help_meshwork_history ddlb_probe b
 type w_help_meshwork_history ddlb_span "自选时段"
 type w_help_meshwork_history sle_from "2011-06-20 08:00"
 type w_help_meshwork_history sle_to "2011-06-20 11:00"
+open w_vorden_tool_trash
+column-width w_vorden_tool_trash dw_1 2 900
 frame restore w_vorden_tool
 frame tile
 frame minimize w_help_meshwork_history
@@ -161,12 +163,20 @@ dialog w_vorden_tool_find press cb_2
 tree-key Ctrl+F
 current w_vorden_tool tv_1
 expect {"current": "临澜市地方税务局/税收征管/征管日常查询/欠税户清册.查询设计"}
+column-width w_vorden_tool_trash dw_1 2
 )"_s);
     ASSERT_EQ(second.status, 0) << qPrintable(second.err) << qPrintable(second.lines.join(u'\n'));
     const auto before = sheets_in(first.lines);
     const auto after = sheets_in(second.lines);
-    EXPECT_EQ(before.size(), 3u);
+    EXPECT_EQ(before.size(), 4u);
     EXPECT_EQ(after, before);
+    const auto width = [](const QStringList& lines) {
+        const auto at =
+          std::find_if(lines.rbegin(), lines.rend(), [](const QString& l) { return l.startsWith(u"{\"width\""_s); });
+        return at != lines.rend() ? *at : QString();
+    };
+    EXPECT_FALSE(width(first.lines).isEmpty());
+    EXPECT_EQ(width(second.lines), width(first.lines));
     EXPECT_EQ(after.at(u"w_help_meshwork_history"_s).value(u"state"_s), u"minimized"_s);
     EXPECT_EQ(after.at(u"w_vorden_tool"_s).value(u"state"_s), u"normal"_s);
 }
