@@ -47,6 +47,15 @@ QChar mnemonic_of(const QString& text)
     return m.hasMatch() ? m.captured(1).at(0).toUpper() : QChar();
 }
 
+// The letters a class name offers a menu item, its last word's first: "w_help_meshwork_history" offers HISTORY, then
+// MESHWORK and HELP.
+QString letters_of(const QString& class_name)
+{
+    QStringList words = class_name.mid(2).split(u'_', Qt::SkipEmptyParts);
+    std::reverse(words.begin(), words.end());
+    return words.join(QString());
+}
+
 // The text with a mnemonic: its own when it has one, else "(&L)" after it with the first letter of hint not taken yet
 // (then any letter), which is then taken.
 QString with_mnemonic(const QString& text, const QString& hint, QString& taken)
@@ -95,8 +104,9 @@ void w_main::make_system_menu()
         const QString text = app_.features.windows.menu_text(class_name);
         if (text.isEmpty())
             continue; // the host's own sheets are opened by the library, not from the menu
-        QAction* open = windows->addAction(
-          with_mnemonic(text, class_name.mid(2), taken), this, [this, class_name] { app_.windows->open(class_name); });
+        QAction* open = windows->addAction(with_mnemonic(text, letters_of(class_name), taken),
+                                           this,
+                                           [this, class_name] { app_.windows->open(class_name); });
         open->setObjectName(class_name);
     }
     windows->addSeparator();
