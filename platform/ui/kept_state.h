@@ -59,7 +59,9 @@ void keep_window_state(const QString& class_name, const QJsonObject& state);
 
 // The sort order a list was left in: the grid column's name and the direction. A list keeps its order by its key,
 // list_key(control), so that the same list of the same window finds it again; nothing kept (or none installed) is
-// the list's own order.
+// the list's own order. A list that the user sorts calls keep_sort_order whenever the order changes (nullopt when it
+// goes back to its own order) and asks kept_sort_order when it is made or first filled: the state is read before any
+// window opens. The host writes it with the rest when the frame closes.
 struct kept_sort
 {
     QString column;
