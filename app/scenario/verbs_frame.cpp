@@ -114,13 +114,13 @@ void frame_verb(scenario_driver& d, const QStringList& a)
         for (const sheet* s : d.app().windows->sheets())
             sheets.append(sheet_json(*s));
         d.print(QJsonObject{ { u"sheets"_s, sheets } });
+    } else if (a.at(0) == u"menu" && a.size() == 2) {
+        choose_in_menu(d, *static_cast<w_main*>(area->window()), a.at(1));
     } else if (a.at(0) == u"cascade") {
         // As the frame's 窗口 → 层叠 does it.
         static_cast<w_main*>(area->window())->cascade();
     } else if (a.at(0) == u"tile") {
         area->tileSubWindows();
-    } else if (a.at(0) == u"menu" && a.size() == 2) {
-        choose_in_menu(d, *static_cast<w_main*>(area->window()), a.at(1));
     } else if (a.size() == 2) {
         act_on_sheet(d, a.at(0), a.at(1));
     } else {
