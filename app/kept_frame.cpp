@@ -2,6 +2,7 @@
 
 #include "app/app_window_manager.h"
 #include "app/sheet.h"
+#include "host/host_commands.h"
 #include "host/host_components.h"
 #include "host/host_window.h"
 #include "platform/core/connection_settings.h"
@@ -188,6 +189,16 @@ void keep_frame(const QMainWindow& frame, const app_window_manager& windows)
                  QJsonObject{ { u"geometry"_s, QString::fromLatin1(frame.saveGeometry().toBase64()) },
                               { u"bars"_s, QString::fromLatin1(frame.saveState().toBase64()) },
                               { u"sheets"_s, sheets } });
+}
+
+void save_kept_state(const QMainWindow& frame, const app_window_manager& windows)
+{
+    kept_state* s = kept_state::installed();
+    if (!s)
+        return;
+    keep_frame(frame, windows);
+    if (const status saved = s->save(); !saved)
+        print_command_message(saved.error());
 }
 
 void restore_frame(QMainWindow& frame, app_window_manager& windows)

@@ -23,6 +23,9 @@ void restore_window(library_window& window);
 // The frame's geometry and bars, and its open sheets in stacking order with their places and states (each sheet's
 // window kept as keep_window keeps it).
 void keep_frame(const QMainWindow& frame, const app_window_manager& windows);
+// The frame's closing: the frame and its sheets kept, and the state written to its file (a failure said on standard
+// error).
+void save_kept_state(const QMainWindow& frame, const app_window_manager& windows);
 // Opens the sheets the state names, at their places, the one on top last; a class the library no longer has, or one
 // the menu does not open, is skipped.
 void restore_frame(QMainWindow& frame, app_window_manager& windows);

@@ -2,12 +2,10 @@
 
 #include "app/app_context.h"
 #include "app/kept_frame.h"
-#include "host/host_commands.h"
 #include "host/host_window.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
-#include "platform/ui/kept_state.h"
 #include "platform/ui/qt_services.h"
 
 #include <QActionGroup>
@@ -147,11 +145,7 @@ void w_main::reset_state()
 
 void w_main::closeEvent(QCloseEvent* event)
 {
-    if (kept_state* s = kept_state::installed()) {
-        keep_frame(*this, *app_.windows);
-        if (const status saved = s->save(); !saved)
-            print_command_message(saved.error());
-    }
+    save_kept_state(*this, *app_.windows);
     QMainWindow::closeEvent(event);
 }
 
