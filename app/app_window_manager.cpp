@@ -1,5 +1,6 @@
 #include "app/app_window_manager.h"
 
+#include "app/kept_frame.h"
 #include "app/response_dialog.h"
 #include "app/sheet.h"
 #include "platform/ui/library_window.h"
@@ -85,6 +86,10 @@ library_window* app_window_manager::open(const QString& class_name)
     w->on_open();
     if (w->is_closing())
         return nullptr;
+    // Where it opened (a window may centre itself as it opens), for the frame's 恢复默认窗口状态.
+    if (sheet* s = sheet_of(w))
+        s->setProperty(first_place_property, s->normal_geometry());
+    restore_window(*w);
     return w;
 }
 
@@ -114,6 +119,7 @@ void app_window_manager::close(library_window* window)
     if (!window || window->is_closing())
         return;
     window->mark_closing();
+    keep_window(*window);
     window->on_close();
     const bool owned = forget(window);
     hand_on_from(sheet_of(window));
@@ -137,8 +143,10 @@ std::optional<QString> app_window_manager::open_response(std::unique_ptr<library
     if (run_response_actions) {
         w->show();
         w->on_open();
-        if (!w->is_closing())
+        if (!w->is_closing()) {
+            restore_window(*w);
             run_response_actions(*w);
+        }
         if (!w->is_closing())
             close(w); // a dialog left open at the end of its actions counts as closed
         return w->result();
@@ -147,8 +155,10 @@ std::optional<QString> app_window_manager::open_response(std::unique_ptr<library
     window.release();
     QObject::connect(w, &library_window::close_requested, &dialog, &QDialog::accept);
     w->on_open();
-    if (!w->is_closing())
+    if (!w->is_closing()) {
+        restore_window(*w);
         dialog.exec();
+    }
     close(w);
     return w->result();
 }

@@ -14,6 +14,9 @@ namespace zr {
 
 class sheet;
 
+// The sheet's normal geometry just after its window opened, a QRect property of the sheet.
+inline constexpr char first_place_property[] = "zr_first_place";
+
 // Opens the registered windows: as sheets of the frame's MDI area in the GUI, off screen in scenario runs.
 class app_window_manager final : public window_manager
 {
@@ -25,6 +28,7 @@ public:
     }
 
     void set_mdi_area(QMdiArea* area) { area_ = area; }
+    const window_registry& registry() const { return registry_; }
     QMdiArea* mdi_area() const { return area_; }
     // The sheet that holds an open window in the frame; null off screen and for response windows.
     sheet* sheet_of(const library_window* window) const;

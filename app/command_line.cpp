@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +47,7 @@ const std::vector<app_option>& app_options()
         { { u"version"_s }, {}, u"显示版本后退出"_s },
         { { u"settings"_s }, u"FILE"_s, u"设置文件（默认：当前文件夹里的 vorden.ini）"_s },
         { { u"open"_s }, u"CLASS"_s, u"图形界面：启动时打开这个窗口类，例如 w_vorden_tool"_s },
+        { { u"clean-state"_s }, {}, u"图形界面：不恢复上次退出时的窗口状态，从默认状态开始"_s },
         { { u"script"_s }, u"FILE"_s, u"场景脚本由 vorden-scenario 运行；vorden 只说明这一点"_s },
         { { u"readable"_s }, {}, u"只用于 --script：每步一行可读文字，而不是 JSON"_s },
         { { u"demo"_s }, {}, u"只用于 init-db：同时装入演示数据"_s },
@@ -127,7 +130,10 @@ QString help_text(const host_command_registry& commands)
         option_lines.emplace_back(names.join(u", "_s) + (o.value_name.isEmpty() ? QString() : u' ' + o.value_name),
                                   o.text);
     }
+    // A command's flag that is also an application option (availability's --from) is said on that option's line.
     QStringList listed;
+    for (const app_option& o : app_options())
+        listed << o.names;
     for (const host_command* c : commands.all())
         for (const QString& flag : c->flags) {
             if (listed.contains(flag))
@@ -150,6 +156,81 @@ QString help_text(const host_command_registry& commands)
            "它的命令行有误或设置文件不是普通文件时为 3。\n"_s;
 }
 
+const app_option& app_option_named(const QString& name)
+{
+    const auto& all = app_options();
+    return *std::find_if(all.begin(), all.end(), [&](const app_option& o) { return o.names.contains(name); });
+}
+
+QString option_words(const QStringList& names, const QString& value_name)
+{
+    QStringList dashed;
+    for (const QString& n : names)
+        dashed << (n.size() == 1 ? u"-"_s : u"--"_s) + n;
+    return dashed.join(u", "_s) + (value_name.isEmpty() ? QString() : u' ' + value_name);
+}
+
+// What one command's --help says: its usage, what it does, its own options and those every command takes, and its
+// exit statuses.
+struct command_help
+{
+    QString usage;
+    QString summary;
+    std::vector<std::pair<QString, QString>> options;
+    QString exits;
+};
+
+QString command_help_text(command_help h)
+{
+    // The command's own options, without their dashes, then those every command takes.
+    for (auto& [left, right] : h.options)
+        left = u"--"_s + left;
+    const app_option& settings = app_option_named(u"settings"_s);
+    h.options.emplace_back(option_words(settings.names, settings.value_name), settings.text);
+    for (const user_option& o : user_options())
+        h.options.emplace_back(u"--%1 %2"_s.arg(QString::fromLatin1(o.option), QString::fromLatin1(o.value_name)),
+                               u"代替设置文件 [User] 的值："_s + QString::fromUtf8(o.description));
+    h.options.emplace_back(option_words(app_option_named(u"help"_s).names, {}), u"显示本帮助后退出"_s);
+    return u"用法：%1\n%2\n\n选项：\n"_s.arg(h.usage, h.summary) + two_columns(h.options) + u"\n退出状态："_s +
+           h.exits + u'\n';
+}
+
+QString usual_exits(const host_command& c)
+{
+    QString exits =
+      u"0 成功；%1 失败，原因见标准错误输出"_s.arg(c.refused_exit == c.wrong_usage_exit ? 1 : c.refused_exit);
+    return exits + u"；%1 命令行有误，或设置文件不是普通文件。"_s.arg(c.wrong_usage_exit);
+}
+
+// The help of the command named first among the words, or nothing when they name none.
+std::optional<QString> help_of_command(const QString& name, const host_command_registry& commands)
+{
+    static const QString own_exits = u"0 成功；1 失败，原因见标准错误输出；2 命令行有误，或设置文件不是普通文件。"_s;
+    if (name == u"init-db") {
+        return command_help_text({ u"vorden init-db [--demo]"_s,
+                                   own_commands().at(0).second,
+                                   { { u"demo"_s, u"同时装入演示数据"_s } },
+                                   own_exits });
+    }
+    if (name == u"copy-db") {
+        return command_help_text({ u"vorden copy-db --from SOURCE_SETTINGS [--replace]"_s,
+                                   own_commands().at(1).second,
+                                   { { u"from SOURCE_SETTINGS"_s, u"源数据库的设置文件"_s },
+                                     { u"replace"_s, u"目标库的表不空时替换其中的行"_s } },
+                                   own_exits });
+    }
+    const host_command* c = commands.find(name);
+    if (!c)
+        return std::nullopt;
+    command_help h{ c->usage, c->summary, {}, c->exit_help.isEmpty() ? usual_exits(*c) : c->exit_help };
+    for (const QString& flag : c->flags) {
+        const host_command::flag_help f =
+          c->flags_help.contains(flag) ? c->flags_help.at(flag) : host_command::flag_help{};
+        h.options.emplace_back(flag + (f.value_name.isEmpty() ? QString() : u' ' + f.value_name), f.text);
+    }
+    return command_help_text(std::move(h));
+}
+
 // The options that belong to one mode only, and that mode.
 status check_mode_options(const QCommandLineParser& p, const host_command_registry& commands, const command_line& c)
 {
@@ -158,6 +239,9 @@ status check_mode_options(const QCommandLineParser& p, const host_command_regist
     if (p.isSet(u"open"_s) && !gui)
         return status::failure(
           u"--open 在图形界面里打开窗口，不能与%1同用"_s.arg(script ? u" --script "_s : u"命令"_s));
+    if (p.isSet(u"clean-state"_s) && !gui)
+        return status::failure(
+          u"--clean-state 只用于图形界面，不能与%1同用"_s.arg(script ? u" --script "_s : u"命令"_s));
     if (p.isSet(u"readable"_s) && !script)
         return status::failure(u"--readable 只用于 --script"_s);
     if (p.isSet(u"demo"_s) && c.what != command_line::mode::init_db)
@@ -213,17 +297,34 @@ status read_mode(const QCommandLineParser& p, const feature_registry& features, 
     } else {
         c.what = command_line::mode::gui;
         c.open_class = p.value(u"open"_s);
+        c.clean_state = p.isSet(u"clean-state"_s);
         if (p.isSet(u"open"_s) && !features.windows.has(c.open_class))
             return status::failure(u"--open：不认识的窗口类 '%1'"_s.arg(c.open_class));
     }
     return check_mode_options(p, features.commands, c);
 }
 
+// An option the parser did not know, as it was typed: with its dashes, without a value given after "=", and the
+// whole word where the parser read a word of one dash as several one-letter options ("-bogus").
+QString typed_option(const QStringList& arguments, const QString& name)
+{
+    const auto words = std::ranges::subrange(arguments.begin(), std::find(arguments.begin(), arguments.end(), u"--"_s));
+    for (const QString& a : words) {
+        const QString word = a.section(u'=', 0, 0);
+        if (word.startsWith(u'-') && QString(word).remove(QRegularExpression(u"^--?"_s)) == name)
+            return word;
+    }
+    for (const QString& a : words)
+        if (a.startsWith(u'-') && !a.startsWith(u"--"_s) && a.section(u'=', 0, 0).contains(name))
+            return a.section(u'=', 0, 0);
+    return (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+}
+
 // The parser's own complaint in our words: an unknown option, or an option without the value it takes.
-QString parse_error(const QCommandLineParser& p)
+QString parse_error(const QCommandLineParser& p, const QStringList& arguments)
 {
     if (const QStringList unknown = p.unknownOptionNames(); !unknown.isEmpty())
-        return u"不认识的选项 '%1'"_s.arg(unknown.first());
+        return u"不认识的选项 '%1'"_s.arg(typed_option(arguments, unknown.first()));
     static const QRegularExpression quoted(u"'([^']*)'"_s);
     if (const QRegularExpressionMatch m = quoted.match(p.errorText()); m.hasMatch())
         return u"选项 '%1' 后面缺少它的值"_s.arg(m.captured(1));
@@ -237,11 +338,12 @@ result<command_line> parse_command_line(const QStringList& arguments, const feat
     QCommandLineParser p;
     add_options(p, features.commands);
     if (!p.parse(QStringList{ u"vorden"_s } + arguments))
-        return result<command_line>::failure(parse_error(p));
+        return result<command_line>::failure(parse_error(p, arguments));
     command_line c;
     if (p.isSet(u"help"_s)) {
         c.what = command_line::mode::help;
-        c.help_text = help_text(features.commands);
+        c.help_text =
+          help_of_command(p.positionalArguments().value(0), features.commands).value_or(help_text(features.commands));
         return success(std::move(c));
     }
     if (p.isSet(u"version"_s)) {

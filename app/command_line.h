@@ -23,6 +23,7 @@ struct command_line
     QString script;
     bool readable = false; // --script: one short line a step instead of JSON
     QString open_class;
+    bool clean_state = false; // the GUI starts from the default window state instead of the one kept
     bool demo = false;
     QString copy_from; // copy-db: the source database's settings file
     bool replace = false;

@@ -3,6 +3,7 @@
 #include "app/database_commands.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
+#include "app/kept_frame.h"
 #include "app/program_start.h"
 #include "app/scripted_services.h"
 #include "app/start_checks.h"
@@ -11,11 +12,13 @@
 #include "host/feature_registry.h"
 #include "host/host_commands.h"
 #include "platform/core/settings_file.h"
+#include "platform/ui/kept_state.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <map>
@@ -55,10 +58,18 @@ int run_gui(QApplication& app, const zr::command_line& c)
     zr::w_main frame(context);
     context.windows->set_mdi_area(frame.area());
     gui->set_frame(&frame);
+    zr::kept_state state(zr::kept_state_path());
+    if (const QString problem = zr::start_kept_state(state, context.values, c.clean_state, frame, *context.windows);
+        !problem.isEmpty()) {
+        zr::print_command_message(problem);
+        frame.statusBar()->showMessage(problem);
+    }
     frame.show();
     if (!c.open_class.isEmpty())
         context.windows->open(c.open_class);
-    return app.exec();
+    const int status = app.exec();
+    zr::kept_state::install(nullptr);
+    return status;
 }
 
 int run_headless_command(const zr::command_line& c)

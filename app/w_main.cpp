@@ -1,6 +1,8 @@
 #include "app/w_main.h"
 
 #include "app/app_context.h"
+#include "app/kept_frame.h"
+#include "host/host_window.h"
 #include "platform/core/connection_settings.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
@@ -14,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -37,6 +40,37 @@ QString database_label(const host_text& settings_path)
     return u"%1 (%2)"_s.arg(name.isEmpty() ? u"未配置"_s : name, dialect_name(p.sql_dialect));
 }
 
+// The letter after a text's "&" (not "&&"), upper case; null when it has none.
+QChar mnemonic_of(const QString& text)
+{
+    static const QRegularExpression has(u"&([^&])"_s);
+    const QRegularExpressionMatch m = has.match(text);
+    return m.hasMatch() ? m.captured(1).at(0).toUpper() : QChar();
+}
+
+// The letters a class name offers a menu item, its last word's first: "w_help_meshwork_history" offers HISTORY, then
+// MESHWORK and HELP.
+QString letters_of(const QString& class_name)
+{
+    QStringList words = class_name.mid(2).split(u'_', Qt::SkipEmptyParts);
+    std::reverse(words.begin(), words.end());
+    return words.join(QString());
+}
+
+// The text with a mnemonic: its own when it has one, else "(&L)" after it with the first letter of hint not taken yet
+// (then any letter), which is then taken.
+QString with_mnemonic(const QString& text, const QString& hint, QString& taken)
+{
+    if (!mnemonic_of(text).isNull())
+        return text;
+    for (const QChar c : hint.toUpper() + u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"_s)
+        if (c.isLetterOrNumber() && c.unicode() < 128 && !taken.contains(c)) {
+            taken += c;
+            return u"%1(&%2)"_s.arg(text, c);
+        }
+    return text;
+}
+
 } // namespace
 
 w_main::w_main(app_context& app)
@@ -53,20 +87,71 @@ w_main::w_main(app_context& app)
     // The area's own grey, or its counterpart on the dark face.
     area_->setBackground(look::shown(QColor(Qt::gray)));
     setCentralWidget(area_);
+    make_system_menu();
+    make_edit_menu();
+    make_window_menu();
+    make_status_bar();
+    resize(first_size);
+}
+
+void w_main::make_system_menu()
+{
     QMenu* windows = menuBar()->addMenu(u"系统(&S)"_s);
     windows->setObjectName(u"menu_system"_s);
+    // The letters of the frame's own items are theirs; a window's title without one takes a letter of its class name.
+    QString taken = u"RX"_s;
+    for (const QString& class_name : app_.features.windows.class_names())
+        if (const QChar own = mnemonic_of(app_.features.windows.menu_text(class_name)); !own.isNull())
+            taken += own;
     for (const QString& class_name : app_.features.windows.class_names()) {
         const QString text = app_.features.windows.menu_text(class_name);
         if (text.isEmpty())
             continue; // the host's own sheets are opened by the library, not from the menu
-        QAction* open = windows->addAction(text, this, [this, class_name] { app_.windows->open(class_name); });
+        QAction* open = windows->addAction(with_mnemonic(text, letters_of(class_name), taken),
+                                           this,
+                                           [this, class_name] { app_.windows->open(class_name); });
         open->setObjectName(class_name);
     }
     windows->addSeparator();
-    windows->addAction(u"退出(&X)"_s, this, &QWidget::close);
-    make_window_menu();
-    make_status_bar();
-    resize(1280, 800);
+    windows->addAction(u"恢复默认窗口状态(&R)"_s, this, &w_main::reset_state)->setObjectName(u"reset_state"_s);
+    windows->addAction(u"退出(&X)"_s, this, &QWidget::close)->setObjectName(u"quit"_s);
+}
+
+void w_main::make_edit_menu()
+{
+    QMenu* edit = menuBar()->addMenu(u"编辑(&E)"_s);
+    edit->setObjectName(u"menu_edit"_s);
+    find_ = edit->addAction(u"查找(&F)…"_s, this, [this] {
+        if (QMdiSubWindow* s = area_->activeSubWindow())
+            if (auto* w = dynamic_cast<host_window*>(s->widget()); w && w->offers_find())
+                w->find_in_window();
+    });
+    find_->setObjectName(u"find"_s);
+    // The platform's own key for finding, and Ctrl+F wherever the platform has another.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Find);
+    if (!keys.contains(QKeySequence(Qt::CTRL | Qt::Key_F)))
+        keys.prepend(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find_->setShortcuts(keys);
+    const auto follow = [this] {
+        const QMdiSubWindow* s = area_->activeSubWindow();
+        const auto* w = s ? dynamic_cast<const host_window*>(s->widget()) : nullptr;
+        find_->setEnabled(w && w->offers_find());
+    };
+    connect(area_, &QMdiArea::subWindowActivated, this, follow);
+    connect(edit, &QMenu::aboutToShow, this, follow);
+    follow();
+}
+
+void w_main::reset_state()
+{
+    reset_frame(*this, *app_.windows, first_size);
+    statusBar()->showMessage(u"已恢复默认的窗口状态"_s);
+}
+
+void w_main::closeEvent(QCloseEvent* event)
+{
+    save_kept_state(*this, *app_.windows);
+    QMainWindow::closeEvent(event);
 }
 
 w_main::~w_main()
@@ -105,10 +190,12 @@ void w_main::list_sheets()
     const QList<QMdiSubWindow*> sheets = area_->subWindowList(QMdiArea::CreationOrder);
     list_start_->setVisible(!sheets.isEmpty());
     listed_ = new QActionGroup(window_menu_);
+    // The first nine take their number as the accelerator, the others a letter the menu's own items leave.
+    static const QString letters = u"123456789ABDEFGHIJKLMNOPQRSUVWXYZ"_s;
     for (qsizetype i = 0; i < sheets.size(); ++i) {
         QMdiSubWindow* s = sheets.at(i);
-        // The first nine take their number as the accelerator.
-        const QString text = (i < 9 ? u"&%1 %2"_s : u"%1 %2"_s).arg(i + 1).arg(s->windowTitle());
+        const QString text = i < letters.size() ? u"&%1 %2"_s.arg(letters.at(i), s->windowTitle())
+                                                : u"%1 %2"_s.arg(i + 1).arg(s->windowTitle());
         QAction* pick = window_menu_->addAction(text, this, [this, s] {
             if (s->isMinimized())
                 s->showNormal();

@@ -31,11 +31,21 @@ public:
     void tile();
     // The 窗口 menu's list of open sheets, made again from the sheets open now (the menu does it when it opens).
     void list_sheets();
+    // 系统 → 恢复默认窗口状态: forgets the kept state, the frame and the open sheets back where they first open.
+    void reset_state();
+    // The size the frame opens at the first time.
+    static constexpr QSize first_size{ 1280, 800 };
+
+protected:
+    // The frame keeps the state of its sheets (when a kept state is installed) before it goes.
+    void closeEvent(QCloseEvent* event) override;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void make_system_menu();
+    void make_edit_menu();
     void make_window_menu();
     void make_status_bar();
 
@@ -44,6 +54,7 @@ private:
     QMenu* window_menu_ = nullptr;
     QAction* list_start_ = nullptr;
     QActionGroup* listed_ = nullptr;
+    QAction* find_ = nullptr;
 };
 
 } // namespace zr

@@ -36,6 +36,9 @@ struct host_command
         QString text;
     };
     std::map<QString, flag_help> flags_help;
+    // What its own --help says of its exit statuses, when they are not the application's usual ones (0 success, the
+    // refused status for a failure, the wrong-usage status for a wrong command line).
+    QString exit_help;
 };
 
 // Prints one message of a command on standard error, after the one prefix every command's messages carry

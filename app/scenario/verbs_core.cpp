@@ -12,9 +12,11 @@
 #include "platform/ui/dw_control.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/tree_control.h"
+#include "platform/ui/units.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -354,6 +356,16 @@ void add_core_verbs(driver_verbs& verbs)
         const control& c = d.control_of(a.at(0), a.at(1));
         d.print(
           QJsonObject{ { u"x"_s, c.x() }, { u"y"_s, c.y() }, { u"width"_s, c.width() }, { u"height"_s, c.height() } });
+    });
+    verbs.add(u"column-width"_s, 3, [](scenario_driver& d, const QStringList& a) {
+        // A grid's column as its title's border shows it, or dragged to a width (layout units).
+        QHeaderView* header = d.control_as<dw_control>(a.at(0), a.at(1)).table()->horizontalHeader();
+        const int column = a.at(2).toInt() - 1;
+        if (column < 0 || column >= header->count())
+            d.fail(u"grid %1 has no column %2"_s.arg(a.at(1), a.at(2)));
+        if (a.size() > 3)
+            header->resizeSection(column, units::to_px_x(a.at(3).toInt()));
+        d.print(QJsonObject{ { u"width"_s, units::from_px_x(header->sectionSize(column)) } });
     });
     verbs.add(u"var"_s, 2, [](scenario_driver& d, const QStringList& a) {
         const QJsonValue v = d.window(a.at(0)).instance_var(a.at(1));

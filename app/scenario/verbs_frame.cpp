@@ -1,13 +1,19 @@
 // The frame verb: the sheets of the host frame as a person sees them, and the frame's window commands.
 #include "app/app_context.h"
+#include "app/kept_frame.h"
 #include "app/scenario/scenario_driver.h"
 #include "app/sheet.h"
 #include "app/w_main.h"
+#include "platform/ui/kept_state.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/units.h"
 
 #include <QJsonArray>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +73,37 @@ void act_on_sheet(scenario_driver& d, const QString& action, const QString& clas
     }
 }
 
+// An item of the frame's menus by its name, chosen as a person chooses it: a disabled one does nothing.
+void choose_in_menu(scenario_driver& d, w_main& frame, const QString& name)
+{
+    for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (item->objectName() == name) {
+                d.print(QJsonObject{ { u"menu"_s, name }, { u"enabled"_s, item->isEnabled() } });
+                if (item->isEnabled())
+                    item->trigger();
+                return;
+            }
+    }
+    d.fail(u"the frame's menus have no item "_s + name);
+}
+
+// The user's kept state, read as vorden reads it at its start (from the platform's configuration folder), the frame
+// and its sheets restored; "clean" starts as --clean-state does.
+void kept_state_verb(scenario_driver& d, const QStringList& a)
+{
+    static std::unique_ptr<kept_state> state;
+    QMdiArea* area = d.app().windows->mdi_area();
+    if (!area || a.value(0) != u"start" || a.size() > 2 || (a.size() == 2 && a.at(1) != u"clean"))
+        d.fail(u"kept-state takes start [clean], with a frame"_s);
+    kept_state::install(nullptr);
+    state = std::make_unique<kept_state>(kept_state_path());
+    const QString problem =
+      start_kept_state(*state, d.app().values, a.size() == 2, *static_cast<w_main*>(area->window()), *d.app().windows);
+    d.print(QJsonObject{ { u"kept_state"_s, problem.isEmpty() ? QJsonValue(u"read"_s) : QJsonValue(problem) } });
+}
+
 void frame_verb(scenario_driver& d, const QStringList& a)
 {
     QMdiArea* area = d.app().windows->mdi_area();
@@ -77,6 +114,8 @@ void frame_verb(scenario_driver& d, const QStringList& a)
         for (const sheet* s : d.app().windows->sheets())
             sheets.append(sheet_json(*s));
         d.print(QJsonObject{ { u"sheets"_s, sheets } });
+    } else if (a.at(0) == u"menu" && a.size() == 2) {
+        choose_in_menu(d, *static_cast<w_main*>(area->window()), a.at(1));
     } else if (a.at(0) == u"cascade") {
         // As the frame's 窗口 → 层叠 does it.
         static_cast<w_main*>(area->window())->cascade();
@@ -85,7 +124,7 @@ void frame_verb(scenario_driver& d, const QStringList& a)
     } else if (a.size() == 2) {
         act_on_sheet(d, a.at(0), a.at(1));
     } else {
-        d.fail(u"frame takes nothing, cascade, tile, or restore|maximize|minimize CLASS"_s);
+        d.fail(u"frame takes nothing, cascade, tile, menu ITEM, or restore|maximize|minimize CLASS"_s);
     }
 }
 
@@ -94,6 +133,7 @@ void frame_verb(scenario_driver& d, const QStringList& a)
 void add_frame_verbs(driver_verbs& verbs)
 {
     verbs.add(u"frame"_s, 0, frame_verb);
+    verbs.add(u"kept-state"_s, 1, kept_state_verb);
 }
 
 } // namespace zr

@@ -115,6 +115,10 @@ public:
     void on_resize() override;
     void ue_splitmovex() override;
     QJsonValue instance_var(const QString& name) const override;
+    QJsonObject state_to_keep() const override;
+    void restore_kept_state(const QJsonObject& state) override;
+    bool offers_find() const override;
+    void find_in_window() override;
 
 private:
     // Controls, in creation order.

@@ -108,6 +108,18 @@ void w_vorden_tool_find::on_open()
     sle_1_->edit()->setFocus();
 }
 
+QJsonObject w_vorden_tool_find::state_to_keep() const
+{
+    return QJsonObject{ { u"text"_s, sle_1_->text() } };
+}
+
+void w_vorden_tool_find::restore_kept_state(const QJsonObject& state)
+{
+    // The last text, selected, so that typing a new one replaces it.
+    sle_1_->set_text(state.value(u"text"_s).toString());
+    sle_1_->edit()->selectAll();
+}
+
 long w_vorden_tool_find::find(const QString& text)
 {
     const grid& g = catalogue_.catalogue_grid();

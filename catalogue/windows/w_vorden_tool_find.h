@@ -34,6 +34,8 @@ public:
     QString note() const;
 
     void on_open() override;
+    QJsonObject state_to_keep() const override;
+    void restore_kept_state(const QJsonObject& state) override;
 
 private:
     void choose(long row);

@@ -138,8 +138,11 @@ host_command availability_command()
     c.flags = { u"subtree"_s, u"from"_s, u"to"_s, u"probe"_s, u"csv"_s, u"json"_s };
     c.run = run_availability_command;
     c.refused_exit = exit_database;
+    c.exit_help =
+      u"0 已列出；1 数据库连不上或读不了；2 命令行有误（缺少日期、日期读不了、--from 不早于 --to）；3 没有这个站点。"_s;
     c.summary = u"一个站点（或连同下级站点）在一段时间里的可用率、往返时间、丢包和最长中断"_s;
     c.flags_help = { { u"subtree"_s, { {}, u"连同下级站点一起算"_s } },
+                     { u"from"_s, { u"DATE"_s, u"时段的起点"_s } },
                      { u"to"_s, { u"DATE"_s, u"时段的终点，不含"_s } },
                      { u"probe"_s, { u"NAME"_s, u"只算这个探针测的记录"_s } },
                      { u"csv"_s, { {}, u"以 CSV 输出"_s } },

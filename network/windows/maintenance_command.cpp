@@ -260,6 +260,8 @@ host_command maintenance_command()
     c.flags = { u"for"_s, u"subtree"_s, u"reason"_s, u"auto-end"_s, u"end"_s, u"list"_s, u"json"_s };
     c.run = run_maintenance_command;
     c.refused_exit = exit_database;
+    c.exit_help =
+      u"0 完成；1 数据库不能用；2 命令行有误；3 没有这个站点、几个站点同名，或 --end 时没有当前和将来的维护时段。"_s;
     c.summary = u"设置、结束或列出网络站点的维护时段；维护中的站点不拉高监控状态"_s;
     c.flags_help = { { u"for"_s, { u"DURATION"_s, u"维护多久：整数的分钟、小时或天，如 90m、2h、1d（至多一年）"_s } },
                      { u"subtree"_s, { {}, u"连同下级站点"_s } },

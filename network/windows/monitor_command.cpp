@@ -283,6 +283,8 @@ host_command monitor_command()
     // The monitor's own failures are UNKNOWN, never a state of the network.
     c.refused_exit = int(monitor_state::unknown);
     c.wrong_usage_exit = int(monitor_state::unknown);
+    c.exit_help =
+      u"最后一次运行的结果：0 OK，1 WARNING，2 CRITICAL，3 UNKNOWN；命令行有误或设置文件不是普通文件时为 3。"_s;
     c.summary = u"像 ping 一样测试网点 SITE，记入历史，每次运行以监控插件的格式输出一行"_s;
     c.flags_help = { { u"every"_s, { u"SECONDS"_s, u"每隔 SECONDS 秒运行一次，一直运行到停止或 --count 次"_s } },
                      { u"count"_s, { u"N"_s, u"运行 N 次"_s } },

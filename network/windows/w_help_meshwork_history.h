@@ -38,6 +38,8 @@ public:
     void on_open() override;
     void on_resize() override;
     QJsonValue instance_var(const QString& name) const override;
+    QJsonObject state_to_keep() const override;
+    void restore_kept_state(const QJsonObject& state) override;
 
     // Shows the runs of the site with this address and name; false when they could not be read (said in a box).
     // The probe chosen stays chosen while the site has runs of it; otherwise all the probes' runs are shown.

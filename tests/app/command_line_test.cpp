@@ -57,7 +57,14 @@ TEST_P(command_line_mistake, is_named_and_exits_2_without_a_display)
 std::vector<mistake> mistakes()
 {
     std::vector<mistake> m = {
-        { { u"--bogus"_s }, u"'bogus'"_s },
+        // An unknown option as it was typed: its dashes, without a value given with "=", the whole word of one dash.
+        { { u"--bogus"_s }, u"'--bogus'"_s },
+        { { u"--bogus=1"_s }, u"'--bogus'"_s },
+        { { u"-bogus"_s }, u"'-bogus'"_s },
+        { { u"-x"_s }, u"'-x'"_s },
+        { { u"init-db"_s, u"--dem"_s }, u"'--dem'"_s },
+        { { u"--settings"_s }, u"'--settings'"_s },
+        { { u"init-db"_s, u"--clean-state"_s }, u"--clean-state 只用于图形界面"_s },
         { { u"pingg"_s }, u"'pingg'"_s },
         { { u"--open"_s, u"w_nonexistent"_s }, u"'w_nonexistent'"_s },
         { { u"--open"_s }, u"'--open'"_s },
@@ -70,9 +77,13 @@ std::vector<mistake> mistakes()
     m.push_back({ { u"ping"_s }, u"vorden ping SITE"_s });
     m.push_back({ { u"ping"_s, u"a"_s, u"b"_s }, u"'b'"_s });
     m.push_back({ { u"init-db"_s, u"--json"_s }, u"--json"_s });
+    m.push_back({ { u"ping"_s, u"a"_s, u"--jsn"_s }, u"'--jsn'"_s });
 #endif
 #ifdef ZR_WITH_HELPDESK
     m.push_back({ { u"sessions"_s, u"now"_s }, u"'now'"_s });
+#endif
+#ifdef ZR_WITH_CATALOGUE
+    m.push_back({ { u"log"_s, u"--since"_s }, u"'--since'"_s });
 #endif
     return m;
 }
@@ -194,6 +205,79 @@ TEST(command_line, help_lists_the_commands_without_a_display)
     }
     EXPECT_TRUE(r.out.contains(u"退出状态"_s));
     EXPECT_FALSE(r.out.contains(u"see its usage"_s));
+}
+
+// The commands --help lists, by name: the first word of each line of its 命令 part.
+QStringList commands_listed(const QString& help)
+{
+    QStringList names;
+    bool in_commands = false;
+    for (const QString& line : help.split(u'\n')) {
+        if (line.endsWith(u"："_s))
+            in_commands = line == u"命令："_s;
+        else if (in_commands && line.startsWith(u"  "_s) && !line.startsWith(u"   "_s))
+            names << line.mid(2).section(u' ', 0, 0);
+    }
+    return names;
+}
+
+// Every option line says what the option does: the text after the option's words (or, for a long one, on the
+// next line) holds Chinese, and nothing ends in a colon with nothing after it.
+void expect_every_option_said(const QString& help, const QString& which)
+{
+    const QStringList lines = help.split(u'\n');
+    bool in_options = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.endsWith(u"："_s) && !line.startsWith(u"  "_s)) {
+            in_options = line == u"选项："_s;
+            continue;
+        }
+        if (!in_options || !line.startsWith(u"  -"_s))
+            continue;
+        const QString said =
+          line.mid(2).section(QRegularExpression(u"\\s{2,}"_s), 1) +
+          (i + 1 < lines.size() && lines.at(i + 1).startsWith(u"    "_s) ? lines.at(i + 1) : QString());
+        EXPECT_TRUE(said.contains(QRegularExpression(u"\\p{Han}"_s))) << qPrintable(which) << ": " << qPrintable(line);
+        EXPECT_FALSE(said.trimmed().endsWith(u"："_s)) << qPrintable(which) << ": " << qPrintable(line);
+    }
+}
+
+TEST(command_line, every_option_line_of_the_help_says_what_it_does)
+{
+    const run_outcome r = run_vorden({ u"--help"_s });
+    ASSERT_EQ(r.status, 0);
+    expect_every_option_said(r.out, u"--help"_s);
+}
+
+// `vorden COMMAND --help` is that command's own help: its usage, what it does, each option it takes with what it does
+// (and the ones every command takes), its exit statuses; not the general help. Every command --help lists is asked.
+TEST(command_line, each_command_has_its_own_help)
+{
+    const run_outcome general = run_vorden({ u"--help"_s });
+    const QStringList commands = commands_listed(general.out);
+    ASSERT_TRUE(commands.contains(u"init-db"_s) && commands.contains(u"copy-db"_s)) << qPrintable(general.out);
+    for (const QString& command : commands)
+        for (const QStringList& asked : { QStringList{ command, u"--help"_s }, QStringList{ u"-h"_s, command } }) {
+            SCOPED_TRACE(asked.join(u' ').toStdString());
+            const run_outcome r = run_vorden(asked);
+            EXPECT_EQ(r.status, 0) << qPrintable(r.err);
+            EXPECT_NE(r.out, general.out);
+            const QStringList lines = r.out.split(u'\n');
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_TRUE(lines.at(0).startsWith(u"用法：vorden %1"_s.arg(command))) << qPrintable(lines.at(0));
+            EXPECT_TRUE(lines.at(1).contains(QRegularExpression(u"\\p{Han}"_s))) << qPrintable(r.out);
+            // Every option its usage names has its line.
+            static const QRegularExpression named(u"--[a-z][a-z-]*"_s);
+            for (const QRegularExpressionMatch& m : named.globalMatch(lines.at(0)))
+                EXPECT_TRUE(r.out.contains(u"\n  "_s + m.captured(0))) << qPrintable(m.captured(0));
+            EXPECT_TRUE(r.out.contains(u"\n  --settings FILE"_s));
+            EXPECT_TRUE(r.out.contains(u"\n  -h, --help"_s));
+            EXPECT_TRUE(r.out.contains(u"\n退出状态：0 "_s) || r.out.contains(u"\n退出状态：最后一次运行的结果"_s))
+              << qPrintable(r.out);
+            EXPECT_FALSE(r.out.contains(u"命令："_s));
+            expect_every_option_said(r.out, command);
+        }
 }
 
 TEST(command_line, the_gui_without_a_display_says_so)

@@ -29,5 +29,21 @@ TEST(catalogue_commands, each_command_has_its_own_row_item_and_log_code)
     EXPECT_EQ(items.size(), 10);
 }
 
+// Every item of the command menu is chosen by a letter of its own, the "&" in its text.
+TEST(catalogue_commands, each_menu_item_has_a_letter_no_other_item_has)
+{
+    QSet<QChar> letters;
+    for (const catalogue_command_names& n : catalogue_commands()) {
+        if (n.item.isEmpty())
+            continue;
+        const qsizetype at = n.menu_text.indexOf(u'&');
+        ASSERT_TRUE(at >= 0 && at + 1 < n.menu_text.size() && n.menu_text.at(at + 1) != u'&')
+          << n.menu_text.toStdString();
+        const QChar letter = n.menu_text.at(at + 1).toUpper();
+        EXPECT_FALSE(letters.contains(letter)) << n.menu_text.toStdString();
+        letters.insert(letter);
+    }
+}
+
 } // namespace
 } // namespace zr
