@@ -11,6 +11,7 @@
 #include "platform/ui/dw_control.h"
 #include "platform/ui/kept_state.h"
 #include "platform/ui/library_window.h"
+#include "platform/ui/table_tools.h"
 #include "platform/ui/units.h"
 
 #include <QDir>
@@ -68,6 +69,13 @@ void keep_columns(const library_window& window)
             if (const QString name = column_name(*list, i); !name.isEmpty() && !header->isSectionHidden(i))
                 widths.insert(name, units::from_px_x(header->sectionSize(i)));
         keep_column_widths(list_key(*list), widths);
+        if (const table_tools* tools = table_tools::of(list->table())) {
+            const table_sort sorted = tools->sort();
+            const QString name = sorted.given_order() ? QString() : column_name(*list, sorted.column);
+            keep_sort_order(list_key(*list),
+                            name.isEmpty() ? std::nullopt
+                                           : std::optional(kept_sort{ name, sorted.order == Qt::DescendingOrder }));
+        }
     }
 }
 
@@ -79,9 +87,19 @@ void restore_columns(library_window& window)
             continue;
         const QJsonObject widths = kept_column_widths(list_key(*list));
         QHeaderView* header = list->table()->horizontalHeader();
-        for (int i = 0; i < list->table_model().columnCount(); ++i)
-            if (const int w = widths.value(column_name(*list, i)).toInt(); w > 0)
+        table_tools* tools = table_tools::of(list->table());
+        const std::optional<kept_sort> sorted = kept_sort_order(list_key(*list));
+        for (int i = 0; i < list->table_model().columnCount(); ++i) {
+            const QString name = column_name(*list, i);
+            if (const int w = widths.value(name).toInt(); w > 0) {
                 header->resizeSection(i, std::max(units::to_px_x(w), header->minimumSectionSize()));
+                // The widths the user left hold over the fit of a list first shown.
+                if (tools)
+                    tools->keep_column_widths();
+            }
+            if (tools && sorted && !name.isEmpty() && name == sorted->column)
+                tools->set_sort({ i, sorted->descending ? Qt::DescendingOrder : Qt::AscendingOrder });
+        }
     }
 }
 

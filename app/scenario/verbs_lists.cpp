@@ -50,7 +50,7 @@ QJsonObject list_state(const dw_control& dw)
 
 } // namespace
 
-// title-click CLASS CONTROL COLUMN, click-shown CLASS CONTROL N, copy CLASS CONTROL
+// title-click CLASS CONTROL COLUMN, list-order CLASS CONTROL, click-shown CLASS CONTROL N, copy CLASS CONTROL
 void add_list_verbs(driver_verbs& verbs)
 {
     verbs.add(u"title-click"_s, 3, [](scenario_driver& d, const QStringList& a) {
@@ -62,6 +62,9 @@ void add_list_verbs(driver_verbs& verbs)
           QPoint(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2));
         d.pump();
         d.print(list_state(dw));
+    });
+    verbs.add(u"list-order"_s, 2, [](scenario_driver& d, const QStringList& a) {
+        d.print(list_state(d.control_as<dw_control>(a.at(0), a.at(1))));
     });
     verbs.add(u"click-shown"_s, 3, [](scenario_driver& d, const QStringList& a) {
         auto& dw = d.control_as<dw_control>(a.at(0), a.at(1));

@@ -129,6 +129,8 @@ type w_help_meshwork_history sle_from "2011-06-20 08:00"
 type w_help_meshwork_history sle_to "2011-06-20 11:00"
 open w_vorden_tool_trash
 column-width w_vorden_tool_trash dw_1 2 900
+title-click w_vorden_tool_trash dw_1 5
+title-click w_vorden_tool_trash dw_1 5
 frame restore w_vorden_tool
 frame tile
 frame minimize w_help_meshwork_history
@@ -164,6 +166,7 @@ tree-key Ctrl+F
 current w_vorden_tool tv_1
 expect {"current": "临澜市地方税务局/税收征管/征管日常查询/欠税户清册.查询设计"}
 column-width w_vorden_tool_trash dw_1 2
+list-order w_vorden_tool_trash dw_1
 )"_s);
     ASSERT_EQ(second.status, 0) << qPrintable(second.err) << qPrintable(second.lines.join(u'\n'));
     const auto before = sheets_in(first.lines);
@@ -177,6 +180,12 @@ column-width w_vorden_tool_trash dw_1 2
     };
     EXPECT_FALSE(width(first.lines).isEmpty());
     EXPECT_EQ(width(second.lines), width(first.lines));
+    // The bin was left sorted by the time of deletion, latest first: it opens so.
+    const auto order = std::find_if(
+      second.lines.rbegin(), second.lines.rend(), [](const QString& l) { return l.startsWith(u"{\"shown\""_s); });
+    ASSERT_NE(order, second.lines.rend());
+    EXPECT_EQ(QJsonDocument::fromJson(order->toUtf8()).object().value(u"sort"_s).toArray(),
+              (QJsonArray{ 5, u"desc"_s }));
     EXPECT_EQ(after.at(u"w_help_meshwork_history"_s).value(u"state"_s), u"minimized"_s);
     EXPECT_EQ(after.at(u"w_vorden_tool"_s).value(u"state"_s), u"normal"_s);
 }
