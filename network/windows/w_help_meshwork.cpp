@@ -1,5 +1,6 @@
 #include "network/windows/w_help_meshwork.h"
 
+#include "host/change_notices.h"
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
@@ -432,6 +433,7 @@ void w_help_meshwork::store_run_history()
         return;
     }
     (void)action.finish();
+    announce_change(host(), data_change{ .table = u"help_meshwork_history"_s, .rows = {}, .other_rows = true });
 }
 
 void w_help_meshwork::open_history(long r)

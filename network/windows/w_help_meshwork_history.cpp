@@ -9,9 +9,11 @@
 #include "network/logic/network_settings.h"
 #include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/text_file.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
+#include "platform/ui/save_names.h"
 #include "platform/ui/services.h"
 #include "platform/ui/units.h"
 
@@ -21,6 +23,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLegend>
@@ -32,6 +35,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimeZone>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +80,32 @@ const QColor maintenance_shade(255, 236, 200, 150);
 QString all_probes()
 {
     return u"全部探针"_s;
+}
+
+// How often an open window looks for runs that another process stored: well within the shortest interval the
+// monitor runs at, and a read of one site's last runs only.
+constexpr double look_again_seconds = 10;
+
+constexpr int button_width = 560; // beside the summary, the two buttons one above the other
+constexpr int button_height = 92;
+
+// Whether two readings of a site's runs show the same runs: a stored run is never changed, only joined by newer
+// ones and, past the history's days, left behind.
+bool same_runs(const std::vector<history_run>& a, const std::vector<history_run>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const history_run& x, const history_run& y) {
+        return x.run_time == y.run_time && x.probe == y.probe && x.grade.status == y.grade.status;
+    });
+}
+
+// A name for the file that the site's name cannot turn into a path elsewhere.
+QString csv_name(const QString& id_name)
+{
+    QString name = id_name;
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            c = u'_';
+    return name + u" 可用率.csv"_s;
 }
 
 } // namespace
@@ -127,6 +158,7 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
                                              u"探针"_s });
     runs_table_->setFont(look::font(u"宋体"_s, 9));
     runs_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    runs_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     runs_table_->verticalHeader()->setVisible(false);
     runs_table_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     splitter_->setStretchFactor(0, 3);
@@ -166,6 +198,12 @@ void w_help_meshwork_history::add_summary_controls()
         });
     }
     connect(cbx_subtree->box(), &QCheckBox::toggled, this, [this] { refresh_summary(); });
+    cb_refresh = add<cb_control>(u"cb_refresh"_s, u"刷新(&R)"_s);
+    cb_refresh->on_clicked = [this] { (void)refresh(); };
+    cb_save_csv = add<cb_control>(u"cb_save_csv"_s, u"保存为CSV(&S)…"_s);
+    cb_save_csv->on_clicked = [this] { save_summary_csv(); };
+    for (cb_control* b : { cb_refresh, cb_save_csv })
+        b->widget()->setFont(font);
     connect(ddlb_span->box(), &QComboBox::currentIndexChanged, this, [this](int i) {
         for (sle_control* e : { sle_from, sle_to })
             e->edit()->setEnabled(i == chosen_span);
@@ -173,40 +211,87 @@ void w_help_meshwork_history::add_summary_controls()
     });
 }
 
-void w_help_meshwork_history::refresh_summary()
+std::optional<QString> w_help_meshwork_history::span_complaint() const
 {
-    if (id_name_.isEmpty()) {
-        st_availability->set_text({});
-        return;
-    }
+    if (ddlb_span->box()->currentIndex() != chosen_span)
+        return std::nullopt;
+    const QDateTime from = wall_clock_value(sle_from->text()), to = wall_clock_value(sle_to->text());
+    if (!from.isValid() || !to.isValid() || from >= to)
+        return u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s;
+    return std::nullopt;
+}
+
+availability_query w_help_meshwork_history::summary_query(transaction& db)
+{
     availability_query q{ id_name_,
                           cbx_subtree->checked(),
                           wall_clock_value(sle_from->text()),
                           wall_clock_value(sle_to->text()),
                           current_probe() };
     q.site_pattern = text_of(host().dg_right2);
-    const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
-    if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
-        st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);
+    if (ddlb_span->box()->currentIndex() == chosen_span)
+        return q;
+    const auto now = select_row(db, history_sql::now(db.sql_dialect()));
+    // The span runs up to the server's now, the run stored this very second with it.
+    const QDateTime here = QDateTime::currentDateTime();
+    q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
+             .addSecs(1);
+    q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
+    const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
+    sle_from->set_text(q.from.toString(span_form));
+    sle_to->set_text(q.to.toString(span_form));
+    return q;
+}
+
+void w_help_meshwork_history::refresh_summary(db_action::wait_window_use wait)
+{
+    if (id_name_.isEmpty()) {
+        st_availability->set_text({});
         return;
     }
-    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
+    if (const std::optional<QString> complaint = span_complaint()) {
+        st_availability->set_text(*complaint);
+        return;
+    }
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s, wait);
     if (!action.connected())
         return;
-    if (!chosen) {
-        const auto now = select_row(action.sqlca(), history_sql::now(action.sqlca().sql_dialect()));
-        // The span runs up to the server's now, the run stored this very second with it.
-        const QDateTime here = QDateTime::currentDateTime();
-        q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
-                 .addSecs(1);
-        q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
-        const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
-        sle_from->set_text(q.from.toString(span_form));
-        sle_to->set_text(q.to.toString(span_form));
-    }
+    const availability_query q = summary_query(action.sqlca());
     const zr::result<availability_report> r = read_availability(action.sqlca(), q, false);
     (void)action.finish();
     st_availability->set_text(r ? availability_summary(r->total) : u"没能算出可用率：\n"_s + r.error());
+}
+
+void w_help_meshwork_history::save_summary_csv()
+{
+    if (id_name_.isEmpty()) {
+        app_messages().show(notice_title(), u"请先选择站点，再保存它的可用率。"_s);
+        return;
+    }
+    if (const std::optional<QString> complaint = span_complaint()) {
+        app_messages().show(notice_title(), *complaint);
+        return;
+    }
+    const std::optional<QString> path =
+      app_save_names().save_name(this, u"保存可用率"_s, csv_name(id_name_), u"CSV 文件 (*.csv)"_s);
+    if (!path)
+        return;
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上，可用率没有保存！"_s);
+    if (!action.connected())
+        return;
+    const availability_query q = summary_query(action.sqlca());
+    // As `vorden availability --csv` gives it: a subtree's figures with a line for each of its sites.
+    const zr::result<availability_report> r = read_availability(action.sqlca(), q, q.subtree);
+    (void)action.finish();
+    if (!r) {
+        app_messages().show(notice_title(), u"没能算出可用率，没有保存：\n"_s + r.error());
+        return;
+    }
+    if (const status written = write_regular_file(*path, availability_csv(q, *r)); !written) {
+        app_messages().show(notice_title(), u"可用率没有保存：\n"_s + written.error());
+        return;
+    }
+    app_messages().status(u"已把可用率保存到 %1"_s.arg(*path));
 }
 
 void w_help_meshwork_history::on_open()
@@ -237,6 +322,46 @@ void w_help_meshwork_history::on_open()
     }
     (void)action.finish();
     draw();
+    timer(look_again_seconds);
+}
+
+void w_help_meshwork_history::on_timer()
+{
+    (void)refresh(true);
+}
+
+void w_help_meshwork_history::data_changed(const data_change& change)
+{
+    if (change.table == u"help_meshwork_history")
+        (void)refresh(true);
+}
+
+bool w_help_meshwork_history::refresh(bool quiet)
+{
+    if (id_.isEmpty())
+        return true;
+    if (!quiet)
+        return show_site(id_, id_name_);
+    // A look of the timer's: no wait window and no box, for nobody asked; the next look tries again.
+    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    const int runs = settings ? settings->history_runs : network_settings{}.history_runs;
+    host_context& h = host();
+    h.host().f_main_getdatabase(h.inifile, system_database_section);
+    if (h.sqlca.connect() != 0)
+        return false;
+    const zr::result<QStringList> probes = read_history_probes(h.sqlca, id_, id_name_);
+    std::optional<QString> probe = current_probe();
+    const zr::result<std::vector<history_run>> stored =
+      probes ? read_history(h.sqlca, id_, id_name_, runs, probe && probes->contains(*probe) ? probe : std::nullopt)
+             : zr::result<std::vector<history_run>>::failure(probes.error());
+    (void)h.sqlca.disconnect(); // a read: nothing to commit
+    if (!stored)
+        return false;
+    if (*probes == probes_ && same_runs(*stored, runs_))
+        return true;
+    show_runs(id_, id_name_, *probes, probe && probes->contains(*probe) ? probe : std::nullopt, *stored);
+    refresh_summary(db_action::wait_window_use::none);
+    return true;
 }
 
 std::optional<QString> w_help_meshwork_history::current_probe() const
@@ -266,12 +391,23 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
         return false;
     }
+    show_runs(id, id_name, *probes, probe, *stored);
+    refresh_summary();
+    return true;
+}
+
+void w_help_meshwork_history::show_runs(const QString& id,
+                                        const QString& id_name,
+                                        const QStringList& probes,
+                                        const std::optional<QString>& probe,
+                                        std::vector<history_run> runs)
+{
     id_ = id;
     id_name_ = id_name;
-    runs_ = *stored;
+    runs_ = std::move(runs);
     {
         const QSignalBlocker quiet_probes(ddlb_probe->box()); // the list follows the probe shown
-        probes_ = *probes;
+        probes_ = probes;
         while (ddlb_probe->total_items() > 1)
             (void)ddlb_probe->delete_item(ddlb_probe->total_items());
         for (const QString& p : probes_)
@@ -284,8 +420,6 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
             ddlb_site->box()->setCurrentIndex(int(i));
     set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id) + probe_in_title(probe));
     draw();
-    refresh_summary();
-    return true;
 }
 
 void w_help_meshwork_history::draw()
@@ -411,6 +545,23 @@ void w_help_meshwork_history::add_axes(QChart& chart)
 
 void w_help_meshwork_history::fill_table()
 {
+    // A row is known by its run's time and probe, which stay while newer runs come in above it: the cells chosen,
+    // the current one and the row at the top are found again by them. A user at the top sees the new runs.
+    const int probe_column = runs_table_->columnCount() - 1;
+    auto key_of = [&](int row) {
+        const QTableWidgetItem* time = runs_table_->item(row, 0);
+        const QTableWidgetItem* probe = runs_table_->item(row, probe_column);
+        return time && probe ? time->text() + u'\x1f' + probe->text() : QString();
+    };
+    std::vector<std::pair<QString, int>> chosen;
+    for (const QModelIndex& i : runs_table_->selectionModel()->selectedIndexes())
+        chosen.emplace_back(key_of(i.row()), i.column());
+    const QModelIndex current = runs_table_->currentIndex();
+    const QString current_key = current.isValid() ? key_of(current.row()) : QString();
+    const int top = runs_table_->rowAt(0);
+    const QString top_key = top > 0 ? key_of(top) : QString();
+
+    runs_table_->clearSelection();
     runs_table_->setRowCount(int(runs_.size()));
     for (size_t i = 0; i < runs_.size(); ++i) {
         const history_run& run = runs_[runs_.size() - 1 - i]; // newest first
@@ -430,14 +581,37 @@ void w_help_meshwork_history::fill_table()
         }
     }
     runs_table_->resizeColumnsToContents();
+
+    std::map<QString, int> rows;
+    for (int r = 0; r < runs_table_->rowCount(); ++r)
+        rows.emplace(key_of(r), r);
+    auto row_of = [&](const QString& key) {
+        const auto found = rows.find(key);
+        return key.isEmpty() || found == rows.end() ? -1 : found->second;
+    };
+    QItemSelectionModel* selection = runs_table_->selectionModel();
+    if (const int r = row_of(current_key); r >= 0)
+        selection->setCurrentIndex(runs_table_->model()->index(r, current.column()), QItemSelectionModel::NoUpdate);
+    for (const auto& [key, column] : chosen)
+        if (const int r = row_of(key); r >= 0)
+            selection->select(runs_table_->model()->index(r, column), QItemSelectionModel::Select);
+    if (const int r = row_of(top_key); r >= 0)
+        runs_table_->scrollToItem(runs_table_->item(r, 0), QAbstractItemView::PositionAtTop);
+    else
+        runs_table_->scrollToTop();
 }
 
 void w_help_meshwork_history::on_resize()
 {
     if (!splitter_)
         return;
+    const int across = units::from_px_x(width());
     st_availability->move(18, site_box_height);
-    st_availability->resize(std::max(0, units::from_px_x(width()) - 36), summary_height);
+    st_availability->resize(std::max(0, across - 36 - button_width - 30), summary_height);
+    cb_refresh->move(std::max(0, across - 18 - button_width), site_box_height);
+    cb_save_csv->move(std::max(0, across - 18 - button_width), site_box_height + button_height + 30);
+    for (cb_control* b : { cb_refresh, cb_save_csv })
+        b->resize(button_width, button_height);
     const int top = units::to_px_y(site_box_height + summary_height);
     const bool first = splitter_->width() <= 1 || !splitter_->isVisible();
     splitter_->setGeometry(0, top, width(), std::max(0, height() - top));
@@ -524,6 +698,18 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return st_availability->text();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
+    if (name == u"table_place") {
+        // Rows from 1; the run of the current row by its time, null without one.
+        const QModelIndex current = runs_table_->currentIndex();
+        const QTableWidgetItem* time = current.isValid() ? runs_table_->item(current.row(), 0) : nullptr;
+        QJsonArray selected;
+        for (const QModelIndex& i : runs_table_->selectionModel()->selectedRows())
+            selected.append(i.row() + 1);
+        return QJsonObject{ { u"current"_s, time ? QJsonValue(time->text()) : QJsonValue() },
+                            { u"current_row"_s, current.isValid() ? current.row() + 1 : 0 },
+                            { u"selected_rows"_s, selected },
+                            { u"top_row"_s, runs_table_->rowAt(0) + 1 } };
+    }
     if (name == u"table_probes") {
         QJsonArray probes;
         for (int r = 0; r < runs_table_->rowCount(); ++r)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/db_action.h"
 #include "host/host_window.h"
+#include "network/logic/availability.h"
 #include "network/logic/history_chart.h"
 #include "network/logic/meshwork_history.h"
 
@@ -18,6 +20,7 @@ class QTableWidget;
 
 namespace zr {
 
+class cb_control;
 class cbx_control;
 class ddlb_control;
 class sle_control;
@@ -37,6 +40,8 @@ public:
 
     void on_open() override;
     void on_resize() override;
+    void on_timer() override;
+    void data_changed(const data_change& change) override;
     QJsonValue instance_var(const QString& name) const override;
 
     // Shows the runs of the site with this address and name; false when they could not be read (said in a box).
@@ -46,13 +51,30 @@ public:
     // The probe whose runs the chart and the table show; nothing while they show the runs of all probes.
     std::optional<QString> current_probe() const;
 
+    // Reads the site's runs again and shows those stored since, the user's row and place in the table kept; false
+    // when they could not be read. quiet: a failure is not said in a box (the timer's look, not the user's asking).
+    bool refresh(bool quiet = false);
+
+    // Saves the availability summary's figures as CSV, in a file the user chooses.
+    void save_summary_csv();
+
 private:
     void draw();
     void add_series(QChart& chart);
     void add_axes(QChart& chart);
     void fill_table();
     void add_summary_controls();
-    void refresh_summary();
+    void refresh_summary(db_action::wait_window_use wait = db_action::wait_window_use::open);
+    // Why the span typed in is not one; nothing when it is, or when a span up to now is chosen.
+    std::optional<QString> span_complaint() const;
+    // The summary's figures asked for as the controls say, the span up to the server's now shown in the edits.
+    availability_query summary_query(transaction& db);
+    // Shows these runs of the site, read with the probes that ran it and the probe chosen.
+    void show_runs(const QString& id,
+                   const QString& id_name,
+                   const QStringList& probes,
+                   const std::optional<QString>& probe,
+                   std::vector<history_run> runs);
 
     ddlb_control* ddlb_site = nullptr;
     ddlb_control* ddlb_probe = nullptr; // "全部探针", then the probes that ran the site
@@ -64,6 +86,8 @@ private:
     sle_control* sle_from = nullptr;
     sle_control* sle_to = nullptr;
     st_control* st_availability = nullptr;
+    cb_control* cb_refresh = nullptr;
+    cb_control* cb_save_csv = nullptr;
     std::vector<std::pair<QString, QString>> sites_; // the choosable sites: address and name, in list order
     QString id_;
     QString id_name_;
