@@ -1,0 +1,89 @@
+#pragma once
+
+#include "network/logic/site_events.h"
+#include "platform/core/sql_dialect.h"
+#include "platform/core/sql_statement.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Every statement of the monitor's events, their state, their notices and the acknowledgements (site_events.h,
+// site_state.h, event_notices.h). Each function makes the text and the bound values for one dialect; times are bound
+// as server wall clock texts, "yyyy-MM-dd HH:mm:ss".
+namespace zr::event_sql {
+
+// The lock that keeps the writers of the events and their state apart for the rest of the transaction: a store of
+// a run takes it after the rollup's lock (history_rollup.h), an acknowledgement alone. None on SQLite, whose write
+// lock is taken at BEGIN IMMEDIATE.
+std::optional<bound_sql> event_lock(dialect d);
+// The lock under which a probe takes notices to send, so that no two probes take the same one.
+std::optional<bound_sql> notice_lock(dialect d);
+
+// One column, 1 when the database has the tables of the events (init-db made them), else 0.
+enum class known_col { known };
+bound_sql events_known(dialect d);
+
+// Events newest first: from the time text since on, of the site with this address or name, only the network's.
+enum class event_col {
+    event_id,
+    id,
+    id_name,
+    probe,
+    kind,
+    old_state,
+    new_state,
+    event_time,
+    root_cause,
+    parent_name,
+    in_maintenance,
+    outage_seconds,
+    behind_sites,
+    by_user,
+    comment,
+    notice,
+    notice_attempts,
+    notice_result,
+};
+bound_sql events(dialect d, const event_query& query, const std::optional<QString>& since);
+
+// One column: the largest event_id, NULL without any.
+bound_sql largest_event_id(dialect d);
+// How many events one insert holds.
+qsizetype events_a_statement(dialect d);
+// The events rows[from, from + count), each with its event_id and its time text as given.
+bound_sql insert_events(dialect d, const std::vector<site_event>& rows, size_t from, size_t count);
+
+// The sites down in the network's view, the longest first, with the acknowledgement in force at now.
+enum class problem_col {
+    id,
+    id_name,
+    root_cause,
+    since,
+    in_maintenance,
+    ack_by,
+    comment,
+    ack_until,
+};
+bound_sql network_problems(dialect d, const QString& now);
+// The probes whose own state of a site is down: each row a site's address and a probe, by address and probe.
+enum class probe_down_col { id, probe };
+bound_sql probes_down(dialect d);
+
+// One column: the network's state of the site with this address, no row before its first run.
+bound_sql network_state_of(dialect d, const QString& id);
+
+// The acknowledgement of a site in force at now.
+enum class ack_col { ack_by, comment, ack_until };
+bound_sql ack_in_force(dialect d, const QString& id, const QString& now);
+bound_sql delete_ack(dialect d, const QString& id);
+bound_sql insert_ack(dialect d,
+                     const QString& id,
+                     const QString& id_name,
+                     const QString& by,
+                     const QString& comment,
+                     const std::optional<QString>& until,
+                     const QString& set_at);
+
+} // namespace zr::event_sql
