@@ -1,7 +1,8 @@
-// Scenario verbs of the history window: the answers of its save dialog, the files it writes, and the runs another
-// process stores while it is open.
+// Scenario verbs of the history and problems windows: the answers of the save dialog, the files it writes, the runs
+// another process stores while they are open, and what a person clicks in their lists.
 #include "host/scenario_verbs.h"
 #include "network/scenario/register_network_verbs.h"
+#include "network/windows/w_help_meshwork_problems.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/save_names.h"
 
@@ -108,6 +109,18 @@ void history_scroll(scenario_host& d, const QStringList& a)
     d.pump();
 }
 
+// problems-rclick ROW: a right click on that row (from 1) of the problems list, which pops up the row's menu (the
+// choice scripted with `choose`).
+void problems_rclick(scenario_host& d, const QStringList& a)
+{
+    bool ok = false;
+    const long row = a.at(0).toLong(&ok);
+    if (!ok)
+        d.fail(u"problems-rclick needs a row number"_s);
+    d.window_as<w_help_meshwork_problems>(u"w_help_meshwork_problems"_s).row_menu(row);
+    d.pump();
+}
+
 } // namespace
 
 void add_history_verbs(scenario_verb_registry& verbs)
@@ -118,6 +131,7 @@ void add_history_verbs(scenario_verb_registry& verbs)
     verbs.add(u"vorden"_s, 0, run_vorden);
     verbs.add(u"history-click"_s, 1, history_click);
     verbs.add(u"history-scroll"_s, 1, history_scroll);
+    verbs.add(u"problems-rclick"_s, 1, problems_rclick);
 }
 
 } // namespace zr

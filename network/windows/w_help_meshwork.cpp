@@ -304,9 +304,16 @@ void w_help_meshwork::tv_1_rclicked(long handle)
                      u"维护(&M)…"_s,
                      !id.isEmpty(),
                      [this, id, name] { (void)ask_site_maintenance(host(), id, name); } },
-                   { u"m_maintenance_list"_s, u"维护时段(&L)…"_s, true, [this] {
+                   { u"m_maintenance_list"_s,
+                     u"维护时段(&L)…"_s,
+                     true,
+                     [this] {
+                         if (host().windows)
+                             (void)host().windows->open(u"w_help_meshwork_maintenance_list"_s);
+                     } },
+                   { u"m_problems"_s, u"当前故障(&P)…"_s, true, [this] {
                         if (host().windows)
-                            (void)host().windows->open(u"w_help_meshwork_maintenance_list"_s);
+                            (void)host().windows->open(u"w_help_meshwork_problems"_s);
                     } } };
     const QPoint at = pointer();
     menu.popup(*this, at.x(), at.y());

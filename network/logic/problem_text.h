@@ -1,0 +1,18 @@
+#pragma once
+
+#include "network/logic/site_events.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zr {
+
+// How long an outage has lasted, as people say it: "45秒", "12分钟", "3小时5分钟", "2天4小时".
+QString outage_length_text(long long seconds);
+
+// The cells of a problem as the problems window lists them, in the order of its columns: site, address, root cause,
+// since (server time), for how long, the probes that see it, who acknowledged it, why, until when ("恢复为止" when
+// until it recovers), in maintenance ("是" or empty).
+QStringList problem_cells(const current_problem& p);
+
+} // namespace zr
