@@ -272,6 +272,13 @@ QJsonValue w_help_meshwork_problems::instance_var(const QString& name) const
     }
     if (name == u"count")
         return st_count_->text();
+    if (name == u"down_for") {
+        // Each listed site with how long it is down, for a server whose clock a script cannot fix.
+        QJsonArray sites;
+        for (const current_problem& p : problems_)
+            sites.append(QJsonArray{ p.id_name, outage_length_text(p.seconds_down) });
+        return sites;
+    }
     return QJsonValue::Undefined;
 }
 
