@@ -38,4 +38,39 @@ QStringList problem_cells(const current_problem& p)
              p.in_maintenance ? u"是"_s : QString() };
 }
 
+QString event_kind_text(event_kind k)
+{
+    switch (k) {
+        case event_kind::down:
+            return u"不通"_s;
+        case event_kind::up:
+            return u"恢复"_s;
+        case event_kind::flapping:
+            return u"频繁变化"_s;
+        case event_kind::settled:
+            return u"不再频繁变化"_s;
+        case event_kind::ack:
+            return u"确认"_s;
+        case event_kind::unack:
+            return u"取消确认"_s;
+        case event_kind::repeat:
+            return u"仍不通"_s;
+    }
+    return {};
+}
+
+QStringList event_cells(const site_event& e)
+{
+    return { e.at.isValid() ? maintenance_time_text(e.at) : QString(),
+             event_kind_text(e.kind),
+             e.old_state,
+             e.new_state,
+             e.probe == whole_network_probe() ? u"全网"_s : e.probe,
+             e.root_cause,
+             e.in_maintenance ? u"是"_s : QString(),
+             e.outage_seconds ? outage_length_text(*e.outage_seconds) : QString(),
+             e.by,
+             e.comment };
+}
+
 } // namespace zr

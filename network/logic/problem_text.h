@@ -15,4 +15,12 @@ QString outage_length_text(long long seconds);
 // until it recovers), in maintenance ("是" or empty).
 QStringList problem_cells(const current_problem& p);
 
+// An event's kind as the history window names it: "不通", "恢复", "频繁变化", ...
+QString event_kind_text(event_kind k);
+
+// The cells of an event as the history window lists it beside the runs: time, what happened, from and to which
+// state, the probe ("全网" for the network's view), the root cause, in maintenance, how long the outage lasted (for a
+// recovery), who and why (for an acknowledgement).
+QStringList event_cells(const site_event& e);
+
 } // namespace zr

@@ -7,6 +7,7 @@
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_statements.h"
 #include "network/logic/network_settings.h"
+#include "network/logic/problem_text.h"
 #include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/text_file.h"
@@ -33,6 +34,7 @@
 #include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeZone>
 
@@ -76,6 +78,10 @@ const QString span_form = u"yyyy-MM-dd HH:mm"_s;
 const QColor behind_parent_shade(200, 200, 230, 120);
 // The same pale amber as the monitor's grid gives a site in maintenance.
 const QColor maintenance_shade(255, 236, 200, 150);
+
+const QString events_tab = u"状态变化"_s;
+// The events a site's tab lists, newest first: as many as a long outage and its acknowledgements take.
+constexpr int events_listed = 200;
 
 QString all_probes()
 {
@@ -143,7 +149,10 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumWidth(320);
-    runs_table_ = new QTableWidget(0, 11, splitter_);
+    tabs_ = new QTabWidget(splitter_);
+    tabs_->setObjectName(u"tab_lists"_s);
+    tabs_->setFont(look::font(u"宋体"_s, 9));
+    runs_table_ = new QTableWidget(0, 11, tabs_);
     runs_table_->setObjectName(u"dw_runs"_s);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
                                              u"通讯状态"_s,
@@ -161,6 +170,24 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     runs_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     runs_table_->verticalHeader()->setVisible(false);
     runs_table_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    tabs_->addTab(runs_table_, u"测试记录"_s);
+    events_table_ = new QTableWidget(0, 10, tabs_);
+    events_table_->setObjectName(u"dw_events"_s);
+    events_table_->setHorizontalHeaderLabels({ u"时间"_s,
+                                               u"事件"_s,
+                                               u"原状态"_s,
+                                               u"新状态"_s,
+                                               u"探针"_s,
+                                               u"根源"_s,
+                                               u"维护中"_s,
+                                               u"中断时长"_s,
+                                               u"人员"_s,
+                                               u"说明"_s });
+    events_table_->setFont(look::font(u"宋体"_s, 9));
+    events_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    events_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    events_table_->verticalHeader()->setVisible(false);
+    tabs_->addTab(events_table_, events_tab);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     add_summary_controls();
@@ -354,9 +381,16 @@ bool w_help_meshwork_history::refresh(bool quiet)
     const zr::result<std::vector<history_run>> stored =
       probes ? read_history(h.sqlca, id_, id_name_, runs, probe && probes->contains(*probe) ? probe : std::nullopt)
              : zr::result<std::vector<history_run>>::failure(probes.error());
+    const zr::result<std::vector<site_event>> events = read_site_events(h.sqlca, id_);
     (void)h.sqlca.disconnect(); // a read: nothing to commit
     if (!stored)
         return false;
+    std::vector<long long> event_ids;
+    if (events)
+        for (const site_event& e : *events)
+            event_ids.push_back(e.event_id);
+    if (events && event_ids != event_ids_)
+        show_events(events);
     if (*probes == probes_ && same_runs(*stored, runs_))
         return true;
     show_runs(id_, id_name_, *probes, probe && probes->contains(*probe) ? probe : std::nullopt, *stored);
@@ -386,14 +420,47 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     const zr::result<std::vector<history_run>> stored =
       probes ? read_history(action.sqlca(), id, id_name, runs, probe)
              : zr::result<std::vector<history_run>>::failure(probes.error());
+    const zr::result<std::vector<site_event>> events = read_site_events(action.sqlca(), id);
     (void)action.finish();
     if (!stored) {
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
         return false;
     }
     show_runs(id, id_name, *probes, probe, *stored);
+    show_events(events);
     refresh_summary();
     return true;
+}
+
+zr::result<std::vector<site_event>> w_help_meshwork_history::read_site_events(transaction& db, const QString& id)
+{
+    event_query q;
+    q.site = id;
+    q.limit = events_listed;
+    return read_events(db, q);
+}
+
+void w_help_meshwork_history::show_events(const zr::result<std::vector<site_event>>& events)
+{
+    event_ids_.clear();
+    events_table_->setRowCount(0);
+    tabs_->setTabText(1, events ? events_tab : events_tab + u"（没能读出）"_s);
+    events_table_->setToolTip(events ? QString() : events.error());
+    if (!events)
+        return;
+    events_table_->setRowCount(int(events->size()));
+    for (size_t i = 0; i < events->size(); ++i) {
+        const site_event& e = events->at(i);
+        event_ids_.push_back(e.event_id);
+        const QStringList cells = event_cells(e);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 2 || c == 3)
+                item->setForeground(status_color(cells[c]));
+            events_table_->setItem(int(i), c, item);
+        }
+    }
+    events_table_->resizeColumnsToContents();
 }
 
 void w_help_meshwork_history::show_runs(const QString& id,
@@ -698,6 +765,18 @@ QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
         return st_availability->text();
     if (name == u"table_rows")
         return double(runs_table_->rowCount());
+    if (name == u"events") {
+        QJsonArray columns, rows;
+        for (int c = 0; c < events_table_->columnCount(); ++c)
+            columns.append(events_table_->horizontalHeaderItem(c)->text());
+        for (int r = 0; r < events_table_->rowCount(); ++r) {
+            QJsonArray row;
+            for (int c = 0; c < events_table_->columnCount(); ++c)
+                row.append(events_table_->item(r, c)->text());
+            rows.append(row);
+        }
+        return QJsonObject{ { u"tab"_s, tabs_->tabText(1) }, { u"columns"_s, columns }, { u"rows"_s, rows } };
+    }
     if (name == u"table_place") {
         // Rows from 1; the run of the current row by its time, null without one.
         const QModelIndex current = runs_table_->currentIndex();

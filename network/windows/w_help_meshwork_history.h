@@ -5,6 +5,7 @@
 #include "network/logic/availability.h"
 #include "network/logic/history_chart.h"
 #include "network/logic/meshwork_history.h"
+#include "network/logic/site_events.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 class QChart;
 class QChartView;
 class QSplitter;
+class QTabWidget;
 class QTableWidget;
 
 namespace zr {
@@ -29,7 +31,8 @@ class st_control;
 // The history of one site: its last runs as a chart (the median round trip as a line, minimum to maximum as a band,
 // runs with lost echoes marked, runs without any echo marked on a lane of their own below 0 ms, runs unreachable
 // through the parent shaded) and beside it the table of the runs, of one probe or of all; above them the site's
-// availability, or its subtree's, over the last day, week or month or a span chosen.
+// availability, or its subtree's, over the last day, week or month or a span chosen. The site's events (its changes
+// of state, in the network's view and each probe's, and its acknowledgements) are listed on a tab beside the runs.
 // Opened from the monitor's result grid for that row's site, or from the menu with a site to choose.
 class w_help_meshwork_history final : public host_window
 {
@@ -75,12 +78,18 @@ private:
                    const QStringList& probes,
                    const std::optional<QString>& probe,
                    std::vector<history_run> runs);
+    // The site's events, newest first, on their tab; a read that failed says so on the tab and lists none.
+    void show_events(const zr::result<std::vector<site_event>>& events);
+    static zr::result<std::vector<site_event>> read_site_events(transaction& db, const QString& id);
 
     ddlb_control* ddlb_site = nullptr;
     ddlb_control* ddlb_probe = nullptr; // "全部探针", then the probes that ran the site
     QSplitter* splitter_ = nullptr;
     QChartView* chart_view_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     QTableWidget* runs_table_ = nullptr;
+    QTableWidget* events_table_ = nullptr;
+    std::vector<long long> event_ids_; // of the events listed, newest first
     cbx_control* cbx_subtree = nullptr;
     ddlb_control* ddlb_span = nullptr;
     sle_control* sle_from = nullptr;
