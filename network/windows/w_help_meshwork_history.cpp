@@ -373,6 +373,10 @@ bool w_help_meshwork_history::refresh(bool quiet)
     const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
     const int runs = settings ? settings->history_runs : network_settings{}.history_runs;
     host_context& h = host();
+    // Another handler's action is under way (a box or the wait window let the timer in): its connection is
+    // left alone, and the next look reads.
+    if (h.sqlca.is_connected())
+        return false;
     h.host().f_main_getdatabase(h.inifile, system_database_section);
     if (h.sqlca.connect() != 0)
         return false;

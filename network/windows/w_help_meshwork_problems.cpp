@@ -99,7 +99,6 @@ w_help_meshwork_problems::w_help_meshwork_problems(host_context& context)
     for (const auto& [name, text, clicked] : buttons) {
         cb_control* b = add<cb_control>(name, text);
         b->on_clicked = clicked;
-        b->resize(button_width, button_height);
         buttons_.push_back(b);
     }
 }
@@ -117,12 +116,16 @@ void w_help_meshwork_problems::on_resize()
     const int bottom = std::max(margin, down - margin - button_height);
     dw_1_->move(margin, margin);
     dw_1_->resize(std::max(0, across - 2 * margin), std::max(0, bottom - 2 * margin));
-    int x = across - margin - int(buttons_.size()) * (button_width + margin) + margin;
+    // The buttons keep to the right in a row; in a narrow window they narrow rather than lie on each other.
+    const int count = int(buttons_.size());
+    const int width = std::clamp((across - margin - count * margin) / count, 0, button_width);
+    int x = across - count * (width + margin);
     st_count_->move(margin, bottom + 10);
     st_count_->resize(std::max(0, x - 2 * margin), button_height - 20);
     for (cb_control* b : buttons_) {
-        b->move(std::max(0, x), bottom);
-        x += button_width + margin;
+        b->move(x, bottom);
+        b->resize(width, button_height);
+        x += width + margin;
     }
 }
 
@@ -143,6 +146,10 @@ bool w_help_meshwork_problems::refresh(bool quiet)
     if (quiet) {
         // A look of the timer's: no wait window and no box, for nobody asked; the next look tries again.
         host_context& h = host();
+        // Another handler's action is under way (a box or the wait window let the timer in): its connection is
+        // left alone, and the next look reads.
+        if (h.sqlca.is_connected())
+            return false;
         h.host().f_main_getdatabase(h.inifile, system_database_section);
         if (h.sqlca.connect() != 0)
             return false;
