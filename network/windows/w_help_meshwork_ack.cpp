@@ -11,6 +11,7 @@
 #include "platform/ui/notice_title.h"
 #include "platform/ui/services.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,7 @@ w_help_meshwork_ack::w_help_meshwork_ack(host_context& context, const current_pr
     auto* st_site = add<st_control>(u"st_site"_s);
     st_site->move(40, 30);
     st_site->resize(1720, 80);
+    st_site->label()->setTextFormat(Qt::PlainText); // a site's name is shown as typed, never as markup
     st_site->set_text(
       u"站点：%1 [%2]，已不通 %3"_s.arg(problem.id_name, problem.id, outage_length_text(problem.seconds_down)));
     auto* st_comment = add<st_control>(u"st_comment"_s);
