@@ -48,8 +48,6 @@ private:
     dw_control* dw_1_ = nullptr;
     st_control* st_count_ = nullptr;
     std::vector<cb_control*> buttons_;
-    cb_control* cb_ack_ = nullptr;
-    cb_control* cb_unack_ = nullptr;
     std::vector<current_problem> problems_; // as listed, row r is problems_[r - 1]
 };
 
