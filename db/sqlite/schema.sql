@@ -313,9 +313,9 @@ CREATE INDEX IF NOT EXISTS help_meshwork_maintenance_ends_at ON help_meshwork_ma
 -- and for the network as a whole (probe '*'), and what else happened to an outage: kind down, up, flapping (its state
 -- changes often), settled, ack, unack (acknowledged and no longer), repeat (still down). States are 通 and 不通
 -- (NULL before the first run). outage_seconds: for an up, how long the site was down. notice: 0 none is due, 1 due
--- (and retried at the next runs), 2 sent, 3 given up; the attempts and the last channel's answer beside it, and the
--- probe that has taken it to send since notice_claimed_at. event_id is given by the application under the events'
--- lock, one more than the largest.
+-- (and retried at the next runs), 2 sent, 3 given up, with the attempts, the channels' last answers, the channels
+-- that took it (notice_done: command, webhook, mail) and the probe that has taken it to send since
+-- notice_claimed_at. event_id is given by the application under the events' lock, one more than the largest.
 CREATE TABLE IF NOT EXISTS help_meshwork_event (
     event_id integer NOT NULL PRIMARY KEY,
     id varchar(20) NOT NULL,
@@ -335,6 +335,7 @@ CREATE TABLE IF NOT EXISTS help_meshwork_event (
     notice integer NOT NULL DEFAULT 0,
     notice_attempts integer NOT NULL DEFAULT 0,
     notice_result varchar(1000),
+    notice_done varchar(40),
     notice_claim varchar(64),
     notice_claimed_at text
 );

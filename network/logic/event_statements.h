@@ -1,10 +1,12 @@
 #pragma once
 
 #include "network/logic/site_events.h"
+#include "network/logic/site_state.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/sql_statement.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -18,8 +20,6 @@ namespace zr::event_sql {
 // a run takes it after the rollup's lock (history_rollup.h), an acknowledgement alone. None on SQLite, whose write
 // lock is taken at BEGIN IMMEDIATE.
 std::optional<bound_sql> event_lock(dialect d);
-// The lock under which a probe takes notices to send, so that no two probes take the same one.
-std::optional<bound_sql> notice_lock(dialect d);
 
 // One column, 1 when the database has the tables of the events (init-db made them), else 0.
 enum class known_col { known };
@@ -45,8 +45,25 @@ enum class event_col {
     notice,
     notice_attempts,
     notice_result,
+    notice_done,
 };
 bound_sql events(dialect d, const event_query& query, const std::optional<QString>& since);
+// The event of a row of events() or due_notices().
+site_event event_of_row(const row_values& v);
+
+// The events whose notice is due and not taken by a probe since stale (a time text), in the order they happened, no
+// more than `limit`; the columns of events().
+bound_sql due_notices(dialect d, const QString& stale, int limit);
+// The due notices of these events taken by the probe named claim at now.
+bound_sql claim_notices(dialect d, const QString& claim, const QString& now, const std::vector<long long>& ids);
+// Where the notice of an event taken by claim stands after an attempt; it is no longer taken.
+bound_sql record_notice(dialect d,
+                        long long event_id,
+                        const QString& claim,
+                        notice_state state,
+                        int attempts,
+                        const QString& answer,
+                        const QStringList& done);
 
 // One column: the largest event_id, NULL without any.
 bound_sql largest_event_id(dialect d);
@@ -85,5 +102,32 @@ bound_sql insert_ack(dialect d,
                      const QString& comment,
                      const std::optional<QString>& until,
                      const QString& set_at);
+
+// Every row of the events' state (site_state.h), every probe's and the network's.
+enum class state_col {
+    id,
+    probe,
+    id_name,
+    state,
+    since,
+    down_runs,
+    up_runs,
+    recent,
+    flapping,
+    last_run,
+    root_cause,
+    in_maintenance,
+    notified,
+    last_notice,
+};
+bound_sql all_states(dialect d);
+// How many state rows one statement deletes or inserts.
+qsizetype states_a_statement(dialect d);
+// The state rows of these sites' addresses ids[from, from + count) for the probe taken away, to be written anew.
+bound_sql delete_states(dialect d, const QString& probe, const QStringList& ids, qsizetype from, qsizetype count);
+bound_sql insert_states(dialect d, const std::vector<site_state_row>& rows, size_t from, size_t count);
+
+// One column: the addresses of the sites with an acknowledgement in force at now.
+bound_sql acks_in_force(dialect d, const QString& now);
 
 } // namespace zr::event_sql

@@ -25,7 +25,9 @@ std::optional<QDateTime> time_or_none(const QVariant& v)
     return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
 }
 
-site_event event_of(const row_values& v)
+} // namespace
+
+site_event event_sql::event_of_row(const row_values& v)
 {
     using c = event_sql::event_col;
     site_event e;
@@ -51,8 +53,13 @@ site_event event_of(const row_values& v)
     e.notice = notice >= 0 && notice <= int(notice_state::given_up) ? notice_state(notice) : notice_state::none;
     e.notice_attempts = value_at(v, c::notice_attempts).toInt();
     e.notice_result = value_at(v, c::notice_result).toString();
+    const QString done = value_at(v, c::notice_done).toString();
+    if (!done.isEmpty())
+        e.notice_done = done.split(u',');
     return e;
 }
+
+namespace {
 
 // The one site a name or an address stands for.
 result<maintenance_site> one_site(transaction& t, const QString& site)
@@ -119,7 +126,7 @@ result<std::vector<site_event>> read_events(transaction& t, const event_query& q
     std::vector<site_event> out;
     out.reserve(rows->size());
     for (const row_values& v : *rows)
-        out.push_back(event_of(v));
+        out.push_back(event_sql::event_of_row(v));
     return success(std::move(out));
 }
 

@@ -65,7 +65,8 @@ struct site_event
     QString comment;    // for an ack: why
     notice_state notice = notice_state::none;
     int notice_attempts = 0;
-    QString notice_result; // the channels' answers at the last attempt, empty before one
+    QString notice_result;   // the channels' answers at the last attempt, empty before one
+    QStringList notice_done; // the channels that took the notice: "command", "webhook", "mail"
 };
 
 // Which events to read: from a time on, of one site (its address or name), the newest first, no more than `limit`.

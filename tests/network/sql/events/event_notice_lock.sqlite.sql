@@ -1,2 +1,0 @@
--- not sent on this dialect
--- values:

@@ -1,3 +1,0 @@
-EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'
--- values:
-text help_meshwork_notice
