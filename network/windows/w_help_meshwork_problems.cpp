@@ -169,7 +169,7 @@ bool w_help_meshwork_problems::refresh(bool quiet)
         }
     }
     // The time down grows with every look; the list is redrawn only when a minute's text changes it.
-    if (!same_problems(*read, problems_))
+    if (!listed_ || !same_problems(*read, problems_))
         show_problems(std::move(*read));
     return true;
 }
@@ -179,6 +179,7 @@ void w_help_meshwork_problems::show_problems(std::vector<current_problem> proble
     const current_problem* was = chosen(false);
     const QString chosen_id = was ? was->id : QString();
     problems_ = std::move(problems);
+    listed_ = true;
     grid& out = dw_1_->data();
     {
         const grid::reset_scope listing(out);

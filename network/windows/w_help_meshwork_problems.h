@@ -49,6 +49,7 @@ private:
     st_control* st_count_ = nullptr;
     std::vector<cb_control*> buttons_;
     std::vector<current_problem> problems_; // as listed, row r is problems_[r - 1]
+    bool listed_ = false;                   // whether a read has been listed yet
 };
 
 } // namespace zr
