@@ -351,7 +351,7 @@ void w_help_meshwork_history::on_timer()
 
 void w_help_meshwork_history::data_changed(const data_change& change)
 {
-    if (change.table == u"help_meshwork_history")
+    if (change.table == u"help_meshwork_history" || change.table == u"help_meshwork_event")
         (void)refresh(true);
 }
 

@@ -1,5 +1,6 @@
 #include "network/windows/w_help_meshwork_problems.h"
 
+#include "host/change_notices.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/window_manager.h"
@@ -234,6 +235,7 @@ void w_help_meshwork_problems::acknowledge_chosen()
     const QString name = p->id_name;
     if (ask_acknowledgement(host(), *p)) {
         (void)refresh();
+        announce_change(host(), data_change{ .table = u"help_meshwork_event"_s, .rows = {}, .other_rows = true });
         app_messages().status(u"已确认 %1 的故障"_s.arg(name));
     }
 }
@@ -254,6 +256,7 @@ void w_help_meshwork_problems::unacknowledge_chosen()
         return;
     }
     (void)refresh();
+    announce_change(host(), data_change{ .table = u"help_meshwork_event"_s, .rows = {}, .other_rows = true });
     app_messages().status(u"已取消对 %1 的确认"_s.arg(name));
 }
 
