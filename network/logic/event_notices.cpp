@@ -425,6 +425,13 @@ result<notices_sent> send_due_notices(transaction& t,
         (void)t.rollback();
         return out_t::failure(text);
     };
+    const auto known = select_row(t, event_sql::events_known(d));
+    if (!known)
+        return failed(known.error());
+    if (!*known || value_at(**known, event_sql::known_col::known).toInt() == 0) {
+        (void)t.rollback();
+        return success(notices_sent{});
+    }
     // Taken in a short transaction of its own: the sending itself holds no lock.
     if (const status locked = t.lock_for_change(u"help_meshwork_notice"_s); !locked)
         return failed(locked.error());

@@ -202,10 +202,11 @@ std::vector<event_kind> fold_run(site_state_row& s,
                                  found_state found,
                                  const QDateTime& at,
                                  const event_rules& rules,
-                                 std::optional<long long>* outage_seconds)
+                                 std::optional<long long>* outage_seconds,
+                                 std::optional<found_state> recorded)
 {
     std::vector<event_kind> kinds;
-    s.recent = (s.recent + QLatin1Char(char(found))).right(flap_window);
+    s.recent = (s.recent + QLatin1Char(char(recorded.value_or(found)))).right(flap_window);
     const bool down = found == found_state::down;
     s.down_runs = down ? s.down_runs + 1 : 0;
     s.up_runs = down ? 0 : s.up_runs + 1;
@@ -398,7 +399,7 @@ status record_run_events(transaction& t,
         s.id_name = r.id_name;
         s.in_maintenance = i < in_maintenance.size() && in_maintenance[i];
         network_change c{ r.id, {}, s.state, std::nullopt };
-        c.kinds = fold_run(s, *view, at, network_rules, &c.outage);
+        c.kinds = fold_run(s, *view, at, network_rules, &c.outage, found_of(r.grade.status));
         changes.push_back(std::move(c));
     }
     QHash<QString, QString> network_state;
@@ -407,7 +408,9 @@ status record_run_events(transaction& t,
             network_state.insert(s.id_name, s.state);
     for (const network_change& c : changes) {
         site_state_row& s = w.states[{ c.id, whole_network_probe() }];
-        s.root_cause = s.state == state_unreachable() ? root_of(w, network_state, s.id_name) : QString();
+        // A recovery keeps the cause of the outage it ends.
+        if (s.state == state_unreachable())
+            s.root_cause = root_of(w, network_state, s.id_name);
     }
     if (const status made = network_events(t, w, changes, at, rules, events); !made)
         return made;

@@ -47,12 +47,15 @@ enum class found_state : char { up = 'u', down = 'd' };
 
 // One run folded into the state: the kinds of event it makes, in order (down or up after the debounce of the rules,
 // then flapping or settled). A first state found reachable is no event; a first one found down is a down from no
-// state once DownAfter runs found it so. For an up, outage_seconds gets the outage's length.
+// state once DownAfter runs found it so. For an up, outage_seconds gets the outage's length. The flapping is reckoned
+// from the states recorded among the last runs: what was found, or `recorded` where given (the network's state follows
+// its probes after their debounce, its flapping what they found).
 std::vector<event_kind> fold_run(site_state_row& state,
                                  found_state found,
                                  const QDateTime& at,
                                  const event_rules& rules,
-                                 std::optional<long long>* outage_seconds = nullptr);
+                                 std::optional<long long>* outage_seconds = nullptr,
+                                 std::optional<found_state> recorded = std::nullopt);
 
 // The events of a run stored in the open transaction at `at`, each probe's and the network's, and the notices that
 // are due for them (event_notices.h sends them after the commit): the rows as stored, the maintenance marks

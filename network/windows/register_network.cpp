@@ -25,6 +25,9 @@ void register_network(feature_registry& features)
     features.commands.add(monitor_command());
     features.commands.add(availability_command());
     features.commands.add(maintenance_command());
+    features.commands.add(events_command());
+    features.commands.add(ack_command());
+    features.commands.add(problems_command());
     features.upgrades.add(history_rollup_upgrade());
 }
 

@@ -432,7 +432,8 @@ void w_help_meshwork::store_run_history()
                      db_action::wait_window_use::none);
     if (!action.connected())
         return;
-    const status stored = store_history(action.sqlca(), rows, kept.days, &in_maintenance_);
+    const status stored =
+      store_history(action.sqlca(), rows, kept.days, &in_maintenance_, settings ? settings->events : event_rules{});
     dw_tool->table()->viewport()->update();
     if (!stored) {
         (void)action.finish();
