@@ -50,11 +50,11 @@ QString event_kind_text(event_kind k)
         case event_kind::settled:
             return u"不再频繁变化"_s;
         case event_kind::ack:
-            return u"确认"_s;
+            return u"已确认"_s;
         case event_kind::unack:
             return u"取消确认"_s;
         case event_kind::repeat:
-            return u"仍不通"_s;
+            return u"仍然不通"_s;
     }
     return {};
 }

@@ -15,7 +15,7 @@ QString outage_length_text(long long seconds);
 // until it recovers), in maintenance ("是" or empty).
 QStringList problem_cells(const current_problem& p);
 
-// An event's kind as the history window names it: "不通", "恢复", "频繁变化", ...
+// An event's kind as the history window names it: "不通", "恢复", "频繁变化", "已确认", ...
 QString event_kind_text(event_kind k);
 
 // The cells of an event as the history window lists it beside the runs: time, what happened, from and to which
