@@ -182,7 +182,10 @@ protected:
         if (args.at(0) == u"monitor")
             args << u"--site-pattern"_s << u"%"_s;
         args << u"--settings"_s << (ini.isEmpty() ? settings : ini);
-        return test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path() });
+        // Straight to the local servers, whatever proxy the environment names.
+        const QStringList proxies{ u"http_proxy"_s, u"https_proxy"_s, u"all_proxy"_s,
+                                   u"HTTP_PROXY"_s, u"HTTPS_PROXY"_s, u"ALL_PROXY"_s };
+        return test::run_program(QStringLiteral(ZR_VORDEN), args, { .working_dir = dir.path(), .unset_env = proxies });
     }
 
     // One run over 城区分局 and its two sites; the answers of those listed are lost.

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace zr {
@@ -316,8 +318,52 @@ TEST_P(acknowledgements, are_refused_changing_nothing_and_given_and_taken_back_a
     EXPECT_TRUE(cleared->front().ack_by.isEmpty());
 }
 
+// Two probes that send the due notices at the same moment (城区's down is due): the one that takes the notice sends
+// it, the other finds nothing to send.
+using notice_sending = acknowledgements;
+
+TEST_P(notice_sending, two_probes_sending_at_once_send_a_notice_once)
+{
+    QTemporaryDir dir;
+    const QString sent = dir.filePath(u"sent.txt"_s);
+    const QString script = dir.filePath(u"notice.sh"_s);
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nsleep 0.5\necho \"$VORDEN_EVENT $VORDEN_SITE\" >> '" + QFile::encodeName(sent) + "'\n");
+    f.close();
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    notify_settings channels;
+    channels.command = script;
+    std::vector<result<notices_sent>> outcomes(2, result<notices_sent>::failure(u"not run"_s));
+    std::vector<std::thread> probes;
+    for (int i = 0; i < 2; ++i)
+        probes.emplace_back([&, i] {
+            transaction own;
+            own.params = db->params;
+            if (own.connect() != 0)
+                return;
+            outcomes[size_t(i)] = send_due_notices(own, channels, i ? u"乙"_s : u"甲"_s, [](const QString&) {});
+            (void)own.disconnect();
+        });
+    for (std::thread& p : probes)
+        p.join();
+    ASSERT_TRUE(outcomes[0]) << outcomes[0].error().toStdString();
+    ASSERT_TRUE(outcomes[1]) << outcomes[1].error().toStdString();
+    EXPECT_EQ(outcomes[0]->sent + outcomes[1]->sent, 1);
+    QFile said(sent);
+    ASSERT_TRUE(said.open(QIODevice::ReadOnly));
+    EXPECT_EQ(said.readAll(), QByteArray("down 城区\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(dialects,
                          acknowledgements,
+                         ::testing::Values(dialect::sqlite, dialect::postgresql),
+                         [](const auto& info) {
+                             return std::string(info.param == dialect::sqlite ? "sqlite" : "postgresql");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(dialects,
+                         notice_sending,
                          ::testing::Values(dialect::sqlite, dialect::postgresql),
                          [](const auto& info) {
                              return std::string(info.param == dialect::sqlite ? "sqlite" : "postgresql");
