@@ -307,3 +307,71 @@ CREATE TABLE IF NOT EXISTS help_meshwork_maintenance (
     ended_at text
 );
 CREATE INDEX IF NOT EXISTS help_meshwork_maintenance_ends_at ON help_meshwork_maintenance (ends_at);
+
+
+-- The monitor's events: every change of a site's state after the debounce ([Network] DownAfter, UpAfter), per probe
+-- and for the network as a whole (probe '*'), and what else happened to an outage: kind down, up, flapping (its state
+-- changes often), settled, ack, unack (acknowledged and no longer), repeat (still down). States are 通 and 不通
+-- (NULL before the first run). outage_seconds: for an up, how long the site was down. notice: 0 none is due, 1 due
+-- (and retried at the next runs), 2 sent, 3 given up, with the attempts, the channels' last answers, the channels
+-- that took it (notice_done: command, webhook, mail) and the probe that has taken it to send since
+-- notice_claimed_at. event_id is given by the application under the events' lock, one more than the largest.
+CREATE TABLE IF NOT EXISTS help_meshwork_event (
+    event_id integer NOT NULL PRIMARY KEY,
+    id varchar(20) NOT NULL,
+    id_name varchar(100),
+    probe varchar(64) NOT NULL,
+    kind varchar(10) NOT NULL,
+    old_state varchar(10),
+    new_state varchar(10),
+    event_time text NOT NULL,
+    root_cause varchar(100),
+    parent_name varchar(100),
+    in_maintenance integer NOT NULL DEFAULT 0,
+    outage_seconds integer,
+    behind_sites varchar(4000),
+    by_user varchar(20),
+    comment varchar(255),
+    notice integer NOT NULL DEFAULT 0,
+    notice_attempts integer NOT NULL DEFAULT 0,
+    notice_result varchar(1000),
+    notice_done varchar(40),
+    notice_claim varchar(64),
+    notice_claimed_at text
+);
+CREATE INDEX IF NOT EXISTS help_meshwork_event_time ON help_meshwork_event (event_time, event_id);
+CREATE INDEX IF NOT EXISTS help_meshwork_event_site ON help_meshwork_event (id, event_time);
+CREATE INDEX IF NOT EXISTS help_meshwork_event_notice ON help_meshwork_event (notice, event_id);
+
+-- Acknowledged outages of the network's sites (id: the site address): by whom, why, until when (NULL: until the site
+-- is reachable again), set at (server time).
+CREATE TABLE IF NOT EXISTS help_meshwork_ack (
+    id varchar(20) NOT NULL PRIMARY KEY,
+    id_name varchar(100),
+    ack_by varchar(20),
+    comment varchar(255),
+    ack_until text,
+    set_at text NOT NULL
+);
+
+-- What the events are reckoned from, per site and probe (probe '*': the network as a whole): the state after the
+-- debounce and since when, the runs in a row found down and found up, the last 21 states found ('u', 'd', oldest
+-- first) for the flapping, the last run's time, the root cause of an outage and whether it is in maintenance,
+-- whether its outage was given a notice (so that its recovery is given one too) and when the last one went out.
+CREATE TABLE IF NOT EXISTS help_meshwork_site_state (
+    id varchar(20) NOT NULL,
+    probe varchar(64) NOT NULL,
+    id_name varchar(100),
+    state varchar(10),
+    since text,
+    down_runs integer NOT NULL DEFAULT 0,
+    up_runs integer NOT NULL DEFAULT 0,
+    recent varchar(21) NOT NULL DEFAULT '',
+    flapping integer NOT NULL DEFAULT 0,
+    last_run text NOT NULL,
+    root_cause varchar(100),
+    in_maintenance integer NOT NULL DEFAULT 0,
+    notified integer NOT NULL DEFAULT 0,
+    last_notice text,
+    PRIMARY KEY (id, probe)
+);

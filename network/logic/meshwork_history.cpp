@@ -3,6 +3,7 @@
 #include "network/logic/history_rollup.h"
 #include "network/logic/history_statements.h"
 #include "network/logic/maintenance.h"
+#include "network/logic/site_state.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +44,8 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites)
 status store_history(transaction& db,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
-                     std::vector<bool>* marks)
+                     std::vector<bool>* marks,
+                     const event_rules& events)
 {
     auto failed = [&](const QString& text) {
         (void)db.rollback();
@@ -103,6 +105,8 @@ status store_history(transaction& db,
             return failed(summed.error());
     if (const status ended = auto_end_recovered(db, reachable, wall_clock); !ended)
         return failed(ended.error());
+    if (const status recorded = record_run_events(db, rows, *in_maintenance, wall_clock, events); !recorded)
+        return failed(recorded.error());
     if (const status committed = db.commit(); !committed)
         return failed(committed.error());
     if (!rollup->holds(wall_clock))

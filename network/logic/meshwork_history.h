@@ -45,11 +45,13 @@ std::vector<bool> behind_parent_marks(const std::vector<run_site>& sites);
 // lock shared (SQLite: the write lock) from its start: stores run side by side, never beside the making.
 // Each row is marked when a maintenance period covers its site at the run time (in_maintenance of the rows given is
 // not read), and the auto-ending periods of the sites found reachable again end. Commits; on a failure rolls back
-// and says why. The marks are handed back in `marks` when it is given.
+// and says why. The marks are handed back in `marks` when it is given. The run's events (site_state.h) are
+// recorded in the same transaction, by the rules given.
 status store_history(transaction& db,
                      const std::vector<history_row>& rows,
                      std::optional<int> history_days,
-                     std::vector<bool>* marks = nullptr);
+                     std::vector<bool>* marks = nullptr,
+                     const event_rules& events = {});
 
 // How long the history keeps a run, from the settings as read. When they could not be read the whole history is kept:
 // the setting may well have been longer than the default.

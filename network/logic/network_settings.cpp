@@ -40,6 +40,8 @@ network_settings network_settings_from(const settings_file& ini, const QString& 
     s.limits.critical.rta_ms = number(name::rta_critical);
     s.limits.warning.loss_percent = number(name::loss_warning);
     s.limits.critical.loss_percent = number(name::loss_critical);
+    s.events = { whole(name::down_after), whole(name::up_after),     whole(name::flap_high),
+                 whole(name::flap_low),   whole(name::run_interval), whole(name::notify_repeat_minutes) };
     if (const QString probe = value(name::probe).value_or(QString()).trimmed(); !probe.isEmpty())
         s.probe = gbk::left(probe, probe_bytes);
     s.ping_program = value(name::ping_program).value_or(QString());

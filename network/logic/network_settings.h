@@ -11,6 +11,18 @@ namespace zr {
 
 class settings_file;
 
+// How the runs become events (site_state.h): DownAfter, UpAfter, FlapHigh, FlapLow (per cent), RunInterval (seconds),
+// and [Notify] RepeatMinutes (0: no repeats).
+struct event_rules
+{
+    int down_after = 1;
+    int up_after = 1;
+    int flap_high = 50;
+    int flap_low = 25;
+    int run_interval_s = 600;
+    int repeat_minutes = 0;
+};
+
 // The prober's settings, section [Network] of the host's settings file.
 struct network_settings
 {
@@ -21,6 +33,7 @@ struct network_settings
     int history_runs = 50;               // HistoryRuns: the runs of a site the history window shows
     monitor_thresholds limits;           // RtaWarning, RtaCritical (ms), LossWarning, LossCritical (%)
     QString probe = default_probe();     // Probe: the vantage point named in every history row of its runs
+    event_rules events;
 
     // This machine's host name: each machine is its own probe unless told otherwise.
     static QString default_probe();

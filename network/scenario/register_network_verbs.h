@@ -9,5 +9,7 @@ void register_network_verbs(scenario_verb_registry& verbs);
 
 // What it adds, each beside the windows it drives.
 void add_network_verbs(scenario_verb_registry& verbs);
+// The history window's: files it saves, runs another process stores.
+void add_history_verbs(scenario_verb_registry& verbs);
 
 } // namespace zr

@@ -2,15 +2,45 @@
 
 #include "host/host_components.h"
 #include "network/logic/d_help_mashwork_run.h"
+#include "network/logic/event_notices.h"
 #include "network/logic/monitor_status.h"
 #include "network/logic/network_settings.h"
+#include "platform/core/gbk.h"
+#include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
 using col = meshwork_run_column;
+
+namespace {
+
+void say_on_stderr(const QString& line)
+{
+    std::fputs((line + u'\n').toUtf8().constData(), stderr);
+}
+
+// The notices due after the run went in, on the connection still open: a channel that fails is a line on standard
+// error and leaves the run's outcome as it is; the notice waits for the next run.
+void send_command_notices(host_context& h, const QString& probe)
+{
+    const auto ini = settings_file::load(text_of(h.inifile));
+    if (!ini)
+        return;
+    const notify_settings channels = notify_settings_from(ini.value());
+    const QString claim = gbk::left(u"%1:%2"_s.arg(probe).arg(QCoreApplication::applicationPid()), 64);
+    const result<notices_sent> sent = send_due_notices(h.sqlca, channels, claim, say_on_stderr);
+    if (!sent)
+        say_on_stderr(u"vorden: 通知没能发出：%1"_s.arg(sent.error()));
+}
+
+} // namespace
 
 long retrieve_command_sites(host_context& h, const QString& site, grid& g, const say_text& say)
 {
@@ -66,7 +96,9 @@ status store_command_history(host_context& h,
         say(why);
         return fail(why);
     }
-    const status stored = store_history(h.sqlca, rows, kept.days, marks);
+    const status stored = store_history(h.sqlca, rows, kept.days, marks, settings ? settings->events : event_rules{});
+    if (stored)
+        send_command_notices(h, rows.empty() ? history_probe(settings) : rows.front().probe);
     (void)h.sqlca.disconnect();
     if (stored)
         return stored;

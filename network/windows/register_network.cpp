@@ -6,6 +6,7 @@
 #include "network/windows/w_help_meshwork.h"
 #include "network/windows/w_help_meshwork_history.h"
 #include "network/windows/w_help_meshwork_maintenance.h"
+#include "network/windows/w_help_meshwork_problems.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +20,14 @@ void register_network(feature_registry& features)
     // from.
     windows.add<w_help_meshwork_history>(u"w_help_meshwork_history"_s, u"网络测试历史"_s);
     windows.add<w_help_meshwork_maintenance_list>(u"w_help_meshwork_maintenance_list"_s, u"维护时段"_s);
+    windows.add<w_help_meshwork_problems>(u"w_help_meshwork_problems"_s, u"当前故障"_s);
     features.commands.add(ping_command());
     features.commands.add(monitor_command());
     features.commands.add(availability_command());
     features.commands.add(maintenance_command());
+    features.commands.add(events_command());
+    features.commands.add(ack_command());
+    features.commands.add(problems_command());
     features.upgrades.add(history_rollup_upgrade());
 }
 

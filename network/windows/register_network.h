@@ -16,6 +16,9 @@ host_command ping_command();
 host_command monitor_command();
 host_command availability_command();
 host_command maintenance_command();
+host_command events_command();
+host_command ack_command();
+host_command problems_command();
 database_upgrade history_rollup_upgrade();
 
 } // namespace zr

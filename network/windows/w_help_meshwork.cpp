@@ -1,5 +1,6 @@
 #include "network/windows/w_help_meshwork.h"
 
+#include "host/change_notices.h"
 #include "host/connection_steps.h"
 #include "host/db_action.h"
 #include "host/host_components.h"
@@ -331,9 +332,16 @@ void w_help_meshwork::tv_1_rclicked(long handle)
                      u"维护(&M)…"_s,
                      !id.isEmpty(),
                      [this, id, name] { (void)ask_site_maintenance(host(), id, name); } },
-                   { u"m_maintenance_list"_s, u"维护时段(&L)…"_s, true, [this] {
+                   { u"m_maintenance_list"_s,
+                     u"维护时段(&L)…"_s,
+                     true,
+                     [this] {
+                         if (host().windows)
+                             (void)host().windows->open(u"w_help_meshwork_maintenance_list"_s);
+                     } },
+                   { u"m_problems"_s, u"当前故障(&P)…"_s, true, [this] {
                         if (host().windows)
-                            (void)host().windows->open(u"w_help_meshwork_maintenance_list"_s);
+                            (void)host().windows->open(u"w_help_meshwork_problems"_s);
                     } } };
     const QPoint at = pointer();
     menu.popup(*this, at.x(), at.y());
@@ -452,7 +460,8 @@ void w_help_meshwork::store_run_history()
                      db_action::wait_window_use::none);
     if (!action.connected())
         return;
-    const status stored = store_history(action.sqlca(), rows, kept.days, &in_maintenance_);
+    const status stored =
+      store_history(action.sqlca(), rows, kept.days, &in_maintenance_, settings ? settings->events : event_rules{});
     dw_tool->table()->viewport()->update();
     if (!stored) {
         (void)action.finish();
@@ -460,6 +469,7 @@ void w_help_meshwork::store_run_history()
         return;
     }
     (void)action.finish();
+    announce_change(host(), data_change{ .table = u"help_meshwork_history"_s, .rows = {}, .other_rows = true });
 }
 
 void w_help_meshwork::open_history(long r)

@@ -7,11 +7,14 @@
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_statements.h"
 #include "network/logic/network_settings.h"
+#include "network/logic/problem_text.h"
 #include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
+#include "platform/core/text_file.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/look.h"
 #include "platform/ui/notice_title.h"
+#include "platform/ui/save_names.h"
 #include "platform/ui/services.h"
 #include "platform/ui/table_tools.h"
 #include "platform/ui/units.h"
@@ -22,8 +25,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QItemSelectionModel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -31,20 +33,17 @@
 #include <QScatterSeries>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeZone>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace zr {
 
 namespace {
-
-QString time_text(double ms_since_epoch)
-{
-    // The chart's times are the server's wall clock carried in UTC (server_time_value), never the client's zone.
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms_since_epoch), QTimeZone::utc()).toString(u"yyyy-MM-dd HH:mm:ss"_s);
-}
 
 QString trip_text(const std::optional<long long>& t)
 {
@@ -73,9 +72,39 @@ const QColor behind_parent_shade(200, 200, 230, 120);
 // The same pale amber as the monitor's grid gives a site in maintenance.
 const QColor maintenance_shade(255, 236, 200, 150);
 
+const QString events_tab = u"状态变化"_s;
+// The events a site's tab lists, newest first: as many as a long outage and its acknowledgements take.
+constexpr int events_listed = 200;
+
 QString all_probes()
 {
     return u"全部探针"_s;
+}
+
+// How often an open window looks for runs that another process stored: well within the shortest interval the
+// monitor runs at, and a read of one site's last runs only.
+constexpr double look_again_seconds = 10;
+
+constexpr int button_width = 560; // beside the summary, the two buttons one above the other
+constexpr int button_height = 92;
+
+// Whether two readings of a site's runs show the same runs: a stored run is never changed, only joined by newer
+// ones and, past the history's days, left behind.
+bool same_runs(const std::vector<history_run>& a, const std::vector<history_run>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const history_run& x, const history_run& y) {
+        return x.run_time == y.run_time && x.probe == y.probe && x.grade.status == y.grade.status;
+    });
+}
+
+// A name for the file that the site's name cannot turn into a path elsewhere.
+QString csv_name(const QString& id_name)
+{
+    QString name = id_name;
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            c = u'_';
+    return name + u" 可用率.csv"_s;
 }
 
 } // namespace
@@ -113,7 +142,10 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
     chart_view_->setObjectName(u"chart_history"_s);
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumWidth(320);
-    runs_table_ = new QTableWidget(0, 11, splitter_);
+    tabs_ = new QTabWidget(splitter_);
+    tabs_->setObjectName(u"tab_lists"_s);
+    tabs_->setFont(look::font(u"宋体"_s, 9));
+    runs_table_ = new QTableWidget(0, 11, tabs_);
     runs_table_->setObjectName(u"dw_runs"_s);
     new table_tools(runs_table_);
     runs_table_->setHorizontalHeaderLabels({ u"测试时间"_s,
@@ -129,8 +161,27 @@ w_help_meshwork_history::w_help_meshwork_history(host_context& context)
                                              u"探针"_s });
     runs_table_->setFont(look::font(u"宋体"_s, 9));
     runs_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    runs_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     runs_table_->verticalHeader()->setVisible(false);
     runs_table_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    tabs_->addTab(runs_table_, u"测试记录"_s);
+    events_table_ = new QTableWidget(0, 10, tabs_);
+    events_table_->setObjectName(u"dw_events"_s);
+    events_table_->setHorizontalHeaderLabels({ u"时间"_s,
+                                               u"事件"_s,
+                                               u"原状态"_s,
+                                               u"新状态"_s,
+                                               u"探针"_s,
+                                               u"根源"_s,
+                                               u"维护中"_s,
+                                               u"中断时长"_s,
+                                               u"人员"_s,
+                                               u"说明"_s });
+    events_table_->setFont(look::font(u"宋体"_s, 9));
+    events_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    events_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    events_table_->verticalHeader()->setVisible(false);
+    tabs_->addTab(events_table_, events_tab);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     add_summary_controls();
@@ -169,6 +220,12 @@ void w_help_meshwork_history::add_summary_controls()
         });
     }
     connect(cbx_subtree->box(), &QCheckBox::toggled, this, [this] { refresh_summary(); });
+    cb_refresh = add<cb_control>(u"cb_refresh"_s, u"刷新(&R)"_s);
+    cb_refresh->on_clicked = [this] { (void)refresh(); };
+    cb_save_csv = add<cb_control>(u"cb_save_csv"_s, u"保存为CSV(&S)…"_s);
+    cb_save_csv->on_clicked = [this] { save_summary_csv(); };
+    for (cb_control* b : { cb_refresh, cb_save_csv })
+        b->widget()->setFont(font);
     connect(ddlb_span->box(), &QComboBox::currentIndexChanged, this, [this](int i) {
         for (sle_control* e : { sle_from, sle_to })
             e->edit()->setEnabled(i == chosen_span);
@@ -176,40 +233,87 @@ void w_help_meshwork_history::add_summary_controls()
     });
 }
 
-void w_help_meshwork_history::refresh_summary()
+std::optional<QString> w_help_meshwork_history::span_complaint() const
 {
-    if (id_name_.isEmpty()) {
-        st_availability->set_text({});
-        return;
-    }
+    if (ddlb_span->box()->currentIndex() != chosen_span)
+        return std::nullopt;
+    const QDateTime from = wall_clock_value(sle_from->text()), to = wall_clock_value(sle_to->text());
+    if (!from.isValid() || !to.isValid() || from >= to)
+        return u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s;
+    return std::nullopt;
+}
+
+availability_query w_help_meshwork_history::summary_query(transaction& db)
+{
     availability_query q{ id_name_,
                           cbx_subtree->checked(),
                           wall_clock_value(sle_from->text()),
                           wall_clock_value(sle_to->text()),
                           current_probe() };
     q.site_pattern = text_of(host().dg_right2);
-    const bool chosen = ddlb_span->box()->currentIndex() == chosen_span;
-    if (chosen && (!q.from.isValid() || !q.to.isValid() || q.from >= q.to)) {
-        st_availability->set_text(u"请输入时段：起始时间早于结束时间（YYYY-MM-DD HH:MM）"_s);
+    if (ddlb_span->box()->currentIndex() == chosen_span)
+        return q;
+    const auto now = select_row(db, history_sql::now(db.sql_dialect()));
+    // The span runs up to the server's now, the run stored this very second with it.
+    const QDateTime here = QDateTime::currentDateTime();
+    q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
+             .addSecs(1);
+    q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
+    const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
+    sle_from->set_text(q.from.toString(span_form));
+    sle_to->set_text(q.to.toString(span_form));
+    return q;
+}
+
+void w_help_meshwork_history::refresh_summary(db_action::wait_window_use wait)
+{
+    if (id_name_.isEmpty()) {
+        st_availability->set_text({});
         return;
     }
-    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s);
+    if (const std::optional<QString> complaint = span_complaint()) {
+        st_availability->set_text(*complaint);
+        return;
+    }
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上！"_s, wait);
     if (!action.connected())
         return;
-    if (!chosen) {
-        const auto now = select_row(action.sqlca(), history_sql::now(action.sqlca().sql_dialect()));
-        // The span runs up to the server's now, the run stored this very second with it.
-        const QDateTime here = QDateTime::currentDateTime();
-        q.to = (now && *now ? server_time_value((*now)->at(0)) : QDateTime(here.date(), here.time(), QTimeZone::utc()))
-                 .addSecs(1);
-        q.from = q.to.addDays(-span_days[std::clamp(ddlb_span->box()->currentIndex(), 0, 2)]);
-        const QSignalBlocker quiet_from(sle_from->edit()), quiet_to(sle_to->edit()); // shown, ready to change
-        sle_from->set_text(q.from.toString(span_form));
-        sle_to->set_text(q.to.toString(span_form));
-    }
+    const availability_query q = summary_query(action.sqlca());
     const zr::result<availability_report> r = read_availability(action.sqlca(), q, false);
     (void)action.finish();
     st_availability->set_text(r ? availability_summary(r->total) : u"没能算出可用率：\n"_s + r.error());
+}
+
+void w_help_meshwork_history::save_summary_csv()
+{
+    if (id_name_.isEmpty()) {
+        app_messages().show(notice_title(), u"请先选择站点，再保存它的可用率。"_s);
+        return;
+    }
+    if (const std::optional<QString> complaint = span_complaint()) {
+        app_messages().show(notice_title(), *complaint);
+        return;
+    }
+    const std::optional<QString> path =
+      app_save_names().save_name(this, u"保存可用率"_s, csv_name(id_name_), u"CSV 文件 (*.csv)"_s);
+    if (!path)
+        return;
+    db_action action(host(), system_database_section, u"没能与网络数据库联接上，可用率没有保存！"_s);
+    if (!action.connected())
+        return;
+    const availability_query q = summary_query(action.sqlca());
+    // As `vorden availability --csv` gives it: a subtree's figures with a line for each of its sites.
+    const zr::result<availability_report> r = read_availability(action.sqlca(), q, q.subtree);
+    (void)action.finish();
+    if (!r) {
+        app_messages().show(notice_title(), u"没能算出可用率，没有保存：\n"_s + r.error());
+        return;
+    }
+    if (const status written = write_regular_file(*path, availability_csv(q, *r)); !written) {
+        app_messages().show(notice_title(), u"可用率没有保存：\n"_s + written.error());
+        return;
+    }
+    app_messages().status(u"已把可用率保存到 %1"_s.arg(*path));
 }
 
 void w_help_meshwork_history::on_open()
@@ -240,6 +344,57 @@ void w_help_meshwork_history::on_open()
     }
     (void)action.finish();
     draw();
+    timer(look_again_seconds);
+}
+
+void w_help_meshwork_history::on_timer()
+{
+    (void)refresh(true);
+}
+
+void w_help_meshwork_history::data_changed(const data_change& change)
+{
+    if (change.table == u"help_meshwork_history" || change.table == u"help_meshwork_event")
+        (void)refresh(true);
+}
+
+bool w_help_meshwork_history::refresh(bool quiet)
+{
+    if (id_.isEmpty())
+        return true;
+    if (!quiet)
+        return show_site(id_, id_name_);
+    // A look of the timer's: no wait window and no box, for nobody asked; the next look tries again.
+    const zr::result<network_settings> settings = read_network_settings(text_of(host().inifile));
+    const int runs = settings ? settings->history_runs : network_settings{}.history_runs;
+    host_context& h = host();
+    // Another handler's action is under way (a box or the wait window let the timer in): its connection is
+    // left alone, and the next look reads.
+    if (h.sqlca.is_connected())
+        return false;
+    h.host().f_main_getdatabase(h.inifile, system_database_section);
+    if (h.sqlca.connect() != 0)
+        return false;
+    const zr::result<QStringList> probes = read_history_probes(h.sqlca, id_, id_name_);
+    std::optional<QString> probe = current_probe();
+    const zr::result<std::vector<history_run>> stored =
+      probes ? read_history(h.sqlca, id_, id_name_, runs, probe && probes->contains(*probe) ? probe : std::nullopt)
+             : zr::result<std::vector<history_run>>::failure(probes.error());
+    const zr::result<std::vector<site_event>> events = read_site_events(h.sqlca, id_);
+    (void)h.sqlca.disconnect(); // a read: nothing to commit
+    if (!stored)
+        return false;
+    std::vector<long long> event_ids;
+    if (events)
+        for (const site_event& e : *events)
+            event_ids.push_back(e.event_id);
+    if (events && event_ids != event_ids_)
+        show_events(events);
+    if (*probes == probes_ && same_runs(*stored, runs_))
+        return true;
+    show_runs(id_, id_name_, *probes, probe && probes->contains(*probe) ? probe : std::nullopt, *stored);
+    refresh_summary(db_action::wait_window_use::none);
+    return true;
 }
 
 std::optional<QString> w_help_meshwork_history::current_probe() const
@@ -264,17 +419,61 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
     const zr::result<std::vector<history_run>> stored =
       probes ? read_history(action.sqlca(), id, id_name, runs, probe)
              : zr::result<std::vector<history_run>>::failure(probes.error());
+    const zr::result<std::vector<site_event>> events = read_site_events(action.sqlca(), id);
     (void)action.finish();
     if (!stored) {
         app_messages().show(notice_title(), u"没能读出站点的历史记录！\n"_s + stored.error());
         return false;
     }
+    show_runs(id, id_name, *probes, probe, *stored);
+    show_events(events);
+    refresh_summary();
+    return true;
+}
+
+zr::result<std::vector<site_event>> w_help_meshwork_history::read_site_events(transaction& db, const QString& id)
+{
+    event_query q;
+    q.site = id;
+    q.limit = events_listed;
+    return read_events(db, q);
+}
+
+void w_help_meshwork_history::show_events(const zr::result<std::vector<site_event>>& events)
+{
+    event_ids_.clear();
+    events_table_->setRowCount(0);
+    tabs_->setTabText(1, events ? events_tab : events_tab + u"（没能读出）"_s);
+    events_table_->setToolTip(events ? QString() : events.error());
+    if (!events)
+        return;
+    events_table_->setRowCount(int(events->size()));
+    for (size_t i = 0; i < events->size(); ++i) {
+        const site_event& e = events->at(i);
+        event_ids_.push_back(e.event_id);
+        const QStringList cells = event_cells(e);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 2 || c == 3)
+                item->setForeground(status_color(cells[c]));
+            events_table_->setItem(int(i), c, item);
+        }
+    }
+    events_table_->resizeColumnsToContents();
+}
+
+void w_help_meshwork_history::show_runs(const QString& id,
+                                        const QString& id_name,
+                                        const QStringList& probes,
+                                        const std::optional<QString>& probe,
+                                        std::vector<history_run> runs)
+{
     id_ = id;
     id_name_ = id_name;
-    runs_ = *stored;
+    runs_ = std::move(runs);
     {
         const QSignalBlocker quiet_probes(ddlb_probe->box()); // the list follows the probe shown
-        probes_ = *probes;
+        probes_ = probes;
         while (ddlb_probe->total_items() > 1)
             (void)ddlb_probe->delete_item(ddlb_probe->total_items());
         for (const QString& p : probes_)
@@ -287,8 +486,6 @@ bool w_help_meshwork_history::show_site(const QString& id, const QString& id_nam
             ddlb_site->box()->setCurrentIndex(int(i));
     set_title(u"网络站点历史记录 - %1（%2）"_s.arg(id_name, id) + probe_in_title(probe));
     draw();
-    refresh_summary();
-    return true;
 }
 
 void w_help_meshwork_history::draw()
@@ -416,6 +613,23 @@ void w_help_meshwork_history::add_axes(QChart& chart)
 
 void w_help_meshwork_history::fill_table()
 {
+    // A row is known by its run's time and probe, which stay while newer runs come in above it: the cells chosen,
+    // the current one and the row at the top are found again by them. A user at the top sees the new runs.
+    const int probe_column = runs_table_->columnCount() - 1;
+    auto key_of = [&](int row) {
+        const QTableWidgetItem* time = runs_table_->item(row, 0);
+        const QTableWidgetItem* probe = runs_table_->item(row, probe_column);
+        return time && probe ? time->text() + u'\x1f' + probe->text() : QString();
+    };
+    std::vector<std::pair<QString, int>> chosen;
+    for (const QModelIndex& i : runs_table_->selectionModel()->selectedIndexes())
+        chosen.emplace_back(key_of(i.row()), i.column());
+    const QModelIndex current = runs_table_->currentIndex();
+    const QString current_key = current.isValid() ? key_of(current.row()) : QString();
+    const int top = runs_table_->rowAt(0);
+    const QString top_key = top > 0 ? key_of(top) : QString();
+
+    runs_table_->clearSelection();
     runs_table_->setRowCount(int(runs_.size()));
     for (size_t i = 0; i < runs_.size(); ++i) {
         const history_run& run = runs_[runs_.size() - 1 - i]; // newest first
@@ -436,119 +650,42 @@ void w_help_meshwork_history::fill_table()
     }
     runs_table_->resizeColumnsToContents();
     table_tools::of(runs_table_)->sort_again();
+
+    std::map<QString, int> rows;
+    for (int r = 0; r < runs_table_->rowCount(); ++r)
+        rows.emplace(key_of(r), r);
+    auto row_of = [&](const QString& key) {
+        const auto found = rows.find(key);
+        return key.isEmpty() || found == rows.end() ? -1 : found->second;
+    };
+    QItemSelectionModel* selection = runs_table_->selectionModel();
+    if (const int r = row_of(current_key); r >= 0)
+        selection->setCurrentIndex(runs_table_->model()->index(r, current.column()), QItemSelectionModel::NoUpdate);
+    for (const auto& [key, column] : chosen)
+        if (const int r = row_of(key); r >= 0)
+            selection->select(runs_table_->model()->index(r, column), QItemSelectionModel::Select);
+    if (const int r = row_of(top_key); r >= 0)
+        runs_table_->scrollToItem(runs_table_->item(r, 0), QAbstractItemView::PositionAtTop);
+    else
+        runs_table_->scrollToTop();
 }
 
 void w_help_meshwork_history::on_resize()
 {
     if (!splitter_)
         return;
+    const int across = units::from_px_x(width());
     st_availability->move(18, site_box_height);
-    st_availability->resize(std::max(0, units::from_px_x(width()) - 36), summary_height);
+    st_availability->resize(std::max(0, across - 36 - button_width - 30), summary_height);
+    cb_refresh->move(std::max(0, across - 18 - button_width), site_box_height);
+    cb_save_csv->move(std::max(0, across - 18 - button_width), site_box_height + button_height + 30);
+    for (cb_control* b : { cb_refresh, cb_save_csv })
+        b->resize(button_width, button_height);
     const int top = units::to_px_y(site_box_height + summary_height);
     const bool first = splitter_->width() <= 1 || !splitter_->isVisible();
     splitter_->setGeometry(0, top, width(), std::max(0, height() - top));
     if (first)
         splitter_->setSizes({ width() * 3 / 5, width() * 2 / 5 }); // the chart takes the larger part at first
-}
-
-QJsonValue w_help_meshwork_history::instance_var(const QString& name) const
-{
-    QChart* chart = chart_view_->chart();
-    if (name == u"site")
-        return QJsonObject{ { u"id"_s, id_ }, { u"id_name"_s, id_name_ } };
-    if (name == u"runs")
-        return double(runs_.size());
-    if (name == u"probe") {
-        const std::optional<QString> probe = current_probe();
-        return probe ? QJsonValue(*probe) : QJsonValue();
-    }
-    if (name == u"series") {
-        QJsonObject counts;
-        int shaded = 0;
-        int maintenance = 0;
-        int median = 0, band = 0, stretches = 0;
-        for (QAbstractSeries* s : chart->series()) {
-            if (auto* marks = qobject_cast<QScatterSeries*>(s))
-                counts[marks->name() == u"不通" ? u"unreachable"_s : u"lost"_s] = double(marks->count());
-            else if (auto* l = qobject_cast<QLineSeries*>(s)) {
-                median += int(l->count());
-                stretches += l->count() > 0 ? 1 : 0;
-            } else if (auto* area = qobject_cast<QAreaSeries*>(s)) {
-                if (area->objectName() == u"band")
-                    band += int(area->upperSeries()->count());
-                else if (area->objectName() == u"maintenance")
-                    ++maintenance;
-                else
-                    ++shaded;
-            }
-        }
-        counts[u"median"_s] = median;
-        counts[u"band"_s] = band;
-        counts[u"stretches"_s] = stretches;
-        counts[u"behind_parent"_s] = shaded;
-        if (maintenance > 0) // only where there is any, so that the charts without keep their counts
-            counts[u"maintenance"_s] = maintenance;
-        return counts;
-    }
-    if (name == u"colours") {
-        QJsonObject colours;
-        for (QAbstractSeries* s : chart->series()) {
-            if (s->name().isEmpty())
-                continue;
-            QColor c;
-            if (auto* marks = qobject_cast<QScatterSeries*>(s))
-                c = marks->color();
-            else if (auto* l = qobject_cast<QLineSeries*>(s))
-                c = l->pen().color();
-            else if (auto* area = qobject_cast<QAreaSeries*>(s))
-                c = area->color();
-            colours[s->name()] = c.name(QColor::HexArgb);
-        }
-        return colours;
-    }
-    auto range_and_ticks = [](QCategoryAxis* axis) {
-        return QJsonObject{ { u"range"_s, QJsonArray{ axis->min(), axis->max() } },
-                            { u"title"_s, axis->titleText() },
-                            { u"ticks"_s, QJsonArray::fromStringList(axis->categoriesLabels()) } };
-    };
-    if (name == u"time_axis") {
-        for (QAbstractAxis* a : chart->axes(Qt::Horizontal))
-            if (auto* t = qobject_cast<QCategoryAxis*>(a)) {
-                QJsonObject o = range_and_ticks(t);
-                o[u"range"_s] = QJsonArray{ time_text(t->min()), time_text(t->max()) };
-                return o;
-            }
-    }
-    if (name == u"ms_axis") {
-        for (QAbstractAxis* a : chart->axes(Qt::Vertical))
-            if (auto* v = qobject_cast<QCategoryAxis*>(a))
-                return range_and_ticks(v);
-    }
-    if (name == u"title")
-        return chart->title();
-    if (name == u"availability")
-        return st_availability->text();
-    if (name == u"table_rows")
-        return double(runs_table_->rowCount());
-    if (name == u"table_probes") {
-        QJsonArray probes;
-        for (int r = 0; r < runs_table_->rowCount(); ++r)
-            probes.append(runs_table_->item(r, runs_table_->columnCount() - 1)->text());
-        return probes;
-    }
-    if (name == u"table") {
-        QJsonArray columns, rows;
-        for (int c = 0; c < runs_table_->columnCount(); ++c)
-            columns.append(runs_table_->horizontalHeaderItem(c)->text());
-        for (int r = 0; r < runs_table_->rowCount(); ++r) {
-            QJsonObject row;
-            for (int c = 0; c < runs_table_->columnCount(); ++c)
-                row[columns.at(c).toString()] = runs_table_->item(r, c)->text();
-            rows.append(row);
-        }
-        return QJsonObject{ { u"columns"_s, columns }, { u"rows"_s, rows } };
-    }
-    return QJsonValue::Undefined;
 }
 
 void open_site_history(host_context& h, const QString& id, const QString& id_name)

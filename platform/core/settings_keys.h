@@ -23,6 +23,7 @@ inline const QString maker_section = QStringLiteral("Maker");
 inline const QString network_section = QStringLiteral("Network");
 inline const QString catalogue_section = QStringLiteral("Catalogue");
 inline const QString sessions_section = QStringLiteral("Sessions");
+inline const QString notify_section = QStringLiteral("Notify");
 
 enum class setting_type {
     text,
@@ -91,6 +92,23 @@ enum class setting_name {
     loss_critical,
     history_days,
     history_runs,
+    down_after,
+    up_after,
+    flap_high,
+    flap_low,
+    run_interval,
+    notify_command,
+    notify_command_timeout,
+    notify_webhook,
+    notify_webhook_timeout,
+    notify_mail_server,
+    notify_mail_from,
+    notify_mail_to,
+    notify_mail_user,
+    notify_mail_password_file,
+    notify_mail_timeout,
+    notify_repeat_minutes,
+    notify_attempts,
     trash_days,
     query_login,
 };

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(table, command_line_mistake, ::testing::ValuesIn(mistak
 QString without_names(QString text)
 {
     static const QRegularExpression names(
-      uR"('[^']*'|--?[a-z][a-z-]*|\b[A-Z][A-Za-z_]+\b|vorden(-scenario)?|/\S+|\b(init-db|copy-db|log|monitor|ping|sessions|availability|maintenance|xvfb-run|yyyy-mm-dd|hh:mm:ss|sqlite)\b)"_s);
+      uR"('[^']*'|--?[a-z][a-z-]*|\b[A-Z][A-Za-z_]+\b|vorden(-scenario)?|/\S+|\b(init-db|copy-db|log|monitor|ping|sessions|availability|maintenance|events|ack|problems|xvfb-run|yyyy-mm-dd|hh:mm:ss|sqlite)\b)"_s);
     return text.remove(names);
 }
 

@@ -247,6 +247,7 @@ TEST_F(frame_fixture, every_window_opens_from_the_menu_with_its_frame)
               QStringList({ u"w_help_meshwork"_s,
                             u"w_help_meshwork_history"_s,
                             u"w_help_meshwork_maintenance_list"_s,
+                            u"w_help_meshwork_problems"_s,
                             u"w_help_type"_s,
                             u"w_help_version"_s,
                             u"w_help_version_new"_s,

@@ -87,8 +87,8 @@ protected:
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
         // the sites, the runs, their maintenance and rollup with its record, with indexes (and on PostgreSQL the lock
-        // the record's first row is written under)
-        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 14 : 15);
+        // the record's first row is written under), the events, their acknowledgements and their state
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 20 : 21);
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)

@@ -48,9 +48,10 @@ TEST(behind_parent_marks, only_an_unreachable_site_under_an_unreachable_parent_o
 }
 
 // The history table, and the maintenance periods a store reads, as the schema script of the dialect makes them.
+// The history's tables, and the sites' table that the events of a run read their parents from.
 QStringList history_schema(dialect d)
 {
-    return test_db::schema_statements(d, { u"help_meshwork_"_s });
+    return test_db::schema_statements(d, { u"help_meshwork ("_s, u"help_meshwork_"_s });
 }
 
 class history_store : public ::testing::TestWithParam<dialect>
@@ -63,8 +64,9 @@ protected:
         t.params = db->params;
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
-        // With the rollup's record, and on PostgreSQL the lock its first row is written under.
-        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 13 : 14);
+        // With the sites, the rollup's record (and on PostgreSQL the lock its first row is written under), and the
+        // events, their acknowledgements and their state with the indexes of the events.
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 20 : 21);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();

@@ -1,0 +1,3 @@
+EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'
+-- values:
+text help_meshwork_event

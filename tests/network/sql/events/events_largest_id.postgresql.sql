@@ -1,0 +1,2 @@
+SELECT MAX(event_id) FROM help_meshwork_event
+-- values:
