@@ -136,6 +136,12 @@ ancestor_walk catalogue_tree::ancestors(const QString& name, walk_stop stop) con
       name, rows(), [this](const QString& x) { return row_of(x); }, [this](long r) { return parent_of(r); }, stop);
 }
 
+bool catalogue_tree::has_repeated_names() const
+{
+    (void)row_of(QString());
+    return by_name_.has_repeats();
+}
+
 catalogue_lookup catalogue_tree::lookup() const
 {
     catalogue_lookup l;

@@ -67,6 +67,8 @@ public:
     ancestor_walk ancestors(const QString& name, walk_stop stop = walk_stop::at_root) const;
     // The lookups a paste makes.
     catalogue_lookup lookup() const;
+    // Whether some name is held by more than one row.
+    bool has_repeated_names() const;
 
     // A rebuild is about to refill the grid: both indexes go, so that the old and the new rows never need the room
     // at once.

@@ -4,10 +4,13 @@
 #include "catalogue/logic/commands/command_rules.h"
 #include "catalogue/logic/selection_rules.h"
 #include "host/host_window.h"
+#include "platform/core/progress_pace.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zr {
 
@@ -43,6 +46,11 @@ public:
     // stands for the entry that was current. When acted_on is gone, the entry that was current stays current if it
     // is still there. Returns what wf_type returns.
     int rebuild_keeping_state(const QString& acted_on, const QString& renamed_from = QString());
+    // After a committed rename, on the command's connection: the window shows it as rebuild_keeping_state(to, from)
+    // would, changing only the rows and items it concerns. False, with nothing changed, when only a rebuild can
+    // show it: someone else wrote since the window last read the catalogue, names repeat, or the new name is a
+    // parent that other rows name already.
+    bool show_renamed(const QString& from, const QString& to);
     // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
     // empty reveal keeps the entry that was current.
     void refresh_after_change(const QString& reveal);
@@ -139,10 +147,19 @@ private:
     void make_current(long handle);
     void tv_1_current_changed(long handle);
 
+    // The change log's last number when the window last read the catalogue or showed its own command; none when
+    // it could not be read.
+    std::optional<long long> seen_log_;
+    // The task-menu folders the last rebuild opened.
+    std::vector<long> task_menus_opened_;
+    // The folders open in the tree, by stored name, with renamed_from standing for its new name acted_on.
+    std::vector<QString> open_folders(const QString& acted_on, const QString& renamed_from) const;
+    // What rebuild_keeping_state does after wf_type: the open folders opened again, the entry current.
+    void restore_place(const std::vector<QString>& open, const QString& target, const QString& current_name);
+
     wait_window* wait_ = nullptr;
-    QString progress_prefix_; // "4n:"
-    QString progress_[2];
-    int progress_turn_ = 0;
+    // The rebuild's "4n:step" texts in the wait window, a few a second.
+    progress_pace progress_;
     // The lookups on dw_1, which follow its changes.
     std::unique_ptr<catalogue_tree> tree_;
 };

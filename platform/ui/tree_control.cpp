@@ -319,6 +319,17 @@ QString tree_control::label(long handle) const
     return model_->valid(handle) ? model_->label_of(model_->node(handle)) : QString();
 }
 
+void tree_control::set_label(long handle, const QString& label)
+{
+    if (!model_->valid(handle))
+        return;
+    model_->set_label(model_->node(handle), label);
+    if (model_->redraw) {
+        const QModelIndex at = model_->index_of(handle);
+        emit model_->dataChanged(at, at, { Qt::DisplayRole });
+    }
+}
+
 int tree_control::picture(long handle) const
 {
     return model_->valid(handle) ? model_->node(handle).picture : 0;

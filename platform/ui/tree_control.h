@@ -38,6 +38,8 @@ public:
     long parent_item(long handle) const;
     std::vector<long> children(long handle) const;
     QString label(long handle) const;
+    // Gives the item another label, in place.
+    void set_label(long handle, const QString& label);
     int picture(long handle) const;
     bool is_item(long handle) const;
     // Deletes the item and everything below it.
