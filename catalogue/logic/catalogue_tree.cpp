@@ -5,6 +5,7 @@
 #include "catalogue/logic/tree_sort.h"
 #include "platform/core/grid.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -149,6 +150,26 @@ catalogue_lookup catalogue_tree::lookup() const
     l.row_of = [this](const QString& name) { return row_of(name); };
     l.parent_of = [this](long r) { return parent_of(r); };
     return l;
+}
+
+void catalogue_tree::rename_row(grid& g, long r, const QString& to, const std::vector<long>& children)
+{
+    const QString from = g_.text(r, col::sql_id);
+    const bool names = names_valid_, parents = parents_valid_ && !children.empty();
+    if (names)
+        by_name_.forget(from);
+    if (parents)
+        by_parent_.forget(from);
+    g.set_item(r, col::sql_id, to);
+    for (long child : children)
+        g.set_item(child, col::parenid, to);
+    names_valid_ = names;
+    if (names)
+        by_name_.add(to, r);
+    if (parents) {
+        parents_valid_ = true;
+        by_parent_.add(to, *std::min_element(children.begin(), children.end()));
+    }
 }
 
 void catalogue_tree::forget()

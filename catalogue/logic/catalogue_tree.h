@@ -70,6 +70,11 @@ public:
     // Whether some name is held by more than one row.
     bool has_repeated_names() const;
 
+    // Row r (its name held by no other row) takes the name to, and the rows children, which named it as their
+    // parent, name to instead: the cells are written into g, the grid the lookups read, and the lookups follow
+    // without being made again.
+    void rename_row(grid& g, long r, const QString& to, const std::vector<long>& children);
+
     // A rebuild is about to refill the grid: both indexes go, so that the old and the new rows never need the room
     // at once.
     void forget();

@@ -11,31 +11,12 @@
 #include "platform/ui/dw_control.h"
 #include "platform/ui/tree_control.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <vector>
 
 namespace zr {
 
 namespace col = vorden_tool_col;
-
-namespace {
-
-// The rows whose parent cell holds name, in grid order.
-std::vector<long> rows_naming_parent(const grid& g, const QString& name)
-{
-    std::vector<long> rows;
-    const QByteArray wanted = name.toUtf8();
-    for (long i = 1; i <= g.row_count(); ++i) {
-        QByteArrayView bytes;
-        if (g.utf8(i, col::parenid, &bytes) ? bytes == QByteArrayView(wanted) : g.text(i, col::parenid) == name)
-            rows.push_back(i);
-    }
-    return rows;
-}
-
-} // namespace
 
 bool w_vorden_tool::show_renamed(const QString& from, const QString& to)
 {
@@ -53,8 +34,17 @@ bool w_vorden_tool::show_renamed(const QString& from, const QString& to)
     if (!tv_1->is_item(item) || tv_1->label(item) != from)
         return false;
     // Rows that already name the new name as their parent hang elsewhere now and would come below the entry.
-    if (!rows_naming_parent(g, to).empty())
+    if (first_child_row(to) > 0)
         return false;
+    // The rows naming the entry as parent are the item's children: a rebuild hangs each below its parent's item,
+    // and a row that closed a loop names the root in the grid.
+    std::vector<long> children;
+    for (long child : tv_1->children(item)) {
+        const long row = row_of(tv_1->label(child));
+        if (row < 1 || g.text(row, col::parenid) != from)
+            return false;
+        children.push_back(row);
+    }
 
     const long was_current = tv_1->current_item();
     QString current_name = was_current != 0 ? stored_name(was_current) : QString();
@@ -64,26 +54,33 @@ bool w_vorden_tool::show_renamed(const QString& from, const QString& to)
 
     // The children follow their parent's name, as the command wrote them; a row that a rebuild hung below the
     // root because it closed a loop stays there, as the next rebuild would hang it again.
-    g.set_item(r, col::sql_id, to);
-    for (long child : rows_naming_parent(g, from))
-        g.set_item(child, col::parenid, to);
+    tree_->rename_row(g, r, to, children);
     tv_1->set_label(item, to);
     seen_log_ = last;
 
-    // What a rebuild opens: the root, the task-menu folders it opens, the entry and its parents.
-    tv_1->set_redraw(false);
-    std::vector<long> opened{ tv_1->first_item() };
-    opened.insert(opened.end(), task_menus_opened_.begin(), task_menus_opened_.end());
+    // What a rebuild opens: the root, the task-menu folders it opens, the entry and its parents, then the folders
+    // that were open. Only the items whose state differs change, in the tree as it is shown: hiding it would lay
+    // out every item again.
+    std::vector<long> wanted{ tv_1->first_item() };
+    wanted.insert(wanted.end(), task_menus_opened_.begin(), task_menus_opened_.end());
     for (long row : tree_->ancestors(to).rows)
-        opened.push_back(long(g.item(row, col::item_handle).toLongLong()));
-    std::sort(opened.begin(), opened.end());
+        wanted.push_back(long(g.item(row, col::item_handle).toLongLong()));
+    for (const QString& name : open)
+        wanted.push_back(item_of(name));
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<long> close, opening;
     for (long h : tv_1->expanded_items())
-        if (!std::binary_search(opened.begin(), opened.end(), h))
-            tv_1->collapse(h);
-    for (long h : opened)
-        tv_1->expand(h);
-    tv_1->set_redraw(true);
-    restore_place(open, to, current_name);
+        if (!std::binary_search(wanted.begin(), wanted.end(), h))
+            close.push_back(h);
+    for (long h : wanted)
+        if (tv_1->is_item(h) && !tv_1->expanded(h))
+            opening.push_back(h);
+    tv_1->change_expanded(close, opening);
+    long current = item_of(to);
+    if (!tv_1->is_item(current))
+        current = item_of(current_name);
+    if (tv_1->is_item(current))
+        make_current(current);
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -41,6 +42,13 @@ QString root_row()
     return u"('\\root', '\\root', '文件夹', 'LWM00')"_s;
 }
 
+// The label the entry has after the first rename: a query entry keeps its kind.
+QString renamed(const in_place_case& c)
+{
+    const qsizetype dot = c.entry.indexOf(u'.');
+    return dot < 0 ? c.typed : c.typed + c.entry.mid(dot);
+}
+
 QString script(const in_place_case& c, bool someone_else_wrote)
 {
     QStringList lines = { u"set cadre_code A001"_s,
@@ -53,12 +61,19 @@ QString script(const in_place_case& c, bool someone_else_wrote)
     if (someone_else_wrote)
         lines << u"sql insert into sql_type_log (log_no, log_time, user_code, command, entry) values "
                  "(900, '2026-01-01 08:00:00', 'B002', 'm_r', 'elsewhere')"_s;
-    lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed)
-          << (c.entry.contains(u'/') ? u"rclick w_vorden_tool tv_1 \"%1\""_s
-                                     : u"rclick-label w_vorden_tool tv_1 \"%1\""_s)
-               .arg(c.entry)
-          << u"messages"_s << u"waittexts"_s << u"dump w_vorden_tool tv_1"_s << u"current w_vorden_tool tv_1"_s
-          << u"dump w_vorden_tool mle_1"_s << u"catalogue-rows"_s;
+    const QString rclick =
+      c.entry.contains(u'/') ? u"rclick w_vorden_tool tv_1 \"%1\""_s : u"rclick-label w_vorden_tool tv_1 \"%1\""_s;
+    lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed) << rclick.arg(c.entry)
+          << u"messages"_s << u"waittexts"_s;
+    // What the window shows, and what its lookups say of the renamed entry: the next pop-up's menu, then a second
+    // rename, which finds the entry and its children by their new names.
+    const QStringList shown = { u"dump w_vorden_tool tv_1"_s,
+                                u"current w_vorden_tool tv_1"_s,
+                                u"dump w_vorden_tool mle_1"_s,
+                                u"catalogue-rows"_s };
+    const QString again = u"rclick-label w_vorden_tool tv_1 \"%1\""_s.arg(renamed(c));
+    lines << shown << u"choose none"_s << again << u"choose m_m"_s << u"answer w_tool_read_information again"_s << again
+          << u"messages"_s << shown;
     return lines.join(u'\n') + u'\n';
 }
 
@@ -215,11 +230,11 @@ TEST(catalogue_in_place, a_rename_shows_what_a_rebuild_shows)
         const shown rebuilt = run(script(c, true));
         EXPECT_EQ(in_place.rebuilt, !c.in_place);
         EXPECT_TRUE(rebuilt.rebuilt);
-        ASSERT_FALSE(rebuilt.lines.isEmpty());
         // The command went through: the entry is there under its new name.
         EXPECT_TRUE(rebuilt.lines.join(u'\n').contains(c.typed)) << rebuilt.lines.join(u'\n').toStdString();
-        ASSERT_EQ(in_place.lines.size(), rebuilt.lines.size());
-        for (qsizetype i = 0; i < rebuilt.lines.size(); ++i)
+        // Line by line, so that one case's difference does not hide the others'.
+        EXPECT_EQ(in_place.lines.size(), rebuilt.lines.size());
+        for (qsizetype i = 0; i < std::min(in_place.lines.size(), rebuilt.lines.size()); ++i)
             EXPECT_EQ(in_place.lines.at(i).toStdString(), rebuilt.lines.at(i).toStdString());
     }
 }
