@@ -121,6 +121,13 @@ void name_index::add(const QString& name, long row)
         slots_[at].row = std::int32_t(row);
 }
 
+void name_index::drop_row(long row)
+{
+    for (slot& s : slots_)
+        if (s.row > row)
+            --s.row;
+}
+
 void name_index::insert(std::uint32_t hash, std::int32_t row)
 {
     size_t at = hash & mask_;

@@ -232,6 +232,7 @@ int w_vorden_tool::wf_type(const QString& id)
         plan = plan_rebuild(c, [this](long step) { show_progress(step); });
         const std::vector<long> handle = build_tree(c, plan);
         write_rebuild(g, plan, c, handle, text_of(host().system_name));
+        keys_ = plan.keys;
         expand_task_menus(plan, handle);
         for (long r : reveal_chain(id, plan.order, c, plan.names))
             tv_1->expand(handle[size_t(r)]);

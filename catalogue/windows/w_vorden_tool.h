@@ -15,6 +15,7 @@
 namespace zr {
 
 class catalogue_tree;
+class ordering_keys;
 struct rebuild_plan;
 class dw_control;
 class m_vorden_tool;
@@ -51,6 +52,9 @@ public:
     // show it: someone else wrote since the window last read the catalogue, names repeat, or the new name is a
     // parent that other rows name already.
     bool show_renamed(const QString& from, const QString& to);
+    // After a committed delete of the entry id, which has no children, on the command's connection: as
+    // rebuild_keeping_state(parent), under the same conditions as show_renamed.
+    bool show_deleted(const QString& id, const QString& parent);
     // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
     // empty reveal keeps the entry that was current.
     void refresh_after_change(const QString& reveal);
@@ -152,6 +156,12 @@ private:
     std::optional<long long> seen_log_;
     // The task-menu folders the last rebuild opened.
     std::vector<long> task_menus_opened_;
+    // What column 7 of dw_1 is made from.
+    std::shared_ptr<ordering_keys> keys_;
+    // The change log's last number when it holds one row more than seen_log_, the command's own; none otherwise.
+    std::optional<long long> only_own_change() const;
+    // What rebuild_keeping_state(target) leaves open and current, reached from the tree as it is.
+    void show_place(const QString& target, const std::vector<QString>& open, const QString& current_name);
     // The folders open in the tree, by stored name, with renamed_from standing for its new name acted_on.
     std::vector<QString> open_folders(const QString& acted_on, const QString& renamed_from) const;
     // What rebuild_keeping_state does after wf_type: the open folders opened again, the entry current.

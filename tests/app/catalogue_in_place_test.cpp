@@ -26,15 +26,17 @@ namespace {
 
 constexpr int run_timeout_ms = 60000;
 
-// One catalogue and one command on it.
+// One catalogue and one command on it, a rename or a delete, then a rename that goes through the window's lookups.
 struct in_place_case
 {
     const char* what;
-    QStringList rows;  // "(sql_id, parenid, sql_qx, sql_nono)" value lists of sql_type
-    QStringList setup; // what the user does before the command
-    QString entry;     // the label of the item the command is given on, or its path from the root item
-    QString typed;     // the new name typed
-    bool in_place;     // whether the window can show it without a rebuild
+    QStringList rows;         // "(sql_id, parenid, sql_qx, sql_nono)" value lists of sql_type
+    QStringList setup;        // what the user does before the command
+    QString entry;            // the label of the item the command is given on, or its path from the root item
+    QString typed;            // the new name typed; null for a delete
+    bool in_place;            // whether the window can show it without a rebuild
+    QStringList between = {}; // what the user does before the second command
+    QString second = {};      // the label of the entry renamed second; the renamed entry when null
 };
 
 QString root_row()
@@ -42,9 +44,11 @@ QString root_row()
     return u"('\\root', '\\root', '文件夹', 'LWM00')"_s;
 }
 
-// The label the entry has after the first rename: a query entry keeps its kind.
+// The label of the entry the second rename is given on; after a first rename, a query entry keeps its kind.
 QString renamed(const in_place_case& c)
 {
+    if (!c.second.isNull())
+        return c.second;
     const qsizetype dot = c.entry.indexOf(u'.');
     return dot < 0 ? c.typed : c.typed + c.entry.mid(dot);
 }
@@ -63,8 +67,11 @@ QString script(const in_place_case& c, bool someone_else_wrote)
                  "(900, '2026-01-01 08:00:00', 'B002', 'm_r', 'elsewhere')"_s;
     const QString rclick =
       c.entry.contains(u'/') ? u"rclick w_vorden_tool tv_1 \"%1\""_s : u"rclick-label w_vorden_tool tv_1 \"%1\""_s;
-    lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed) << rclick.arg(c.entry)
-          << u"messages"_s << u"waittexts"_s;
+    if (c.typed.isNull())
+        lines << u"choose m_d"_s;
+    else
+        lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed);
+    lines << rclick.arg(c.entry) << u"messages"_s << u"waittexts"_s;
     // What the window shows, and what its lookups say of the renamed entry: the next pop-up's menu, then a second
     // rename, which finds the entry and its children by their new names.
     const QStringList shown = { u"dump w_vorden_tool tv_1"_s,
@@ -72,8 +79,8 @@ QString script(const in_place_case& c, bool someone_else_wrote)
                                 u"dump w_vorden_tool mle_1"_s,
                                 u"catalogue-rows"_s };
     const QString again = u"rclick-label w_vorden_tool tv_1 \"%1\""_s.arg(renamed(c));
-    lines << shown << u"choose none"_s << again << u"choose m_m"_s << u"answer w_tool_read_information again"_s << again
-          << u"messages"_s << shown;
+    lines << shown << c.between << u"choose none"_s << again << u"choose m_m"_s
+          << u"answer w_tool_read_information again"_s << again << u"messages"_s << shown;
     return lines.join(u'\n') + u'\n';
 }
 
@@ -219,10 +226,68 @@ std::vector<in_place_case> cases()
           u"F"_s,
           u"F3"_s,
           true },
+        { "a query entry deleted, its folder current after",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('Q2.查询设计', 'A', '查询', null)"_s,
+            u"('B', '\\root', '文件夹', null)"_s,
+            u"('Q3.查询设计', 'B', '查询', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s, u"click w_vorden_tool tv_1 临澜/A/Q1.查询设计"_s },
+          u"Q1.查询设计"_s,
+          {},
+          true,
+          {},
+          u"Q3.查询设计"_s },
+        { "the first of a folder's entries deleted, then the folder renamed",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('Q2.查询设计', 'A', '查询', null)"_s },
+          {},
+          u"Q1.查询设计"_s,
+          {},
+          true,
+          {},
+          u"A"_s },
+        { "the last task menu of a task menu deleted, which opens no more",
+          { root_row(),
+            u"('M1', '\\root', '文件夹', 'LWM001')"_s,
+            u"('M2', 'M1', '文件夹', 'LWM002')"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          {},
+          u"M2"_s,
+          {},
+          true,
+          { u"collapse w_vorden_tool tv_1 临澜/M1"_s },
+          u"F"_s },
+        { "an entry below a loop deleted",
+          { root_row(),
+            u"('L1', 'L2', '文件夹', null)"_s,
+            u"('L2', 'L1', '文件夹', null)"_s,
+            u"('Q.查询设计', 'L2', '查询', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/L1"_s },
+          u"Q.查询设计"_s,
+          {},
+          true,
+          {},
+          u"L2"_s },
+        { "a folder at the root deleted, the rows after it numbered one less",
+          { root_row(),
+            u"('E', '\\root', '文件夹', null)"_s,
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('C.查询设计', 'B', '查询', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A/B"_s },
+          u"E"_s,
+          {},
+          true,
+          {},
+          u"B"_s },
     };
 }
 
-TEST(catalogue_in_place, a_rename_shows_what_a_rebuild_shows)
+TEST(catalogue_in_place, a_rename_or_a_delete_shows_what_a_rebuild_shows)
 {
     for (const in_place_case& c : cases()) {
         SCOPED_TRACE(c.what);
@@ -230,8 +295,12 @@ TEST(catalogue_in_place, a_rename_shows_what_a_rebuild_shows)
         const shown rebuilt = run(script(c, true));
         EXPECT_EQ(in_place.rebuilt, !c.in_place);
         EXPECT_TRUE(rebuilt.rebuilt);
-        // The command went through: the entry is there under its new name.
-        EXPECT_TRUE(rebuilt.lines.join(u'\n').contains(c.typed)) << rebuilt.lines.join(u'\n').toStdString();
+        // The command went through: the entry is there under its new name, or gone.
+        const QString all = rebuilt.lines.join(u'\n');
+        if (c.typed.isNull())
+            EXPECT_FALSE(all.contains(u"\"label\":\""_s + c.entry + u'"')) << all.toStdString();
+        else
+            EXPECT_TRUE(all.contains(c.typed)) << all.toStdString();
         // Line by line, so that one case's difference does not hide the others'.
         EXPECT_EQ(in_place.lines.size(), rebuilt.lines.size());
         for (qsizetype i = 0; i < std::min(in_place.lines.size(), rebuilt.lines.size()); ++i)
