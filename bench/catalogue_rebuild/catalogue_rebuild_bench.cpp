@@ -220,8 +220,8 @@ struct command_figures
     int commands = 0;
 };
 
-// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard, each rebuilding the
-// tree: four renames, three pastes (each after a cut), three deletes. Prints the peak after opening, the peak and
+// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard: four renames, three
+// pastes (each after a cut), three deletes; the pastes rebuild the tree. Prints the peak after opening, the peak and
 // the resident size after the commands, and their times.
 int measure_commands(const connection_params& params)
 {
@@ -647,15 +647,16 @@ struct postgresql_schemas
 // the peak after them against the peak after opening.
 bool run_commands(const QString& self, const QList<shape>& sizes, const QString& dir)
 {
-    std::printf("\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes), each rebuilding the tree; memory "
-                "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
-                "entries",
-                "all ms",
-                "slowest",
-                "peak open",
-                "peak after",
-                "growth",
-                "resident");
+    std::printf(
+      "\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes; the pastes rebuild the tree); memory "
+      "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
+      "entries",
+      "all ms",
+      "slowest",
+      "peak open",
+      "peak after",
+      "growth",
+      "resident");
     for (const shape& s : sizes) {
         if (s.chain)
             continue;
