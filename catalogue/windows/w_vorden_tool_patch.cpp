@@ -57,6 +57,11 @@ void w_vorden_tool::show_place(const QString& target, const std::vector<QString>
 
 bool w_vorden_tool::show_renamed(const QString& from, const QString& to)
 {
+    // The retrieval has no order: SQLite's rows come as they were inserted, and an update keeps a row's place, but
+    // PostgreSQL puts the new version of an updated row elsewhere and Transact-SQL keeps the rows in the order of
+    // their names, so that a rebuild there may show the renamed entry and its children in other places.
+    if (host().sqlca.sql_dialect() != dialect::sqlite)
+        return false;
     const std::optional<long long> last = only_own_change();
     if (!last)
         return false;

@@ -53,9 +53,14 @@ QString renamed(const in_place_case& c)
     return dot < 0 ? c.typed : c.typed + c.entry.mid(dot);
 }
 
-QString script(const in_place_case& c, bool someone_else_wrote)
+enum class engine { sqlite, postgresql };
+
+QString script(const in_place_case& c, bool someone_else_wrote, engine e)
 {
-    QStringList lines = { u"set cadre_code A001"_s,
+    QStringList lines;
+    if (e == engine::postgresql)
+        lines << u"postgresql"_s;
+    lines << QStringList{ u"set cadre_code A001"_s,
                           u"set dg_right1 TTTTTTTTTTTTTTT"_s,
                           u"sql insert into report_version (version_number, version_text) values ('100', '临澜')"_s };
     for (const QString& row : c.rows)
@@ -89,6 +94,7 @@ struct shown
 {
     QStringList lines;
     bool rebuilt = false;
+    bool skipped = false; // no PostgreSQL test server
 };
 
 shown run(const QString& text)
@@ -102,8 +108,12 @@ shown run(const QString& text)
     test::run_options options;
     options.timeout_ms = run_timeout_ms;
     const test::run_result r = test::run_program(QStringLiteral(ZR_VORDEN_SCENARIO), { u"--script"_s, path }, options);
-    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     shown out;
+    if (r.exit_code == 77) {
+        out.skipped = true;
+        return out;
+    }
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
     int wait_records = 0;
     for (const QByteArray& line : r.out.split('\n')) {
         if (line.trimmed().isEmpty())
@@ -287,13 +297,16 @@ std::vector<in_place_case> cases()
     };
 }
 
-TEST(catalogue_in_place, a_rename_or_a_delete_shows_what_a_rebuild_shows)
+// The same commands on both runs of a case: the window shows them in place where in_place says so.
+void compare_runs(engine e, bool renames_in_place)
 {
     for (const in_place_case& c : cases()) {
         SCOPED_TRACE(c.what);
-        const shown in_place = run(script(c, false));
-        const shown rebuilt = run(script(c, true));
-        EXPECT_EQ(in_place.rebuilt, !c.in_place);
+        const shown in_place = run(script(c, false, e));
+        const shown rebuilt = run(script(c, true, e));
+        if (in_place.skipped || rebuilt.skipped)
+            GTEST_SKIP() << "no PostgreSQL test server";
+        EXPECT_EQ(in_place.rebuilt, !(c.in_place && (renames_in_place || c.typed.isNull())));
         EXPECT_TRUE(rebuilt.rebuilt);
         // The command went through: the entry is there under its new name, or gone.
         const QString all = rebuilt.lines.join(u'\n');
@@ -306,6 +319,18 @@ TEST(catalogue_in_place, a_rename_or_a_delete_shows_what_a_rebuild_shows)
         for (qsizetype i = 0; i < std::min(in_place.lines.size(), rebuilt.lines.size()); ++i)
             EXPECT_EQ(in_place.lines.at(i).toStdString(), rebuilt.lines.at(i).toStdString());
     }
+}
+
+TEST(catalogue_in_place, a_rename_or_a_delete_shows_what_a_rebuild_shows)
+{
+    compare_runs(engine::sqlite, true);
+}
+
+// A row that PostgreSQL updates goes elsewhere in the retrieval, and a rebuild may then put it in another place among
+// its siblings: there a rename rebuilds, and a delete, which moves no other row, is shown in place.
+TEST(catalogue_in_place, on_postgresql_a_delete_shows_what_a_rebuild_shows)
+{
+    compare_runs(engine::postgresql, false);
 }
 
 } // namespace
