@@ -103,6 +103,11 @@ bool w_vorden_tool::show_renamed(const QString& from, const QString& to)
     return true;
 }
 
+void w_vorden_tool::note_own_change()
+{
+    seen_log_ = only_own_change();
+}
+
 bool w_vorden_tool::show_deleted(const QString& id, const QString& parent)
 {
     const std::optional<long long> last = only_own_change();
