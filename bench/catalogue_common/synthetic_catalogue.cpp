@@ -2,7 +2,9 @@
 
 #include "platform/core/transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -106,7 +108,96 @@ std::vector<catalogue_row> stored_rows(const std::vector<entry>& rows, const std
     return stored;
 }
 
+// Common characters of the names and descriptions designers write.
+const QString han = u"财务统计月报季度年度汇总明细分析查询设计人员工资考勤部门科室项目合同客户供应商库存物资采购销售"
+                    "订单发票凭证账目收入支出预算成本费用利润资产负债设备维修档案信息管理系统网络站点监控告警日志"
+                    "质量检验计划生产车间班组工序材料能源水电燃气运输车辆仓储门店会员积分营销活动区域分公司总部"_s;
+
+QString han_text(QRandomGenerator& random, int length)
+{
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text += han.at(qsizetype(random.bounded(quint32(han.size()))));
+    return text;
+}
+
+// Twenty-three characters: seventeen of them (twelve for a query, whose kind takes five more) and a number that
+// makes the name unique.
+QString realistic_name(QRandomGenerator& random, long number, bool query)
+{
+    QString name = han_text(random, query ? 12 : 17) + u"%1"_s.arg(number, 6, 10, QChar(u'0'));
+    return query ? name + u".查询设计"_s : name;
+}
+
 } // namespace
+
+std::vector<catalogue_row> realistic_catalogue(long n)
+{
+    QRandomGenerator random{ quint32(n) ^ 0x5eed2301u };
+    constexpr int folder_count = 401, deepest = 8;
+    std::vector<entry> rows;
+    rows.reserve(size_t(std::max(n, 1L)));
+    rows.push_back({ u"\\root"_s, u"\\root"_s, folder, u"LWM00"_s });
+    long number = 0;
+    // The folders: one chain down to the deepest level first, then each below a folder chosen from those above it.
+    std::vector<std::pair<size_t, int>> folders; // row, level below the root
+    for (int k = 0; k < folder_count && long(rows.size()) < n; ++k) {
+        size_t parent = 0;
+        int level = 1;
+        if (k > 0 && k < deepest) {
+            parent = folders.back().first;
+            level = folders.back().second + 1;
+        } else if (k >= deepest) {
+            const auto& [row, l] = folders[random.bounded(quint32(folders.size()))];
+            if (l < deepest) {
+                parent = row;
+                level = l + 1;
+            }
+        }
+        rows.push_back({ realistic_name(random, ++number, false), rows[parent].id, folder, QString() });
+        folders.emplace_back(rows.size() - 1, level);
+    }
+    // One to four task menus in each folder.
+    std::vector<size_t> holders;
+    for (const auto& f : folders)
+        holders.push_back(f.first);
+    long task_menus = 0;
+    for (const auto& f : folders)
+        for (quint32 m = 0, count = 1 + random.bounded(4u); m < count && long(rows.size()) < n; ++m) {
+            rows.push_back({ realistic_name(random, ++number, false),
+                             rows[f.first].id,
+                             folder,
+                             u"LWM%1"_s.arg(++task_menus, 6, 10, QChar(u'0')) });
+            holders.push_back(rows.size() - 1);
+        }
+    while (long(rows.size()) < n)
+        rows.push_back({ realistic_name(random, ++number, true),
+                         rows[holders[random.bounded(quint32(holders.size()))]].id,
+                         u"查询"_s,
+                         QString() });
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<catalogue_row> stored = stored_rows(rows, order);
+    for (catalogue_row& r : stored)
+        r.sql_no = han_text(random, 190 + int(random.bounded(21u)));
+    return stored;
+}
+
+result<QString> cached_realistic_catalogue(long n)
+{
+    const QString path = QDir::temp().filePath(u"zr_bench_realistic_%1_v1.db"_s.arg(n));
+    if (QFileInfo::exists(path))
+        return success(path);
+    const QString part = path + u".part"_s;
+    if (status made = write_sqlite_catalogue(part, realistic_catalogue(n)); !made)
+        return result<QString>::failure(made.error());
+    QFile::remove(path);
+    if (!QFile::rename(part, path))
+        return result<QString>::failure(u"cannot rename "_s + part);
+    return success(path);
+}
 
 status run_sqlite_schema(transaction& t)
 {

@@ -28,6 +28,15 @@ std::vector<catalogue_row> synthetic_catalogue(long n);
 // the deepest entry lies n - 1 levels down.
 std::vector<catalogue_row> chain_catalogue(long n);
 
+// A catalogue of n entries as designers keep one: 401 folders eight levels deep, one to four task-menu folders in
+// each, the query entries spread over all of them; names of about 23 Chinese characters, descriptions of about 200.
+// Stored parents first, as they were made. The same n always gives the same catalogue.
+std::vector<catalogue_row> realistic_catalogue(long n);
+
+// The SQLite file of the realistic catalogue of n entries, kept under the system's temporary folder from one run to
+// the next (its name says the entries and the make of the rows), written first when it is not there yet.
+result<QString> cached_realistic_catalogue(long n);
+
 // The unit named in the catalogue's version record.
 QString catalogue_unit();
 

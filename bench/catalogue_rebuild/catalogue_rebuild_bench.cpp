@@ -8,7 +8,9 @@
 // Then ten commands (renames, pastes, deletes) on each size, the peak after them against the peak after opening.
 //
 // Arguments: sizes (10000 100000 1000000 unless given), "chainN" for a catalogue that is one chain N deep, --rounds N,
-// --postgresql.
+// --postgresql; "realisticN" for the realistic catalogue of N entries (realistic_catalogue, kept in the temporary
+// folder between runs), whose opening is timed as the whole process that opens the window and ends at idle, beside
+// the SQLite shell, and whose commands are timed from the key to the tree shown.
 #include "bench/catalogue_common/bench_host.h"
 #include "bench/catalogue_common/bench_measure.h"
 #include "bench/catalogue_common/synthetic_catalogue.h"
@@ -30,10 +32,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -216,8 +220,8 @@ struct command_figures
     int commands = 0;
 };
 
-// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard, each rebuilding the
-// tree: four renames, three pastes (each after a cut), three deletes. Prints the peak after opening, the peak and
+// Opens the window on the catalogue as the host does, then runs ten commands from the keyboard: four renames, three
+// pastes (each after a cut), three deletes; the pastes rebuild the tree. Prints the peak after opening, the peak and
 // the resident size after the commands, and their times.
 int measure_commands(const connection_params& params)
 {
@@ -310,6 +314,185 @@ double time_psql(const QString& schema)
 {
     return time_shell(
       u"psql"_s, psql_arguments() << u"-c"_s << d_vorden_tool().query(dialect::postgresql), psql_environment(schema));
+}
+
+// ---- the realistic catalogues, timed as the user sees them -------------------------------------------------------
+
+// The window on the catalogue as the host opens it, shown and painted; the event loop run until it is idle.
+struct opened_window
+{
+    bench_host components;
+    host_context context;
+    noted_messages messages;
+    std::unique_ptr<w_vorden_tool> window;
+
+    explicit opened_window(const QString& path)
+    {
+        context.components = &components;
+        context.sqlca.params.database = path;
+        context.cadre_code = u"A001"_s;
+        context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+        set_app_messages(&messages);
+        window = std::make_unique<w_vorden_tool>(context);
+        window->resize(1200, 760);
+        window->show();
+        window->on_open();
+        idle();
+    }
+    static void idle()
+    {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+// A child that opens the window and ends once it is idle: the whole process is what the parent times. Prints the
+// peak of the process in kB.
+int open_and_end(const QString& path)
+{
+    opened_window w(path);
+    if (w.messages.shown > 0 || w.window->tree().item_count() < 2)
+        return 1;
+    std::printf("%ld\n", peak_memory_kb());
+    return 0;
+}
+
+// The entries the commands work on in a realistic catalogue: its query entries and plain folders, read from the file.
+struct realistic_targets
+{
+    QStringList queries, folders;
+};
+
+result<realistic_targets> pick_targets(const QString& path, int queries, int folders)
+{
+    transaction t;
+    t.params.database = path;
+    if (t.connect() != 0)
+        return result<realistic_targets>::failure(t.sqlerrtext);
+    realistic_targets out;
+    const auto q =
+      t.select(u"SELECT sql_id FROM sql_type WHERE sql_qx = '查询' ORDER BY rowid DESC LIMIT ?"_s, { queries });
+    const auto f = t.select(
+      u"SELECT sql_id FROM sql_type WHERE sql_qx = '文件夹' AND sql_nono IS NULL AND sql_id <> '\\root' LIMIT ?"_s,
+      { folders });
+    if (!q || !f)
+        return result<realistic_targets>::failure(!q ? q.error() : f.error());
+    for (const row_values& r : q.value())
+        out.queries << r.value(0).toString();
+    for (const row_values& r : f.value())
+        out.folders << r.value(0).toString();
+    (void)t.disconnect();
+    return success(out);
+}
+
+// A hundred renames from the keyboard, then three deletes and three cut + paste: each from the key to the tree shown.
+// Prints the renames' median and slowest, the slowest delete and paste, the peak after opening and after the renames,
+// in ms and kB.
+int realistic_commands(const QString& path)
+{
+    const result<realistic_targets> picked = pick_targets(path, 106, 4);
+    if (!picked || picked.value().queries.size() < 106 || picked.value().folders.size() < 4) {
+        std::fprintf(stderr, "no entries to work on\n");
+        return 1;
+    }
+    const realistic_targets& t = picked.value();
+    opened_window w(path);
+    const long open_peak_kb = peak_memory_kb();
+    const auto run_key = [&](const QString& entry, QKeyCombination key) {
+        if (!w.window->select_entry(entry)) {
+            std::fprintf(stderr, "%s is not in the tree\n", qPrintable(entry));
+            return -1.0;
+        }
+        stopwatch s;
+        s.start();
+        w.window->tv_1_key(key);
+        opened_window::idle();
+        return s.wall_ms();
+    };
+    std::vector<double> renames;
+    for (int k = 0; k < 100; ++k) {
+        const QString& entry = t.queries.at(k);
+        const QString typed = u"改名%1"_s.arg(k);
+        w.components.names.push_back(typed);
+        renames.push_back(run_key(entry, QKeyCombination(Qt::Key_F2)));
+    }
+    const long renames_peak_kb = peak_memory_kb();
+    double slowest_delete = 0, slowest_paste = 0;
+    for (int k = 0; k < 3; ++k)
+        slowest_delete = std::max(slowest_delete, run_key(t.queries.at(100 + k), QKeyCombination(Qt::Key_Delete)));
+    for (int k = 0; k < 3; ++k) {
+        (void)run_key(t.queries.at(103 + k), QKeyCombination(Qt::ControlModifier, Qt::Key_X));
+        slowest_paste =
+          std::max(slowest_paste, run_key(t.folders.at(k + 1), QKeyCombination(Qt::ControlModifier, Qt::Key_V)));
+    }
+    if (w.messages.shown > 0 || std::any_of(renames.begin(), renames.end(), [](double ms) { return ms < 0; }))
+        return 1;
+    std::vector<double> sorted = renames;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%.1f %.1f %.1f %.1f %ld %ld\n",
+                sorted[sorted.size() / 2],
+                sorted.back(),
+                slowest_delete,
+                slowest_paste,
+                open_peak_kb,
+                renames_peak_kb);
+    return 0;
+}
+
+// The whole process of opening, best of three, beside the shell's retrieval; then the commands on a copy.
+bool run_realistic(const QString& self, long n)
+{
+    const result<QString> cached = cached_realistic_catalogue(n);
+    if (!cached) {
+        std::fprintf(stderr, "%s\n", qPrintable(cached.error()));
+        return false;
+    }
+    const QString& path = cached.value();
+    double best_ms = -1;
+    long peak_kb = 0;
+    for (int round = 0; round < 3; ++round) {
+        QByteArray output;
+        QElapsedTimer clock;
+        clock.start();
+        if (!run(self, { u"--open-whole"_s, path }, &output))
+            return false;
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        best_ms = best_ms < 0 ? ms : std::min(best_ms, ms);
+        peak_kb = std::max(peak_kb, output.trimmed().toLong());
+    }
+    const double shell_ms = time_sqlite_shell(path);
+    const int peak_goal = n <= 300000 ? 200 : 600;
+    std::printf("realistic %ld entries: open, whole process until idle %.0f ms, the shell's retrieval %.0f ms, %.2f x "
+                "(goal <= 2); peak %.0f MB (goal <= %d MB)\n",
+                n,
+                best_ms,
+                shell_ms,
+                best_ms / shell_ms,
+                double(peak_kb) / 1024.0,
+                peak_goal);
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(u"commands.db"_s);
+    QByteArray output;
+    if (!QFile::copy(path, copy) || !run(self, { u"--realistic-commands"_s, copy }, &output)) {
+        std::printf("realistic %ld entries: the commands failed\n", n);
+        return false;
+    }
+    const QList<QByteArray> f = output.trimmed().split(' ');
+    if (f.size() < 6)
+        return false;
+    const double open_mb = f[4].toDouble() / 1024.0, after_mb = f[5].toDouble() / 1024.0;
+    std::printf("realistic %ld entries: rename from the key to the tree shown, median %.1f ms, slowest %.1f ms; "
+                "delete slowest %.1f ms; cut + paste slowest %.1f ms (goal <= 50 ms); peak %.0f MB after opening, "
+                "%.0f MB after 100 renames (%+.1f%%, goal <= 5%%)\n",
+                n,
+                f[0].toDouble(),
+                f[1].toDouble(),
+                f[2].toDouble(),
+                f[3].toDouble(),
+                open_mb,
+                after_mb,
+                100.0 * (after_mb - open_mb) / open_mb);
+    return true;
 }
 
 // Measures one size in a child that works on the catalogue `where` names (--dir or --pg-schema), then times the
@@ -464,15 +647,16 @@ struct postgresql_schemas
 // the peak after them against the peak after opening.
 bool run_commands(const QString& self, const QList<shape>& sizes, const QString& dir)
 {
-    std::printf("\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes), each rebuilding the tree; memory "
-                "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
-                "entries",
-                "all ms",
-                "slowest",
-                "peak open",
-                "peak after",
-                "growth",
-                "resident");
+    std::printf(
+      "\nten commands from the keyboard (4 renames, 3 pastes, 3 deletes; the pastes rebuild the tree); memory "
+      "in MB\n%12s %9s %9s %11s %11s %9s %11s\n",
+      "entries",
+      "all ms",
+      "slowest",
+      "peak open",
+      "peak after",
+      "growth",
+      "resident");
     for (const shape& s : sizes) {
         if (s.chain)
             continue;
@@ -572,6 +756,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const auto value_of = [&](const QString& option) { return zr::bench::option_value(args, option); };
     const QString dir = value_of(u"--dir"_s), pg_schema = value_of(u"--pg-schema"_s);
+    if (const QString path = value_of(u"--open-whole"_s); !path.isEmpty())
+        return zr::bench::open_and_end(path);
+    if (const QString path = value_of(u"--realistic-commands"_s); !path.isEmpty())
+        return zr::bench::realistic_commands(path);
     if (const QString make = value_of(u"--make"_s); !make.isEmpty() && !dir.isEmpty())
         return zr::bench::make_catalogue(zr::bench::shape::parse(make), dir, pg_schema);
     if (const QString size = value_of(u"--commands"_s); !size.isEmpty() && !dir.isEmpty()) {
@@ -590,10 +778,13 @@ int main(int argc, char** argv)
         }
     }
     QList<zr::bench::shape> sizes;
+    QList<long> realistic;
     int rounds = 2;
     bool postgresql = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args.at(i) == u"--rounds" && i + 1 < args.size())
+        if (args.at(i).startsWith(u"realistic"_s))
+            realistic << args.at(i).mid(9).toLong();
+        else if (args.at(i) == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args.at(++i).toInt());
         else if (args.at(i) == u"--postgresql")
             postgresql = true;
@@ -604,6 +795,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--postgresql: this build has no libpq\n");
         return 1;
     }
+    for (long n : realistic)
+        if (n < 2 || !zr::bench::run_realistic(QCoreApplication::applicationFilePath(), n))
+            return 1;
+    if (!realistic.isEmpty() && sizes.isEmpty())
+        return 0;
     if (sizes.isEmpty())
         sizes = { { 10000 }, { 100000 }, { 1000000 } };
     return zr::bench::compare_sizes(QCoreApplication::applicationFilePath(), sizes, rounds, postgresql);

@@ -1,10 +1,11 @@
-// The find dialog of the catalogue window over a synthetic catalogue in SQLite (1,000,000 entries unless given): a
-// rare text (the name of one entry) and common ones that every entry holds, each the best of three, against the
-// floor of the SQLite shell selecting the names of the entries whose name, designer or description is LIKE the text,
-// in the same file; with the ratio and the peak memory. The catalogue is written in one child process and searched
-// in another, so that the peak is the window's and the dialog's.
+// The find dialog of the catalogue window over a realistic catalogue in SQLite (realistic_catalogue, 1,000,000
+// entries unless given, kept in the temporary folder between runs): a rare text (the name of one entry) and common
+// ones, each the best of three, against the floor of the SQLite shell selecting the names of the entries whose name,
+// designer or description is LIKE the text, in the same file; with the ratio and the peak memory. The catalogue is
+// written in one child process and searched in another, so that the peak is the window's and the dialog's. With
+// --synthetic the synthetic catalogue of the rebuild bench is searched too, with the texts every entry of it holds.
 //
-// Arguments: the number of entries.
+// Arguments: the number of entries, --synthetic.
 #include "bench/catalogue_common/bench_host.h"
 #include "bench/catalogue_common/bench_measure.h"
 #include "bench/catalogue_common/synthetic_catalogue.h"
@@ -28,7 +29,9 @@ namespace zr::bench {
 namespace {
 
 // The texts that every entry of the synthetic catalogue holds: in its designer text, and in its description.
-const QStringList common_texts = { u"信息"_s, u"description"_s };
+const QStringList synthetic_texts = { u"信息"_s, u"description"_s };
+// Texts that many entries of the realistic catalogue hold in their names and descriptions, and the designer text.
+const QStringList realistic_texts = { u"统计"_s, u"信息科"_s };
 
 QString catalogue_path(const QString& dir, long n)
 {
@@ -48,12 +51,12 @@ int make_catalogue(long n, const QString& dir)
 // In the child: the catalogue window opened on the file, then each text found three times in its find dialog. One
 // line a text for the parent: the text, the hits, the listed ones, the best wall and cpu times; then the peaks before
 // and after finding.
-int measure(long n, const QString& dir)
+int measure(const QString& path, const QStringList& common_texts)
 {
     bench_host components;
     host_context context;
     context.components = &components;
-    context.sqlca.params.database = catalogue_path(dir, n);
+    context.sqlca.params.database = path;
     if (context.sqlca.connect() != 0) {
         std::fprintf(stderr, "%s\n", qPrintable(context.sqlca.sqlerrtext));
         return 1;
@@ -101,19 +104,16 @@ double like_floor(const QString& path, const QString& text)
     return time_shell(u"sqlite3"_s, { u"-batch"_s, path, sql }, QProcessEnvironment::systemEnvironment());
 }
 
-int compare(const QString& self, long n)
+int compare(const QString& self, long n, const QString& path, bool realistic)
 {
-    QTemporaryDir dir;
-    if (!run(self, { u"--make"_s, QString::number(n), u"--dir"_s, dir.path() })) {
-        std::printf("the catalogue could not be written\n");
-        return 1;
-    }
     QByteArray output;
-    if (!run(self, { u"--measure"_s, QString::number(n), u"--dir"_s, dir.path() }, &output)) {
+    if (!run(self, { u"--measure"_s, path, u"--texts"_s, realistic ? u"realistic"_s : u"synthetic"_s }, &output)) {
         std::printf("the find failed\n");
         return 1;
     }
-    std::printf("%ld entries; times in ms (wall / cpu of the thread), best of three; memory in MB\n", n);
+    std::printf("%s catalogue of %ld entries; times in ms (wall / cpu of the thread), best of three; memory in MB\n",
+                realistic ? "realistic" : "synthetic",
+                n);
     std::printf("%-24s %9s %7s %17s %9s %7s\n", "text", "hits", "listed", "find", "LIKE", "ratio");
     const QList<QByteArray> lines = output.trimmed().split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -127,7 +127,7 @@ int compare(const QString& self, long n)
         if (w.size() < 5)
             continue;
         const QString text = QString::fromUtf8(w.at(0));
-        const double find_ms = w.at(3).toDouble(), floor_ms = like_floor(catalogue_path(dir.path(), n), text);
+        const double find_ms = w.at(3).toDouble(), floor_ms = like_floor(path, text);
         std::printf("%-24s %9ld %7ld %8.0f / %6.0f %9.0f %7.2f\n",
                     w.at(0).constData(),
                     w.at(1).toLong(),
@@ -157,8 +157,25 @@ int main(int argc, char** argv)
     const QString dir = option_value(args, u"--dir"_s);
     if (const long n = option_value(args, u"--make"_s).toLong(); n > 0 && !dir.isEmpty())
         return zr::bench::make_catalogue(n, dir);
-    if (const long n = option_value(args, u"--measure"_s).toLong(); n > 0 && !dir.isEmpty())
-        return zr::bench::measure(n, dir);
+    if (const QString path = option_value(args, u"--measure"_s); !path.isEmpty())
+        return zr::bench::measure(path,
+                                  option_value(args, u"--texts"_s) == u"realistic" ? zr::bench::realistic_texts
+                                                                                   : zr::bench::synthetic_texts);
     const long n = args.size() > 1 && args.at(1).toLong() > 0 ? args.at(1).toLong() : 1000000;
-    return zr::bench::compare(QCoreApplication::applicationFilePath(), n);
+    const QString self = QCoreApplication::applicationFilePath();
+    const zr::result<QString> realistic = zr::bench::cached_realistic_catalogue(n);
+    if (!realistic) {
+        std::printf("the catalogue could not be written: %s\n", qPrintable(realistic.error()));
+        return 1;
+    }
+    if (const int failed = zr::bench::compare(self, n, realistic.value(), true); failed != 0)
+        return failed;
+    if (!args.contains(u"--synthetic"_s))
+        return 0;
+    QTemporaryDir synthetic;
+    if (!zr::bench::run(self, { u"--make"_s, QString::number(n), u"--dir"_s, synthetic.path() })) {
+        std::printf("the catalogue could not be written\n");
+        return 1;
+    }
+    return zr::bench::compare(self, n, zr::bench::catalogue_path(synthetic.path(), n), false);
 }

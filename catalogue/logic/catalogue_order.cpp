@@ -207,6 +207,19 @@ const QString& ordering_keys::code_of(long row) const
     return at != task_codes_.end() && at->first == row ? at->second : none;
 }
 
+void ordering_keys::drop(long row)
+{
+    const auto at = std::lower_bound(dropped_.begin(), dropped_.end(), row);
+    if (at == dropped_.end() || *at != row)
+        dropped_.insert(at, row);
+    width_ = key_part_width(long(kind_.size() - dropped_.size()));
+}
+
+long ordering_keys::number_of(long row) const
+{
+    return row - long(std::lower_bound(dropped_.begin(), dropped_.end(), row) - dropped_.begin());
+}
+
 QString ordering_keys::text(long row) const
 {
     if (row < 1 || size_t(row) > key_parent_.size())
@@ -228,7 +241,7 @@ QString ordering_keys::text(long row) const
     key += start;
     for (size_t p = chain.size(); p-- > 0;) {
         const long k = chain[p];
-        append_part(key, k, width_, kind_[size_t(k - 1)], code_of(k));
+        append_part(key, number_of(k), width_, kind_[size_t(k - 1)], code_of(k));
         key += u'\\';
     }
     return key;

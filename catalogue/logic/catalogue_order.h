@@ -85,9 +85,15 @@ public:
     QString text(long row) const;
     // Every key, index row - 1.
     std::vector<QString> all() const;
+    // The row (a row no other row's key extends) is gone from the retrieval: the rows after it are numbered one less
+    // in the keys, and the width of the numbers follows the rows that are left, as a rebuild would number them.
+    void drop(long row);
 
 private:
     const QString& code_of(long row) const;
+    // The number of a row in the keys: its place among the rows that are left.
+    long number_of(long row) const;
+    std::vector<long> dropped_; // sorted
 
     // Only a task-menu row's key part is made from its code: the codes of those rows, by row.
     std::vector<std::pair<long, QString>> task_codes_;

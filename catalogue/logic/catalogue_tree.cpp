@@ -5,6 +5,7 @@
 #include "catalogue/logic/tree_sort.h"
 #include "platform/core/grid.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -136,6 +137,12 @@ ancestor_walk catalogue_tree::ancestors(const QString& name, walk_stop stop) con
       name, rows(), [this](const QString& x) { return row_of(x); }, [this](long r) { return parent_of(r); }, stop);
 }
 
+bool catalogue_tree::has_repeated_names() const
+{
+    (void)row_of(QString());
+    return by_name_.has_repeats();
+}
+
 catalogue_lookup catalogue_tree::lookup() const
 {
     catalogue_lookup l;
@@ -143,6 +150,46 @@ catalogue_lookup catalogue_tree::lookup() const
     l.row_of = [this](const QString& name) { return row_of(name); };
     l.parent_of = [this](long r) { return parent_of(r); };
     return l;
+}
+
+void catalogue_tree::rename_row(grid& g, long r, const QString& to, const std::vector<long>& children)
+{
+    const QString from = g_.text(r, col::sql_id);
+    const bool names = names_valid_, parents = parents_valid_ && !children.empty();
+    if (names)
+        by_name_.forget(from);
+    if (parents)
+        by_parent_.forget(from);
+    g.set_item(r, col::sql_id, to);
+    for (long child : children)
+        g.set_item(child, col::parenid, to);
+    names_valid_ = names;
+    if (names)
+        by_name_.add(to, r);
+    if (parents) {
+        parents_valid_ = true;
+        by_parent_.add(to, *std::min_element(children.begin(), children.end()));
+    }
+}
+
+void catalogue_tree::delete_row(grid& g, long r, long next_sibling)
+{
+    const QString name = g_.text(r, col::sql_id), parent = g_.text(r, col::parenid);
+    const bool names = names_valid_, parents = parents_valid_;
+    if (names)
+        by_name_.forget(name);
+    const bool first_child = parents && by_parent_.first_row(parent) == r;
+    if (first_child)
+        by_parent_.forget(parent);
+    g.delete_row(r);
+    names_valid_ = names;
+    parents_valid_ = parents;
+    if (names)
+        by_name_.drop_row(r);
+    if (parents)
+        by_parent_.drop_row(r);
+    if (first_child && next_sibling > r)
+        by_parent_.add(parent, next_sibling - 1);
 }
 
 void catalogue_tree::forget()
@@ -192,10 +239,8 @@ void write_rebuild(grid& g,
         std::vector<long> handle_of_row(size_t(n) + 1, 0);
         for (long k = 1; k <= n; ++k)
             handle_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
-        g.set_deferred_texts(col::order_key,
-                             [keys = std::make_shared<const ordering_keys>(c, plan.parts, plan.outcome)](long row) {
-                                 return keys->text(row);
-                             });
+        plan.keys = std::make_shared<ordering_keys>(c, plan.parts, plan.outcome);
+        g.set_deferred_texts(col::order_key, [keys = plan.keys](long row) { return keys->text(row); });
         for (long r = 1; r <= n; ++r)
             g.set_item(r, col::item_handle, qlonglong(handle_of_row[size_t(r)]));
         for (long r : plan.outcome.rehung)

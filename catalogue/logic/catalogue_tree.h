@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The catalogue as a tree: each entry hangs below the entry its parenid names. Here are the walk up an entry's
@@ -67,6 +68,16 @@ public:
     ancestor_walk ancestors(const QString& name, walk_stop stop = walk_stop::at_root) const;
     // The lookups a paste makes.
     catalogue_lookup lookup() const;
+    // Whether some name is held by more than one row.
+    bool has_repeated_names() const;
+
+    // Row r (its name held by no other row) takes the name to, and the rows children, which named it as their
+    // parent, name to instead: the cells are written into g, the grid the lookups read, and the lookups follow
+    // without being made again.
+    void rename_row(grid& g, long r, const QString& to, const std::vector<long>& children);
+    // Row r (its name held by no other row, and named by no row as parent) is deleted from g; next_sibling is the
+    // first row after it that names the same parent, 0 when none. The lookups follow without being made again.
+    void delete_row(grid& g, long r, long next_sibling);
 
     // A rebuild is about to refill the grid: both indexes go, so that the old and the new rows never need the room
     // at once.
@@ -90,11 +101,12 @@ struct rebuild_plan
 {
     key_parts parts;
     ordering_outcome outcome;
-    std::vector<long> order;            // order[k]: the retrieval row at sorted position k + 1
-    name_index names;                   // the first row of each sql_id: over c.sql_id, then the grid (write_rebuild)
-    std::vector<planned_item> items;    // per sorted row 2 .. n: its parent's sorted row and its picture
-    std::vector<std::int32_t> children; // per sorted row 1 .. n: how many items go below its item
-    std::vector<bool> expand;           // per sorted row 2 .. n: a task-menu folder that opens
+    std::vector<long> order;             // order[k]: the retrieval row at sorted position k + 1
+    name_index names;                    // the first row of each sql_id: over c.sql_id, then the grid (write_rebuild)
+    std::vector<planned_item> items;     // per sorted row 2 .. n: its parent's sorted row and its picture
+    std::vector<std::int32_t> children;  // per sorted row 1 .. n: how many items go below its item
+    std::vector<bool> expand;            // per sorted row 2 .. n: a task-menu folder that opens
+    std::shared_ptr<ordering_keys> keys; // what column 7 is read from (write_rebuild)
 
     long rows() const { return long(order.size()); }
     // The items are in the tree: their places are not needed any more.

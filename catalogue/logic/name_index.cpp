@@ -100,6 +100,34 @@ std::vector<long> name_index::first_rows(const std::vector<QString>& names) cons
     return rows;
 }
 
+void name_index::forget(const QString& name)
+{
+    if (name.isNull() || slots_.empty())
+        return;
+    const size_t at = find_slot(name, hash_of(name));
+    if (slots_[at].row != 0)
+        erase_at(at);
+}
+
+void name_index::add(const QString& name, long row)
+{
+    if (name.isNull() || slots_.empty())
+        return;
+    const std::uint32_t h = hash_of(name);
+    const size_t at = find_slot(name, h);
+    if (slots_[at].row == 0)
+        slots_[at] = slot{ h, std::int32_t(row) };
+    else if (slots_[at].row > row)
+        slots_[at].row = std::int32_t(row);
+}
+
+void name_index::drop_row(long row)
+{
+    for (slot& s : slots_)
+        if (s.row > row)
+            --s.row;
+}
+
 void name_index::insert(std::uint32_t hash, std::int32_t row)
 {
     size_t at = hash & mask_;

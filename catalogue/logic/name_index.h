@@ -28,6 +28,14 @@ public:
     // Whether some name is held by more than one row.
     bool has_repeats() const { return repeats_; }
 
+    // A name that was held by one row only, and is held by none now: its entry goes. Called while the cells still
+    // hold it.
+    void forget(const QString& name);
+    // A name that no row held is held by row now, the first of its rows.
+    void add(const QString& name, long row);
+    // The row is gone from the cells (its names forgotten before): the rows after it are numbered one less.
+    void drop_row(long row);
+
     // The cells were put into another order, now in `cells` (new_row[old row - 1] = its new number), and row 1 may
     // hold another name than before. Valid only without repeated names, since a repeated name's first row may
     // change with the order.

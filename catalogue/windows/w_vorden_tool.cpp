@@ -7,7 +7,6 @@
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/logic/d_vorden_tree.h"
-#include "catalogue/logic/decimal_text.h"
 #include "catalogue/logic/prefetch.h"
 #include "catalogue/logic/selection_rules.h"
 #include "catalogue/logic/user_rights.h"
@@ -68,6 +67,7 @@ void paint(QWidget* w)
 
 w_vorden_tool::w_vorden_tool(host_context& context)
   : host_window(window_class, context)
+  , progress_([this](const QString& text) { wait_->set_text(text); })
 {
     set_title(u"VORDEN:管理工具"_s);
     set_design_geometry(832, 356, 2848, 1580);
@@ -208,14 +208,8 @@ QJsonValue w_vorden_tool::instance_var(const QString& name) const
 
 void w_vorden_tool::show_progress(long step)
 {
-    // Four times a row. Two texts take turns, so that a wait window keeping only the latest text leaves the other
-    // one free to be rewritten in place, without making a new text each time.
-    QString& text = progress_[progress_turn_ ^= 1];
-    if (!text.startsWith(progress_prefix_))
-        text = progress_prefix_;
-    text.resize(progress_prefix_.size());
-    append_decimal(text, (unsigned long)step);
-    wait_->set_text(text);
+    // Reached four times a row; the wait window shows a few of them a second, and the last.
+    progress_.step(step);
 }
 
 int w_vorden_tool::wf_type(const QString& id)
@@ -234,20 +228,25 @@ int w_vorden_tool::wf_type(const QString& id)
     {
         // One reset over the whole rebuild: the hidden table is not told of every cell.
         const grid::reset_scope rebuilding(g);
+        // Read before the rows: a change written in between is then taken for someone else's by the next command,
+        // which rebuilds.
+        seen_log_ = last_log_number(host().sqlca);
         const long n = retrieve_catalogue();
         read_organisation_name();
         if (n < 1)
             insert_root_row();
         if (text_of(host().system_name).isEmpty())
             host().system_name = u"VORDEN"_s;
-        progress_prefix_ = QString::number(4 * std::max(n, 0L)) + u':';
+        progress_.start(4 * std::max(n, 0L));
         c = read_columns(n);
         plan = plan_rebuild(c, [this](long step) { show_progress(step); });
         const std::vector<long> handle = build_tree(c, plan);
         write_rebuild(g, plan, c, handle, text_of(host().system_name));
+        keys_ = plan.keys;
         expand_task_menus(plan, handle);
         for (long r : reveal_chain(id, plan.order, c, plan.names))
             tv_1->expand(handle[size_t(r)]);
+        progress_.finish();
     }
     tree_->adopt_names(std::move(plan.names));
     return 1;
@@ -347,9 +346,12 @@ std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c, rebuild_
 void w_vorden_tool::expand_task_menus(const rebuild_plan& plan, const std::vector<long>& handle)
 {
     const long n = plan.rows();
+    task_menus_opened_.clear();
     for (long i = 2; i <= n; ++i) {
-        if (plan.expand[size_t(i)])
+        if (plan.expand[size_t(i)]) {
             tv_1->expand(handle[size_t(i)]);
+            task_menus_opened_.push_back(handle[size_t(i)]);
+        }
         show_progress(3 * n + i);
     }
 }

@@ -5,6 +5,7 @@
 #include "catalogue/logic/journal_log.h"
 #include "catalogue/logic/selection_rules.h"
 #include "host/host_window.h"
+#include "platform/core/progress_pace.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 namespace zr {
 
 class catalogue_tree;
+class ordering_keys;
 struct rebuild_plan;
 class dw_control;
 class m_vorden_tool;
@@ -47,6 +49,17 @@ public:
     // stands for the entry that was current. When acted_on is gone, the entry that was current stays current if it
     // is still there. Returns what wf_type returns.
     int rebuild_keeping_state(const QString& acted_on, const QString& renamed_from = QString());
+    // After a committed rename, on the command's connection: the window shows it as rebuild_keeping_state(to, from)
+    // would, changing only the rows and items it concerns. False, with nothing changed, when only a rebuild can
+    // show it: someone else wrote since the window last read the catalogue, names repeat, or the new name is a
+    // parent that other rows name already.
+    bool show_renamed(const QString& from, const QString& to);
+    // After a committed delete of the entry id, which has no children, on the command's connection: as
+    // rebuild_keeping_state(parent), under the same conditions as show_renamed.
+    bool show_deleted(const QString& id, const QString& parent);
+    // After a committed command that the window shows without a rebuild or a patch of its rows (a change of rights),
+    // on the command's connection: its log row is counted as the window's own.
+    void note_own_change();
     // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
     // empty reveal keeps the entry that was current.
     void refresh_after_change(const QString& reveal);
@@ -164,11 +177,25 @@ private:
     // The popup's facts of an item, without a word to the user; none for an item outside the catalogue.
     std::optional<popup_facts> quiet_facts(long handle) const;
     tree_drag* drag_ = nullptr;
+    // The change log's last number when the window last read the catalogue or showed its own command; none when
+    // it could not be read.
+    std::optional<long long> seen_log_;
+    // The task-menu folders the last rebuild opened.
+    std::vector<long> task_menus_opened_;
+    // What column 7 of dw_1 is made from.
+    std::shared_ptr<ordering_keys> keys_;
+    // The change log's last number when it holds one row more than seen_log_, the command's own; none otherwise.
+    std::optional<long long> only_own_change() const;
+    // What rebuild_keeping_state(target) leaves open and current, reached from the tree as it is.
+    void show_place(const QString& target, const std::vector<QString>& open, const QString& current_name);
+    // The folders open in the tree, by stored name, with renamed_from standing for its new name acted_on.
+    std::vector<QString> open_folders(const QString& acted_on, const QString& renamed_from) const;
+    // What rebuild_keeping_state does after wf_type: the open folders opened again, the entry current.
+    void restore_place(const std::vector<QString>& open, const QString& target, const QString& current_name);
 
     wait_window* wait_ = nullptr;
-    QString progress_prefix_; // "4n:"
-    QString progress_[2];
-    int progress_turn_ = 0;
+    // The rebuild's "4n:step" texts in the wait window, a few a second.
+    progress_pace progress_;
     // The lookups on dw_1, which follow its changes.
     std::unique_ptr<catalogue_tree> tree_;
 };

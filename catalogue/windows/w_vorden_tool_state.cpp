@@ -43,21 +43,35 @@ bool w_vorden_tool::shows_folder(long handle) const
     return r > 0 && is_folder(dw_1->data().text(r, col::sql_qx));
 }
 
+std::vector<QString> w_vorden_tool::open_folders(const QString& acted_on, const QString& renamed_from) const
+{
+    std::vector<QString> open;
+    for (long h : tv_1->expanded_items())
+        if (shows_folder(h)) {
+            QString name = stored_name(h);
+            open.push_back(!renamed_from.isNull() && name == renamed_from ? acted_on : std::move(name));
+        }
+    return open;
+}
+
 int w_vorden_tool::rebuild_keeping_state(const QString& acted_on, const QString& renamed_from)
 {
     // The items go with the old tree: what the user had is kept by the entries' names, which the new tree finds
     // again wherever a move put them.
-    const auto renamed = [&](QString name) { return !renamed_from.isNull() && name == renamed_from ? acted_on : name; };
     const long was_current = tv_1->current_item();
-    const QString current_name = was_current != 0 ? renamed(stored_name(was_current)) : QString();
-    std::vector<QString> open;
-    for (long h : tv_1->expanded_items())
-        if (shows_folder(h))
-            open.push_back(renamed(stored_name(h)));
+    QString current_name = was_current != 0 ? stored_name(was_current) : QString();
+    if (!renamed_from.isNull() && current_name == renamed_from)
+        current_name = acted_on;
+    const std::vector<QString> open = open_folders(acted_on, renamed_from);
     const QString target = !acted_on.isNull() ? acted_on : (!current_name.isNull() ? current_name : root_sql_id());
 
     const int result = wf_type(target);
+    restore_place(open, target, current_name);
+    return result;
+}
 
+void w_vorden_tool::restore_place(const std::vector<QString>& open, const QString& target, const QString& current_name)
+{
     if (!open.empty()) {
         // Opened while the tree is hidden, so that the view lays it out once rather than once per folder.
         tv_1->set_redraw(false);
@@ -70,7 +84,6 @@ int w_vorden_tool::rebuild_keeping_state(const QString& acted_on, const QString&
         current = item_of(current_name);
     if (tv_1->is_item(current))
         make_current(current);
-    return result;
 }
 
 void w_vorden_tool::make_current(long handle)

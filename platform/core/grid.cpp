@@ -153,6 +153,13 @@ void grid::settle_deferred(row& r)
     r.deferred = 0;
 }
 
+long grid::deferred_number(long row) const
+{
+    if (row < 1 || row > row_count())
+        return 0;
+    return rows_[size_t(row - 1)].deferred;
+}
+
 void grid::set_deferred_texts(int column, std::function<QString(long)> text_of)
 {
     if (column < 1 || column > column_count() || !text_of)

@@ -99,6 +99,8 @@ public:
     // reads as text_of(r), and keeps that text when the rows move, until set_item writes the cell. For a column
     // whose texts together would be far bigger than what they are made from. Lasts until the rows are replaced.
     void set_deferred_texts(int column, std::function<QString(long)> text_of);
+    // The number the deferred cell of row is made from; 0 when the cell holds a value.
+    long deferred_number(long row) const;
 
 signals:
     void about_to_reset();

@@ -4,8 +4,10 @@
 #include "resources/resources.h"
 
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <span>
@@ -182,6 +184,52 @@ public:
     }
 };
 
+namespace {
+
+// The size of each item as the style gives it, kept once measured: the column fits its labels, and laying out the
+// labels of every item shown again after each change of the view would cost more than the change. What is kept goes
+// with a changed label, with a new tree and with another font or style.
+class measured_items final : public QStyledItemDelegate
+{
+public:
+    measured_items(QAbstractItemView* view, QAbstractItemModel* model)
+      : QStyledItemDelegate(view)
+    {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { sizes_.clear(); });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            if (from == to)
+                sizes_.remove(from.internalId());
+            else
+                sizes_.clear();
+        });
+        view->installEventFilter(this);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (const auto at = sizes_.constFind(index.internalId()); at != sizes_.cend())
+            return *at;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        sizes_.insert(index.internalId(), size);
+        return size;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The view's own events are only watched; the delegate's handling is for editors.
+        if (watched != parent())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            sizes_.clear();
+        return false;
+    }
+
+private:
+    mutable QHash<quintptr, QSize> sizes_;
+};
+
+} // namespace
+
 tree_control::tree_control(library_window& owner, const QString& name)
   : control(owner, name, new QTreeView)
   , view_(static_cast<QTreeView*>(widget()))
@@ -189,6 +237,7 @@ tree_control::tree_control(library_window& owner, const QString& name)
 {
     model_->setParent(this);
     view_->setModel(model_);
+    view_->setItemDelegate(new measured_items(view_, model_));
     view_->setHeaderHidden(true);
     view_->setUniformRowHeights(true);
     // Labels are shown whole, as the platform's tree views do: a long label widens the column and the view
@@ -347,6 +396,17 @@ QString tree_control::label(long handle) const
     return model_->valid(handle) ? model_->label_of(model_->node(handle)) : QString();
 }
 
+void tree_control::set_label(long handle, const QString& label)
+{
+    if (!model_->valid(handle))
+        return;
+    model_->set_label(model_->node(handle), label);
+    if (model_->redraw) {
+        const QModelIndex at = model_->index_of(handle);
+        emit model_->dataChanged(at, at, { Qt::DisplayRole });
+    }
+}
+
 int tree_control::picture(long handle) const
 {
     return model_->valid(handle) ? model_->node(handle).picture : 0;
@@ -423,6 +483,19 @@ void tree_control::expand_all(long handle)
 void tree_control::collapse(long handle)
 {
     set_expanded(handle, false);
+}
+
+void tree_control::change_expanded(const std::vector<long>& close, const std::vector<long>& open)
+{
+    if (close.empty() && open.empty())
+        return;
+    QHeaderView* header = view_->header();
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    for (long h : close)
+        collapse(h);
+    for (long h : open)
+        expand(h);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 std::vector<long> tree_control::expanded_items() const

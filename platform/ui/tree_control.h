@@ -41,6 +41,8 @@ public:
     long parent_item(long handle) const;
     std::vector<long> children(long handle) const;
     QString label(long handle) const;
+    // Gives the item another label, in place.
+    void set_label(long handle, const QString& label);
     int picture(long handle) const;
     bool is_item(long handle) const;
     // Deletes the item and everything below it.
@@ -48,6 +50,9 @@ public:
     void expand(long handle);
     void expand_all(long handle);
     void collapse(long handle);
+    // Closes and then opens many items, in the tree as it is shown; the column is fitted to the labels once, after
+    // all of them, rather than after each.
+    void change_expanded(const std::vector<long>& close, const std::vector<long>& open);
     bool expanded(long handle) const;
     // The items that are expanded, shown or below a collapsed one, in handle order.
     std::vector<long> expanded_items() const;

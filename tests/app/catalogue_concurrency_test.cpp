@@ -201,7 +201,11 @@ fate judge(const std::vector<QJsonObject>& lines, tally& t, const QString& kind)
     QJsonObject last_popup;
     QJsonArray messages;
     bool rebuilt = false;
+    // A command shown where it wrote, without a rebuild, says in the status line what it did.
+    bool reported = false;
     for (const QJsonObject& o : lines) {
+        if (o.contains(u"status"_s))
+            reported = !o.value(u"status"_s).toArray().isEmpty();
         if (o.contains(u"absent"_s))
             absent = true;
         if (o.contains(u"popup"_s))
@@ -224,7 +228,7 @@ fate judge(const std::vector<QJsonObject>& lines, tally& t, const QString& kind)
             offered = item.toObject().value(u"enabled"_s).toBool();
     if (!offered)
         return fate::not_offered;
-    if (rebuilt) {
+    if (rebuilt || reported) {
         ++t.applied_by_kind[kind];
         return fate::applied;
     }
@@ -309,7 +313,7 @@ QString script_text(const QString& schema, int session, const std::vector<comman
                           u"messages"_s,
                           u"waittexts"_s };
     for (const command& c : commands)
-        lines << c.lines << u"messages"_s << u"waittexts"_s;
+        lines << c.lines << u"messages"_s << u"status"_s << u"waittexts"_s;
     return lines.join(u'\n') + u'\n';
 }
 

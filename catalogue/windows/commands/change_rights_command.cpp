@@ -32,7 +32,9 @@ void change_rights_command(m_vorden_tool& menu, const command_record& record)
         end_command(action, window, o, { .change = change, .reveal = menu.id });
         return;
     }
-    // The change was committed; disconnecting has nothing of it left to commit.
+    // The change was committed, its log row with it: the window's own.
+    window.note_own_change();
+    // Disconnecting has nothing of it left to commit.
     (void)action.finish();
     // Only a committed change reaches the grid, so the next click shows what the table holds.
     window.set_rights(menu.i, *chosen);

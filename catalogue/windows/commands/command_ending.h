@@ -29,6 +29,8 @@ struct command_end
     bool rebuild = true;
     // The name reveal had before the change, for a rename.
     QString renamed_from{};
+    // The entry a delete took out of the catalogue.
+    QString deleted{};
 };
 
 // Ends the command's action as end says.

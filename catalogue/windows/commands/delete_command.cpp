@@ -30,7 +30,7 @@ void delete_command(m_vorden_tool& menu, const command_record& record)
     write_outcome o = check_catalogue(action.sqlca(), { entry_exists(menu.id), has_no_children(menu.id) });
     if (o.end == write_end::done)
         o = delete_entry(action.sqlca(), { .name = menu.id, .is_folder = is_folder(menu.lx) }, record);
-    end_command(action, window, o, { .change = deleted_entry_change(menu.id), .reveal = parent });
+    end_command(action, window, o, { .change = deleted_entry_change(menu.id), .reveal = parent, .deleted = menu.id });
     report_done(o, u"已删除 %1，可在回收站还原"_s.arg(menu.id));
     remember_done(window, o, change_of(catalogue_command::remove, menu.id, parent, {}));
 }
