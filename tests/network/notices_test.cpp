@@ -472,6 +472,32 @@ TEST_P(notices, a_channel_that_fails_is_retried_at_the_next_runs_recorded_and_ne
     EXPECT_EQ(state().value(u"notice_attempts"_s).toInt(), 4);
 }
 
+TEST_P(notices, a_command_line_that_cannot_be_read_is_refused_in_chinese_changing_nothing)
+{
+    const struct
+    {
+        QStringList words;
+        int status;
+    } cases[] = {
+        { { u"events"_s, u"--since"_s, u"昨天"_s }, 2 },
+        { { u"events"_s, u"--json"_s, u"--csv"_s }, 2 },
+        { { u"events"_s, u"extra"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s, u"--until"_s, u"明天"_s }, 2 },
+        { { u"ack"_s, u"--remove"_s, u"城区分局"_s, u"--comment"_s, u"x"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s }, 3 }, // not down
+        { { u"ack"_s, u"没有的网点"_s, u"--comment"_s, u"报修"_s }, 3 },
+        { { u"problems"_s, u"extra"_s }, 2 },
+    };
+    for (const auto& c : cases) {
+        const test::run_result r = vorden(c.words);
+        EXPECT_EQ(r.exit_code, c.status) << c.words.join(u' ').toStdString() << r.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QRegularExpression(u"^vorden: .*\\p{Han}"_s)))
+          << r.err.constData();
+    }
+    EXPECT_EQ(json_of(vorden({ u"events"_s, u"--json"_s })), QJsonArray{});
+}
+
 INSTANTIATE_TEST_SUITE_P(dialects,
                          notices,
                          ::testing::Values(dialect::sqlite, dialect::postgresql),

@@ -415,6 +415,28 @@ INSTANTIATE_TEST_SUITE_P(dialects,
                              return std::string(info.param == dialect::sqlite ? "sqlite" : "postgresql");
                          });
 
+// A notice no channel takes is tried Attempts times, one a sending, and then given up; the event keeps it all.
+TEST_P(notice_sending, a_notice_no_channel_takes_is_given_up_after_its_attempts)
+{
+    notify_settings channels;
+    channels.command = u"/bin/false"_s;
+    channels.attempts = 2;
+    QStringList said;
+    for (int i = 0; i < 3; ++i) {
+        const auto sent = send_due_notices(t, channels, u"甲"_s, [&](const QString& line) { said << line; });
+        ASSERT_TRUE(sent) << sent.error().toStdString();
+        EXPECT_EQ(sent->retried, i == 0 ? 1 : 0);
+        EXPECT_EQ(sent->given_up, i == 1 ? 1 : 0);
+    }
+    EXPECT_EQ(said.size(), 2) << said.join(u'\n').toStdString();
+    const auto events = read_events(t, { std::nullopt, u"城区"_s, 10, true });
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(events->front().notice, notice_state::given_up);
+    EXPECT_EQ(events->front().notice_attempts, 2);
+    EXPECT_TRUE(events->front().notice_result.contains(u"退出状态 1"_s)) << events->front().notice_result.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(dialects,
                          notice_sending,
                          ::testing::Values(dialect::sqlite, dialect::postgresql),
