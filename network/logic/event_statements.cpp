@@ -197,9 +197,15 @@ bound_sql all_states(dialect d)
              {} };
 }
 
-qsizetype states_a_statement(dialect d)
+qsizetype states_a_delete(dialect d)
 {
-    return d == dialect::sqlite ? 4 : 50;
+    return d == dialect::sqlite ? 100 : 500;
+}
+
+qsizetype states_an_insert(dialect d)
+{
+    // SQLite's driver looks each bound value's name up in a list: its statements stay short.
+    return d == dialect::sqlite ? 8 : 100;
 }
 
 bound_sql delete_states(dialect, const QString& probe, const QStringList& ids, qsizetype from, qsizetype count)
@@ -211,6 +217,24 @@ bound_sql delete_states(dialect, const QString& probe, const QStringList& ids, q
         values << ids.at(i);
     }
     return { u"DELETE FROM help_meshwork_site_state WHERE probe = ? AND id IN (%1)"_s.arg(marks.join(u", "_s)),
+             values };
+}
+
+bound_sql states_run_at(dialect d,
+                        const QString& probe,
+                        const QString& at,
+                        const QStringList& ids,
+                        qsizetype from,
+                        qsizetype count)
+{
+    QStringList marks;
+    QVariantList values{ at, probe };
+    for (qsizetype i = from; i < std::min(ids.size(), from + count); ++i) {
+        marks << u"?"_s;
+        values << ids.at(i);
+    }
+    return { u"UPDATE help_meshwork_site_state SET last_run = %1 WHERE probe = ? AND id IN (%2)"_s.arg(
+               bound_time(d), marks.join(u", "_s)),
              values };
 }
 

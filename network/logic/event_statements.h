@@ -121,11 +121,19 @@ enum class state_col {
     last_notice,
 };
 bound_sql all_states(dialect d);
-// How many state rows one statement deletes or inserts.
-qsizetype states_a_statement(dialect d);
+// How many state rows one statement deletes, and how many one inserts.
+qsizetype states_a_delete(dialect d);
+qsizetype states_an_insert(dialect d);
 // The state rows of these sites' addresses ids[from, from + count) for the probe taken away, to be written anew.
 bound_sql delete_states(dialect d, const QString& probe, const QStringList& ids, qsizetype from, qsizetype count);
 bound_sql insert_states(dialect d, const std::vector<site_state_row>& rows, size_t from, size_t count);
+// The last run of these sites' addresses ids[from, from + count) for the probe set to the time text at.
+bound_sql states_run_at(dialect d,
+                        const QString& probe,
+                        const QString& at,
+                        const QStringList& ids,
+                        qsizetype from,
+                        qsizetype count);
 
 // One column: the addresses of the sites with an acknowledgement in force at now.
 bound_sql acks_in_force(dialect d, const QString& now);

@@ -154,21 +154,31 @@ site_event event_for(const site_state_row& s, event_kind kind, const QString& ol
     return e;
 }
 
-// The state rows of the run's sites written anew (ids: the addresses per probe), and the events stored.
+// The state rows of the run's sites that changed written anew, those whose last run alone moved given its time, and
+// the events stored.
 status write_world(transaction& t,
                    const std::vector<site_state_row>& changed,
                    const std::map<QString, QStringList>& ids,
+                   const std::map<QString, QStringList>& ran,
+                   const QDateTime& at,
                    std::vector<site_event>& events)
 {
     const dialect d = t.sql_dialect();
-    const qsizetype per = event_sql::states_a_statement(d);
+    const qsizetype per_delete = event_sql::states_a_delete(d);
     for (const auto& [p, of_probe] : ids)
-        for (qsizetype from = 0; from < of_probe.size(); from += per)
-            if (const status gone = execute(t, event_sql::delete_states(d, p, of_probe, from, per)); !gone)
+        for (qsizetype from = 0; from < of_probe.size(); from += per_delete)
+            if (const status gone = execute(t, event_sql::delete_states(d, p, of_probe, from, per_delete)); !gone)
                 return gone;
-    for (size_t from = 0; from < changed.size(); from += size_t(per))
-        if (const status put = execute(t, event_sql::insert_states(d, changed, from, size_t(per))); !put)
+    const auto per_insert = size_t(event_sql::states_an_insert(d));
+    for (size_t from = 0; from < changed.size(); from += per_insert)
+        if (const status put = execute(t, event_sql::insert_states(d, changed, from, per_insert)); !put)
             return put;
+    for (const auto& [p, of_probe] : ran)
+        for (qsizetype from = 0; from < of_probe.size(); from += per_delete)
+            if (const status moved =
+                  execute(t, event_sql::states_run_at(d, p, maintenance_time_text(at), of_probe, from, per_delete));
+                !moved)
+                return moved;
     if (events.empty())
         return ok_status();
     const auto largest = select_row(t, event_sql::largest_event_id(d));
@@ -177,9 +187,9 @@ status write_world(transaction& t,
     long long next = (*largest && !(*largest)->isEmpty() ? (*largest)->at(0).toLongLong() : 0) + 1;
     for (site_event& e : events)
         e.event_id = next++;
-    const auto per_insert = size_t(event_sql::events_a_statement(d));
-    for (size_t from = 0; from < events.size(); from += per_insert)
-        if (const status put = execute(t, event_sql::insert_events(d, events, from, per_insert)); !put)
+    const auto events_per_insert = size_t(event_sql::events_a_statement(d));
+    for (size_t from = 0; from < events.size(); from += events_per_insert)
+        if (const status put = execute(t, event_sql::insert_events(d, events, from, events_per_insert)); !put)
             return put;
     return ok_status();
 }
@@ -208,8 +218,8 @@ std::vector<event_kind> fold_run(site_state_row& s,
     std::vector<event_kind> kinds;
     s.recent = (s.recent + QLatin1Char(char(recorded.value_or(found)))).right(flap_window);
     const bool down = found == found_state::down;
-    s.down_runs = down ? s.down_runs + 1 : 0;
-    s.up_runs = down ? 0 : s.up_runs + 1;
+    s.down_runs = down ? std::min(s.down_runs + 1, runs_counted) : 0;
+    s.up_runs = down ? 0 : std::min(s.up_runs + 1, runs_counted);
     if (down && s.state != state_unreachable() && s.down_runs >= rules.down_after) {
         s.state = state_unreachable();
         s.since = at;
@@ -348,6 +358,7 @@ status record_run_events(transaction& t,
     if (!read)
         return fail(read.error());
     event_world& w = read.value();
+    const std::map<state_key, site_state_row> before = w.states;
     std::vector<site_event> events;
     std::map<QString, QStringList> ids; // per probe, the network's included
     std::vector<state_key> keys;
@@ -414,10 +425,27 @@ status record_run_events(transaction& t,
     }
     if (const status made = network_events(t, w, changes, at, rules, events); !made)
         return made;
+    // Only what changed is written: a site whose state stays as it was has the time of its last run moved alone.
     std::vector<site_state_row> changed;
-    for (const state_key& k : keys)
-        changed.push_back(w.states.at(k));
-    return write_world(t, changed, ids, events);
+    std::map<QString, QStringList> rewritten, ran;
+    for (const state_key& k : keys) {
+        const site_state_row& now = w.states.at(k);
+        const auto was = before.find(k);
+        if (was == before.end()) {
+            changed.push_back(now);
+            continue;
+        }
+        site_state_row moved = was->second;
+        moved.last_run = now.last_run;
+        if (moved == now) {
+            if (was->second.last_run != now.last_run)
+                ran[k.second] << k.first;
+            continue;
+        }
+        changed.push_back(now);
+        rewritten[k.second] << k.first;
+    }
+    return write_world(t, changed, rewritten, ran, at, events);
 }
 
 } // namespace zr

@@ -32,7 +32,13 @@ struct site_state_row
     bool in_maintenance = false;
     bool notified = false; // its outage was given a notice: its recovery gets one too
     std::optional<QDateTime> last_notice;
+
+    bool operator==(const site_state_row&) const = default;
 };
+
+// The runs in a row a state counts up to: more than any DownAfter or UpAfter, so that a site whose state stays as it
+// is keeps its row as it is, but for the time of its last run.
+constexpr int runs_counted = 1000;
 
 // The states a flapping is reckoned over.
 constexpr int flap_window = 21;

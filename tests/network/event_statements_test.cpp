@@ -105,6 +105,10 @@ std::vector<statement_case> event_cases()
               return rendered_of(e::delete_states(d, u"东区'"_s, { u"10.0.0.1"_s, u"10.0.0.2"_s }, 0, 4));
           } },
         { u"events_state_insert"_s, [](dialect d) { return rendered_of(e::insert_states(d, two_states(), 0, 4)); } },
+        { u"events_state_run_at"_s,
+          [](dialect d) {
+              return rendered_of(e::states_run_at(d, u"东区'"_s, when, { u"10.0.0.1"_s, u"10.0.0.2"_s }, 0, 4));
+          } },
         { u"ack_all_in_force"_s, [](dialect d) { return rendered_of(e::acks_in_force(d, when)); } },
         { u"events_largest_id"_s, [](dialect d) { return rendered_of(e::largest_event_id(d)); } },
         { u"events_insert"_s, [](dialect d) { return rendered_of(e::insert_events(d, three_events(), 0, 4)); } },

@@ -472,6 +472,59 @@ TEST_P(notices, a_channel_that_fails_is_retried_at_the_next_runs_recorded_and_ne
     EXPECT_EQ(state().value(u"notice_attempts"_s).toInt(), 4);
 }
 
+// A database kept before the events were: its runs are stored as before, with one word that init-db is to be run;
+// init-db adds the tables, and the next runs have their events.
+TEST_P(notices, a_database_without_the_events_stores_its_runs_and_init_db_adds_them)
+{
+    {
+        transaction t;
+        t.params = server ? server->params : connection_params{};
+        if (!server) {
+            t.params.sql_dialect = dialect::sqlite;
+            t.params.database = dir.filePath(u"vorden.db"_s);
+        }
+        ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
+        for (const char* table : { "help_meshwork_event", "help_meshwork_ack", "help_meshwork_site_state" })
+            ASSERT_TRUE(t.execute(u"DROP TABLE %1"_s.arg(QString::fromLatin1(table))));
+        ASSERT_TRUE(t.disconnect());
+    }
+    notify();
+    const test::run_result before = run("127.0.0.6", u"稽查局"_s);
+    EXPECT_EQ(before.exit_code, 2) << before.err.constData();
+    EXPECT_EQ(QString::fromUtf8(before.err).count(u"vorden init-db"_s), 1) << before.err.constData();
+    EXPECT_EQ(arrived(), QStringList{});
+    const test::run_result made = vorden({ u"init-db"_s });
+    ASSERT_EQ(made.exit_code, 0) << made.err.constData();
+    run("127.0.0.6", u"稽查局"_s);
+    EXPECT_EQ(arrived(), QStringList{ u"down 稽查局"_s });
+}
+
+TEST_P(notices, a_command_line_that_cannot_be_read_is_refused_in_chinese_changing_nothing)
+{
+    const struct
+    {
+        QStringList words;
+        int status;
+    } cases[] = {
+        { { u"events"_s, u"--since"_s, u"昨天"_s }, 2 },
+        { { u"events"_s, u"--json"_s, u"--csv"_s }, 2 },
+        { { u"events"_s, u"extra"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s, u"--until"_s, u"明天"_s }, 2 },
+        { { u"ack"_s, u"--remove"_s, u"城区分局"_s, u"--comment"_s, u"x"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s }, 3 }, // not down
+        { { u"ack"_s, u"没有的网点"_s, u"--comment"_s, u"报修"_s }, 3 },
+        { { u"problems"_s, u"extra"_s }, 2 },
+    };
+    for (const auto& c : cases) {
+        const test::run_result r = vorden(c.words);
+        EXPECT_EQ(r.exit_code, c.status) << c.words.join(u' ').toStdString() << r.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QRegularExpression(u"^vorden: .*\\p{Han}"_s)))
+          << r.err.constData();
+    }
+    EXPECT_EQ(json_of(vorden({ u"events"_s, u"--json"_s })), QJsonArray{});
+}
+
 INSTANTIATE_TEST_SUITE_P(dialects,
                          notices,
                          ::testing::Values(dialect::sqlite, dialect::postgresql),

@@ -5,6 +5,8 @@
 #include "network/logic/meshwork_history.h"
 #include "network/logic/site_events.h"
 #include "network/logic/site_state.h"
+#include "tests/support/loopback_peers.h"
+#include "tests/support/process_run.h"
 #include "tests/support/schema_scripts.h"
 #include "tests/support/test_databases.h"
 
@@ -15,6 +17,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -236,6 +239,56 @@ TEST(notice_settings, a_password_file_that_others_may_read_is_refused_and_never_
     EXPECT_FALSE(a.text.contains(u"s3cret"_s));
 }
 
+// A webhook on HTTPS whose server shows a certificate nobody signed is refused, saying why: certificates are verified.
+TEST(notice_channels, a_webhook_whose_certificate_cannot_be_verified_is_refused)
+{
+    QTemporaryDir dir;
+    const QString openssl = u"/usr/bin/openssl"_s;
+    if (!QFile::exists(openssl))
+        GTEST_SKIP() << "no openssl program";
+    const test::run_result made = test::run_program(openssl,
+                                                    { u"req"_s,
+                                                      u"-x509"_s,
+                                                      u"-newkey"_s,
+                                                      u"rsa:2048"_s,
+                                                      u"-nodes"_s,
+                                                      u"-days"_s,
+                                                      u"1"_s,
+                                                      u"-subj"_s,
+                                                      u"/CN=127.0.0.1"_s,
+                                                      u"-keyout"_s,
+                                                      dir.filePath(u"key.pem"_s),
+                                                      u"-out"_s,
+                                                      dir.filePath(u"cert.pem"_s) });
+    ASSERT_EQ(made.exit_code, 0) << made.err.constData();
+    const int port = test::closed_loopback_port();
+    test::started_program server = test::start_program(openssl,
+                                                       { u"s_server"_s,
+                                                         u"-accept"_s,
+                                                         u"127.0.0.1:%1"_s.arg(port),
+                                                         u"-cert"_s,
+                                                         dir.filePath(u"cert.pem"_s),
+                                                         u"-key"_s,
+                                                         dir.filePath(u"key.pem"_s),
+                                                         u"-www"_s,
+                                                         u"-quiet"_s });
+    ASSERT_TRUE(server.started());
+    // Until it listens, a webhook is refused for the want of a server, not for the certificate.
+    notify_settings s;
+    s.webhook = u"https://127.0.0.1:%1/hook"_s.arg(port);
+    s.webhook_timeout_s = 5;
+    channel_answer a;
+    for (int tries = 0; tries < 100; ++tries) {
+        a = post_notice_webhook(s, hostile_event());
+        if (!a.text.contains(u"connect"_s, Qt::CaseInsensitive))
+            break;
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(a.text.contains(u"certificate"_s, Qt::CaseInsensitive)) << a.text.toStdString();
+    EXPECT_TRUE(a.text.startsWith(u"Webhook 没有送达"_s)) << a.text.toStdString();
+}
+
 // The acknowledgements on a database: 城区 down in the network's view, 郊区 not.
 class acknowledgements : public ::testing::TestWithParam<dialect>
 {
@@ -361,6 +414,28 @@ INSTANTIATE_TEST_SUITE_P(dialects,
                          [](const auto& info) {
                              return std::string(info.param == dialect::sqlite ? "sqlite" : "postgresql");
                          });
+
+// A notice no channel takes is tried Attempts times, one a sending, and then given up; the event keeps it all.
+TEST_P(notice_sending, a_notice_no_channel_takes_is_given_up_after_its_attempts)
+{
+    notify_settings channels;
+    channels.command = u"/bin/false"_s;
+    channels.attempts = 2;
+    QStringList said;
+    for (int i = 0; i < 3; ++i) {
+        const auto sent = send_due_notices(t, channels, u"甲"_s, [&](const QString& line) { said << line; });
+        ASSERT_TRUE(sent) << sent.error().toStdString();
+        EXPECT_EQ(sent->retried, i == 0 ? 1 : 0);
+        EXPECT_EQ(sent->given_up, i == 1 ? 1 : 0);
+    }
+    EXPECT_EQ(said.size(), 2) << said.join(u'\n').toStdString();
+    const auto events = read_events(t, { std::nullopt, u"城区"_s, 10, true });
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(events->front().notice, notice_state::given_up);
+    EXPECT_EQ(events->front().notice_attempts, 2);
+    EXPECT_TRUE(events->front().notice_result.contains(u"退出状态 1"_s)) << events->front().notice_result.toStdString();
+}
 
 INSTANTIATE_TEST_SUITE_P(dialects,
                          notice_sending,
