@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -253,8 +254,12 @@ TEST_P(availability, of_a_site_and_of_its_subtree_over_the_period_with_and_witho
           std::nullopt,
           { 19, 14, 5, 2, 2, 38, 15, 51.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
     };
+    // The sites together come out the same whether or not the same reading gives each site's line beside them.
     for (const figure_case& c : cases)
-        expect_figures(read(c.site, c.subtree, c.probe).total, c.e, c.what);
+        for (const bool per_site : { false, true })
+            expect_figures(read(c.site, c.subtree, c.probe, per_site).total,
+                           c.e,
+                           (std::string(c.what) + (per_site ? ", with the sites' lines" : "")).c_str());
     const availability_report whole = read("城区", true, std::nullopt);
     ASSERT_TRUE(whole.total.share());
     EXPECT_NEAR(*whole.total.share(), 4.0 / 12, 1e-12);
