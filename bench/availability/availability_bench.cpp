@@ -14,7 +14,7 @@
 // the making of the rollup is timed against the engine's own GROUP BY of what the rollup holds over the same runs,
 // read and thrown away (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP BY
 // alone and written into tables of the rollup's shape (minutes at 10 M rows).
-// bin/availability_bench [--sites N] [--rows N] [--sqlite-only] [--written] [--fresh]
+// bin/availability_bench [--sites N] [--rows N] [--sqlite-only | --postgresql-only] [--written] [--fresh]
 
 #include "app/database_init.h"
 #include "app/database_setup.h"
@@ -583,17 +583,22 @@ int main(int argc, char** argv)
     p.addOption({ u"sites"_s, u"Sites under the top one (default 5000)."_s, u"n"_s, u"5000"_s });
     p.addOption({ u"fresh"_s, u"Make the data anew, and time a run stored into it."_s });
     p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
+    p.addOption({ u"postgresql-only"_s, u"Leave SQLite out."_s });
     p.addOption({ u"written"_s, u"Also time the rollup's rows made by GROUP BY alone and written (slow)."_s });
     p.addOption({ u"statement"_s,
                   u"Print the whole network's statement of a dialect and end, to look at its plan."_s,
                   u"dialect"_s });
+    p.addOption({ u"days"_s, u"The days of the period --statement prints (default 30)."_s, u"n"_s, u"30"_s });
     p.addHelpOption();
     p.process(app);
     if (p.isSet(u"statement"_s)) {
-        // The whole network over the last 30 days, its values written in where they stand.
+        // The whole network with every site's line over the last --days days (30 unless given), its values written
+        // in where they stand.
         const QDateTime to = QDateTime::currentDateTime();
-        const bound_sql st = availability_sql::figures(
-          dialect_from_name(p.value(u"statement"_s)), { top_name, true, to.addDays(-30), to, {} }, false);
+        const bound_sql st =
+          availability_sql::figures(dialect_from_name(p.value(u"statement"_s)),
+                                    { top_name, true, to.addDays(-p.value(u"days"_s).toInt()), to, {} },
+                                    true);
         QString sql = st.sql;
         for (const QVariant& v : st.values)
             sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
@@ -607,6 +612,14 @@ int main(int argc, char** argv)
         return 2;
     }
     // Data kept from an earlier run is not written to: a store into it is timed only on data made by this run.
+    if (p.isSet(u"postgresql-only"_s)) {
+        if (!have_test_server()) {
+            std::fprintf(stderr, "no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
+            return 1;
+        }
+        return measure(
+          u"PostgreSQL (QPSQL)"_s, server_schema({}), sites, rows, p.isSet(u"written"_s), p.isSet(u"fresh"_s));
+    }
     return measure_on_each(
       u"bench_availability"_s, p.isSet(u"sqlite-only"_s), [&](const QString& title, const connection_params& at) {
           return measure(title, at, sites, rows, p.isSet(u"written"_s), p.isSet(u"fresh"_s));
