@@ -4,6 +4,7 @@
 #include "network/logic/availability_statements.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
+#include "platform/core/seams.h"
 #include "platform/core/sql_dialect.h"
 #include "tests/support/schema_scripts.h"
 #include "tests/support/test_databases.h"
@@ -279,6 +280,24 @@ TEST_P(availability, of_each_site_of_a_subtree_on_its_own_line)
               f, { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" }, "东城");
     }
     EXPECT_EQ(r.sites[0].id_name == u"城区" ? r.sites[0].id : r.sites[1].id, u"10.0.0.2"_s);
+}
+
+// A subtree with each site's line is read in one pass: the figures' statement is sent once, and its sites together
+// are those read without the lines.
+TEST_P(availability, each_sites_line_and_the_sites_together_come_from_one_statement)
+{
+    int figures_sent = 0;
+    seams::set_statement_hook([&](const QString& sql) { figures_sent += sql.startsWith(u"WITH"_s) ? 1 : 0; });
+    const availability_query q{ u"城区"_s, true, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::nullopt };
+    const result<availability_report> with_lines = read_availability(t, q, true);
+    seams::reset();
+    ASSERT_TRUE(with_lines) << with_lines.error().toStdString();
+    EXPECT_EQ(figures_sent, 1);
+    EXPECT_EQ(with_lines->sites.size(), 2u);
+    const result<availability_report> alone = read_availability(t, q, false);
+    ASSERT_TRUE(alone) << alone.error().toStdString();
+    EXPECT_TRUE(alone->sites.empty());
+    expect_same(with_lines->total, alone->total);
 }
 
 TEST_P(availability, a_loop_in_the_site_tree_ends)
