@@ -87,6 +87,28 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day, bool fro
     return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
 }
 
+// The round trips of the days wholly inside the period from help_meshwork_day_rtt, as rows of (gid, gname, v, c): per
+// site with per_site, else for the sites together. PostgreSQL sums each site's rows on their own (LATERAL): taking a
+// site's rows for a few, its planner would otherwise sort every site's rows of a month together to group them.
+QString day_histogram(dialect d, bool per_site, const QString& t, bool of_probe)
+{
+    const QString days = u"d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %1 AND d.day_start < %1%2"_s.arg(
+      t, of_probe ? u" AND d.probe = ?"_s : QString());
+    if (d == dialect::postgresql)
+        return u"SELECT %1 AS gid, %2 AS gname, x.v AS v, %3 AS c FROM sites s CROSS JOIN LATERAL (SELECT d.rtt AS v, "
+               u"SUM(d.echoes) AS c FROM help_meshwork_day_rtt d WHERE %4 GROUP BY d.rtt) x%5"_s.arg(
+                 per_site ? u"s.id"_s : u"''"_s,
+                 per_site ? u"s.id_name"_s : u"''"_s,
+                 per_site ? u"x.c"_s : u"SUM(x.c)"_s,
+                 days,
+                 per_site ? QString() : u" GROUP BY x.v"_s);
+    return u"SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
+           u"help_meshwork_day_rtt d WHERE %3 GROUP BY %4"_s.arg(per_site ? u"d.id"_s : u"''"_s,
+                                                                 per_site ? u"d.id_name"_s : u"''"_s,
+                                                                 days,
+                                                                 per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s);
+}
+
 // The figures from the rollup: the days wholly inside the period from help_meshwork_day, the hours wholly inside it
 // around them from help_meshwork_hour, their streaks joined across; the runs of the hours cut by the period's ends,
 // and of the hours and days whose runs came in out of order, summed up the same way from the runs themselves. The
@@ -197,17 +219,10 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
              // Each part summed up on its own first: the days' rows are many, the milliseconds few.
              u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
-             u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
-             u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
-             u"d.day_start < %3%4 GROUP BY %5)"
-             u", summed AS (SELECT %6 AS w, gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v%7), "_s.arg(
-               per_site ? u"d.id"_s : u"''"_s,
-               per_site ? u"d.id_name"_s : u"''"_s,
-               t,
-               q.probe ? u" AND d.probe = ?"_s : QString(),
-               per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s,
-               whole,
-               per_site ? u" UNION ALL SELECT 1, '', '', v, SUM(c) FROM hist GROUP BY v"_s : QString()),
+             u"UNION ALL "_s +
+             day_histogram(d, per_site, t, q.probe.has_value()) +
+             u"), summed AS (SELECT %1 AS w, gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v%2), "_s.arg(
+               whole, per_site ? u" UNION ALL SELECT 1, '', '', v, SUM(c) FROM hist GROUP BY v"_s : QString()),
            QVariantList{ days.first, days.last } + probe_value);
     st.add(cumulative_cte(u"summed"_s));
     st.add(u"spread AS (SELECT w, gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
