@@ -5,16 +5,16 @@
 // from them as init-db makes it for a history kept without one. Both are kept under /tmp (the file) and on the
 // server (the schema), named by their sizes, and used again by the next run.
 //
-// Timed, each the best of three and each a process of its own with its own peak memory: `vorden availability` of
-// the whole network's subtree with every site's line, over the last day and the last 30 days of the data, as a user
-// runs it, beside a hand-written statement over the same rollup in the engine's own shell (sqlite3, psql): the
-// sites' counts summed from the hours' and the days' rows and the round trips' histogram summed over the sites.
-// Goals: within 1 s and within 2 x the shell. Then, inside this process, one site and the subtree over 1, 7 and 30
-// days as the history window asks for them, and a run of 5,000 sites stored into the rollup. When the data is made,
-// the making of the rollup is timed against the engine's own GROUP BY of what the rollup holds over the same runs,
-// read and thrown away (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP BY
-// alone and written into tables of the rollup's shape (minutes at 10 M rows).
-// bin/availability_bench [--sites N] [--rows N] [--sqlite-only | --postgresql-only] [--written] [--fresh]
+// Timed, each the best of three and each a process of its own with its own peak memory (as /usr/bin/time reads it):
+// `vorden availability` of the whole network's subtree with every site's line, over the last day and the last 30 days
+// of the data, as a user runs it, beside a hand-written statement over the same rollup in the engine's own shell
+// (sqlite3, psql): the sites' counts summed from the hours' and the days' rows and the round trips' histogram summed
+// over the sites. Goals: within 1 s and within 2 x the shell. Then, inside this process, one site and the subtree over
+// 1, 7 and 30 days as the history window asks for them, and a run of 5,000 sites stored into the rollup. When the data
+// is made, the making of the rollup is timed against the engine's own GROUP BY of what the rollup holds over the same
+// runs, read and thrown away (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP
+// BY alone and written into tables of the rollup's shape (minutes at 10 M rows). bin/availability_bench [--sites N]
+// [--rows N] [--sqlite-only | --postgresql-only] [--written] [--fresh]
 
 #include "app/database_init.h"
 #include "app/database_setup.h"
@@ -278,8 +278,14 @@ struct run_figures
 // Runs the program with its standard output thrown away, and waits for it: the wall time and its own peak memory.
 run_figures measured_run(const std::vector<std::string>& argv)
 {
+    // The peak is the one /usr/bin/time reads for its child: a child spawned from this process would be charged the
+    // memory this process holds at the spawn (the kernel counts the memory a child starts with into its peak).
+    const QString peak_file = QDir::tempPath() + u"/zr-bench-peak-%1"_s.arg(QCoreApplication::applicationPid());
+    const std::string peak_path = peak_file.toStdString();
+    std::vector<std::string> timed{ "/usr/bin/time", "-f", "%M", "-o", peak_path };
+    timed.insert(timed.end(), argv.begin(), argv.end());
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : timed)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -294,10 +300,15 @@ run_figures measured_run(const std::vector<std::string>& argv)
     if (spawned != 0)
         return f;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     f.ms = double(clock.nsecsElapsed()) / 1e6;
-    f.peak_kb = usage.ru_maxrss;
+    QFile peak(peak_file);
+    if (peak.open(QIODevice::ReadOnly)) {
+        // The last line: a child that failed has a line of its status before it.
+        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+        f.peak_kb = lines.last().trimmed().toLong();
+    }
+    QFile::remove(peak_file);
     f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return f;
 }
