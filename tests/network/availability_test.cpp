@@ -90,7 +90,7 @@ protected:
         const QStringList schema = site_and_history_schema(GetParam());
         // the sites, the runs, their maintenance and rollup with its record, with indexes (and on PostgreSQL the lock
         // the record's first row is written under)
-        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 14 : 15);
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 15 : 16);
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -359,6 +359,26 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
             EXPECT_FALSE(whole.match(line.back().toString()).hasMatch())
               << line.back().toString().toStdString() << " in " << sql.left(120).toStdString();
     }
+}
+
+// The walk down a subtree finds each site's children through their parent's name: without the index SQLite reads
+// every site of the network for each site it reaches, seconds at a few thousand sites.
+TEST_P(availability, the_walk_down_a_subtree_finds_the_children_by_their_parent)
+{
+    if (GetParam() != dialect::sqlite)
+        GTEST_SKIP() << "the plan is read on SQLite; PostgreSQL hashes the sites";
+    const bound_sql st = availability_sql::figures(
+      GetParam(), { u"城区"_s, true, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), std::nullopt }, true);
+    QString sql = st.sql;
+    for (const QVariant& v : st.values)
+        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
+    const auto plan = t.select(u"EXPLAIN QUERY PLAN "_s + sql);
+    ASSERT_TRUE(plan) << plan.error().toStdString();
+    QStringList lines;
+    for (const row_values& line : *plan)
+        lines << line.back().toString();
+    EXPECT_TRUE(lines.contains(u"SEARCH m USING INDEX meshwork_parent (meshwork_type=? AND parent_name=?)"_s))
+      << lines.join(u'\n').toStdString();
 }
 
 // An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no
