@@ -1,14 +1,20 @@
-// The availability figures at the size of a year of data: 10 M history rows of sites under one top site, each with
-// a year of five-minute runs (one run in 97 down, one in 89 behind its parent, one in 101 in maintenance, round trips
-// of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the PostgreSQL test server's
-// environment, in a schema of their own, with the rollup the availability figures read made from them. Timed, each
-// the best of three, with the data in the cache: one site and the top site's whole subtree over the last 24 hours,
-// 7 days and 30 days, as the history window and `vorden availability` ask for them. Goal: each within 1 s. Before them
-// the rollup is made as init-db makes it for a history kept without one, against the engine's own GROUP BY of what
-// the rollup holds over the same runs, read and thrown away (goal: within 2 x) and, with --written, against the same
-// rows made by the engine's GROUP BY alone and written into tables of the rollup's shape (minutes at 10 M rows);
-// after them a run of 5,000 sites stored into it.
-// bin/availability_bench [--rows N] [--sqlite-only] [--written]
+// The availability figures at the size of a month of a whole network: 5,000 sites under one top site, 10 M history
+// rows (2,000 runs a site, spread over 30 days; one run in 97 down, one in 89 behind its parent, one in 101 in
+// maintenance, round trips of 1 to 120 ms with a lost echo now and then, two probes), in a SQLite file and, with the
+// PostgreSQL test server's environment, in a schema of its own, with the rollup the availability figures read made
+// from them as init-db makes it for a history kept without one. Both are kept under /tmp (the file) and on the
+// server (the schema), named by their sizes, and used again by the next run.
+//
+// Timed, each the best of three and each a process of its own with its own peak memory (as /usr/bin/time reads it):
+// `vorden availability` of the whole network's subtree with every site's line, over the last day and the last 30 days
+// of the data, as a user runs it, beside a hand-written statement over the same rollup in the engine's own shell
+// (sqlite3, psql): the sites' counts summed from the hours' and the days' rows and the round trips' histogram summed
+// over the sites. Goals: within 1 s and within 2 x the shell. Then, inside this process, one site and the subtree over
+// 1, 7 and 30 days as the history window asks for them, and a run of 5,000 sites stored into the rollup. When the data
+// is made, the making of the rollup is timed against the engine's own GROUP BY of what the rollup holds over the same
+// runs, read and thrown away (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP
+// BY alone and written into tables of the rollup's shape (minutes at 10 M rows). bin/availability_bench [--sites N]
+// [--rows N] [--sqlite-only | --postgresql-only] [--written] [--fresh]
 
 #include "app/database_init.h"
 #include "app/database_setup.h"
@@ -24,9 +30,23 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 using namespace Qt::StringLiterals;
 using namespace zr;
@@ -34,7 +54,7 @@ using namespace zr::bench;
 
 namespace {
 
-constexpr long runs_a_year = 365L * 24 * 12; // one run every five minutes
+constexpr long period_seconds = 30L * 24 * 3600; // the runs of each site are spread over 30 days
 const QString top_name = u"全网"_s;
 
 QString site_id(const QString& n)
@@ -174,7 +194,7 @@ result<double> time_group_by_written(transaction& t)
 }
 
 // The sites under the top one, then their runs, the indexes dropped while filling and made again by init-db.
-status make_history(const connection_params& p, long sites, bool written_reference)
+status make_history(const connection_params& p, long sites, long runs, bool written_reference)
 {
     transaction t;
     t.params = p;
@@ -188,11 +208,11 @@ status make_history(const connection_params& p, long sites, bool written_referen
       u"(r.i * 13) % 120 END, %3 CASE WHEN r.i % 31 = 0 THEN NULL ELSE 1 + (r.i * 3) % 110 END END, %3 2 + r.i % 90 "
       u"END, CASE WHEN r.i % 97 = 0 THEN '不通' ELSE '通' END, '好', '4', CASE WHEN r.i % 89 = 0 THEN 1 ELSE 0 END, "
       u"CASE WHEN r.i % 101 = 0 THEN 1 ELSE 0 END, CASE WHEN r.i % 2 = 0 THEN 'a' ELSE 'b' END FROM %4 CROSS JOIN %5"_s
-        .arg(seconds_ago(d, u"(r.i - 1) * 300"_s),
+        .arg(seconds_ago(d, u"(r.i - 1) * %1"_s.arg(std::max(1L, period_seconds / runs))),
              site_id(u"s.i"_s),
              down,
              series(d, sites, u"s"_s),
-             series(d, runs_a_year, u"r"_s));
+             series(d, runs, u"r"_s));
     const QStringList fill{
         u"DROP INDEX help_meshwork_history_site"_s,
         u"DROP INDEX help_meshwork_history_run_time"_s,
@@ -248,46 +268,283 @@ status make_history(const connection_params& p, long sites, bool written_referen
     return ok_status();
 }
 
-QDateTime server_now(transaction& t)
+struct run_figures
 {
-    const auto now = t.select_row(server_time_query(t.sql_dialect()));
-    return now && *now ? server_time_value((*now)->at(0)) : QDateTime();
+    double ms = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+
+// Runs the program with its standard output thrown away, and waits for it: the wall time and its own peak memory.
+run_figures measured_run(const std::vector<std::string>& argv)
+{
+    // The peak is the one /usr/bin/time reads for its child: a child spawned from this process would be charged the
+    // memory this process holds at the spawn (the kernel counts the memory a child starts with into its peak).
+    const QString peak_file = QDir::tempPath() + u"/zr-bench-peak-%1"_s.arg(QCoreApplication::applicationPid());
+    const std::string peak_path = peak_file.toStdString();
+    std::vector<std::string> timed{ "/usr/bin/time", "-f", "%M", "-o", peak_path };
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    std::vector<char*> args;
+    for (const std::string& a : timed)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    run_figures f;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return f;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.ms = double(clock.nsecsElapsed()) / 1e6;
+    QFile peak(peak_file);
+    if (peak.open(QIODevice::ReadOnly)) {
+        // The last line: a child that failed has a line of its status before it.
+        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+        f.peak_kb = lines.last().trimmed().toLong();
+    }
+    QFile::remove(peak_file);
+    f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return f;
 }
 
-int measure(const QString& title, const connection_params& p, long rows, bool written_reference)
+// The best time of three runs, and the highest peak among them; a failed run ends it with its status.
+run_figures best_of_three_runs(const std::vector<std::string>& argv)
+{
+    run_figures best;
+    best.ms = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        const run_figures f = measured_run(argv);
+        if (f.status != 0)
+            return f;
+        best.ms = std::min(best.ms, f.ms);
+        best.peak_kb = std::max(best.peak_kb, f.peak_kb);
+        best.status = 0;
+    }
+    return best;
+}
+
+// Where data of these sizes is kept between runs: a folder under /tmp with the settings and the SQLite files, or a
+// schema of the test server; ready once the data and its rollup were made whole.
+struct kept_data
+{
+    connection_params params;
+    QString folder; // the settings file vorden.ini is here
+    QString schema; // on the server; empty for SQLite
+};
+
+QString sizes_tag(long sites, long runs)
+{
+    return u"%1x%2"_s.arg(sites).arg(runs);
+}
+
+QByteArray settings_text(const kept_data& k)
+{
+    if (k.schema.isEmpty())
+        return "[TThisdata]\nDialect=sqlite\nDatabase=vorden.db\nReport=report.db\n[User]\nSitePattern=%\n";
+    const connection_params& p = k.params;
+    return u"[TThisdata]\nDialect=postgresql\nHost=%1\nPort=%2\nDatabase=%3\nUser=%4\nReport=%5_report\nPasswordEnv=\n"
+           u"Options=options=-csearch_path=%5\n[User]\nSitePattern=%\n"_s.arg(p.host)
+             .arg(p.port)
+             .arg(p.database, p.user, k.schema)
+             .toUtf8();
+}
+
+bool kept_ready(const kept_data& k)
+{
+    if (k.schema.isEmpty())
+        return QFile::exists(k.folder + u"/ready"_s);
+    transaction t;
+    t.params = k.params;
+    if (t.connect() != 0)
+        return false;
+    const auto ready = t.select_row(u"SELECT COUNT(*) FROM bench_ready"_s);
+    (void)t.disconnect();
+    return ready && *ready;
+}
+
+// The data of these sizes, made when it is not kept yet (or fresh is asked for): the history, then its rollup.
+result<kept_data> kept_history(const connection_params& engine, long sites, long runs, bool written, bool fresh)
+{
+    using out_t = result<kept_data>;
+    kept_data k;
+    const QString tag = sizes_tag(sites, runs);
+    k.folder = u"/tmp/zr-bench-availability-%1-%2"_s.arg(
+      engine.sql_dialect == dialect::sqlite ? u"sqlite"_s : u"postgresql"_s, tag);
+    if (engine.sql_dialect == dialect::sqlite) {
+        k.params = sqlite_in(k.folder);
+    } else {
+        k.schema = u"bench_availability_"_s + tag;
+        k.params = server_schema(k.schema);
+    }
+    if (!fresh && kept_ready(k))
+        return success(std::move(k));
+    std::printf("  making %ld sites of %ld runs each (kept for the next runs in %s)\n",
+                sites,
+                runs,
+                qPrintable(k.schema.isEmpty() ? k.folder : u"schema "_s + k.schema));
+    std::fflush(stdout);
+    QDir(k.folder).removeRecursively();
+    if (!QDir().mkpath(k.folder))
+        return out_t::failure(u"cannot make "_s + k.folder);
+    QFile ini(k.folder + u"/vorden.ini"_s);
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(settings_text(k)) < 0 || !ini.flush())
+        return out_t::failure(u"cannot write "_s + ini.fileName());
+    ini.close();
+    if (!k.schema.isEmpty()) {
+        drop_server_schema(k.schema);
+        if (status s = on_server({ u"CREATE SCHEMA "_s + k.schema, u"CREATE SCHEMA %1_report"_s.arg(k.schema) }); !s)
+            return out_t::failure(s.error());
+    }
+    if (status s = init_database(k.params, false); !s || !(s = make_history(k.params, sites, runs, written)))
+        return out_t::failure(s.error());
+    if (k.schema.isEmpty()) {
+        QFile ready(k.folder + u"/ready"_s);
+        if (!ready.open(QIODevice::WriteOnly))
+            return out_t::failure(u"cannot write "_s + ready.fileName());
+    } else if (status s = on_server({ u"CREATE TABLE %1.bench_ready (made integer)"_s.arg(k.schema),
+                                      u"INSERT INTO %1.bench_ready VALUES (1)"_s.arg(k.schema) });
+               !s) {
+        return out_t::failure(s.error());
+    }
+    return success(std::move(k));
+}
+
+QString time_literal(const QDateTime& t)
+{
+    return u"'"_s + t.toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"'"_s;
+}
+
+// The hand-written statement of the whole network over [from, to) in the rollup: each site's counts from the hours'
+// rows of the hours wholly inside the period and the days' rows of its whole days, and the round trips' histogram of
+// the days it touches summed over every site.
+QString hand_written(const QDateTime& from, const QDateTime& to)
+{
+    QDateTime first_hour = hour_of(from);
+    if (first_hour < from)
+        first_hour = first_hour.addSecs(3600);
+    const QDateTime last_hour = hour_of(to);
+    QDateTime first_day = day_of(from);
+    if (first_day < from)
+        first_day = first_day.addDays(1);
+    QDateTime last_day = day_of(to);
+    if (first_day >= last_day)
+        first_day = last_day = last_hour;
+    const QString columns = u"id, id_name, runs, measured, reachable, behind, maint, lost, best_len"_s;
+    const auto part = [&](const char* table, const QDateTime& a, const QDateTime& b) {
+        return u"SELECT %1 FROM %2 WHERE every_probe = 1 AND span_start >= %3 AND span_start < %4"_s.arg(
+          columns, QString::fromLatin1(table), time_literal(a), time_literal(b));
+    };
+    return u"SELECT id, id_name, SUM(runs), SUM(measured), SUM(reachable), SUM(behind), SUM(maint), SUM(lost), "
+           u"MAX(best_len) FROM ("_s +
+           part("help_meshwork_hour", first_hour, first_day) + u" UNION ALL "_s +
+           part("help_meshwork_day", first_day, last_day) + u" UNION ALL "_s +
+           part("help_meshwork_hour", last_day, last_hour) +
+           u") x GROUP BY id, id_name ORDER BY id_name, id; SELECT rtt, SUM(echoes) FROM help_meshwork_day_rtt WHERE "
+           u"day_start >= %1 AND day_start < %2 GROUP BY rtt ORDER BY rtt;"_s.arg(time_literal(day_of(from)),
+                                                                                  time_literal(day_of(to).addDays(1)));
+}
+
+QDateTime last_run(transaction& t)
+{
+    const auto last = t.select_row(u"SELECT MAX(run_time) FROM help_meshwork_history"_s);
+    return last && *last ? server_time_value((*last)->at(0)) : QDateTime();
+}
+
+// `vorden availability` of the whole network beside the hand-written statement in the engine's shell, as processes.
+int measure_processes(const kept_data& k, const QDateTime& to)
+{
+    const QString shell = QStandardPaths::findExecutable(k.schema.isEmpty() ? u"sqlite3"_s : u"psql"_s);
+    if (!k.schema.isEmpty()) {
+        qputenv("PGHOST", k.params.host.toUtf8());
+        qputenv("PGPORT", QByteArray::number(k.params.port));
+        qputenv("PGUSER", k.params.user.toUtf8());
+        qputenv("PGDATABASE", k.params.database.toUtf8());
+        qputenv("PGOPTIONS", (u"-csearch_path="_s + k.schema).toUtf8());
+    }
+    int failed = 0;
+    for (const int days : { 1, 30 }) {
+        const QDateTime from = to.addDays(-days);
+        const std::string ini = (k.folder + u"/vorden.ini"_s).toStdString();
+        const run_figures ours = best_of_three_runs({ ZR_VORDEN,
+                                                      "availability",
+                                                      top_name.toStdString(),
+                                                      "--subtree",
+                                                      "--from",
+                                                      from.toString(u"yyyy-MM-dd HH:mm:ss"_s).toStdString(),
+                                                      "--to",
+                                                      to.toString(u"yyyy-MM-dd HH:mm:ss"_s).toStdString(),
+                                                      "--settings",
+                                                      ini });
+        const std::string sql = hand_written(from, to).toStdString();
+        const run_figures floor =
+          shell.isEmpty() ? run_figures{}
+          : k.schema.isEmpty()
+            ? best_of_three_runs({ shell.toStdString(), "-readonly", (k.folder + u"/vorden.db"_s).toStdString(), sql })
+            : best_of_three_runs({ shell.toStdString(), "-X", "-A", "-t", "-q", "-c", sql });
+        if (ours.status != 0) {
+            std::printf("  vorden availability, whole network, %2d d: failed (status %d)\n", days, ours.status);
+            failed = 1;
+            continue;
+        }
+        std::printf("  vorden availability, whole network, %2d d %10.1f ms %8.1f MB\n",
+                    days,
+                    ours.ms,
+                    double(ours.peak_kb) / 1024);
+        if (floor.status != 0) {
+            std::printf("  the hand-written statement in %s: not run\n", shell.isEmpty() ? "the shell" : "its shell");
+            continue;
+        }
+        const double ratio = ours.ms / floor.ms;
+        std::printf("  the hand-written statement in %-6s %2d d %10.1f ms %8.1f MB  %.2f x (goal <= 1000 ms, <= 2 x)\n",
+                    k.schema.isEmpty() ? "sqlite3" : "psql",
+                    days,
+                    floor.ms,
+                    double(floor.peak_kb) / 1024,
+                    ratio);
+        failed |= ours.ms > 1000 || ratio > 2;
+    }
+    return failed;
+}
+
+int measure(const QString& title, const connection_params& engine, long sites, long rows, bool written, bool fresh)
 {
     std::printf("%s\n", qPrintable(title));
-    QElapsedTimer made;
-    made.start();
-    const long sites = std::max(1L, (rows + runs_a_year / 2) / runs_a_year);
-    if (status s = init_database(p, false); !s || !(s = make_history(p, sites, written_reference))) {
-        std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+    const long runs = std::max(1L, rows / sites);
+    const result<kept_data> k = kept_history(engine, sites, runs, written, fresh);
+    if (!k) {
+        std::fprintf(stderr, "%s\n", qPrintable(k.error()));
         return 1;
     }
+    const connection_params& p = k->params;
     transaction t;
     if (!connect_or_say(t, p))
         return 1;
-    std::printf("  %lld history rows of %ld sites, made in %.1f s\n",
-                row_count(t, u"help_meshwork_history"_s),
-                sites,
-                double(made.elapsed()) / 1000);
-    const QDateTime now = server_now(t).addSecs(1);
-    int failed = 0;
+    std::printf("  %lld history rows of %ld sites\n", row_count(t, u"help_meshwork_history"_s), sites);
+    const QDateTime now = last_run(t).addSecs(1);
+    (void)t.rollback();
+    int failed = measure_processes(*k, now);
+    std::printf("  inside this process:\n");
     for (const int days : { 1, 7, 30 })
         for (const bool subtree : { false, true }) {
             const availability_query q{ subtree ? top_name : u"站点1"_s, subtree, now.addDays(-days), now, {} };
-            long long runs = 0;
+            long long runs_read = 0;
             const double ms = best_of_three([&](int) {
-                const result<availability_report> r = read_availability(t, q, false);
+                const result<availability_report> r = read_availability(t, q, subtree);
                 if (!r)
                     return fail(r.error());
-                runs = r->total.runs;
+                runs_read = r->total.runs;
                 return ok_status();
             });
             const QByteArray what =
-              u"%1, %2 d (%3 runs)"_s.arg(subtree ? u"the whole network's subtree"_s : u"one site"_s)
+              u"%1, %2 d (%3 runs)"_s.arg(subtree ? u"the whole network, every site's line"_s : u"one site"_s)
                 .arg(days)
-                .arg(runs)
+                .arg(runs_read)
                 .toUtf8();
             if (ms < 0)
                 std::printf("  %-52s failed\n", what.constData());
@@ -295,6 +552,10 @@ int measure(const QString& title, const connection_params& p, long rows, bool wr
                 std::printf("  %-52s %10.2f ms  (goal <= 1000 ms)\n", what.constData(), ms);
             failed |= ms < 0 || ms > 1000;
         }
+    if (!fresh) {
+        (void)t.disconnect();
+        return failed;
+    }
     // What the rollup adds to a run: a run of 5,000 sites stored with it, against the same rows inserted bare.
     std::vector<history_row> run;
     for (int i = 0; i < 5000; ++i)
@@ -330,18 +591,25 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     p.addOption({ u"rows"_s, u"History rows (default 10000000)."_s, u"n"_s, u"10000000"_s });
+    p.addOption({ u"sites"_s, u"Sites under the top one (default 5000)."_s, u"n"_s, u"5000"_s });
+    p.addOption({ u"fresh"_s, u"Make the data anew, and time a run stored into it."_s });
     p.addOption({ u"sqlite-only"_s, u"Leave the PostgreSQL test server out."_s });
+    p.addOption({ u"postgresql-only"_s, u"Leave SQLite out."_s });
     p.addOption({ u"written"_s, u"Also time the rollup's rows made by GROUP BY alone and written (slow)."_s });
     p.addOption({ u"statement"_s,
                   u"Print the whole network's statement of a dialect and end, to look at its plan."_s,
                   u"dialect"_s });
+    p.addOption({ u"days"_s, u"The days of the period --statement prints (default 30)."_s, u"n"_s, u"30"_s });
     p.addHelpOption();
     p.process(app);
     if (p.isSet(u"statement"_s)) {
-        // The whole network over the last 30 days, its values written in where they stand.
+        // The whole network with every site's line over the last --days days (30 unless given), its values written
+        // in where they stand.
         const QDateTime to = QDateTime::currentDateTime();
-        const bound_sql st = availability_sql::figures(
-          dialect_from_name(p.value(u"statement"_s)), { top_name, true, to.addDays(-30), to, {} }, false);
+        const bound_sql st =
+          availability_sql::figures(dialect_from_name(p.value(u"statement"_s)),
+                                    { top_name, true, to.addDays(-p.value(u"days"_s).toInt()), to, {} },
+                                    true);
         QString sql = st.sql;
         for (const QVariant& v : st.values)
             sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
@@ -349,12 +617,22 @@ int main(int argc, char** argv)
         return 0;
     }
     const long rows = p.value(u"rows"_s).toLong();
-    if (rows < 1) {
-        std::fprintf(stderr, "--rows must be at least 1\n");
+    const long sites = p.value(u"sites"_s).toLong();
+    if (rows < 1 || sites < 1) {
+        std::fprintf(stderr, "--rows and --sites must be at least 1\n");
         return 2;
+    }
+    // Data kept from an earlier run is not written to: a store into it is timed only on data made by this run.
+    if (p.isSet(u"postgresql-only"_s)) {
+        if (!have_test_server()) {
+            std::fprintf(stderr, "no test server (eval \"$(scripts/pg-throwaway start DIR)\")\n");
+            return 1;
+        }
+        return measure(
+          u"PostgreSQL (QPSQL)"_s, server_schema({}), sites, rows, p.isSet(u"written"_s), p.isSet(u"fresh"_s));
     }
     return measure_on_each(
       u"bench_availability"_s, p.isSet(u"sqlite-only"_s), [&](const QString& title, const connection_params& at) {
-          return measure(title, at, rows, p.isSet(u"written"_s));
+          return measure(title, at, sites, rows, p.isSet(u"written"_s), p.isSet(u"fresh"_s));
       });
 }

@@ -4,9 +4,11 @@
 // - opening the bin window (offscreen) on that database, against opening it on an empty bin and log;
 // - restoring one entry from the open window (the statements and the window's change of its rows);
 // - `vorden log` over every row, printed to /dev/null, against the same query in the SQLite shell (or, without the
-//   shell, the bare query through SQLite's C API in a process of this program).
+//   shell, the bare query through SQLite's C API in a process of this program);
+// - `vorden log --json` over every row against the shell writing the same rows as JSON (`sqlite3 -json`; psql's
+//   row_to_json).
 // The goals are printed beside the figures: the window at most twice the empty one's time and 100 MB over its peak,
-// a restore within 50 ms, `vorden log` within 1.5 times the shell and 60 MB.
+// a restore within 50 ms, `vorden log` and `vorden log --json` each within 1.5 times its shell and 60 MB.
 //
 // With --postgresql the same rows go into a schema of their own on the PostgreSQL server the environment names (as
 // scripts/pg-throwaway start prints it: ZR_PG_HOST, ZR_PG_PORT, ZR_PG_USER, ZR_PG_DB and PGPASSFILE), measured the
@@ -41,6 +43,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -95,8 +98,14 @@ struct run_figures
 // Runs the program with its standard output to out_path, and waits for it: the wall time and its own peak memory.
 run_figures measured_run(const std::vector<std::string>& argv, const char* out_path = "/dev/null")
 {
+    // The peak is the one /usr/bin/time reads for its child: a child spawned from this process would be charged the
+    // memory this process holds at the spawn (the kernel counts the memory a child starts with into its peak).
+    const QString peak_file = QDir::tempPath() + u"/zr-bench-peak-%1"_s.arg(QCoreApplication::applicationPid());
+    const std::string peak_path = peak_file.toStdString();
+    std::vector<std::string> timed{ "/usr/bin/time", "-f", "%M", "-o", peak_path };
+    timed.insert(timed.end(), argv.begin(), argv.end());
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : timed)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -106,16 +115,20 @@ run_figures measured_run(const std::vector<std::string>& argv, const char* out_p
     clock.start();
     pid_t pid = 0;
     run_figures f;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return f;
-    }
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return f;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     f.ms = double(clock.nsecsElapsed()) / 1e6;
-    f.peak_kb = usage.ru_maxrss;
+    QFile peak(peak_file);
+    if (peak.open(QIODevice::ReadOnly)) {
+        // The last line: a child that failed has a line of its status before it.
+        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+        f.peak_kb = lines.last().trimmed().toLong();
+    }
+    QFile::remove(peak_file);
     f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return f;
 }
@@ -162,7 +175,8 @@ bool fill(const QString& path, long log_rows, long bin_rows)
         "SELECT i, datetime('2026-01-01', '+' || (i * 31) || ' seconds'), 'A00' || (i % 7), "
         "CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' "
         "END, "
-        "'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' END, "
+        "'经营分析月报第' || (i % 5000) || '号：各分公司收入与成本明细', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN "
+        "'TTTTTFFFFF' ELSE 'F' END, "
         "CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END FROM n")
         .arg(log_rows)
         .toUtf8();
@@ -212,7 +226,8 @@ QStringList postgresql_rows(long log_rows, long bin_rows)
         u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) SELECT i, "
         u"to_char(timestamp '2026-01-01' + i * interval '31 seconds', 'YYYY-MM-DD HH24:MI:SS'), 'A00' || (i % 7), "
         u"CASE i % 5 WHEN 0 THEN 'rename' WHEN 1 THEN 'rights' WHEN 2 THEN 'move_up' WHEN 3 THEN 'delete' ELSE 'paste' "
-        u"END, 'e' || (i % 5000) || '.查询设计', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 THEN 'TTTTTFFFFF' ELSE 'F' "
+        u"END, '经营分析月报第' || (i % 5000) || '号：各分公司收入与成本明细', CASE i % 5 WHEN 2 THEN 'LWM005' WHEN 1 "
+        u"THEN 'TTTTTFFFFF' ELSE 'F' "
         u"END, "
         u"CASE i % 5 WHEN 2 THEN 'LWM004' WHEN 1 THEN 'TFTFTFFFFF' WHEN 3 THEN NULL ELSE '\\root' END "
         u"FROM generate_series(1, %1) AS n(i)"_s.arg(log_rows),
@@ -386,6 +401,21 @@ int measure(const std::string& self,
                              : "the query in the SQLite shell",
            shell_run);
 
+    // The same rows as JSON: `vorden log --json` against the shell writing them as JSON itself (psql: row_to_json).
+    const run_figures json_run = best_of(rounds, [&] {
+        return measured_run({ ZR_VORDEN, "log", "--json", "--settings", full_ini });
+    });
+    const std::string json_query = std::string("SELECT row_to_json(l) FROM (") + log_query + ") l";
+    const run_figures json_shell_run = best_of(rounds, [&] {
+        if (!schema.isEmpty())
+            return measured_run({ shell.toStdString(), "-X", "-A", "-t", "-q", "-c", json_query });
+        return shell.isEmpty() ? run_figures{}
+                               : measured_run({ shell.toStdString(), "-json", "-readonly", full_db, log_query });
+    });
+    report("vorden log --json, every row", json_run);
+    report(!schema.isEmpty() ? "the query as JSON in psql (row_to_json)" : "the query in the SQLite shell, -json",
+           json_shell_run);
+
     // Last, as it changes the bin: three entries restored from the open window.
     const QString out = full_path + u"/restore.txt"_s;
     qputenv("ZR_BENCH_OUT", out.toUtf8());
@@ -408,6 +438,14 @@ int measure(const std::string& self,
     std::printf("  vorden log peak %.1f MB (<= 60): %s\n",
                 double(log_run.peak_kb) / 1024.0,
                 log_run.peak_kb <= 60 * 1024 ? "met" : "missed");
+    if (json_shell_run.status == 0) {
+        std::printf("  vorden log --json %.2f x the shell's JSON (<= 1.5): %s\n",
+                    json_run.ms / json_shell_run.ms,
+                    json_run.ms <= 1.5 * json_shell_run.ms ? "met" : "missed");
+        std::printf("  vorden log --json peak %.1f MB (<= 60): %s\n",
+                    double(json_run.peak_kb) / 1024.0,
+                    json_run.peak_kb <= 60 * 1024 ? "met" : "missed");
+    }
     return restore_run.status;
 }
 

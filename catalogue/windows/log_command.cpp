@@ -8,11 +8,9 @@
 #include "catalogue/windows/register_catalogue.h"
 #include "host/host_commands.h"
 #include "host/host_components.h"
+#include "platform/core/json_text.h"
 #include "platform/core/settings_keys.h"
 #include "platform/core/sql_dialect.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 #include <string>
@@ -31,19 +29,6 @@ QDateTime since_value(const QString& text)
     if (text.size() != 10 && text.size() != 19)
         return {};
     return wall_clock_value(text);
-}
-
-// One row of the JSON document: the stored values as the log keeps them, and the command's Chinese name.
-QByteArray json_of(const log_row& r)
-{
-    return QJsonDocument(QJsonObject{ { u"time"_s, r.time },
-                                      { u"user"_s, r.user },
-                                      { u"command"_s, r.command },
-                                      { u"label"_s, log_command_label(r.command) },
-                                      { u"entry"_s, r.entry },
-                                      { u"old"_s, r.before },
-                                      { u"new"_s, r.after } })
-      .toJson(QJsonDocument::Compact);
 }
 
 // A cell's UTF-8 bytes; the rare cell that is no text is made one in scratch.
@@ -76,6 +61,31 @@ void append_line(const raw_cell* c, QByteArrayView root_label, std::string& out)
     out.push_back('\t');
     append_change(out, { cell(col::command), cell(col::entry), cell(col::before), cell(col::after) }, root_label);
     out.push_back('\n');
+}
+
+// One row of the JSON document, appended to out from the cells' bytes: the stored values as the log keeps them and
+// the command's Chinese name, the names in the order QJsonObject keeps them.
+void append_json_row(const raw_cell* c, std::string& out, std::string& label)
+{
+    using col = journal_sql::log_col;
+    QByteArray scratch[int(col::count)];
+    const auto cell = [&](col k) { return bytes_of(c[int(k)], scratch[int(k)]); };
+    label.clear();
+    append_command_label(label, cell(col::command));
+    const std::pair<const char*, QByteArrayView> fields[] = {
+        { "{\"command\":", cell(col::command) },
+        { ",\"entry\":", cell(col::entry) },
+        { ",\"label\":", QByteArrayView(label.data(), qsizetype(label.size())) },
+        { ",\"new\":", cell(col::after) },
+        { ",\"old\":", cell(col::before) },
+        { ",\"time\":", cell(col::time) },
+        { ",\"user\":", cell(col::user) },
+    };
+    for (const auto& [name, value] : fields) {
+        out.append(name);
+        append_json_string(out, value);
+    }
+    out.push_back('}');
 }
 
 // Lines go out in blocks of about this many bytes.
@@ -116,27 +126,19 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
     // The document is written as it goes: its opening with the first row, the rows with commas between them, its
     // end once every row was read. A log that could not be read prints nothing, one that failed midway no end.
     bool opened = false;
-    const auto open_document = [&opened] {
-        if (!std::exchange(opened, true))
-            std::fputs("{\"log\":[", stdout);
-    };
     std::string lines;
     lines.reserve(output_block + 4096);
-    const auto rows = json ? for_each_log_row(h.sqlca,
-                                              { since, QString() },
-                                              rows_per_chunk,
-                                              [&](const log_row& r) {
-                                                  if (opened)
-                                                      std::fputc(',', stdout);
-                                                  open_document();
-                                                  const QByteArray text = json_of(r);
-                                                  std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-                                              })
-                           : for_each_log_cells(h.sqlca, { since, QString() }, rows_per_chunk, [&](const raw_cell* c) {
-                                 append_line(c, root_label, lines);
-                                 if (lines.size() >= output_block)
-                                     write_out(lines);
-                             });
+    std::string label;
+    const auto rows = for_each_log_cells(h.sqlca, { since, QString() }, rows_per_chunk, [&](const raw_cell* c) {
+        if (json) {
+            lines.append(std::exchange(opened, true) ? "," : "{\"log\":[");
+            append_json_row(c, lines, label);
+        } else {
+            append_line(c, root_label, lines);
+        }
+        if (lines.size() >= output_block)
+            write_out(lines);
+    });
     write_out(lines);
     (void)h.sqlca.rollback();
     (void)h.sqlca.disconnect();
@@ -144,10 +146,8 @@ int run_log_command(host_context& h, const QStringList& arguments, const QString
         print_command_message(rows.error());
         return 1;
     }
-    if (json) {
-        open_document();
-        std::fputs("]}\n", stdout);
-    }
+    if (json)
+        std::fputs(opened ? "]}\n" : "{\"log\":[]}\n", stdout);
     return 0;
 }
 

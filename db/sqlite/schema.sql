@@ -80,6 +80,8 @@ CREATE TABLE IF NOT EXISTS help_meshwork (
     sx varchar(10),
     PRIMARY KEY (meshwork_type, id)
 );
+-- A site's children, found by their parent's name: the walk down a subtree for the availability figures.
+CREATE INDEX IF NOT EXISTS meshwork_parent ON help_meshwork (meshwork_type, parent_name);
 
 -- The requirements board. Every later entry of a question repeats (help_id, help_put_time): no unique key there.
 CREATE TABLE IF NOT EXISTS help_type (

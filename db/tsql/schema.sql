@@ -101,6 +101,10 @@ CREATE TABLE dbo.help_meshwork (
     sx varchar(10),
     PRIMARY KEY (meshwork_type, id)
 );
+-- A site's children, found by their parent's name: the walk down a subtree for the availability figures.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes
+               WHERE name = N'meshwork_parent' AND object_id = OBJECT_ID(N'dbo.help_meshwork'))
+CREATE INDEX meshwork_parent ON dbo.help_meshwork (meshwork_type, parent_name);
 
 -- The requirements board. Every later entry of a question repeats (help_id, help_put_time): no unique key there.
 IF OBJECT_ID(N'dbo.help_type', N'U') IS NULL

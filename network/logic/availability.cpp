@@ -68,22 +68,19 @@ result<availability_report> read_availability(transaction& db, const availabilit
     if (const auto roomy = availability_sql::roomy_sorts(d); roomy && *rolled_up)
         if (const auto set = execute(db, *roomy); !set)
             return out_t::failure(set.error());
-    const auto figures = [&](bool per) { return select(db, availability_sql::figures(d, q, per, !*rolled_up)); };
+    // One statement gives the sites together and, where asked for, each site's line: the rows are read once.
+    const auto figures = select(db, availability_sql::figures(d, q, q.subtree && per_site, !*rolled_up));
+    if (!figures)
+        return out_t::failure(figures.error());
     availability_report report;
-    const auto total = figures(false);
-    if (!total)
-        return out_t::failure(total.error());
-    if (!total->empty())
-        report.total = figures_of(total->front());
-    report.total.id.clear();
-    report.total.id_name.clear();
-    if (q.subtree && per_site) {
-        const auto sites = figures(true);
-        if (!sites)
-            return out_t::failure(sites.error());
-        for (const row_values& v : *sites)
+    for (const row_values& v : *figures) {
+        if (value_at(v, availability_sql::figures_column::whole).toInt() == 1)
+            report.total = figures_of(v);
+        else
             report.sites.push_back(figures_of(v));
     }
+    report.total.id.clear();
+    report.total.id_name.clear();
     return success(std::move(report));
 }
 

@@ -31,9 +31,9 @@ QString tree_cte(dialect d, bool subtree)
 // few hundred rows per group, where numbering every echo would take a window over all of them.
 QString cumulative_cte(const QString& histogram)
 {
-    return u"cum AS (SELECT gid, gname, v, SUM(c) OVER (PARTITION BY gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED "
-           u"PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY gid, gname) AS n FROM %1), "_s.arg(
-             histogram);
+    return u"cum AS (SELECT w, gid, gname, v, SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN "
+           u"UNBOUNDED PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY w, gid, gname) AS n FROM %1), "_s
+             .arg(histogram);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
@@ -53,14 +53,16 @@ QString percentile_value(dialect d, const QString& p, const QString& tag)
     return u"sp.lo%2 + (%1 * (sp.n - 1) - %3) * (COALESCE(sp.hi%2, sp.lo%2) - sp.lo%2)"_s.arg(p, tag, place);
 }
 
-// What the statement ends with: the counts, the percentiles and the longest outage of each group.
+// What the statement ends with: the counts, the percentiles and the longest outage of each group, the sites
+// together first.
 QString final_select(dialect d)
 {
     return u"SELECT c.gid, c.gname, c.runs, c.measured, c.reachable, c.behind, c.maint, c.lost, "_s +
            percentile_value(d, u"0.5"_s, u"50"_s) + u", "_s + percentile_value(d, u"0.95"_s, u"95"_s) +
            u", l.id_name, l.len, "_s + time_text_of(d, u"l.s"_s) + u", "_s + time_text_of(d, u"l.e"_s) +
-           u" FROM counts c LEFT JOIN spread sp ON sp.gid = c.gid AND sp.gname = c.gname "
-           u"LEFT JOIN longest l ON l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.gname, c.gid"_s;
+           u", c.w FROM counts c LEFT JOIN spread sp ON sp.w = c.w AND sp.gid = c.gid AND sp.gname = c.gname "
+           u"LEFT JOIN longest l ON l.w = c.w AND l.gid = c.gid AND l.gname = c.gname AND l.r = 1 ORDER BY c.w DESC, "
+           u"c.gname, c.gid"_s;
 }
 
 // A period cut where the rollup's buckets begin and end: the runs of [from, first) and [last, to) are read as they
@@ -85,6 +87,28 @@ cut cut_period(const QDateTime& from, const QDateTime& to, bool by_day, bool fro
     return { zone_free_time_text(f), zone_free_time_text(first), zone_free_time_text(last), zone_free_time_text(t) };
 }
 
+// The round trips of the days wholly inside the period from help_meshwork_day_rtt, as rows of (gid, gname, v, c): per
+// site with per_site, else for the sites together. PostgreSQL sums each site's rows on their own (LATERAL): taking a
+// site's rows for a few, its planner would otherwise sort every site's rows of a month together to group them.
+QString day_histogram(dialect d, bool per_site, const QString& t, bool of_probe)
+{
+    const QString days = u"d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %1 AND d.day_start < %1%2"_s.arg(
+      t, of_probe ? u" AND d.probe = ?"_s : QString());
+    if (d == dialect::postgresql)
+        return u"SELECT %1 AS gid, %2 AS gname, x.v AS v, %3 AS c FROM sites s CROSS JOIN LATERAL (SELECT d.rtt AS v, "
+               u"SUM(d.echoes) AS c FROM help_meshwork_day_rtt d WHERE %4 GROUP BY d.rtt) x%5"_s.arg(
+                 per_site ? u"s.id"_s : u"''"_s,
+                 per_site ? u"s.id_name"_s : u"''"_s,
+                 per_site ? u"x.c"_s : u"SUM(x.c)"_s,
+                 days,
+                 per_site ? QString() : u" GROUP BY x.v"_s);
+    return u"SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
+           u"help_meshwork_day_rtt d WHERE %3 GROUP BY %4"_s.arg(per_site ? u"d.id"_s : u"''"_s,
+                                                                 per_site ? u"d.id_name"_s : u"''"_s,
+                                                                 days,
+                                                                 per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s);
+}
+
 // The figures from the rollup: the days wholly inside the period from help_meshwork_day, the hours wholly inside it
 // around them from help_meshwork_hour, their streaks joined across; the runs of the hours cut by the period's ends,
 // and of the hours and days whose runs came in out of order, summed up the same way from the runs themselves. The
@@ -100,6 +124,7 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
     const QVariantList scope{ q.probe ? 0 : 1, q.probe.value_or(QString(u""_s)) };
     const QString gid = per_site ? u"id"_s : u"''"_s;
     const QString gname = per_site ? u"id_name"_s : u"''"_s;
+    const QString whole = per_site ? u"0"_s : u"1"_s; // the group is a site (0) or the sites together (1)
     const QString probe_filter = q.probe ? u" AND h.probe = ?"_s : QString();
     const QVariantList probe_value = q.probe ? QVariantList{ *q.probe } : QVariantList{};
     const QString run_columns = u"h.run_time AS run_time, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS "
@@ -159,20 +184,27 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
            u"WHEN lead_len = runs THEN 1 ELSE 0 END AS pass, SUM(CASE WHEN lead_len = runs THEN 0 ELSE 1 END) OVER "
            u"(PARTITION BY id, id_name ORDER BY first_time ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS g "
            u"FROM buckets)"_s.arg(gid, gname));
-    st.add(
-      u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
-      u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
-      u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
-      u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
-      u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
-      u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
-      u"n.g = c.g + 1)"
-      u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
-      u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
-      u", longest AS (SELECT gid, gname, id_name, len, s, e, ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY "
-      u"len DESC, s, id_name) AS r FROM downs)"
-      u", counts AS (SELECT gid, gname, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS "
-      u"reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM bseq GROUP BY gid, gname)"_s);
+    st.add(u", chains AS (SELECT gid, gname, id, id_name, g, SUM(CASE WHEN pass = 1 THEN runs ELSE trail_len END) AS "
+           u"len, MIN(CASE WHEN pass = 1 THEN first_time ELSE trail_start END) AS s, MAX(CASE WHEN pass = 1 THEN "
+           u"last_time WHEN trail_len > 0 THEN last_time END) AS e FROM bseq GROUP BY gid, gname, id, id_name, g)"
+           u", joined AS (SELECT c.gid AS gid, c.gname AS gname, c.id_name AS id_name, c.len + COALESCE(n.lead_len, 0) "
+           u"AS len, COALESCE(c.s, n.first_time) AS s, CASE WHEN COALESCE(n.lead_len, 0) > 0 THEN n.lead_end ELSE "
+           u"c.e END AS e FROM chains c LEFT JOIN bseq n ON n.id = c.id AND n.id_name = c.id_name AND n.pass = 0 AND "
+           u"n.g = c.g + 1)"
+           u", downs AS (SELECT gid, gname, id_name, len, s, e FROM joined WHERE len > 0 UNION ALL SELECT gid, gname, "
+           u"id_name, best_len, best_start, best_end FROM bseq WHERE best_len > 0)"
+           u""_s);
+    // Each group's longest outage and counts; with the sites' lines, the sites together as well (w = 1), from the
+    // same rows.
+    const QString rank = u"ROW_NUMBER() OVER (PARTITION BY gid, gname ORDER BY len DESC, s, id_name)"_s;
+    const QString sums = u"SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) AS reachable, SUM(behind) AS "
+                         u"behind, SUM(maint) AS maint, SUM(lost) AS lost"_s;
+    st.add(u", longest AS (SELECT %1 AS w, gid, gname, id_name, len, s, e, %2 AS r FROM downs"_s.arg(whole, rank) +
+           (per_site ? u" UNION ALL SELECT 1, '', '', id_name, len, s, e, ROW_NUMBER() OVER (ORDER BY len DESC, s, "
+                       u"id_name) FROM downs"_s
+                     : QString()) +
+           u"), counts AS (SELECT %1 AS w, gid, gname, %2 FROM bseq GROUP BY gid, gname"_s.arg(whole, sums) +
+           (per_site ? u" UNION ALL SELECT 1, '', '', %1 FROM bseq"_s.arg(sums) : QString()) + u")"_s);
 
     // The round trips: the measured runs of the days the period cuts, then the days wholly inside it.
     st.add(u", dayruns AS ("_s);
@@ -187,19 +219,14 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
     st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
              // Each part summed up on its own first: the days' rows are many, the milliseconds few.
              u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
-             u"UNION ALL SELECT %1 AS gid, %2 AS gname, d.rtt AS v, SUM(d.echoes) AS c FROM sites s CROSS JOIN "
-             u"help_meshwork_day_rtt d WHERE d.id = s.id AND d.id_name = s.id_name AND d.day_start >= %3 AND "
-             u"d.day_start < %3%4 GROUP BY %5)"
-             u", summed AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), "_s.arg(
-               per_site ? u"d.id"_s : u"''"_s,
-               per_site ? u"d.id_name"_s : u"''"_s,
-               t,
-               q.probe ? u" AND d.probe = ?"_s : QString(),
-               per_site ? u"d.id, d.id_name, d.rtt"_s : u"d.rtt"_s),
+             u"UNION ALL "_s +
+             day_histogram(d, per_site, t, q.probe.has_value()) +
+             u"), summed AS (SELECT %1 AS w, gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v%2), "_s.arg(
+               whole, per_site ? u" UNION ALL SELECT 1, '', '', v, SUM(c) FROM hist GROUP BY v"_s : QString()),
            QVariantList{ days.first, days.last } + probe_value);
     st.add(cumulative_cte(u"summed"_s));
-    st.add(u"spread AS (SELECT gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
-           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY gid, gname) "_s);
+    st.add(u"spread AS (SELECT w, gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
+           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY w, gid, gname) "_s);
     st.add(final_select(d));
     return st;
 }

@@ -13,7 +13,7 @@
 // runs them and names the columns of a result by the enums below.
 namespace zr::availability_sql {
 
-// The columns of a row of figures, one row per site or one for the sites together.
+// The columns of a row of figures, one row per site or one for the sites together (whole 1, first).
 enum class figures_column {
     id,
     id_name,
@@ -29,11 +29,12 @@ enum class figures_column {
     outage_runs,
     outage_start,
     outage_end,
+    whole,
 };
 
 // The statement that computes the figures on the server, with its values: from the rollup of the history
-// (history_rollup.h), or with from_runs from the runs alone (a history whose rollup is not made yet). per_site groups
-// them per site, else over all sites together.
+// (history_rollup.h), or with from_runs from the runs alone (a history whose rollup is not made yet): the sites
+// together and, with per_site, a line per site beside them, all from one reading of the rows.
 bound_sql figures(dialect d, const availability_query& q, bool per_site, bool from_runs = false);
 
 // One column, the count of the organisation's network's sites of this name that the site pattern allows.

@@ -644,6 +644,23 @@ result<long long> make_parts_beside(transaction& db, std::optional<QString>& to,
 
 } // namespace
 
+namespace {
+
+// The planner's statistics of the rollup just made, taken in a transaction of their own.
+status take_statistics(transaction& db)
+{
+    const std::optional<bound_sql> statistics = rollup_statistics_sql(db.sql_dialect());
+    if (!statistics)
+        return ok_status();
+    if (const auto taken = execute(db, *statistics); !taken) {
+        (void)db.rollback();
+        return fail(taken.error());
+    }
+    return db.commit();
+}
+
+} // namespace
+
 status make_history_rollup(transaction& db, const std::function<void(int)>& progress, long long part_rows)
 {
     const auto failed = [&](const QString& text) {
@@ -689,7 +706,7 @@ status make_history_rollup(transaction& db, const std::function<void(int)>& prog
         if (progress)
             progress(!to || *total == 0 ? 100 : int(std::min<long long>(99, done * 100 / *total)));
         if (!to)
-            return ok_status();
+            return take_statistics(db);
         from = to;
     }
 }

@@ -344,6 +344,13 @@ QString rollup_lock_statement(dialect d, rollup_lock kind)
     return {};
 }
 
+std::optional<bound_sql> rollup_statistics_sql(dialect d)
+{
+    if (d != dialect::postgresql)
+        return std::nullopt;
+    return bound_sql{ u"ANALYZE help_meshwork_hour, help_meshwork_day, help_meshwork_day_rtt"_s, {} };
+}
+
 std::optional<bound_sql> rollup_lock_sql(dialect d, rollup_lock kind)
 {
     const QString text = rollup_lock_statement(d, kind);

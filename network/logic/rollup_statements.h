@@ -86,6 +86,12 @@ bound_sql rollup_state_known(dialect d);
 enum class rollup_state_col { made, made_before };
 bound_sql rollup_state_row(dialect d);
 
+// The planner's statistics of the rollup's tables taken anew, once the making has filled them: without them the
+// planner takes a period's rows of a whole network for a handful, and picks its joins and sorts for that. PostgreSQL's
+// ANALYZE (its autovacuum keeps them fresh as runs are stored); none on SQLite, whose statements fix their joins'
+// order, and none on Transact-SQL, which updates its statistics by itself.
+std::optional<bound_sql> rollup_statistics_sql(dialect d);
+
 // The locks that keep the writers of the rollup apart (history_rollup.h), the resource's name its one value:
 // PostgreSQL's advisory locks in the key space of the current schema (so that two schemas of one database do not
 // wait for each other), Transact-SQL's application locks. The prune's only tries: it answers one row, 1 when it got

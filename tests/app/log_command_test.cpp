@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,80 @@ TEST(log_command, postgresql_reads_on_across_a_second_shared_by_two_chunks)
     const auto site = with_log(database_site::postgresql(false));
     ZR_NEED_SITE(site);
     reads_on_across_a_shared_second(*site);
+}
+
+// Texts no JSON writer may pass on as they are, stored in the log: the whole output is one document a JSON parser reads
+// back to the stored texts, written byte for byte as QJsonDocument writes those rows, but for U+FEFF, which goes
+// escaped so that it is kept at a text's start. SQLite hands over bytes that are not UTF-8 as they were stored: they
+// come out as U+FFFD.
+void prints_hostile_texts_as_json(database_site& site, bool sqlite)
+{
+    const QString chr = sqlite ? u"char"_s : u"chr"_s;
+    QStringList controls;
+    for (const int c : { 1, 8, 9, 10, 12, 13, 27, 31, 127 })
+        controls << u"%1(%2)"_s.arg(chr).arg(c);
+    struct stored
+    {
+        QString command, entry, before, after, user;
+    };
+    const stored rows[] = {
+        { u"rename"_s,
+          u"'说 \"你好\" \\ 反\\\\斜杠'"_s,
+          controls.join(u" || "_s),
+          u"'行\u2028分\u2029段'"_s,
+          u"'A001'"_s },
+        { u"delete"_s,
+          u"'\ufeff决策目录“查询”'"_s,
+          u"'\\root'"_s,
+          u"NULL"_s,
+          sqlite ? u"CAST(X'C4E3BAC3FF41' AS TEXT)"_s : u"'B002'"_s },
+    };
+    QStringList statements{ u"DELETE FROM sql_type_log"_s };
+    for (int n = 0; n < 2; ++n)
+        statements << u"INSERT INTO sql_type_log (log_no, log_time, user_code, command, entry, old_value, new_value) "
+                      u"VALUES (%1, '2026-05-0%1 10:00:00', %2, '%3', %4, %5, %6)"_s.arg(n + 1)
+                        .arg(rows[n].user, rows[n].command, rows[n].entry, rows[n].before, rows[n].after);
+    const QString error = site.run(statements);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    const auto json = vorden({ u"log"_s, u"--json"_s, u"--settings"_s, site.settings() });
+    ASSERT_EQ(json.exit_code, 0) << json.err.toStdString();
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &parsed);
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
+    const QJsonArray list = document.object().value(u"log"_s).toArray();
+    ASSERT_EQ(list.size(), 2);
+    QString control_text;
+    for (const int c : { 1, 8, 9, 10, 12, 13, 27, 31, 127 })
+        control_text += QChar(c);
+    const QJsonObject newest = list.at(0).toObject(), oldest = list.at(1).toObject();
+    EXPECT_EQ(oldest.value(u"entry"_s).toString(), u"说 \"你好\" \\ 反\\\\斜杠"_s);
+    EXPECT_EQ(oldest.value(u"old"_s).toString(), control_text);
+    EXPECT_EQ(oldest.value(u"new"_s).toString(), u"行\u2028分\u2029段"_s);
+    EXPECT_EQ(newest.value(u"entry"_s).toString(), u"\ufeff决策目录“查询”"_s);
+    EXPECT_EQ(newest.value(u"user"_s).toString(),
+              sqlite ? QString(QStringDecoder(QStringDecoder::Utf8)("\xc4\xe3\xba\xc3\xff\x41")) : u"B002"_s);
+    EXPECT_EQ(newest.value(u"new"_s).toString(), u""_s);
+
+    QByteArray written = "{\"log\":[";
+    for (qsizetype i = 0; i < list.size(); ++i)
+        written += (i ? "," : "") + QJsonDocument(list.at(i).toObject()).toJson(QJsonDocument::Compact);
+    written += "]}\n";
+    EXPECT_EQ(json.out.toUtf8(), written.replace("\xef\xbb\xbf", "\\ufeff"));
+}
+
+TEST(log_command, sqlite_prints_hostile_texts_as_json_a_parser_reads_back)
+{
+    const auto site = with_log(database_site::sqlite());
+    ASSERT_TRUE(site);
+    prints_hostile_texts_as_json(*site, true);
+}
+
+TEST(log_command, postgresql_prints_hostile_texts_as_json_a_parser_reads_back)
+{
+    const auto site = with_log(database_site::postgresql(false));
+    ZR_NEED_SITE(site);
+    prints_hostile_texts_as_json(*site, false);
 }
 
 TEST(log_command, refuses_a_missing_or_wrong_date)

@@ -4,6 +4,7 @@
 #include "network/logic/availability_statements.h"
 #include "network/logic/d_help_mashwork.h"
 #include "network/logic/history_rollup.h"
+#include "platform/core/seams.h"
 #include "platform/core/sql_dialect.h"
 #include "tests/support/schema_scripts.h"
 #include "tests/support/test_databases.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -87,8 +89,9 @@ protected:
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = site_and_history_schema(GetParam());
         // the sites, the runs, their maintenance and rollup with its record, with indexes (and on PostgreSQL the lock
-        // the record's first row is written under), the events, their acknowledgements and their state
-        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 20 : 21);
+        // the record's first row is written under), the events, their acknowledgements and their state, the sites'
+        // index by parent
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 21 : 22);
         for (const QString& s : schema)
             ASSERT_TRUE(t.execute(s)) << s.toStdString();
         for (const site_row& s : sites)
@@ -253,8 +256,12 @@ TEST_P(availability, of_a_site_and_of_its_subtree_over_the_period_with_and_witho
           std::nullopt,
           { 19, 14, 5, 2, 2, 38, 15, 51.5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" } },
     };
+    // The sites together come out the same whether or not the same reading gives each site's line beside them.
     for (const figure_case& c : cases)
-        expect_figures(read(c.site, c.subtree, c.probe).total, c.e, c.what);
+        for (const bool per_site : { false, true })
+            expect_figures(read(c.site, c.subtree, c.probe, per_site).total,
+                           c.e,
+                           (std::string(c.what) + (per_site ? ", with the sites' lines" : "")).c_str());
     const availability_report whole = read("城区", true, std::nullopt);
     ASSERT_TRUE(whole.total.share());
     EXPECT_NEAR(*whole.total.share(), 4.0 / 12, 1e-12);
@@ -274,6 +281,24 @@ TEST_P(availability, of_each_site_of_a_subtree_on_its_own_line)
               f, { 7, 5, 1, 2, 0, 16, 5, 5, "东城", 4, "2026-01-01 04:00:00", "2026-01-01 07:00:00" }, "东城");
     }
     EXPECT_EQ(r.sites[0].id_name == u"城区" ? r.sites[0].id : r.sites[1].id, u"10.0.0.2"_s);
+}
+
+// A subtree with each site's line is read in one pass: the figures' statement is sent once, and its sites together
+// are those read without the lines.
+TEST_P(availability, each_sites_line_and_the_sites_together_come_from_one_statement)
+{
+    int figures_sent = 0;
+    seams::set_statement_hook([&](const QString& sql) { figures_sent += sql.startsWith(u"WITH"_s) ? 1 : 0; });
+    const availability_query q{ u"城区"_s, true, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::nullopt };
+    const result<availability_report> with_lines = read_availability(t, q, true);
+    seams::reset();
+    ASSERT_TRUE(with_lines) << with_lines.error().toStdString();
+    EXPECT_EQ(figures_sent, 1);
+    EXPECT_EQ(with_lines->sites.size(), 2u);
+    const result<availability_report> alone = read_availability(t, q, false);
+    ASSERT_TRUE(alone) << alone.error().toStdString();
+    EXPECT_TRUE(alone->sites.empty());
+    expect_same(with_lines->total, alone->total);
 }
 
 TEST_P(availability, a_loop_in_the_site_tree_ends)
@@ -335,6 +360,26 @@ TEST_P(availability, the_rollup_is_read_site_by_site_and_kept_from_the_stored_ro
             EXPECT_FALSE(whole.match(line.back().toString()).hasMatch())
               << line.back().toString().toStdString() << " in " << sql.left(120).toStdString();
     }
+}
+
+// The walk down a subtree finds each site's children through their parent's name: without the index SQLite reads
+// every site of the network for each site it reaches, seconds at a few thousand sites.
+TEST_P(availability, the_walk_down_a_subtree_finds_the_children_by_their_parent)
+{
+    if (GetParam() != dialect::sqlite)
+        GTEST_SKIP() << "the plan is read on SQLite; PostgreSQL hashes the sites";
+    const bound_sql st = availability_sql::figures(
+      GetParam(), { u"城区"_s, true, at("2025-12-01 10:30:00"), at("2026-01-01 10:30:00"), std::nullopt }, true);
+    QString sql = st.sql;
+    for (const QVariant& v : st.values)
+        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
+    const auto plan = t.select(u"EXPLAIN QUERY PLAN "_s + sql);
+    ASSERT_TRUE(plan) << plan.error().toStdString();
+    QStringList lines;
+    for (const row_values& line : *plan)
+        lines << line.back().toString();
+    EXPECT_TRUE(lines.contains(u"SEARCH m USING INDEX meshwork_parent (meshwork_type=? AND parent_name=?)"_s))
+      << lines.join(u'\n').toStdString();
 }
 
 // An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no

@@ -140,6 +140,7 @@ std::vector<statement_case> rollup_cases()
                                       std::pair(u"make"_s, rollup_lock::make),
                                       std::pair(u"prune"_s, rollup_lock::prune) })
         cases.push_back({ u"lock_for_"_s + name, [kind](dialect d) { return rendered_of(rollup_lock_sql(d, kind)); } });
+    cases.push_back({ u"statistics"_s, [](dialect d) { return rendered_of(rollup_statistics_sql(d)); } });
     return cases;
 }
 

@@ -268,6 +268,26 @@ TEST_P(rollup_writers, a_prune_during_the_first_making_leaves_no_pruned_run_coun
     EXPECT_TRUE(test::rollup_agrees_with_history(t));
 }
 
+// Made by init-db from a history kept without it, the rollup has the planner's statistics on PostgreSQL: a period of
+// a whole network is then planned for the rows it has, not for a handful.
+TEST_P(rollup_writers, the_making_leaves_the_planner_statistics_of_the_rollup)
+{
+    if (GetParam() != dialect::postgresql)
+        GTEST_SKIP() << "SQLite's statements fix their joins' order";
+    seed_history(2);
+    ASSERT_TRUE(t.execute(u"DELETE FROM help_meshwork_rollup_state"_s));
+    ASSERT_TRUE(t.commit());
+    transaction maker;
+    maker.params = db->params;
+    ASSERT_EQ(maker.connect(), 0);
+    const status made = make_history_rollup(maker, {});
+    (void)maker.disconnect();
+    ASSERT_TRUE(made) << made.error().toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT tablename) FROM pg_stats WHERE schemaname = current_schema() AND "
+                    u"tablename IN ('help_meshwork_hour', 'help_meshwork_day', 'help_meshwork_day_rtt')"_s),
+              3);
+}
+
 INSTANTIATE_TEST_SUITE_P(dialects,
                          rollup_writers,
                          ::testing::Values(dialect::sqlite, dialect::postgresql),
