@@ -349,6 +349,8 @@ TEST_P(acknowledgements, are_refused_changing_nothing_and_given_and_taken_back_a
         const status s = acknowledge(t, r.site, r.comment, r.until, u"A002"_s);
         ASSERT_FALSE(s) << r.says.toStdString();
         EXPECT_TRUE(s.error().contains(r.says)) << s.error().toStdString();
+        // Said alike in the window and on the command line: no option named.
+        EXPECT_FALSE(s.error().contains(u"--"_s)) << s.error().toStdString();
     }
     EXPECT_FALSE(remove_acknowledgement(t, u"城区"_s, u"A002"_s));
     EXPECT_EQ(kinds(), before);
