@@ -1,6 +1,7 @@
 #include "network/logic/event_notices.h"
 
 #include "network/logic/event_statements.h"
+#include "network/logic/event_text.h"
 #include "network/logic/maintenance.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/settings_keys.h"
@@ -31,40 +32,6 @@ namespace {
 constexpr int claim_stale_s = 600;
 // The notices one run sends at most; the rest wait for the next.
 constexpr int notices_a_run = 200;
-
-QString kind_text(event_kind k)
-{
-    switch (k) {
-        case event_kind::down:
-            return u"不通"_s;
-        case event_kind::up:
-            return u"恢复"_s;
-        case event_kind::flapping:
-            return u"频繁变化"_s;
-        case event_kind::settled:
-            return u"不再频繁变化"_s;
-        case event_kind::repeat:
-            return u"仍然不通"_s;
-        case event_kind::ack:
-            return u"已确认"_s;
-        case event_kind::unack:
-            return u"取消确认"_s;
-    }
-    return {};
-}
-
-QString duration_text(long long seconds)
-{
-    const long long d = seconds / 86400, h = seconds % 86400 / 3600, m = seconds % 3600 / 60, s = seconds % 60;
-    QString out;
-    if (d)
-        out += u"%1天"_s.arg(d);
-    if (d || h)
-        out += u"%1小时"_s.arg(h);
-    if (d || h || m)
-        out += u"%1分"_s.arg(m);
-    return out + u"%1秒"_s.arg(s);
-}
 
 // A value for the environment: one line, no control character.
 QString env_value(QString text)
@@ -218,9 +185,9 @@ std::vector<std::pair<QString, QString>> notice_environment(const site_event& e)
 
 QString notice_subject(const site_event& e)
 {
-    QString s = u"网点%1（%2）%3"_s.arg(e.id_name, e.id, kind_text(e.kind));
+    QString s = u"网点%1（%2）%3"_s.arg(e.id_name, e.id, event_kind_text(e.kind));
     if (e.kind == event_kind::up && e.outage_seconds)
-        s += u"，中断了%1"_s.arg(duration_text(*e.outage_seconds));
+        s += u"，中断了%1"_s.arg(outage_length_exact_text(*e.outage_seconds));
     return s;
 }
 
@@ -236,7 +203,7 @@ QString notice_body(const site_event& e)
     if (!e.root_cause.isEmpty() && e.root_cause != e.id_name)
         lines << u"根源：%1"_s.arg(e.root_cause);
     if (e.outage_seconds)
-        lines << u"中断时长：%1（%2秒）"_s.arg(duration_text(*e.outage_seconds)).arg(*e.outage_seconds);
+        lines << u"中断时长：%1（%2秒）"_s.arg(outage_length_exact_text(*e.outage_seconds)).arg(*e.outage_seconds);
     if (!e.behind.isEmpty())
         lines << u"受其影响的网点（%1个）：%2"_s.arg(e.behind.size()).arg(e.behind.join(u"、"_s));
     lines << u"监测点：%1"_s.arg(e.probe == whole_network_probe() ? u"全网"_s : e.probe);

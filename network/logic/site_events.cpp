@@ -179,7 +179,7 @@ status acknowledge(transaction& t,
     if (decode.hasError())
         return failed(u"确认的说明不是 UTF-8 文字"_s);
     if (comment.trimmed().isEmpty())
-        return failed(u"请写上确认的说明（--comment）"_s);
+        return failed(u"请写上确认的说明"_s);
     if (gbk::length(comment) > ack_comment_bytes)
         return failed(u"确认的说明过长（最多%1字节）"_s.arg(ack_comment_bytes));
     if (gbk::length(user) > 20)

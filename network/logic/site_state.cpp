@@ -255,6 +255,7 @@ struct network_change
     std::vector<event_kind> kinds;
     QString old_state;
     std::optional<long long> outage;
+    bool now_a_root = false; // down behind a parent until this run, its own outage's root now
 };
 
 QStringList behind_of(const event_world& w, const site_state_row& root)
@@ -316,6 +317,18 @@ status network_events(transaction& t,
             }
             if (due) {
                 e.notice = notice_state::pending;
+                s.last_notice = at;
+            }
+            events.push_back(std::move(e));
+        }
+        // Nobody was told of an outage that was its parent's until now: the down notice it did not get is due.
+        if (c.now_a_root && !s.notified && !s.flapping) {
+            site_event e = event_for(s, event_kind::down, state_unreachable(), at);
+            e.parent_name = w.parent_of.value(s.id_name);
+            if (!s.in_maintenance && !w.acknowledged.contains(s.id)) {
+                e.behind = behind_of(w, s);
+                e.notice = notice_state::pending;
+                s.notified = true;
                 s.last_notice = at;
             }
             events.push_back(std::move(e));
@@ -417,11 +430,15 @@ status record_run_events(transaction& t,
     for (const auto& [key, s] : w.states)
         if (key.second == whole_network_probe())
             network_state.insert(s.id_name, s.state);
-    for (const network_change& c : changes) {
+    for (network_change& c : changes) {
         site_state_row& s = w.states[{ c.id, whole_network_probe() }];
         // A recovery keeps the cause of the outage it ends.
         if (s.state == state_unreachable())
             s.root_cause = root_of(w, network_state, s.id_name);
+        const auto was = before.find({ c.id, whole_network_probe() });
+        c.now_a_root = was != before.end() && was->second.state == state_unreachable() &&
+                       was->second.root_cause != s.id_name && s.state == state_unreachable() &&
+                       s.root_cause == s.id_name;
     }
     if (const status made = network_events(t, w, changes, at, rules, events); !made)
         return made;

@@ -48,6 +48,8 @@ int run_ack_command(host_context& h, const QStringList& arguments, const QString
             return refused(u"无法识别的时间 '%1'：应为 2026-01-05 或 2026-01-05 08:00"_s.arg(text));
     }
     const QByteArray comment = w.values.count(u"comment"_s) ? w.values.at(u"comment"_s) : QByteArray();
+    if (!removing && QString::fromUtf8(comment).trimmed().isEmpty())
+        return refused(u"--comment 的说明文字是空的；用法：%1"_s.arg(usage_line));
     if (!connect_events_database(h))
         return exit_database;
     const QString user = acting_user(h);

@@ -4,6 +4,7 @@
 #include "host/db_action.h"
 #include "host/host_components.h"
 #include "host/window_manager.h"
+#include "network/logic/event_text.h"
 #include "network/logic/problem_text.h"
 #include "network/windows/w_help_meshwork_ack.h"
 #include "network/windows/w_help_meshwork_history.h"

@@ -343,20 +343,38 @@ TEST_P(notices, an_outage_of_a_parent_with_its_sites_from_down_to_repeat_acknowl
     EXPECT_EQ(parent.value(u"probes"_s).toArray(), QJsonArray{ u"甲"_s });
     EXPECT_TRUE(problems[0].toObject().value(u"in_maintenance"_s).toBool());
     EXPECT_EQ(problems[2].toObject().value(u"root_cause"_s).toString(), u"城区分局"_s);
-    // Back after an hour: one recovery, with the outage's length; the sites behind it get none.
+    // Back after an hour: one recovery, with the outage's length. The sites behind it that stay down are roots now:
+    // the one not in maintenance is told, once.
     move_back(u"since"_s, u"127.0.0.2"_s, 60);
-    EXPECT_EQ(run().exit_code, 0);
+    move_back(u"since"_s, u"127.0.0.4"_s, 90);
+    EXPECT_EQ(run("127.0.0.3 127.0.0.4").exit_code, 2);
     said = from_command();
-    ASSERT_EQ(kinds_and_sites(said), QStringList{ u"up 城区分局"_s });
+    ASSERT_EQ(kinds_and_sites(said), (QStringList{ u"up 城区分局"_s, u"down 西城税务所"_s }));
     EXPECT_GE(said[0].duration.toLongLong(), 3600);
     EXPECT_LT(said[0].duration.toLongLong(), 3700);
+    EXPECT_EQ(said[1].cause, u"西城税务所"_s);
+    EXPECT_EQ(said[1].behind, QStringList{});
     hooks = from_webhook();
-    ASSERT_EQ(hooks.size(), 1u);
+    ASSERT_EQ(kinds_and_sites(hooks), (QStringList{ u"up 城区分局"_s, u"down 西城税务所"_s }));
     EXPECT_EQ(hooks[0].duration, said[0].duration);
     mails = from_mail();
-    ASSERT_EQ(mails.size(), 1u);
+    ASSERT_EQ(mails.size(), 2u);
     EXPECT_TRUE(mails[0].text.startsWith(u"网点城区分局（127.0.0.2）恢复，中断了1小时"_s))
       << mails[0].text.toStdString();
+    EXPECT_EQ(mails[1].text, u"网点西城税务所（127.0.0.4）不通"_s);
+    const QJsonArray left = json_of(vorden({ u"problems"_s, u"--json"_s }));
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].toObject().value(u"site"_s).toString(), u"西城税务所"_s);
+    EXPECT_EQ(left[0].toObject().value(u"root_cause"_s).toString(), u"西城税务所"_s);
+    run("127.0.0.3 127.0.0.4");
+    EXPECT_EQ(arrived(), QStringList{});
+    // Its recovery counts its outage from when it went down.
+    EXPECT_EQ(run().exit_code, 0);
+    said = from_command();
+    ASSERT_EQ(kinds_and_sites(said), QStringList{ u"up 西城税务所"_s });
+    EXPECT_GE(said[0].duration.toLongLong(), 5400);
+    EXPECT_EQ(from_webhook().size(), 1u);
+    EXPECT_EQ(from_mail().size(), 1u);
     EXPECT_EQ(json_of(vorden({ u"problems"_s, u"--json"_s })), QJsonArray{});
     // The network's events of the parent, newest first; the acknowledgement ended with the outage.
     const QJsonArray events = json_of(vorden({ u"events"_s, u"--site"_s, u"城区分局"_s, u"--json"_s }));
@@ -505,6 +523,7 @@ TEST_P(notices, a_command_line_that_cannot_be_read_is_refused_in_chinese_changin
     {
         QStringList words;
         int status;
+        QString says = {};
     } cases[] = {
         { { u"events"_s, u"--since"_s, u"昨天"_s }, 2 },
         { { u"events"_s, u"--json"_s, u"--csv"_s }, 2 },
@@ -512,6 +531,7 @@ TEST_P(notices, a_command_line_that_cannot_be_read_is_refused_in_chinese_changin
         { { u"ack"_s, u"城区分局"_s }, 2 },
         { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s, u"--until"_s, u"明天"_s }, 2 },
         { { u"ack"_s, u"--remove"_s, u"城区分局"_s, u"--comment"_s, u"x"_s }, 2 },
+        { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u" \u3000"_s }, 2, u"--comment 的说明文字是空的"_s },
         { { u"ack"_s, u"城区分局"_s, u"--comment"_s, u"报修"_s }, 3 }, // not down
         { { u"ack"_s, u"没有的网点"_s, u"--comment"_s, u"报修"_s }, 3 },
         { { u"problems"_s, u"extra"_s }, 2 },
@@ -521,6 +541,7 @@ TEST_P(notices, a_command_line_that_cannot_be_read_is_refused_in_chinese_changin
         EXPECT_EQ(r.exit_code, c.status) << c.words.join(u' ').toStdString() << r.err.constData();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QRegularExpression(u"^vorden: .*\\p{Han}"_s)))
           << r.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.constData();
     }
     EXPECT_EQ(json_of(vorden({ u"events"_s, u"--json"_s })), QJsonArray{});
 }

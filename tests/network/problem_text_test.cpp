@@ -1,4 +1,4 @@
-// How long an outage has lasted, as the problems window and the events list say it.
+// The cells of the problems window.
 #include "network/logic/problem_text.h"
 
 #include <gtest/gtest.h>
@@ -7,29 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace zr {
 namespace {
-
-TEST(outage_length_text, says_the_two_largest_units_and_leaves_a_zero_second_out)
-{
-    const struct
-    {
-        long long seconds;
-        QString text;
-    } cases[] = {
-        { -5, u"0秒"_s },
-        { 0, u"0秒"_s },
-        { 59, u"59秒"_s },
-        { 60, u"1分钟"_s },
-        { 3599, u"59分钟"_s },
-        { 3600, u"1小时"_s },
-        { 3660, u"1小时1分钟"_s },
-        { 86399, u"23小时59分钟"_s },
-        { 86400, u"1天"_s },
-        { 86400 + 3599, u"1天"_s },
-        { 2 * 86400 + 3 * 3600 + 59, u"2天3小时"_s },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(outage_length_text(c.seconds), c.text) << c.seconds;
-}
 
 TEST(problem_cells, an_acknowledgement_without_an_end_lasts_until_recovered)
 {

@@ -349,6 +349,8 @@ TEST_P(acknowledgements, are_refused_changing_nothing_and_given_and_taken_back_a
         const status s = acknowledge(t, r.site, r.comment, r.until, u"A002"_s);
         ASSERT_FALSE(s) << r.says.toStdString();
         EXPECT_TRUE(s.error().contains(r.says)) << s.error().toStdString();
+        // Said alike in the window and on the command line: no option named.
+        EXPECT_FALSE(s.error().contains(u"--"_s)) << s.error().toStdString();
     }
     EXPECT_FALSE(remove_acknowledgement(t, u"城区"_s, u"A002"_s));
     EXPECT_EQ(kinds(), before);
@@ -369,6 +371,42 @@ TEST_P(acknowledgements, are_refused_changing_nothing_and_given_and_taken_back_a
     const auto cleared = current_problems(t);
     ASSERT_TRUE(cleared);
     EXPECT_TRUE(cleared->front().ack_by.isEmpty());
+}
+
+// 城区's two sites, down behind it, stay down when it recovers: each is its own root now. The one not acknowledged
+// gets the down notice it did not get behind its parent, once; the acknowledged one none.
+TEST_P(acknowledgements, a_site_left_down_when_its_parent_recovers_is_told_once_unless_acknowledged)
+{
+    for (const auto& [id, name] : { std::pair{ u"10.0.0.5"_s, u"东街"_s }, std::pair{ u"10.0.0.6"_s, u"西街"_s } })
+        ASSERT_TRUE(t.execute(u"INSERT INTO help_meshwork (meshwork_type, id, id_name, parent_name) VALUES (?, ?, ?, "
+                              u"'城区')"_s,
+                              { organisation_network(), id, name }));
+    ASSERT_TRUE(t.commit());
+    const ping_grade down{ u"不通"_s, {}, {} }, up{ u"通"_s, u"好"_s, u"4"_s };
+    const auto run = [&](const ping_grade& parent, bool behind) {
+        ASSERT_TRUE(store_history(t,
+                                  { { u"城区"_s, u"10.0.0.2"_s, {}, parent, false, u"甲"_s },
+                                    { u"东街"_s, u"10.0.0.5"_s, {}, down, behind, u"甲"_s },
+                                    { u"西街"_s, u"10.0.0.6"_s, {}, down, behind, u"甲"_s } },
+                                  std::nullopt));
+    };
+    const auto notices_of = [&](const QString& site) {
+        QStringList out;
+        const auto events = read_events(t, { std::nullopt, site, 100, true });
+        EXPECT_TRUE(events);
+        if (events)
+            for (const site_event& e : *events)
+                if (e.kind != event_kind::ack)
+                    out << event_kind_word(e.kind) + u' ' + e.root_cause + u' ' +
+                             (e.notice == notice_state::none ? u"none"_s : u"due"_s);
+        return out;
+    };
+    run(down, true);
+    ASSERT_TRUE(acknowledge(t, u"东街"_s, "已报修", std::nullopt, u"A002"_s));
+    run(up, false);
+    run(up, false);
+    EXPECT_EQ(notices_of(u"西街"_s), (QStringList{ u"down 西街 due"_s, u"down 城区 none"_s }));
+    EXPECT_EQ(notices_of(u"东街"_s), (QStringList{ u"down 东街 none"_s, u"down 城区 none"_s }));
 }
 
 // Two probes that send the due notices at the same moment (城区's down is due): the one that takes the notice sends
