@@ -251,7 +251,7 @@ void store_demo_history(transaction& t, const QDateTime& start)
 
 // The changes of state of 东城税务所 over that day, as the monitor stored them: down behind its parent at the two lost
 // runs, seen by both probes, acknowledged while it was down, and up again an hour later.
-void store_demo_events(transaction& t, const QDateTime& start)
+void store_demo_events(transaction& t, const QDateTime& start, const QString& user)
 {
     struct demo_event
     {
@@ -262,7 +262,7 @@ void store_demo_events(transaction& t, const QDateTime& start)
         const char16_t* new_state;
         QVariant outage;
         int notice = 0; // 2: sent
-        const char16_t* by = nullptr;
+        bool by_user = false;
         const char16_t* comment = nullptr;
     };
     const QVariant none(QMetaType(QMetaType::LongLong));
@@ -270,7 +270,7 @@ void store_demo_events(transaction& t, const QDateTime& start)
         { 30, u"中心机房", u"down", u"通", u"不通", none },
         { 30, u"城区机房", u"down", u"通", u"不通", none },
         { 30, u"*", u"down", u"通", u"不通", none, 2 },
-        { 31, u"*", u"ack", u"不通", u"不通", none, 0, u"000123", u"城区分局线路抢修中，已报电信" },
+        { 31, u"*", u"ack", u"不通", u"不通", none, 0, true, u"城区分局线路抢修中，已报电信" },
         { 32, u"中心机房", u"up", u"不通", u"通", 3600 },
         { 32, u"城区机房", u"up", u"不通", u"通", 3600 },
         { 32, u"*", u"up", u"不通", u"通", 3600, 2 },
@@ -292,7 +292,7 @@ void store_demo_events(transaction& t, const QDateTime& start)
                         u"城区分局"_s,
                         u"城区分局"_s,
                         e.outage,
-                        e.by ? QVariant(QString::fromUtf16(e.by)) : QVariant(QMetaType(QMetaType::QString)),
+                        e.by_user ? QVariant(user) : QVariant(QMetaType(QMetaType::QString)),
                         e.comment ? QVariant(QString::fromUtf16(e.comment)) : QVariant(QMetaType(QMetaType::QString)),
                         e.notice });
 }
@@ -324,7 +324,7 @@ void shoot_history(shooter& s, const QString& database)
     }
     const QDateTime start = QDateTime::currentDateTime().addSecs(-24 * 3600);
     store_demo_history(t, start);
-    store_demo_events(t, start);
+    store_demo_events(t, start, text_of(s.app.values.cadre_code));
     // The demo runs went in past the monitor's store, which keeps the availability rollup: without it (and without
     // its record) the figures are read from the runs, until init-db makes the rollup.
     for (const char* table :
@@ -568,6 +568,11 @@ void shoot_bin(shooter& s)
     // The command menu after them, offering to take the last one back.
     if (const long item = item_at(tree, { u"张明的常用查询"_s }); item != 0) {
         tree.select_item(item);
+        // At the entry, as a right click there pops it up.
+        QTreeView* view = tree.view();
+        const QModelIndex entry = find_label(*view->model(), view->model()->index(0, 0), u"张明的常用查询"_s);
+        const QPoint at = view->viewport()->mapTo(w, view->visualRect(entry).center());
+        w->set_pointer_override(QPoint(units::from_px_x(at.x()), units::from_px_y(at.y()) - 200));
         s.while_open([&] { tree.on_rclicked(item); },
                      [&](QWidget& menu) {
                          s.shoot(u"popup_menu_undo"_s);
@@ -622,9 +627,11 @@ void store_demo_problems(shooter& s, const QString& database)
                               zone_free_time_text(now.addSecs(-60)),
                               name });
     }
-    if (!t.commit() ||
-        !acknowledge(
-          t, u"127.0.0.5"_s, u"郊县分局光缆被挖断，已报电信，预计下午修复"_s.toUtf8(), std::nullopt, u"000123"_s)) {
+    if (!t.commit() || !acknowledge(t,
+                                    u"127.0.0.5"_s,
+                                    u"郊县分局光缆被挖断，已报电信，预计下午修复"_s.toUtf8(),
+                                    std::nullopt,
+                                    text_of(s.app.values.cadre_code))) {
         std::fprintf(stderr, "cannot store the demo problems\n");
         ++s.failures;
     }
