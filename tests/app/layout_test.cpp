@@ -1,7 +1,9 @@
 // Every window and dialog of the library laid out in the host frame at the two frame sizes a person meets most (a
 // small 800 x 600 screen and a large 1600 x 1000 one): no two visible controls overlap, every control lies inside its
 // window, and the window lies inside what holds it (the frame's sheet area, scrolled where a sheet does not fit; a
-// dialog's own frame). The suite runs at the scale the environment gives (CTest runs it at 1x and at 2x).
+// dialog's own frame). The host's own dialogs and the calendars that pop up from date fields, made of Qt's widgets, are
+// held to the same, and to lying on their screen. The suite runs at the scale the environment gives (CTest runs it at
+// 1x and at 2x).
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
