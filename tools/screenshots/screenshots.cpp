@@ -9,7 +9,6 @@
 #include "app/gui_host_ui.h"
 #include "app/translations.h"
 #include "app/w_main.h"
-#include "network/logic/site_events.h"
 #include "platform/core/settings_file.h"
 #include "platform/core/sql_dialect.h"
 #include "platform/core/transaction.h"
@@ -627,11 +626,15 @@ void store_demo_problems(shooter& s, const QString& database)
                               zone_free_time_text(now.addSecs(-60)),
                               name });
     }
-    if (!t.commit() || !acknowledge(t,
-                                    u"127.0.0.5"_s,
-                                    u"郊县分局光缆被挖断，已报电信，预计下午修复"_s.toUtf8(),
-                                    std::nullopt,
-                                    text_of(s.app.values.cadre_code))) {
+    // The acknowledgement of 郊县分局, as "确认故障" stores it: until it is reachable again.
+    const auto ack = t.execute(u"INSERT INTO help_meshwork_ack (id, id_name, ack_by, comment, ack_until, set_at) "
+                               "VALUES (?, ?, ?, ?, NULL, ?)"_s,
+                               { u"127.0.0.5"_s,
+                                 u"郊县分局"_s,
+                                 text_of(s.app.values.cadre_code),
+                                 u"郊县分局光缆被挖断，已报电信，预计下午修复"_s,
+                                 zone_free_time_text(now.addSecs(-3600)) });
+    if (!ack || !t.commit()) {
         std::fprintf(stderr, "cannot store the demo problems\n");
         ++s.failures;
     }
