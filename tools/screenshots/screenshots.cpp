@@ -399,6 +399,7 @@ void shoot_dark_face(shooter& s)
                  });
     shoot_ping_run(s, u"dark_ping_run"_s);
     shoot_site_history(s, u"东城税务所"_s, u"dark_w_help_meshwork_history"_s);
+    shoot_site_history(s, u"东城税务所"_s, u"dark_w_help_meshwork_history_events"_s, 1);
     look::use_light_palette();
 }
 
