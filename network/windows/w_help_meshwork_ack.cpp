@@ -23,12 +23,12 @@ w_help_meshwork_ack::w_help_meshwork_ack(host_context& context, const current_pr
   , id_(problem.id)
 {
     set_title(u"确认故障"_s);
-    set_design_geometry(0, 0, 1800, 800);
+    set_design_geometry(0, 0, 2100, 800);
     set_background(look::button_face());
     setAutoFillBackground(true);
     auto* st_site = add<st_control>(u"st_site"_s);
     st_site->move(40, 30);
-    st_site->resize(1720, 80);
+    st_site->resize(2020, 80);
     st_site->label()->setTextFormat(Qt::PlainText); // a site's name is shown as typed, never as markup
     st_site->set_text(
       u"站点：%1 [%2]，已不通 %3"_s.arg(problem.id_name, problem.id, outage_length_text(problem.seconds_down)));
@@ -38,7 +38,7 @@ w_help_meshwork_ack::w_help_meshwork_ack(host_context& context, const current_pr
     st_comment->set_text(u"说明："_s);
     sle_comment_ = add<sle_control>(u"sle_comment"_s);
     sle_comment_->move(360, 160);
-    sle_comment_->resize(1400, 90);
+    sle_comment_->resize(1700, 90);
     sle_comment_->set_text(problem.ack_comment);
     auto* st_until = add<st_control>(u"st_until"_s);
     st_until->move(40, 320);
@@ -46,16 +46,17 @@ w_help_meshwork_ack::w_help_meshwork_ack(host_context& context, const current_pr
     st_until->set_text(u"确认到："_s);
     sle_until_ = add<sle_control>(u"sle_until"_s);
     sle_until_->move(360, 310);
-    sle_until_->resize(1400, 90);
+    sle_until_->resize(1700, 90);
+    // Wide enough for its hint written out whole.
     sle_until_->edit()->setPlaceholderText(u"留空：直到恢复；或 yyyy-mm-dd hh:mm:ss（服务器时间）"_s);
     if (problem.ack_until)
         sle_until_->set_text(maintenance_time_text(*problem.ack_until));
     auto* cb_ok = add<cb_control>(u"cb_ok"_s, u"确定(&O)"_s);
-    cb_ok->move(900, 600);
+    cb_ok->move(1200, 600);
     cb_ok->resize(400, 100);
     cb_ok->on_clicked = [this] { store(); };
     auto* cb_cancel = add<cb_control>(u"cb_cancel"_s, u"取消(&C)"_s);
-    cb_cancel->move(1360, 600);
+    cb_cancel->move(1660, 600);
     cb_cancel->resize(400, 100);
     cb_cancel->on_clicked = [this] { close_with_result(std::nullopt); };
 }

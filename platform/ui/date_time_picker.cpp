@@ -6,11 +6,15 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTimeEdit>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +54,7 @@ date_time_picker::date_time_picker(QLineEdit* edit, QString format)
   , edit_(edit)
   , format_(std::move(format))
   , button_(edit->addAction(calendar_icon(), QLineEdit::TrailingPosition))
-  , popup_(new QFrame(edit, Qt::Popup))
+  , popup_(new QFrame(edit, Qt::Popup | Qt::FramelessWindowHint))
   , calendar_(new QCalendarWidget(popup_))
 {
     button_->setToolTip(u"选择日期"_s);
@@ -88,9 +92,30 @@ void date_time_picker::open()
     if (time_)
         time_->setTime(at.time());
     popup_->adjustSize();
-    popup_->move(edit_->mapToGlobal(QPoint(0, edit_->height())));
+    popup_->move(place_on_screen(popup_->size()));
     popup_->show();
     calendar_->setFocus();
+}
+
+QPoint date_time_picker::place_on_screen(const QSize& size) const
+{
+    // Under the field; above it where the screen has no room below; moved left where it would run past the right
+    // edge, so that a field near a corner of the screen still shows the whole calendar.
+    const QPoint below = edit_->mapToGlobal(QPoint(0, edit_->height()));
+    const QScreen* screen = QGuiApplication::screenAt(below);
+    if (!screen)
+        screen = edit_->screen();
+    if (!screen)
+        return below;
+    const QRect room = screen->availableGeometry();
+    const int x = std::max(room.left(), std::min(below.x(), room.x() + room.width() - size.width()));
+    const int bottom = room.y() + room.height() - size.height(); // the lowest top that keeps it on the screen
+    int y = below.y();
+    if (y > bottom) {
+        const int above = edit_->mapToGlobal(QPoint(0, 0)).y() - size.height();
+        y = above >= room.top() ? std::min(above, bottom) : bottom;
+    }
+    return { x, std::max(room.top(), y) };
 }
 
 void date_time_picker::choose(QDate day)

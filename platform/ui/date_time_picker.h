@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -29,11 +31,15 @@ public:
     // Null when the format has no time of day.
     QTimeEdit* time() const { return time_; }
 
-    // Pops the calendar up under the field, on the date-time the field holds, or on now when it holds none.
+    // Pops the calendar up under the field (above it, or moved left, where the screen ends there), on the date-time
+    // the field holds, or on now when it holds none.
     void open();
     void choose(QDate day);
 
 private:
+    // Where the pop-up of this size goes: wholly on the field's screen, beside the field.
+    QPoint place_on_screen(const QSize& size) const;
+
     QLineEdit* edit_;
     QString format_;
     QAction* button_;

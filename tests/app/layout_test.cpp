@@ -1,7 +1,9 @@
 // Every window and dialog of the library laid out in the host frame at the two frame sizes a person meets most (a
 // small 800 x 600 screen and a large 1600 x 1000 one): no two visible controls overlap, every control lies inside its
 // window, and the window lies inside what holds it (the frame's sheet area, scrolled where a sheet does not fit; a
-// dialog's own frame). The suite runs at the scale the environment gives (CTest runs it at 1x and at 2x).
+// dialog's own frame). The host's own dialogs and the calendars that pop up from date fields, made of Qt's widgets, are
+// held to the same, and to lying on their screen. The suite runs at the scale the environment gives (CTest runs it at
+// 1x and at 2x).
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -9,20 +11,29 @@
 #include "app/translations.h"
 #include "app/w_main.h"
 #include "platform/core/settings_file.h"
+#include "platform/core/sql_dialect.h"
+#include "platform/core/transaction.h"
+#include "platform/ui/basic_controls.h"
 #include "platform/ui/control_base.h"
+#include "platform/ui/date_time_picker.h"
+#include "platform/ui/dw_control.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/look.h"
 #include "platform/ui/tree_control.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +105,65 @@ QStringList layout_faults(const library_window& w)
     return faults;
 }
 
+// What is wrong with a dialog or a pop-up made of Qt's own widgets (the host's rights box, a field's calendar): each
+// visible part (a direct child, or a button of a button box) lies inside it and is no smaller than its smallest size
+// (a text cut off), no two parts overlap, and the whole lies on its screen.
+QStringList widget_faults(const QWidget& top)
+{
+    std::vector<const QWidget*> parts;
+    for (const QWidget* child : top.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(&top))
+            continue;
+        if (qobject_cast<const QDialogButtonBox*>(child)) {
+            for (const QAbstractButton* b : child->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(&top))
+                    parts.push_back(b);
+        } else {
+            parts.push_back(child);
+        }
+    }
+    const auto name = [](const QWidget* w) {
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        return QString::fromLatin1(w->metaObject()->className()) + (b ? u" "_s + b->text() : QString());
+    };
+    const auto place = [&top](const QWidget* w) { return QRect(w->mapTo(&top, QPoint(0, 0)), w->size()); };
+    QStringList faults;
+    for (const QWidget* w : parts) {
+        const QRect r = place(w);
+        if (!top.rect().contains(r))
+            faults << u"%1 (%2,%3 %4x%5) lies outside (%6x%7)"_s.arg(name(w))
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .arg(top.width())
+                        .arg(top.height());
+        const QSize least = w->minimumSizeHint();
+        if (w->width() < least.width() || w->height() < least.height())
+            faults << u"%1 is %2x%3, less than its %4x%5"_s.arg(name(w))
+                        .arg(w->width())
+                        .arg(w->height())
+                        .arg(least.width())
+                        .arg(least.height());
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            const QRect both = place(parts[i]).intersected(place(parts[j]));
+            if (both.width() > 1 && both.height() > 1)
+                faults << u"%1 and %2 overlap by %3x%4"_s.arg(name(parts[i]), name(parts[j]))
+                            .arg(both.width())
+                            .arg(both.height());
+        }
+    if (const QScreen* screen = top.screen(); screen && !screen->geometry().contains(top.geometry()))
+        faults << u"it runs past its screen (%1,%2 %3x%4 on %5x%6)"_s.arg(top.x())
+                    .arg(top.y())
+                    .arg(top.width())
+                    .arg(top.height())
+                    .arg(screen->geometry().width())
+                    .arg(screen->geometry().height());
+    return faults;
+}
+
 // Where the window is held: a sheet inside the frame's sheet area (scroll bars shown where it does not fit), or a
 // dialog with the window filling it.
 QStringList holder_faults(const library_window& w, const QMdiArea& area)
@@ -150,6 +220,12 @@ void choose_in_popup(const QString& text)
             return;
         for (QAction* a : menu->actions())
             if (a->text().startsWith(text)) {
+                // Enter on an item not offered leaves the menu open, and the test waiting on it.
+                if (!a->isEnabled()) {
+                    ADD_FAILURE() << qPrintable(text) << " is not offered";
+                    menu->close();
+                    return;
+                }
                 menu->setActiveAction(a);
                 QTest::keyClick(menu, Qt::Key_Return);
                 return;
@@ -195,6 +271,46 @@ protected:
         EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << " at " << GetParam().width() << "x" << GetParam().height()
                                       << ":\n  " << qPrintable(faults.join(u"\n  "_s));
     }
+    void expect_widget_holds(const QWidget& w, const QString& what)
+    {
+        const QStringList faults = widget_faults(w);
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(what) << " at " << GetParam().width() << "x" << GetParam().height()
+                                      << ":\n  " << qPrintable(faults.join(u"\n  "_s));
+    }
+    // The calendar of the field pops up, holds its layout on its screen, and is put away.
+    void expect_calendar_holds(const library_window& w, const QString& field)
+    {
+        auto* edit = static_cast<const sle_control*>(w.find_control(field));
+        ASSERT_NE(edit, nullptr) << qPrintable(field);
+        ASSERT_NE(edit->calendar(), nullptr) << qPrintable(field);
+        edit->calendar()->open();
+        settle();
+        EXPECT_TRUE(edit->calendar()->popup()->isVisible()) << qPrintable(field);
+        expect_widget_holds(*edit->calendar()->popup(), w.class_name() + u" "_s + field + u"'s calendar"_s);
+        edit->calendar()->popup()->hide();
+    }
+    // Sites down now in the network's view, as every probe's last run a minute ago found them.
+    void store_down_sites(const std::vector<std::pair<QString, QString>>& sites)
+    {
+        transaction t;
+        t.params.sql_dialect = dialect::sqlite;
+        t.params.database = dir.filePath(u"vorden.db"_s);
+        ASSERT_EQ(t.connect(), 0);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto& [id, name] : sites)
+            for (const QString& probe : { u"*"_s, u"a"_s })
+                ASSERT_TRUE(
+                  t.execute(u"INSERT INTO help_meshwork_site_state (id, probe, id_name, state, since, last_run, "
+                            "root_cause) VALUES (?, ?, ?, '不通', ?, ?, ?)"_s,
+                            { id,
+                              probe,
+                              name,
+                              zone_free_time_text(now.addSecs(-7200)),
+                              zone_free_time_text(now.addSecs(-60)),
+                              name })
+                    .ok());
+        ASSERT_TRUE(t.disconnect().ok());
+    }
 };
 
 TEST_P(frame_at, every_window_of_the_registry_holds_its_layout)
@@ -237,33 +353,79 @@ TEST_P(frame_at, the_maintenance_dialog_holds_its_layout)
           auto* w = dialog.findChild<library_window*>();
           ASSERT_NE(w, nullptr);
           expect_holds(*w, u"w_help_meshwork_maintenance"_s);
+          expect_calendar_holds(*w, u"sle_until"_s);
       });
 }
 
-// The dialogs of the catalogue's command menu, chosen on a folder by their keys.
+// The calendars of the history window's span, at either end of the window's row of fields.
+TEST_P(frame_at, the_calendars_of_the_history_window_hold_their_layout)
+{
+    library_window* history = app->windows->open(u"w_help_meshwork_history"_s);
+    ASSERT_NE(history, nullptr);
+    settle();
+    for (const QString& field : { u"sle_from"_s, u"sle_to"_s })
+        expect_calendar_holds(*history, field);
+}
+
+// 当前故障 with sites down, and the acknowledgement dialog on the one chosen.
+TEST_P(frame_at, the_problems_window_and_its_dialog_hold_their_layout)
+{
+    store_down_sites({ { u"127.0.0.5"_s, u"郊县分局"_s }, { u"127.0.0.6"_s, u"稽查局"_s } });
+    library_window* problems = app->windows->open(u"w_help_meshwork_problems"_s);
+    ASSERT_NE(problems, nullptr);
+    settle();
+    auto* list = static_cast<dw_control*>(problems->find_control(u"dw_1"_s));
+    ASSERT_EQ(list->data().row_count(), 2);
+    expect_holds(*problems, u"w_help_meshwork_problems"_s);
+    list->on_clicked(1);
+    with_modal([&] { static_cast<cb_control*>(problems->find_control(u"cb_ack"_s))->press(); },
+               [&](QWidget& dialog) {
+                   auto* w = dialog.findChild<library_window*>();
+                   ASSERT_NE(w, nullptr);
+                   EXPECT_EQ(w->class_name(), u"w_help_meshwork_ack"_s);
+                   expect_holds(*w, w->class_name());
+               });
+}
+
+// The dialogs of the catalogue's command menu, chosen on a folder: the new folder and task menu on 税收征管, and the
+// rights on 征管科专用 (not offered on 税收征管, a task menu).
 TEST_P(frame_at, the_catalogue_dialogs_hold_their_layout)
 {
     library_window* catalogue = app->windows->open(u"w_vorden_tool"_s);
     ASSERT_NE(catalogue, nullptr);
     settle();
     auto* tree = static_cast<tree_control*>(catalogue->find_control(u"tv_1"_s));
-    long folder = 0;
-    for (long item : tree->children(tree->first_item()))
-        if (tree->label(item) == u"税收征管"_s)
-            folder = item;
-    ASSERT_NE(folder, 0);
-    for (const auto& [item_text, dialog_class] : { std::pair{ u"创建决策夹(&F)"_s, u"w_vorden_tool_create_dir"_s },
-                                                   std::pair{ u"创建任务菜单(&C)"_s, u"w_vorden_tool_create_m"_s } }) {
+    const auto folder_named = [&](const QString& label) {
+        for (long item : tree->children(tree->first_item()))
+            if (tree->label(item) == label)
+                return item;
+        return 0L;
+    };
+    // No class: the host's own dialog, made of Qt's widgets.
+    struct dialog_case
+    {
+        QString folder, item_text, dialog_class;
+    };
+    for (const dialog_case& c : { dialog_case{ u"税收征管"_s, u"创建决策夹(&F)"_s, u"w_vorden_tool_create_dir"_s },
+                                  dialog_case{ u"税收征管"_s, u"创建任务菜单(&C)"_s, u"w_vorden_tool_create_m"_s },
+                                  dialog_case{ u"征管科专用"_s, u"更改权限(&R)"_s, QString() } }) {
+        const long folder = folder_named(c.folder);
+        ASSERT_NE(folder, 0) << qPrintable(c.folder);
         tree->select_item(folder);
         with_modal(
           [&] {
-              choose_in_popup(item_text);
+              choose_in_popup(c.item_text);
               tree->on_rclicked(folder);
           },
           [&](QWidget& dialog) {
               auto* w = dialog.findChild<library_window*>();
-              ASSERT_NE(w, nullptr) << qPrintable(item_text);
-              EXPECT_EQ(w->class_name(), dialog_class);
+              if (c.dialog_class.isEmpty()) {
+                  EXPECT_EQ(w, nullptr) << qPrintable(c.item_text);
+                  expect_widget_holds(dialog, c.item_text);
+                  return;
+              }
+              ASSERT_NE(w, nullptr) << qPrintable(c.item_text);
+              EXPECT_EQ(w->class_name(), c.dialog_class);
               expect_holds(*w, w->class_name());
           });
     }

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -77,8 +78,6 @@ protected:
     sle_control* field_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(date_field, a_day_picked_from_the_calendar_is_written_in_the_fields_format_and_typing_still_works)
 {
     struct pick_case
@@ -146,3 +145,34 @@ TEST_F(date_field, esc_closes_the_calendar_and_leaves_the_typed_text)
     EXPECT_FALSE(picker->popup()->isVisible());
     EXPECT_EQ(field_->text(), u"2027-01-05 12:00"_s);
 }
+
+// A field near an edge or a corner of the screen shows the whole calendar on the screen, beside the field and
+// without covering it: under the field where there is room, else above it, moved left where the right edge is near.
+TEST_F(date_field, the_calendar_stays_on_the_screen_beside_its_field)
+{
+    date_time_picker* picker = field_->add_calendar(u"yyyy-MM-dd HH:mm"_s);
+    const QRect room = window_.screen()->availableGeometry();
+    struct near_edge
+    {
+        const char* where;
+        QPoint field_at; // the field's top left on the screen
+        bool below;
+    };
+    for (const near_edge& c : { near_edge{ "top left", room.topLeft() + QPoint(10, 10), true },
+                                near_edge{ "right edge", QPoint(room.right() - 100, room.top() + 10), true },
+                                near_edge{ "bottom", QPoint(room.left() + 10, room.bottom() - 40), false },
+                                near_edge{ "bottom right", QPoint(room.right() - 100, room.bottom() - 40), false } }) {
+        window_.move(c.field_at - field_->widget()->pos());
+        QTest::qWait(20);
+        picker->open();
+        const QRect shown = picker->popup()->geometry();
+        const QRect field(field_->edit()->mapToGlobal(QPoint(0, 0)), field_->edit()->size());
+        EXPECT_TRUE(room.contains(shown)) << c.where;
+        EXPECT_FALSE(shown.intersects(field)) << c.where;
+        EXPECT_EQ(shown.top() >= field.bottom(), c.below) << c.where;
+        QTest::keyClick(picker->calendar(), Qt::Key_Escape);
+        EXPECT_FALSE(picker->popup()->isVisible()) << c.where;
+    }
+}
+
+} // namespace

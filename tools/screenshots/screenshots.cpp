@@ -1,7 +1,9 @@
 // Pictures of the host frame for the README: the frame with each window, the command menu, the create-folder dialog,
-// a ping run's result, the history of a slow site and of a LAN site, the 窗口 menu over cascaded sheets, the frame at
-// 800 x 600, the windows under a dark desktop, the find dialog with its matches and the recycle bin after some of the
-// catalogue's commands, on the demo data, with fixed fonts and style. Run by scripts/screenshots under Xvfb.
+// a ping run's result, the history of a slow site (its runs and its changes of state) and of a LAN site, the 窗口 menu
+// over cascaded sheets, the frame at 800 x 600, the windows under a dark desktop, the find dialog with its matches,
+// the command menu and the recycle bin (with some of its rows chosen) after some of the catalogue's commands, and the
+// current problems with the acknowledgement dialog, on the demo data, with fixed fonts and style. Run by
+// scripts/screenshots under Xvfb.
 #include "app/app_context.h"
 #include "app/database_setup.h"
 #include "app/gui_host_ui.h"
@@ -11,6 +13,7 @@
 #include "platform/core/sql_dialect.h"
 #include "platform/core/transaction.h"
 #include "platform/ui/basic_controls.h"
+#include "platform/ui/dw_control.h"
 #include "platform/ui/library_window.h"
 #include "platform/ui/look.h"
 #include "platform/ui/tree_control.h"
@@ -26,6 +29,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +39,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace zr;
@@ -242,8 +248,57 @@ void store_demo_history(transaction& t, const QDateTime& start)
     store_demo_runs(t, u"数据中心机房"_s, u"127.0.0.7"_s, start, lan);
 }
 
-// The history window on the site whose entry in the site list begins with this name.
-void shoot_site_history(shooter& s, const QString& id_name, const QString& picture)
+// The changes of state of 东城税务所 over that day, as the monitor stored them: down behind its parent at the two lost
+// runs, seen by both probes, acknowledged while it was down, and up again an hour later.
+void store_demo_events(transaction& t, const QDateTime& start, const QString& user)
+{
+    struct demo_event
+    {
+        int run;
+        const char16_t* probe;
+        const char16_t* kind;
+        const char16_t* old_state;
+        const char16_t* new_state;
+        QVariant outage;
+        int notice = 0; // 2: sent
+        bool by_user = false;
+        const char16_t* comment = nullptr;
+    };
+    const QVariant none(QMetaType(QMetaType::LongLong));
+    const std::vector<demo_event> events = {
+        { 30, u"中心机房", u"down", u"通", u"不通", none },
+        { 30, u"城区机房", u"down", u"通", u"不通", none },
+        { 30, u"*", u"down", u"通", u"不通", none, 2 },
+        { 31, u"*", u"ack", u"不通", u"不通", none, 0, true, u"城区分局线路抢修中，已报电信" },
+        { 32, u"中心机房", u"up", u"不通", u"通", 3600 },
+        { 32, u"城区机房", u"up", u"不通", u"通", 3600 },
+        { 32, u"*", u"up", u"不通", u"通", 3600, 2 },
+    };
+    long long event_id = 0;
+    for (const demo_event& e : events)
+        (void)t.execute(
+          u"INSERT INTO help_meshwork_event (event_id, id, id_name, probe, kind, old_state, new_state, "
+          "event_time, root_cause, parent_name, outage_seconds, by_user, comment, notice) VALUES "
+          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+          QVariantList{ ++event_id,
+                        u"127.0.0.3"_s,
+                        u"东城税务所"_s,
+                        QString::fromUtf16(e.probe),
+                        QString::fromUtf16(e.kind),
+                        QString::fromUtf16(e.old_state),
+                        QString::fromUtf16(e.new_state),
+                        zone_free_time_text(start.addSecs(qint64(e.run) * 1800)),
+                        u"城区分局"_s,
+                        u"城区分局"_s,
+                        e.outage,
+                        e.by_user ? QVariant(user) : QVariant(QMetaType(QMetaType::QString)),
+                        e.comment ? QVariant(QString::fromUtf16(e.comment)) : QVariant(QMetaType(QMetaType::QString)),
+                        e.notice });
+}
+
+// The history window on the site whose entry in the site list begins with this name, on its tab of that number
+// (0: the runs, 1: the changes of state).
+void shoot_site_history(shooter& s, const QString& id_name, const QString& picture, int tab = 0)
 {
     library_window* w = s.app.windows->open(u"w_help_meshwork_history"_s);
     if (auto* site = w ? static_cast<ddlb_control*>(w->find_control(u"ddlb_site"_s)) : nullptr) {
@@ -251,6 +306,8 @@ void shoot_site_history(shooter& s, const QString& id_name, const QString& pictu
             if (site->item_text(i).startsWith(id_name))
                 site->box()->setCurrentIndex(i - 1);
     }
+    if (auto* tabs = w ? w->findChild<QTabWidget*>(u"tab_lists"_s) : nullptr)
+        tabs->setCurrentIndex(tab);
     s.shoot(picture);
     s.close_all();
 }
@@ -264,7 +321,9 @@ void shoot_history(shooter& s, const QString& database)
         ++s.failures;
         return;
     }
-    store_demo_history(t, QDateTime::currentDateTime().addSecs(-24 * 3600));
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-24 * 3600);
+    store_demo_history(t, start);
+    store_demo_events(t, start, text_of(s.app.values.cadre_code));
     // The demo runs went in past the monitor's store, which keeps the availability rollup: without it (and without
     // its record) the figures are read from the runs, until init-db makes the rollup.
     for (const char* table :
@@ -273,6 +332,7 @@ void shoot_history(shooter& s, const QString& database)
     (void)t.disconnect();
     shoot_site_history(s, u"东城税务所"_s, u"w_help_meshwork_history"_s);
     shoot_site_history(s, u"数据中心机房"_s, u"w_help_meshwork_history_lan"_s);
+    shoot_site_history(s, u"东城税务所"_s, u"w_help_meshwork_history_events"_s, 1);
 }
 
 // Five sheets cascaded from 窗口 → 层叠, and the 窗口 menu open over them with its list of sheets.
@@ -339,6 +399,7 @@ void shoot_dark_face(shooter& s)
                  });
     shoot_ping_run(s, u"dark_ping_run"_s);
     shoot_site_history(s, u"东城税务所"_s, u"dark_w_help_meshwork_history"_s);
+    shoot_site_history(s, u"东城税务所"_s, u"dark_w_help_meshwork_history_events"_s, 1);
     look::use_light_palette();
 }
 
@@ -504,12 +565,116 @@ void shoot_bin(shooter& s)
     run(u"税收征管"_s, Qt::Key_P);
     run(u"张明的查询/旧测试查询"_s, Qt::Key_D);
     run(u"张明的查询"_s, Qt::Key_M, u"张明的常用查询"_s);
+    // The command menu after them, offering to take the last one back.
+    if (const long item = item_at(tree, { u"张明的常用查询"_s }); item != 0) {
+        tree.select_item(item);
+        // At the entry, as a right click there pops it up.
+        QTreeView* view = tree.view();
+        const QModelIndex entry = find_label(*view->model(), view->model()->index(0, 0), u"张明的常用查询"_s);
+        const QPoint at = view->viewport()->mapTo(w, view->visualRect(entry).center());
+        w->set_pointer_override(QPoint(units::from_px_x(at.x()), units::from_px_y(at.y()) - 200));
+        s.while_open([&] { tree.on_rclicked(item); },
+                     [&](QWidget& menu) {
+                         s.shoot(u"popup_menu_undo"_s);
+                         menu.close();
+                     });
+    } else {
+        ++s.failures;
+    }
     s.close_all();
     // Maximised, as a user reading the log would have it, so that every column shows whole.
-    if (library_window* bin = s.app.windows->open(u"w_vorden_tool_trash"_s); bin && bin->parentWidget())
+    library_window* bin = s.app.windows->open(u"w_vorden_tool_trash"_s);
+    if (bin && bin->parentWidget())
         bin->parentWidget()->showMaximized();
     s.shoot(u"w_vorden_tool_trash"_s);
+    // Three of the deleted entries chosen, as a click and two Ctrl+clicks choose them, to be restored at once.
+    if (auto* list = bin ? static_cast<dw_control*>(bin->find_control(u"dw_1"_s)) : nullptr) {
+        QTableView* table = list->table();
+        for (const int row : { 0, 2, 3 })
+            if (row < table->model()->rowCount())
+                table->selectionModel()->select(table->model()->index(row, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        s.shoot(u"w_vorden_tool_trash_chosen"_s);
+    }
     s.close_all();
+}
+
+// Two sites down now in the network's view, as the last runs of both probes found them: 郊县分局 for two hours and a
+// quarter, acknowledged, and 稽查局 for twenty minutes. Stored afresh before each picture, since a ping run finds
+// every loopback site up.
+void store_demo_problems(shooter& s, const QString& database)
+{
+    transaction t;
+    t.params.sql_dialect = dialect::sqlite;
+    t.params.database = database;
+    if (t.connect() != 0) {
+        ++s.failures;
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [id, name, minutes] :
+         { std::tuple{ u"127.0.0.5"_s, u"郊县分局"_s, 135 }, std::tuple{ u"127.0.0.6"_s, u"稽查局"_s, 20 } }) {
+        (void)t.execute(u"DELETE FROM help_meshwork_site_state WHERE id = ?"_s, { id });
+        (void)t.execute(u"DELETE FROM help_meshwork_ack WHERE id = ?"_s, { id });
+        for (const QString& probe : { u"*"_s, u"中心机房"_s, u"城区机房"_s })
+            (void)t.execute(u"INSERT INTO help_meshwork_site_state (id, probe, id_name, state, since, down_runs, "
+                            "last_run, root_cause, in_maintenance) VALUES (?, ?, ?, '不通', ?, ?, ?, ?, 0)"_s,
+                            { id,
+                              probe,
+                              name,
+                              zone_free_time_text(now.addSecs(-60 * minutes)),
+                              minutes / 5,
+                              zone_free_time_text(now.addSecs(-60)),
+                              name });
+    }
+    // The acknowledgement of 郊县分局, as "确认故障" stores it: until it is reachable again.
+    const auto ack = t.execute(u"INSERT INTO help_meshwork_ack (id, id_name, ack_by, comment, ack_until, set_at) "
+                               "VALUES (?, ?, ?, ?, NULL, ?)"_s,
+                               { u"127.0.0.5"_s,
+                                 u"郊县分局"_s,
+                                 text_of(s.app.values.cadre_code),
+                                 u"郊县分局光缆被挖断，已报电信，预计下午修复"_s,
+                                 zone_free_time_text(now.addSecs(-3600)) });
+    if (!ack || !t.commit()) {
+        std::fprintf(stderr, "cannot store the demo problems\n");
+        ++s.failures;
+    }
+    (void)t.disconnect();
+}
+
+// The window 当前故障 on those problems, the acknowledged one chosen; then the acknowledgement dialog on it.
+void shoot_problems(shooter& s, const QString& database, const QString& prefix, bool with_dialog)
+{
+    store_demo_problems(s, database);
+    library_window* w = s.app.windows->open(u"w_help_meshwork_problems"_s);
+    auto* list = w ? static_cast<dw_control*>(w->find_control(u"dw_1"_s)) : nullptr;
+    if (!list) {
+        ++s.failures;
+        return;
+    }
+    list->on_clicked(1);
+    s.shoot(prefix + u"w_help_meshwork_problems"_s);
+    if (with_dialog)
+        s.while_open([&] { static_cast<cb_control*>(w->find_control(u"cb_ack"_s))->press(); },
+                     [&](QWidget& dialog) {
+                         s.shoot(prefix + u"w_help_meshwork_ack"_s);
+                         dialog.close();
+                     });
+    s.close_all();
+}
+
+void shoot_all_problems(shooter& s, const QString& database)
+{
+    shoot_problems(s, database, QString(), true);
+    look::use_scheme(look::scheme::dark);
+    shoot_problems(s, database, u"dark_"_s, true);
+    look::use_light_palette();
+    const QSize kept = s.frame.size();
+    s.frame.resize(800, 600);
+    QTest::qWait(200);
+    shoot_problems(s, database, u"small_"_s, false);
+    s.frame.resize(kept);
+    QTest::qWait(200);
 }
 
 } // namespace
@@ -560,6 +725,7 @@ int main(int argc, char** argv)
     shoot_dark_face(s);
     shoot_find(s);
     shoot_bin(s);
+    shoot_all_problems(s, data.filePath(u"vorden.db"_s));
     app.reset();
     return s.failures == 0 ? 0 : 1;
 }
