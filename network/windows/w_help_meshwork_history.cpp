@@ -455,7 +455,7 @@ void w_help_meshwork_history::show_events(const zr::result<std::vector<site_even
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 2 || c == 3)
-                item->setForeground(status_color(cells[c]));
+                item->setForeground(look::shown(status_color(cells[c])));
             events_table_->setItem(int(i), c, item);
         }
     }
