@@ -27,7 +27,11 @@ namespace {
 constexpr int run_timeout_ms = 60000;
 
 // What the first command is.
-enum class command { rename_or_delete, create_folder };
+enum class command {
+    rename_or_delete,
+    create_folder,
+    undo, // of the window's last change, made in setup; typed names an entry there after it, if any
+};
 
 // One catalogue and one command on it, a rename, a delete or a create, then a rename that goes through the window's
 // lookups.
@@ -42,6 +46,7 @@ struct in_place_case
     QStringList between = {}; // what the user does before the second command
     QString second = {};      // the label of the entry renamed second; the renamed or created entry when null
     command what_command = command::rename_or_delete;
+    bool on_postgresql_too = false; // an undo shown in place on PostgreSQL as well
 };
 
 QString root_row()
@@ -82,6 +87,8 @@ QString script(const in_place_case& c, bool someone_else_wrote, engine e)
     if (c.what_command == command::create_folder)
         lines << u"dialog w_vorden_tool_create_dir type sle_1 %1"_s.arg(c.typed)
               << u"dialog w_vorden_tool_create_dir press cb_3"_s << u"choose m_f"_s;
+    else if (c.what_command == command::undo)
+        lines << u"choose m_z"_s;
     else if (c.typed.isNull())
         lines << u"choose m_d"_s;
     else
@@ -415,6 +422,47 @@ std::vector<in_place_case> cases()
           {},
           {},
           command::create_folder },
+        { "a created folder taken back",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"dialog w_vorden_tool_create_dir type sle_1 N"_s,
+            u"dialog w_vorden_tool_create_dir press cb_3"_s,
+            u"choose m_f"_s,
+            u"rclick-label w_vorden_tool tv_1 A"_s },
+          u"D"_s,
+          {},
+          true,
+          {},
+          u"B"_s,
+          command::undo,
+          true },
+        { "a rename taken back",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"choose m_m"_s, u"answer w_tool_read_information A5"_s, u"rclick-label w_vorden_tool tv_1 A"_s },
+          u"D"_s,
+          u"A"_s,
+          true,
+          {},
+          u"A"_s,
+          command::undo },
+        { "a delete taken back, the entry back from the bin",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('Q2.查询设计', 'A', '查询', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s, u"choose m_d"_s, u"rclick-label w_vorden_tool tv_1 Q1.查询设计"_s },
+          u"D"_s,
+          u"Q1.查询设计"_s,
+          true,
+          {},
+          u"Q1.查询设计"_s,
+          command::undo },
     };
 }
 
@@ -428,15 +476,16 @@ void compare_runs(engine e)
         const shown rebuilt = run(script(c, true, e));
         if (in_place.skipped || rebuilt.skipped)
             GTEST_SKIP() << "no PostgreSQL test server";
-        EXPECT_EQ(in_place.rebuilt,
-                  !(c.in_place && (sqlite || (c.typed.isNull() && c.what_command == command::rename_or_delete))));
+        const bool on_postgresql = c.what_command == command::rename_or_delete ? c.typed.isNull() : c.on_postgresql_too;
+        EXPECT_EQ(in_place.rebuilt, !(c.in_place && (sqlite || on_postgresql)));
         EXPECT_TRUE(rebuilt.rebuilt);
         // The command went through: the entry is there under its new name, or gone.
         const QString all = rebuilt.lines.join(u'\n');
-        if (c.typed.isNull())
+        if (c.typed.isNull() && c.what_command != command::undo) {
             EXPECT_FALSE(all.contains(u"\"label\":\""_s + c.entry + u'"')) << all.toStdString();
-        else
+        } else if (!c.typed.isNull()) {
             EXPECT_TRUE(all.contains(c.typed)) << all.toStdString();
+        }
         // Line by line, so that one case's difference does not hide the others'.
         EXPECT_EQ(in_place.lines.size(), rebuilt.lines.size());
         for (qsizetype i = 0; i < std::min(in_place.lines.size(), rebuilt.lines.size()); ++i)
