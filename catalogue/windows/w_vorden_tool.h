@@ -65,7 +65,7 @@ public:
     void note_own_change();
     // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
     // empty reveal keeps the entry that was current.
-    void refresh_after_change(const QString& reveal);
+    void refresh_after_change(const QString& reveal, const QString& created_in = QString());
 
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;

@@ -30,7 +30,8 @@ constexpr int run_timeout_ms = 60000;
 enum class command {
     rename_or_delete,
     create_folder,
-    undo, // of the window's last change, made in setup; typed names an entry there after it, if any
+    undo,    // of the window's last change, made in setup; typed names an entry there after it, if any
+    restore, // the bin's first row put back, the bin opened in setup; typed names it
 };
 
 // One catalogue and one command on it, a rename, a delete or a create, then a rename that goes through the window's
@@ -89,11 +90,15 @@ QString script(const in_place_case& c, bool someone_else_wrote, engine e)
               << u"dialog w_vorden_tool_create_dir press cb_3"_s << u"choose m_f"_s;
     else if (c.what_command == command::undo)
         lines << u"choose m_z"_s;
+    else if (c.what_command == command::restore)
+        lines << u"press w_vorden_tool_trash cb_1"_s;
     else if (c.typed.isNull())
         lines << u"choose m_d"_s;
     else
         lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed);
-    lines << rclick.arg(c.entry) << u"messages"_s << u"waittexts"_s;
+    if (c.what_command != command::restore)
+        lines << rclick.arg(c.entry);
+    lines << u"messages"_s << u"waittexts"_s;
     // What the window shows, and what its lookups say of the renamed entry: the next pop-up's menu, then a second
     // rename, which finds the entry and its children by their new names.
     const QStringList shown = { u"dump w_vorden_tool tv_1"_s,
@@ -463,6 +468,35 @@ std::vector<in_place_case> cases()
           {},
           u"Q1.查询设计"_s,
           command::undo },
+        { "an entry put back from the bin below its open folder",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s,
+            u"choose m_d"_s,
+            u"rclick-label w_vorden_tool tv_1 Q1.查询设计"_s,
+            u"click w_vorden_tool tv_1 临澜/D"_s,
+            u"open w_vorden_tool_trash"_s },
+          {},
+          u"Q1.查询设计"_s,
+          true,
+          {},
+          u"Q1.查询设计"_s,
+          command::restore },
+        { "a task menu put back from the bin, whose code is given again",
+          { root_row(),
+            u"('M1', '\\root', '文件夹', 'LWM001')"_s,
+            u"('M2', 'M1', '文件夹', 'LWM002')"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          { u"choose m_d"_s, u"rclick-label w_vorden_tool tv_1 M2"_s, u"open w_vorden_tool_trash"_s },
+          {},
+          u"M2"_s,
+          false,
+          {},
+          u"F"_s,
+          command::restore },
     };
 }
 
@@ -481,7 +515,7 @@ void compare_runs(engine e)
         EXPECT_TRUE(rebuilt.rebuilt);
         // The command went through: the entry is there under its new name, or gone.
         const QString all = rebuilt.lines.join(u'\n');
-        if (c.typed.isNull() && c.what_command != command::undo) {
+        if (c.typed.isNull() && c.what_command == command::rename_or_delete) {
             EXPECT_FALSE(all.contains(u"\"label\":\""_s + c.entry + u'"')) << all.toStdString();
         } else if (!c.typed.isNull()) {
             EXPECT_TRUE(all.contains(c.typed)) << all.toStdString();
