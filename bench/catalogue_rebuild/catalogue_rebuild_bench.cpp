@@ -455,7 +455,7 @@ int realistic_commands(const QString& path)
         slowest_paste =
           std::max(slowest_paste, run_key(t.folders.at(k + 1), QKeyCombination(Qt::ControlModifier, Qt::Key_V)));
     }
-    double slowest_create = 0;
+    std::vector<double> creates;
     w.chooser.item = u"m_f"_s;
     for (int k = 0; k < 3; ++k) {
         if (!w.window->select_entry(t.folders.at(k))) {
@@ -463,25 +463,29 @@ int realistic_commands(const QString& path)
             return 1;
         }
         w.chooser.folders.push_back(u"新建%1"_s.arg(k));
+        // What the selection itself lays out is not the command's.
+        opened_window::idle();
         stopwatch s;
         s.start();
         w.window->tree().on_rclicked(w.window->tree().current_item());
         opened_window::idle();
-        slowest_create = std::max(slowest_create, s.wall_ms());
+        creates.push_back(s.wall_ms());
     }
     if (w.messages.shown > 0 || std::any_of(renames.begin(), renames.end(), [](double ms) { return ms < 0; }) ||
         !w.chooser.folders.empty() || !w.window->select_entry(u"新建2"_s))
         return 1;
     std::vector<double> sorted = renames;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("%.1f %.1f %.1f %.1f %ld %ld %.1f\n",
+    std::sort(creates.begin(), creates.end());
+    std::printf("%.1f %.1f %.1f %.1f %ld %ld %.1f %.1f\n",
                 sorted[sorted.size() / 2],
                 sorted.back(),
                 slowest_delete,
                 slowest_paste,
                 open_peak_kb,
                 renames_peak_kb,
-                slowest_create);
+                creates[creates.size() / 2],
+                creates.back());
     return 0;
 }
 
@@ -524,7 +528,7 @@ bool run_realistic(const QString& self, long n)
         return false;
     }
     const QList<QByteArray> f = output.trimmed().split(' ');
-    if (f.size() < 7)
+    if (f.size() < 8)
         return false;
     const double open_mb = f[4].toDouble() / 1024.0, after_mb = f[5].toDouble() / 1024.0;
     std::printf("realistic %ld entries: rename from the key to the tree shown, median %.1f ms, slowest %.1f ms; "
@@ -538,10 +542,13 @@ bool run_realistic(const QString& self, long n)
                 open_mb,
                 after_mb,
                 100.0 * (after_mb - open_mb) / open_mb);
+    // The first command after a rebuild also makes the lookup of the entries by parent.
     std::printf(
-      "realistic %ld entries: create folder from the pop-up to the tree shown, slowest %.1f ms (goal <= 50 ms)\n",
+      "realistic %ld entries: create folder from the pop-up to the tree shown, median %.1f ms, slowest %.1f ms "
+      "(the first after the pastes' rebuild; goal <= 50 ms)\n",
       n,
-      f[6].toDouble());
+      f[6].toDouble(),
+      f[7].toDouble());
     return true;
 }
 
