@@ -53,8 +53,8 @@ public:
     void close_host_window(const QString&) override {}
     void open_sheet(const QString&) override {}
     uo_splitx* create_uo_splitx(library_window& w, const QString& name) override;
-    uo_right* create_uo_right(library_window&, const QString&) override { return nullptr; }
-    uo_dw_four* create_uo_dw_four(library_window&, const QString&) override { return nullptr; }
+    uo_right* create_uo_right(library_window& w, const QString& name) override;
+    uo_dw_four* create_uo_dw_four(library_window& w, const QString& name) override;
     QString setting(const QString&, const QString&, const QString& fallback) const override { return fallback; }
     counting_wait wait;
     std::deque<QString> names; // what the input window answers, in turn

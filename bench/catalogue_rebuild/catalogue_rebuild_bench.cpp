@@ -17,10 +17,13 @@
 #include "postgresql_catalogue.h"
 
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/commands/command_rules.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
 #include "host/host_context.h"
+#include "host/window_manager.h"
 #include "platform/core/grid.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/services.h"
 #include "platform/ui/tree_control.h"
 
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -318,12 +322,36 @@ double time_psql(const QString& schema)
 
 // ---- the realistic catalogues, timed as the user sees them -------------------------------------------------------
 
+// The pop-up chooses the item named, as the user's click does; the dialogs answer a new folder's name in turn.
+class chosen_items final
+  : public popup_service
+  , public window_manager
+{
+public:
+    void popup(library_window&, popup_menu& menu, int, int) override { (void)menu.choose(item); }
+    library_window* open(const QString&) override { return nullptr; }
+    library_window* find(const QString&) const override { return nullptr; }
+    void close(library_window*) override {}
+    std::optional<QString> open_response(std::unique_ptr<library_window>, const QString&) override
+    {
+        if (folders.empty())
+            return std::nullopt;
+        QString typed = folders.front();
+        folders.pop_front();
+        return create_dir_result(u"TTTTTFFFFF"_s, typed);
+    }
+    std::vector<library_window*> open_windows() const override { return {}; }
+    QString item;
+    std::deque<QString> folders;
+};
+
 // The window on the catalogue as the host opens it, shown and painted; the event loop run until it is idle.
 struct opened_window
 {
     bench_host components;
     host_context context;
     noted_messages messages;
+    chosen_items chooser;
     std::unique_ptr<w_vorden_tool> window;
 
     explicit opened_window(const QString& path)
@@ -332,7 +360,9 @@ struct opened_window
         context.sqlca.params.database = path;
         context.cadre_code = u"A001"_s;
         context.dg_right1 = u"TTTTTTTTTTTTTTT"_s;
+        context.windows = &chooser;
         set_app_messages(&messages);
+        set_app_popups(&chooser);
         window = std::make_unique<w_vorden_tool>(context);
         window->resize(1200, 760);
         window->show();
@@ -385,9 +415,9 @@ result<realistic_targets> pick_targets(const QString& path, int queries, int fol
     return success(out);
 }
 
-// A hundred renames from the keyboard, then three deletes and three cut + paste: each from the key to the tree shown.
-// Prints the renames' median and slowest, the slowest delete and paste, the peak after opening and after the renames,
-// in ms and kB.
+// A hundred renames from the keyboard, then three deletes, three cut + paste and three folders created from the
+// pop-up: each from the key or the click to the tree shown. Prints the renames' median and slowest, the slowest
+// delete and paste, the peak after opening and after the renames, the slowest create, in ms and kB.
 int realistic_commands(const QString& path)
 {
     const result<realistic_targets> picked = pick_targets(path, 106, 4);
@@ -425,17 +455,37 @@ int realistic_commands(const QString& path)
         slowest_paste =
           std::max(slowest_paste, run_key(t.folders.at(k + 1), QKeyCombination(Qt::ControlModifier, Qt::Key_V)));
     }
-    if (w.messages.shown > 0 || std::any_of(renames.begin(), renames.end(), [](double ms) { return ms < 0; }))
+    std::vector<double> creates;
+    w.chooser.item = u"m_f"_s;
+    for (int k = 0; k < 3; ++k) {
+        if (!w.window->select_entry(t.folders.at(k))) {
+            std::fprintf(stderr, "%s is not in the tree\n", qPrintable(t.folders.at(k)));
+            return 1;
+        }
+        w.chooser.folders.push_back(u"新建%1"_s.arg(k));
+        // What the selection itself lays out is not the command's.
+        opened_window::idle();
+        stopwatch s;
+        s.start();
+        w.window->tree().on_rclicked(w.window->tree().current_item());
+        opened_window::idle();
+        creates.push_back(s.wall_ms());
+    }
+    if (w.messages.shown > 0 || std::any_of(renames.begin(), renames.end(), [](double ms) { return ms < 0; }) ||
+        !w.chooser.folders.empty() || !w.window->select_entry(u"新建2"_s))
         return 1;
     std::vector<double> sorted = renames;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("%.1f %.1f %.1f %.1f %ld %ld\n",
+    std::sort(creates.begin(), creates.end());
+    std::printf("%.1f %.1f %.1f %.1f %ld %ld %.1f %.1f\n",
                 sorted[sorted.size() / 2],
                 sorted.back(),
                 slowest_delete,
                 slowest_paste,
                 open_peak_kb,
-                renames_peak_kb);
+                renames_peak_kb,
+                creates[creates.size() / 2],
+                creates.back());
     return 0;
 }
 
@@ -478,7 +528,7 @@ bool run_realistic(const QString& self, long n)
         return false;
     }
     const QList<QByteArray> f = output.trimmed().split(' ');
-    if (f.size() < 6)
+    if (f.size() < 8)
         return false;
     const double open_mb = f[4].toDouble() / 1024.0, after_mb = f[5].toDouble() / 1024.0;
     std::printf("realistic %ld entries: rename from the key to the tree shown, median %.1f ms, slowest %.1f ms; "
@@ -492,6 +542,13 @@ bool run_realistic(const QString& self, long n)
                 open_mb,
                 after_mb,
                 100.0 * (after_mb - open_mb) / open_mb);
+    // The first command after a rebuild also makes the lookup of the entries by parent.
+    std::printf(
+      "realistic %ld entries: create folder from the pop-up to the tree shown, median %.1f ms, slowest %.1f ms "
+      "(the first after the pastes' rebuild; goal <= 50 ms)\n",
+      n,
+      f[6].toDouble(),
+      f[7].toDouble());
     return true;
 }
 

@@ -215,6 +215,16 @@ void ordering_keys::drop(long row)
     width_ = key_part_width(long(kind_.size() - dropped_.size()));
 }
 
+long ordering_keys::append(long key_parent)
+{
+    kind_.push_back(part_kind::number);
+    key_parent_.push_back(key_parent);
+    if (!top_key_.empty())
+        top_key_.push_back(0);
+    width_ = key_part_width(long(kind_.size() - dropped_.size()));
+    return long(kind_.size());
+}
+
 long ordering_keys::number_of(long row) const
 {
     return row - long(std::lower_bound(dropped_.begin(), dropped_.end(), row) - dropped_.begin());

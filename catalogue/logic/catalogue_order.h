@@ -88,6 +88,9 @@ public:
     // The row (a row no other row's key extends) is gone from the retrieval: the rows after it are numbered one less
     // in the keys, and the width of the numbers follows the rows that are left, as a rebuild would number them.
     void drop(long row);
+    // A row with a number for its key part comes after the last one retrieved, as the next retrieval brings a row
+    // just written, below key_parent (the row its key extends); its row. The width of the numbers follows.
+    long append(long key_parent);
 
 private:
     const QString& code_of(long row) const;

@@ -192,6 +192,25 @@ void catalogue_tree::delete_row(grid& g, long r, long next_sibling)
         by_parent_.add(parent, next_sibling - 1);
 }
 
+long catalogue_tree::insert_row(grid& g, long before, std::vector<QVariant> values, long deferred)
+{
+    const QString name = values.at(size_t(col::sql_id - 1)).toString();
+    const QString parent = values.at(size_t(col::parenid - 1)).toString();
+    const bool names = names_valid_, parents = parents_valid_;
+    const long r = g.insert_retrieved(before, std::move(values), deferred);
+    names_valid_ = names;
+    parents_valid_ = parents;
+    if (names) {
+        by_name_.insert_row(r);
+        by_name_.add(name, r);
+    }
+    if (parents) {
+        by_parent_.insert_row(r);
+        by_parent_.add(parent, r);
+    }
+    return r;
+}
+
 void catalogue_tree::forget()
 {
     by_name_ = name_index();

@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,9 @@ public:
     // Row r (its name held by no other row, and named by no row as parent) is deleted from g; next_sibling is the
     // first row after it that names the same parent, 0 when none. The lookups follow without being made again.
     void delete_row(grid& g, long r, long next_sibling);
+    // A row as retrieved (values in d_vorden_tool's columns, its name held by no row) goes into g before row before,
+    // its ordering key made from deferred; the lookups follow without being made again. Its row.
+    long insert_row(grid& g, long before, std::vector<QVariant> values, long deferred);
 
     // A rebuild is about to refill the grid: both indexes go, so that the old and the new rows never need the room
     // at once.

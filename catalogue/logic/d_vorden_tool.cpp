@@ -30,4 +30,16 @@ const data_object& d_vorden_tool()
     return o;
 }
 
+const data_object& d_vorden_tool_entry()
+{
+    static const data_object o = [] {
+        data_object d = d_vorden_tool();
+        d.name = u"d_vorden_tool_entry"_s;
+        d.query = [](dialect x) { return d_vorden_tool().query(x) + u" WHERE sql_id = :sql_id"_s; };
+        d.arguments = { u"sql_id"_s };
+        return d;
+    }();
+    return o;
+}
+
 } // namespace zr

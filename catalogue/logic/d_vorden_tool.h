@@ -6,6 +6,9 @@ namespace zr {
 
 // The whole catalogue, read-only: every row of `sql_type` with two working columns for the rebuild.
 const data_object& d_vorden_tool();
+// The one row of d_vorden_tool named by its argument, with the same columns: what a retrieval of the whole catalogue
+// holds of it.
+const data_object& d_vorden_tool_entry();
 
 // Column numbers of d_vorden_tool; the handlers address the grid by number.
 namespace vorden_tool_col {

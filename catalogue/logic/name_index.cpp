@@ -23,6 +23,7 @@ void name_index::build(const std::vector<QString>& cells)
         size *= 2;
     slots_.assign(size, slot{});
     mask_ = size - 1;
+    used_ = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         const QString& name = cells[i];
         if (name.isNull())
@@ -31,8 +32,10 @@ void name_index::build(const std::vector<QString>& cells)
         const size_t at = find_slot(name, h);
         if (slots_[at].row != 0)
             repeats_ = true;
-        else
+        else {
             slots_[at] = slot{ h, std::int32_t(i + 1) };
+            ++used_;
+        }
     }
 }
 
@@ -115,10 +118,31 @@ void name_index::add(const QString& name, long row)
         return;
     const std::uint32_t h = hash_of(name);
     const size_t at = find_slot(name, h);
-    if (slots_[at].row == 0)
+    if (slots_[at].row == 0) {
         slots_[at] = slot{ h, std::int32_t(row) };
-    else if (slots_[at].row > row)
+        if (++used_ * 2 > slots_.size())
+            grow();
+    } else if (slots_[at].row > row)
         slots_[at].row = std::int32_t(row);
+}
+
+// Names added since the build keep the table at most half full, so that every run of slots ends.
+void name_index::grow()
+{
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(old.size() * 2, slot{});
+    mask_ = slots_.size() - 1;
+    used_ = 0;
+    for (const slot& s : old)
+        if (s.row != 0)
+            insert(s.hash, s.row);
+}
+
+void name_index::insert_row(long row)
+{
+    for (slot& s : slots_)
+        if (s.row >= row)
+            ++s.row;
 }
 
 void name_index::drop_row(long row)
@@ -134,12 +158,14 @@ void name_index::insert(std::uint32_t hash, std::int32_t row)
     while (slots_[at].row != 0)
         at = (at + 1) & mask_;
     slots_[at] = slot{ hash, row };
+    ++used_;
 }
 
 // Removes the slot and moves later slots of the same run back, so that every lookup still finds its name.
 void name_index::erase_at(size_t at)
 {
     slots_[at] = slot{};
+    --used_;
     for (size_t next = (at + 1) & mask_; slots_[next].row != 0; next = (next + 1) & mask_) {
         const size_t home = slots_[next].hash & mask_;
         // The entry may move into the hole when its home is not between the hole and its place.

@@ -35,6 +35,8 @@ public:
     void add(const QString& name, long row);
     // The row is gone from the cells (its names forgotten before): the rows after it are numbered one less.
     void drop_row(long row);
+    // A row comes before row: row and the rows after it are numbered one more (its name added after).
+    void insert_row(long row);
 
     // The cells were put into another order, now in `cells` (new_row[old row - 1] = its new number), and row 1 may
     // hold another name than before. Valid only without repeated names, since a repeated name's first row may
@@ -62,11 +64,13 @@ private:
     void put_first(const QString& first, const QString& old_first, size_t old_first_at);
     void insert(std::uint32_t hash, std::int32_t row);
     void erase_at(size_t at);
+    void grow();
 
     const std::vector<QString>* cells_ = nullptr;
     utf8_cells utf8_cells_; // where the names are read when cells_ is not set
     std::vector<slot> slots_;
     size_t mask_ = 0;
+    size_t used_ = 0; // slots holding a row
     bool repeats_ = false;
 };
 

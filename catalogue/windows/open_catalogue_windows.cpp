@@ -24,10 +24,10 @@ void refresh_open_bin(host_context& h)
         bin->refresh_after_change();
 }
 
-void refresh_open_catalogue(host_context& h, const QString& reveal)
+void refresh_open_catalogue(host_context& h, const QString& reveal, const QString& created_in)
 {
     if (auto* catalogue = open_window<w_vorden_tool>(h, u"w_vorden_tool"_s))
-        catalogue->refresh_after_change(reveal);
+        catalogue->refresh_after_change(reveal, created_in);
 }
 
 } // namespace zr

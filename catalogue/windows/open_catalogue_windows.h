@@ -11,7 +11,8 @@ namespace zr {
 // The open bin reads its newest pages again (a command changed the catalogue, wrote to the log or the bin).
 void refresh_open_bin(host_context& h);
 
-// The open catalogue window rebuilds its tree, showing the entry reveal (a restore put it back).
-void refresh_open_catalogue(host_context& h, const QString& reveal);
+// The open catalogue window rebuilds its tree, showing the entry reveal (a restore put it back). With created_in,
+// reveal is one entry put back below it, which the window shows in place when nothing else changed.
+void refresh_open_catalogue(host_context& h, const QString& reveal, const QString& created_in = QString());
 
 } // namespace zr

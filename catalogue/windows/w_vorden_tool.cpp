@@ -160,13 +160,14 @@ void w_vorden_tool::on_open()
     (void)action.finish();
 }
 
-void w_vorden_tool::refresh_after_change(const QString& reveal)
+void w_vorden_tool::refresh_after_change(const QString& reveal, const QString& created_in)
 {
     catalogue_action action(host());
     if (!action.connected())
         return;
     // The user stays where they were: the open folders stay open, the entry shown (or the one that was current).
-    rebuild_keeping_state(reveal);
+    if (created_in.isNull() || !show_created(reveal, created_in))
+        rebuild_keeping_state(reveal);
     (void)action.finish();
 }
 

@@ -57,12 +57,15 @@ public:
     // After a committed delete of the entry id, which has no children, on the command's connection: as
     // rebuild_keeping_state(parent), under the same conditions as show_renamed.
     bool show_deleted(const QString& id, const QString& parent);
+    // After a committed create of the entry name below parent: the window shows it as rebuild_keeping_state(name),
+    // under the same conditions as show_renamed.
+    bool show_created(const QString& name, const QString& parent);
     // After a committed command that the window shows without a rebuild or a patch of its rows (a change of rights),
     // on the command's connection: its log row is counted as the window's own.
     void note_own_change();
     // After another window changed the catalogue: its own database action around rebuild_keeping_state(reveal); an
     // empty reveal keeps the entry that was current.
-    void refresh_after_change(const QString& reveal);
+    void refresh_after_change(const QString& reveal, const QString& created_in = QString());
 
     // Lookups on dw_1 as it is now: the first row whose sql_id (or parenid) equals name; 0 when none.
     long row_of(const QString& name) const;

@@ -2,6 +2,7 @@
 // every row: what the window then shows is what a rebuild would show. Whenever the change reaches further than
 // the rows written, or someone else wrote meanwhile, the command rebuilds as before.
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_order.h"
 #include "catalogue/logic/catalogue_tree.h"
 #include "catalogue/logic/commands/catalogue_reads.h"
 #include "catalogue/logic/d_vorden_tool.h"
@@ -153,6 +154,74 @@ bool w_vorden_tool::show_deleted(const QString& id, const QString& parent)
     tv_1->delete_item(item);
     seen_log_ = last;
     show_place(parent, open, current_name);
+    return true;
+}
+
+bool w_vorden_tool::show_created(const QString& name, const QString& parent)
+{
+    // SQLite's retrieval brings a row just written after every other, as the last key part of its parent's; other
+    // engines may put it in the room an earlier row left.
+    if (host().sqlca.sql_dialect() != dialect::sqlite)
+        return false;
+    const std::optional<long long> last = only_own_change();
+    if (!last || !keys_ || name.isNull() || parent.isNull())
+        return false;
+    grid& g = dw_1->data();
+    // Rows naming the new entry as their missing parent hang below it now.
+    if (tree_->has_repeated_names() || row_of(name) > 0 || first_child_row(name) > 0)
+        return false;
+    const bool at_root = parent == root_sql_id();
+    const long parent_row = at_root ? 1 : row_of(parent);
+    if (parent_row < (at_root ? 1 : 2) || g.deferred_number(parent_row) < 1)
+        return false;
+    // Below a row that closes a loop or lost its parent, rows share keys and hang by their parents instead.
+    if (!at_root &&
+        (tree_->ancestors(parent).end != walk_end::root || !g.text(parent_row, col::order_key).startsWith(root_key())))
+        return false;
+    const long parent_item = item_of(parent);
+    if (!tv_1->is_item(parent_item))
+        return false;
+
+    grid written;
+    written.set_dataobject(&d_vorden_tool_entry());
+    written.set_transaction(&host().sqlca);
+    if (written.retrieve({ name }) != 1)
+        return false;
+    std::vector<QVariant> values;
+    for (int c = 1; c <= written.column_count(); ++c)
+        values.push_back(written.item(1, c));
+    const QString sql_nono = values[size_t(col::sql_nono - 1)].toString();
+    // A task-menu folder's key part is its code, which sorts it among its siblings' codes.
+    if (values[size_t(col::parenid - 1)].toString() != parent || is_task_menu_code(sql_nono))
+        return false;
+
+    // Its key comes after every key below its parent's: its item is the parent's last, its row after the last row
+    // of the parent's subtree. Below the root, rows that close a loop or lost their parent come after it.
+    std::vector<long> children = tv_1->children(parent_item);
+    long below = parent_row;
+    if (!children.empty()) {
+        const long row = row_of(tv_1->label(children.back()));
+        if (row < 2 || (at_root && !g.text(row, col::order_key).startsWith(root_key())))
+            return false;
+        below = row;
+        for (children = tv_1->children(children.back()); !children.empty();
+             children = tv_1->children(children.back())) {
+            below = row_of(tv_1->label(children.back()));
+            if (below < 2)
+                return false;
+        }
+    }
+
+    const long was_current = tv_1->current_item();
+    const QString current_name = was_current != 0 ? stored_name(was_current) : QString();
+    const std::vector<QString> open = open_folders(name, QString());
+    const long keys_row = keys_->append(g.deferred_number(parent_row));
+    const int picture = item_picture(is_folder(values[size_t(col::sql_qx - 1)].toString()), sql_nono);
+    const long r = tree_->insert_row(g, below + 1, std::move(values), keys_row);
+    const long item = tv_1->insert_item_last(parent_item, name, picture);
+    g.set_item(r, col::item_handle, qlonglong(item));
+    seen_log_ = last;
+    show_place(name, open, current_name);
     return true;
 }
 

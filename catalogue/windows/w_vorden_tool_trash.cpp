@@ -452,7 +452,7 @@ void w_vorden_tool_trash::restore_rows(std::vector<long> rows)
     // What a delete said in the status line ("可在回收站还原") is no longer true of what came back.
     app_messages().status(restored.size() == 1 ? u"已还原 %1"_s.arg(restored.front().entry)
                                                : u"已还原 %1 项"_s.arg(qsizetype(restored.size())));
-    refresh_open_catalogue(host(), restored.front().entry);
+    refresh_open_catalogue(host(), restored.front().entry, restored.size() == 1 ? restored.front().parent : QString());
     for (const trash_row& r : restored)
         announce_change(host(), restored_entry_change(r.entry, r.parent, r.kind));
 }

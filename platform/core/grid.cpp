@@ -305,6 +305,18 @@ void grid::append_retrieved(std::vector<QVariant> values)
     insert(row_count() + 1, std::move(r));
 }
 
+long grid::insert_retrieved(long before, std::vector<QVariant> values, long deferred)
+{
+    row r;
+    r.slot = cells_.add_slot();
+    for (size_t c = 0; c < values.size() && c < size_t(column_count()); ++c)
+        if (deferred < 1 || int(c) != deferred_column_ - 1)
+            cells_.set_value(r.slot, int(c), values[c]);
+    if (deferred > 0 && deferred_column_ > 0)
+        r.deferred = std::int32_t(deferred);
+    return insert((before < 1 || before > row_count()) ? row_count() + 1 : before, std::move(r));
+}
+
 long grid::insert(long at, row r)
 {
     if (!open_resets_)

@@ -94,6 +94,9 @@ public:
     // For bulk loading by the windows that build big grids themselves: appends a retrieved (unchanged) row. Many
     // rows are best appended inside a reset_scope, which tells the listeners once.
     void append_retrieved(std::vector<QVariant> values);
+    // Puts a row as retrieved (unchanged) before row; with deferred > 0 its deferred cell reads as text_of(deferred).
+    // Returns its number.
+    long insert_retrieved(long before, std::vector<QVariant> values, long deferred = 0);
 
     // Gives column texts that are made only when a cell is read: the cell of row r, numbered as the rows stand now,
     // reads as text_of(r), and keeps that text when the rows move, until set_item writes the cell. For a column

@@ -26,7 +26,16 @@ namespace {
 
 constexpr int run_timeout_ms = 60000;
 
-// One catalogue and one command on it, a rename or a delete, then a rename that goes through the window's lookups.
+// What the first command is.
+enum class command {
+    rename_or_delete,
+    create_folder,
+    undo,    // of the window's last change, made in setup; typed names an entry there after it, if any
+    restore, // the bin's first row put back, the bin opened in setup; typed names it
+};
+
+// One catalogue and one command on it, a rename, a delete or a create, then a rename that goes through the window's
+// lookups.
 struct in_place_case
 {
     const char* what;
@@ -36,7 +45,9 @@ struct in_place_case
     QString typed;            // the new name typed; null for a delete
     bool in_place;            // whether the window can show it without a rebuild
     QStringList between = {}; // what the user does before the second command
-    QString second = {};      // the label of the entry renamed second; the renamed entry when null
+    QString second = {};      // the label of the entry renamed second; the renamed or created entry when null
+    command what_command = command::rename_or_delete;
+    bool on_postgresql_too = false; // an undo shown in place on PostgreSQL as well
 };
 
 QString root_row()
@@ -49,6 +60,8 @@ QString renamed(const in_place_case& c)
 {
     if (!c.second.isNull())
         return c.second;
+    if (c.what_command == command::create_folder)
+        return c.typed;
     const qsizetype dot = c.entry.indexOf(u'.');
     return dot < 0 ? c.typed : c.typed + c.entry.mid(dot);
 }
@@ -72,11 +85,20 @@ QString script(const in_place_case& c, bool someone_else_wrote, engine e)
                  "(900, '2026-01-01 08:00:00', 'B002', 'm_r', 'elsewhere')"_s;
     const QString rclick =
       c.entry.contains(u'/') ? u"rclick w_vorden_tool tv_1 \"%1\""_s : u"rclick-label w_vorden_tool tv_1 \"%1\""_s;
-    if (c.typed.isNull())
+    if (c.what_command == command::create_folder)
+        lines << u"dialog w_vorden_tool_create_dir type sle_1 %1"_s.arg(c.typed)
+              << u"dialog w_vorden_tool_create_dir press cb_3"_s << u"choose m_f"_s;
+    else if (c.what_command == command::undo)
+        lines << u"choose m_z"_s;
+    else if (c.what_command == command::restore)
+        lines << u"press w_vorden_tool_trash cb_1"_s;
+    else if (c.typed.isNull())
         lines << u"choose m_d"_s;
     else
         lines << u"choose m_m"_s << u"answer w_tool_read_information \"%1\""_s.arg(c.typed);
-    lines << rclick.arg(c.entry) << u"messages"_s << u"waittexts"_s;
+    if (c.what_command != command::restore)
+        lines << rclick.arg(c.entry);
+    lines << u"messages"_s << u"waittexts"_s;
     // What the window shows, and what its lookups say of the renamed entry: the next pop-up's menu, then a second
     // rename, which finds the entry and its children by their new names.
     const QStringList shown = { u"dump w_vorden_tool tv_1"_s,
@@ -303,26 +325,201 @@ std::vector<in_place_case> cases()
           true,
           {},
           u"B"_s },
+        { "a folder created in an open folder with a subtree, another folder current",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('C.查询设计', 'B', '查询', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s,
+            u"('E', 'D', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A/B"_s, u"click w_vorden_tool tv_1 临澜/D"_s },
+          u"A"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created in an empty folder",
+          { root_row(), u"('A', '\\root', '文件夹', null)"_s, u"('D', '\\root', '文件夹', null)"_s },
+          {},
+          u"A"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created at the root",
+          { root_row(), u"('A', '\\root', '文件夹', null)"_s, u"('B', 'A', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s },
+          u"临澜"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created at the root, which holds a loop after its other rows",
+          { root_row(),
+            u"('L1', 'L2', '文件夹', null)"_s,
+            u"('L2', 'L1', '文件夹', null)"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          {},
+          u"临澜"_s,
+          u"N"_s,
+          false,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created in a task menu, after its task menus, and below one",
+          { root_row(),
+            u"('M1', '\\root', '文件夹', 'LWM001')"_s,
+            u"('M2', 'M1', '文件夹', 'LWM002')"_s,
+            u"('F', 'M2', '文件夹', null)"_s,
+            u"('G', '\\root', '文件夹', null)"_s },
+          { u"collapse w_vorden_tool tv_1 临澜/M1"_s },
+          u"M1"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created in a folder below a loop",
+          { root_row(),
+            u"('L1', 'L2', '文件夹', null)"_s,
+            u"('L2', 'L1', '文件夹', null)"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/L1"_s },
+          u"L2"_s,
+          u"N"_s,
+          false,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created under the name other rows give as their missing parent",
+          { root_row(), u"('O1', 'gone', '文件夹', null)"_s, u"('F', '\\root', '文件夹', null)"_s },
+          {},
+          u"F"_s,
+          u"gone"_s,
+          false,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created in a folder named as the organisation, found by its own row",
+          { root_row(),
+            u"('临澜', '\\root', '文件夹', null)"_s,
+            u"('C', '临澜', '文件夹', null)"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          {},
+          u"临澜/临澜"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a folder created beside the reserved system folder",
+          { root_row(),
+            u"('SYSTEM', '\\root', '文件夹', null)"_s,
+            u"('S1', 'SYSTEM', '文件夹', null)"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/SYSTEM"_s },
+          u"F"_s,
+          u"N"_s,
+          true,
+          {},
+          {},
+          command::create_folder },
+        { "a created folder taken back",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"dialog w_vorden_tool_create_dir type sle_1 N"_s,
+            u"dialog w_vorden_tool_create_dir press cb_3"_s,
+            u"choose m_f"_s,
+            u"rclick-label w_vorden_tool tv_1 A"_s },
+          u"D"_s,
+          {},
+          true,
+          {},
+          u"B"_s,
+          command::undo,
+          true },
+        { "a rename taken back",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"choose m_m"_s, u"answer w_tool_read_information A5"_s, u"rclick-label w_vorden_tool tv_1 A"_s },
+          u"D"_s,
+          u"A"_s,
+          true,
+          {},
+          u"A"_s,
+          command::undo },
+        { "a delete taken back, the entry back from the bin",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('Q2.查询设计', 'A', '查询', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s, u"choose m_d"_s, u"rclick-label w_vorden_tool tv_1 Q1.查询设计"_s },
+          u"D"_s,
+          u"Q1.查询设计"_s,
+          true,
+          {},
+          u"Q1.查询设计"_s,
+          command::undo },
+        { "an entry put back from the bin below its open folder",
+          { root_row(),
+            u"('A', '\\root', '文件夹', null)"_s,
+            u"('Q1.查询设计', 'A', '查询', null)"_s,
+            u"('B', 'A', '文件夹', null)"_s,
+            u"('D', '\\root', '文件夹', null)"_s },
+          { u"expand w_vorden_tool tv_1 临澜/A"_s,
+            u"choose m_d"_s,
+            u"rclick-label w_vorden_tool tv_1 Q1.查询设计"_s,
+            u"click w_vorden_tool tv_1 临澜/D"_s,
+            u"open w_vorden_tool_trash"_s },
+          {},
+          u"Q1.查询设计"_s,
+          true,
+          {},
+          u"Q1.查询设计"_s,
+          command::restore },
+        { "a task menu put back from the bin, whose code is given again",
+          { root_row(),
+            u"('M1', '\\root', '文件夹', 'LWM001')"_s,
+            u"('M2', 'M1', '文件夹', 'LWM002')"_s,
+            u"('F', '\\root', '文件夹', null)"_s },
+          { u"choose m_d"_s, u"rclick-label w_vorden_tool tv_1 M2"_s, u"open w_vorden_tool_trash"_s },
+          {},
+          u"M2"_s,
+          false,
+          {},
+          u"F"_s,
+          command::restore },
     };
 }
 
 // The same commands on both runs of a case: the window shows them in place where in_place says so.
-void compare_runs(engine e, bool renames_in_place)
+void compare_runs(engine e)
 {
+    const bool sqlite = e == engine::sqlite;
     for (const in_place_case& c : cases()) {
         SCOPED_TRACE(c.what);
         const shown in_place = run(script(c, false, e));
         const shown rebuilt = run(script(c, true, e));
         if (in_place.skipped || rebuilt.skipped)
             GTEST_SKIP() << "no PostgreSQL test server";
-        EXPECT_EQ(in_place.rebuilt, !(c.in_place && (renames_in_place || c.typed.isNull())));
+        const bool on_postgresql = c.what_command == command::rename_or_delete ? c.typed.isNull() : c.on_postgresql_too;
+        EXPECT_EQ(in_place.rebuilt, !(c.in_place && (sqlite || on_postgresql)));
         EXPECT_TRUE(rebuilt.rebuilt);
         // The command went through: the entry is there under its new name, or gone.
         const QString all = rebuilt.lines.join(u'\n');
-        if (c.typed.isNull())
+        if (c.typed.isNull() && c.what_command == command::rename_or_delete) {
             EXPECT_FALSE(all.contains(u"\"label\":\""_s + c.entry + u'"')) << all.toStdString();
-        else
+        } else if (!c.typed.isNull()) {
             EXPECT_TRUE(all.contains(c.typed)) << all.toStdString();
+        }
         // Line by line, so that one case's difference does not hide the others'.
         EXPECT_EQ(in_place.lines.size(), rebuilt.lines.size());
         for (qsizetype i = 0; i < std::min(in_place.lines.size(), rebuilt.lines.size()); ++i)
@@ -330,16 +527,17 @@ void compare_runs(engine e, bool renames_in_place)
     }
 }
 
-TEST(catalogue_in_place, a_rename_or_a_delete_shows_what_a_rebuild_shows)
+TEST(catalogue_in_place, a_rename_a_delete_or_a_create_shows_what_a_rebuild_shows)
 {
-    compare_runs(engine::sqlite, true);
+    compare_runs(engine::sqlite);
 }
 
 // A row that PostgreSQL updates goes elsewhere in the retrieval, and a rebuild may then put it in another place among
-// its siblings: there a rename rebuilds, and a delete, which moves no other row, is shown in place.
+// its siblings: there a rename rebuilds, and a delete, which moves no other row, is shown in place. A row just written
+// may come anywhere in the retrieval too: a create rebuilds.
 TEST(catalogue_in_place, on_postgresql_a_delete_shows_what_a_rebuild_shows)
 {
-    compare_runs(engine::postgresql, false);
+    compare_runs(engine::postgresql);
 }
 
 } // namespace

@@ -185,6 +185,63 @@ TEST(ordering_keys, keep_retrieval_order_of_plain_children_past_99999_rows)
     EXPECT_EQ(r.keyed.key[1], u"\\ LWM00\\000002\\"_s);
 }
 
+// A row written after the retrieval, appended below its parent, is keyed as the next retrieval keys it, and so is
+// every other row: after a row dropped, and when the count of rows gives the numbers another width.
+TEST(ordering_keys, with_a_row_appended_equal_those_of_the_next_retrieval)
+{
+    struct appended
+    {
+        const char* what;
+        std::vector<row> rows;
+        long dropped;    // 0: none
+        long parent_row; // retrieval row of the new row's parent
+    };
+    std::vector<row> widening{ root_row }, wide{ root_row };
+    for (int i = 2; i <= 99999; ++i)
+        widening.push_back({ u"e%1"_s.arg(i), u"\\root"_s, {}, query });
+    wide = widening;
+    wide.push_back({ u"e100000"_s, u"\\root"_s, {}, query });
+    const std::vector<row> small{ root_row,
+                                  { u"M"_s, u"\\root"_s, u"LWM001"_s, folder },
+                                  { u"A"_s, u"\\root"_s, {}, folder },
+                                  { u"M2"_s, u"M"_s, u"LWM002"_s, folder },
+                                  { u"B"_s, u"A"_s, {}, folder } };
+    const std::vector<appended> cases = {
+        { "below the root", small, 0, 1 },
+        { "below a task menu, after its task menus", small, 0, 2 },
+        { "below a folder, after a row dropped before it", small, 4, 5 },
+        { "the hundred thousandth row widens every number", widening, 0, 1 },
+        { "a row dropped first keeps the width", wide, 7, 1 },
+    };
+    for (const appended& a : cases) {
+        SCOPED_TRACE(a.what);
+        catalogue_columns c = columns_of(a.rows);
+        const key_parts parts = classify_key_parts(c, {});
+        const ordering_outcome outcome = write_ordering_links(c, parts, name_index(c.sql_id), {});
+        ordering_keys keys(c, parts, outcome);
+        if (a.dropped > 0)
+            keys.drop(a.dropped);
+        const long added = keys.append(a.parent_row);
+        EXPECT_EQ(added, long(a.rows.size()) + 1);
+
+        std::vector<row> next;
+        std::vector<long> was; // each row of the next retrieval's row before
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (long(i) + 1 != a.dropped) {
+                next.push_back(a.rows[i]);
+                was.push_back(long(i) + 1);
+            }
+        next.push_back({ u"new"_s, a.rows[size_t(a.parent_row - 1)].id, {}, folder });
+        was.push_back(added);
+        catalogue_columns n = columns_of(next);
+        const key_parts next_parts = classify_key_parts(n, {});
+        const std::vector<QString> expected =
+          ordering_keys(n, next_parts, write_ordering_links(n, next_parts, name_index(n.sql_id), {})).all();
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(keys.text(was[i]), expected[i]) << "row " << was[i];
+    }
+}
+
 TEST(tree_plan, gives_every_level_of_a_catalogue_deeper_than_twenty)
 {
     std::vector<row> rows{ root_row };

@@ -116,5 +116,23 @@ TEST(name_index, reads_the_names_from_their_bytes)
     }
 }
 
+// Rows put in between, one at a time, as a command that writes them does: each name is found at its row, far more
+// names than the index was built for.
+TEST(name_index, follows_rows_put_in_between)
+{
+    std::vector<QString> cells = { u"a"_s, u"b"_s, u"c"_s };
+    name_index index(cells);
+    for (int k = 0; k < 200; ++k) {
+        const long before = 1 + long(QRandomGenerator::global()->bounded(qsizetype(cells.size()) + 1));
+        const QString name = u"n%1"_s.arg(k);
+        cells.insert(cells.begin() + (before - 1), name);
+        index.insert_row(before);
+        index.add(name, before);
+    }
+    for (const QString& name : cells)
+        ASSERT_EQ(index.first_row(name), linear_first_row(cells, name)) << name.toStdString();
+    EXPECT_EQ(index.first_row(u"missing"_s), 0);
+}
+
 } // namespace
 } // namespace zr

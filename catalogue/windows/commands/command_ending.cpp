@@ -46,10 +46,11 @@ void end_command(catalogue_action& action, w_vorden_tool& window, const write_ou
     // After a change the tree shows it; when the database disagreed with the window, the rebuild shows the user
     // the catalogue as it now is. Either way the user stays where they were in the tree.
     const bool done = outcome.end == write_end::done;
-    // A rename or a delete is shown where it was written, as long as nothing else changed meanwhile.
+    // A rename, a delete or a create is shown where it was written, as long as nothing else changed meanwhile.
     const bool shown = done && end.rebuild &&
                        ((!end.renamed_from.isNull() && window.show_renamed(end.renamed_from, end.reveal)) ||
-                        (!end.deleted.isNull() && window.show_deleted(end.deleted, end.reveal)));
+                        (!end.deleted.isNull() && window.show_deleted(end.deleted, end.reveal)) ||
+                        (!end.created_in.isNull() && window.show_created(end.reveal, end.created_in)));
     if (!shown && ((done && end.rebuild) || outcome.end == write_end::stale || outcome.end == write_end::detached))
         window.rebuild_keeping_state(end.reveal, done ? end.renamed_from : QString());
     // The command's writes were committed or rolled back as one unit before: disconnecting has nothing of theirs

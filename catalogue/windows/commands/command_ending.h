@@ -31,6 +31,8 @@ struct command_end
     QString renamed_from{};
     // The entry a delete took out of the catalogue.
     QString deleted{};
+    // The parent of the entry a create added, which is reveal.
+    QString created_in{};
 };
 
 // Ends the command's action as end says.

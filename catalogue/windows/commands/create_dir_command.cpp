@@ -41,7 +41,8 @@ void create_dir_command(m_vorden_tool& menu, const command_record& record)
                 o,
                 { .change = created_folder_change({ .name = row.name, .parent = row.parent }),
                   .reveal = row.name,
-                  .taken_text = u"该决策夹已存在，请重新取名！"_s });
+                  .taken_text = u"该决策夹已存在，请重新取名！"_s,
+                  .created_in = row.parent });
     report_done(o, u"已创建决策夹 %1"_s.arg(row.name));
     remember_done(window, o, change_of(catalogue_command::create_dir, row.name, {}, row.parent));
 }

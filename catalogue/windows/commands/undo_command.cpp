@@ -98,10 +98,16 @@ void undo_command(w_vorden_tool& window)
     ending.error = o.error;
     // Rights taken back patch the grid, as a change of rights does; everything else rebuilds the tree.
     const bool rights = plan.action == undo_action::rights_back;
-    end_command(action,
-                window,
-                ending,
-                { .change = taken_back_change(plan), .reveal = taken_back_reveal(plan), .rebuild = !rights });
+    // A name given back, an entry made taken away or an entry back from the bin is shown where it was written, as
+    // the command that did the like is.
+    command_end end{ .change = taken_back_change(plan), .reveal = taken_back_reveal(plan), .rebuild = !rights };
+    if (plan.action == undo_action::rename_back)
+        end.renamed_from = plan.entry;
+    else if (plan.action == undo_action::remove_made)
+        end.deleted = plan.entry;
+    else if (plan.action == undo_action::restore_taken)
+        end.created_in = plan.back;
+    end_command(action, window, ending, end);
     if (rights && o.end == undo_end::done)
         if (const long r = window.row_of(plan.entry); r > 0)
             window.set_rights(r, plan.back);
