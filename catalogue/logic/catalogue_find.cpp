@@ -42,9 +42,23 @@ QByteArrayView text_of(const raw_cell& c)
 
 description_pass descriptions_on(transaction& t, int parts, long long least_per_part)
 {
-    return [&t, parts, least_per_part](const description_test& holds, const found_name& found) -> status {
+    return [&t, parts, least_per_part](
+             const description_test& holds, const found_name& found, const QStringList* names) -> status {
         using c = catalogue_sql::described_col;
         const dialect d = t.sql_dialect();
+        const auto each_row = [&](const raw_cell* cells) {
+            if (holds(text_of(cells[int(c::description)])))
+                found(text_of(cells[int(c::name)]));
+        };
+        if (names) {
+            for (qsizetype from = 0; from < names->size(); from += catalogue_sql::most_names_a_statement) {
+                const bound_sql some =
+                  catalogue_sql::descriptions_of(d, names->mid(from, catalogue_sql::most_names_a_statement));
+                if (const result<long> read = t.read_cells(some.sql, some.values, 2, each_row); !read)
+                    return fail(read.error());
+            }
+            return ok_status();
+        }
         if (parts > 1 && t.params.effective_driver() == u"QSQLITE" && !t.params.database.isEmpty() &&
             t.params.database != u":memory:") {
             const auto bounds = select_row(t, catalogue_sql::catalogue_rowid_bounds(d));
@@ -78,10 +92,7 @@ description_pass descriptions_on(transaction& t, int parts, long long least_per_
                 return ok_status();
             }
         }
-        const result<long> read = t.stream_cells(catalogue_sql::descriptions(d).sql, 2, [&](const raw_cell* cells) {
-            if (holds(text_of(cells[int(c::description)])))
-                found(text_of(cells[int(c::name)]));
-        });
+        const result<long> read = t.stream_cells(catalogue_sql::descriptions(d).sql, 2, each_row);
         return read ? ok_status() : fail(read.error());
     };
 }
@@ -105,18 +116,28 @@ find_outcome find_entries(const grid& g,
             if (r > 1 && !found[size_t(r)] && m.found_in(bytes))
                 found[size_t(r)] = true;
         });
-    // Only the names of the descriptions that hold the text are looked up.
+    for (size_t r = 2; r < rows; ++r)
+        out.total += found[r] ? 1 : 0;
+    // Only the names of the descriptions that hold the text are looked up. When every row is found already, the
+    // descriptions add nothing but what matched, which is told for the listed rows only: theirs alone are read.
+    QStringList listed_names;
+    const bool all_found = out.total == long(rows) - 2;
+    for (long r = 2; all_found && r < long(rows) && listed_names.size() < most; ++r)
+        listed_names << g.text(r, col::sql_id);
     const status read =
       descriptions([&m](QByteArrayView description) { return !description.isEmpty() && m.found_in(description); },
                    [&](QByteArrayView name) {
                        const long r = row_of(QString::fromUtf8(name));
                        if (r > 1 && size_t(r) < rows)
                            found[size_t(r)] = described[size_t(r)] = true;
-                   });
+                   },
+                   all_found ? &listed_names : nullptr);
     if (!read) {
         out.error = read.error();
+        out.total = 0;
         return out;
     }
+    out.total = 0;
     for (size_t r = 2; r < rows; ++r)
         out.total += found[r] ? 1 : 0;
     // What matched is told only for the rows listed.

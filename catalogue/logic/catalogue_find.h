@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -38,7 +39,9 @@ struct find_outcome
 // to `found`, on the caller's thread; failed with the database's text.
 using description_test = std::function<bool(QByteArrayView description)>;
 using found_name = std::function<void(QByteArrayView name)>;
-using description_pass = std::function<status(const description_test& holds, const found_name& found)>;
+// With names given, only the descriptions of the entries so named are read.
+using description_pass =
+  std::function<status(const description_test& holds, const found_name& found, const QStringList* names)>;
 // The pass over the catalogue table on an open connection, one row held at a time. On SQLite, when parts > 1 and
 // the table has at least parts x least_per_part rowids, the rowids are read in that many ranges at once, each on a
 // read-only connection of its own to the file.

@@ -152,6 +152,17 @@ bound_sql descriptions(dialect)
     return { u"SELECT sql_id, sql_no FROM sql_type WHERE sql_no IS NOT NULL"_s, {} };
 }
 
+bound_sql descriptions_of(dialect, const QStringList& names)
+{
+    QStringList marks(names.size(), u"?"_s);
+    QVariantList binds;
+    for (const QString& name : names)
+        binds << name;
+    return { u"SELECT sql_id, sql_no FROM sql_type WHERE sql_id IN (%1) AND sql_no IS NOT NULL"_s.arg(
+               marks.join(u", "_s)),
+             binds };
+}
+
 bound_sql catalogue_rowid_bounds(dialect)
 {
     return { u"SELECT min(rowid), max(rowid) FROM sql_type"_s, {} };

@@ -81,6 +81,9 @@ bound_sql organisation_name(dialect d);
 enum class described_col : int { name, description };
 bound_sql entry_description(dialect d, const QString& name);
 bound_sql descriptions(dialect d);
+// The same for the entries named, at most most_names_a_statement of them.
+inline constexpr int most_names_a_statement = 500;
+bound_sql descriptions_of(dialect d, const QStringList& names);
 // On SQLite, the same pass in parts: the least and greatest rowid of the table, and the rows of one rowid range
 // (its two ends bound, in this order).
 enum class rowid_bounds_col : int { least, greatest };

@@ -148,11 +148,16 @@ TEST_F(catalogue_to_find, lists_the_first_hits_and_counts_the_rest)
 TEST_F(catalogue_to_find, reads_the_descriptions_from_the_table)
 {
     add(u"\\root"_s, u"\\root"_s, {}, {}, {});
-    add(u"甲"_s, u"\\root"_s, {}, {}, u"旧的说明"_s);
-    add(u"乙"_s, u"\\root"_s, {}, {}, u"另一条说明"_s);
+    add(u"甲"_s, u"\\root"_s, {}, u"共同科"_s, u"旧的说明，共同"_s);
+    add(u"乙"_s, u"\\root"_s, {}, u"共同科"_s, u"另一条说明"_s);
     const grid& g = loaded();
     for (long r = 1; r <= g.row_count(); ++r)
         EXPECT_TRUE(g.item(r, vorden_tool_col::sql_no).isNull()) << r;
+    // Every entry found by its designer: the listed rows still tell a match in their description.
+    const find_outcome all = find(u"共同"_s, 1000);
+    ASSERT_EQ(all.listed.size(), 2u);
+    EXPECT_EQ(all.listed[0].fields, field::designer | field::description);
+    EXPECT_EQ(all.listed[1].fields, field::designer);
     ASSERT_TRUE(t_.execute(u"UPDATE sql_type SET sql_no = '新的说明' WHERE sql_id = '甲'"_s).ok());
     add(u"丙"_s, u"\\root"_s, {}, {}, u"新来的说明"_s); // not in the grid: not listed
     const find_outcome now = find(u"新"_s, 1000);
