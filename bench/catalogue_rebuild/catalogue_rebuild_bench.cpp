@@ -313,6 +313,14 @@ double time_sqlite_shell(const QString& path)
                       QProcessEnvironment::systemEnvironment());
 }
 
+// The same with the descriptions, which the window's retrieval no longer reads with the rows.
+double time_sqlite_shell_with_descriptions(const QString& path)
+{
+    QString sql = d_vorden_tool().query(dialect::sqlite);
+    sql.replace(u"NULL AS sql_no"_s, u"sql_no"_s);
+    return time_shell(u"sqlite3"_s, { u"-batch"_s, path, sql }, QProcessEnvironment::systemEnvironment());
+}
+
 // psql on the catalogue's schema, its rows unaligned and without headers.
 double time_psql(const QString& schema)
 {
@@ -511,6 +519,7 @@ bool run_realistic(const QString& self, long n)
         peak_kb = std::max(peak_kb, output.trimmed().toLong());
     }
     const double shell_ms = time_sqlite_shell(path);
+    const double described_shell_ms = time_sqlite_shell_with_descriptions(path);
     const int peak_goal = n <= 300000 ? 200 : 600;
     std::printf("realistic %ld entries: open, whole process until idle %.0f ms, the shell's retrieval %.0f ms, %.2f x "
                 "(goal <= 2); peak %.0f MB (goal <= %d MB)\n",
@@ -520,6 +529,11 @@ bool run_realistic(const QString& self, long n)
                 best_ms / shell_ms,
                 double(peak_kb) / 1024.0,
                 peak_goal);
+    std::printf("realistic %ld entries: the shell's retrieval with the descriptions, as the window read its rows "
+                "before: %.0f ms, %.2f x\n",
+                n,
+                described_shell_ms,
+                best_ms / described_shell_ms);
     QTemporaryDir dir;
     const QString copy = QDir(dir.path()).filePath(u"commands.db"_s);
     QByteArray output;

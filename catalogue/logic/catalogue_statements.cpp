@@ -142,4 +142,35 @@ bound_sql organisation_name(dialect)
     return { u"select version_text from report_version where version_number ='100' "_s, {} };
 }
 
+bound_sql entry_description(dialect, const QString& name)
+{
+    return { u"SELECT sql_no FROM sql_type WHERE sql_id = ?"_s, { name } };
+}
+
+bound_sql descriptions(dialect)
+{
+    return { u"SELECT sql_id, sql_no FROM sql_type WHERE sql_no IS NOT NULL"_s, {} };
+}
+
+bound_sql descriptions_of(dialect, const QStringList& names)
+{
+    QStringList marks(names.size(), u"?"_s);
+    QVariantList binds;
+    for (const QString& name : names)
+        binds << name;
+    return { u"SELECT sql_id, sql_no FROM sql_type WHERE sql_id IN (%1) AND sql_no IS NOT NULL"_s.arg(
+               marks.join(u", "_s)),
+             binds };
+}
+
+bound_sql catalogue_rowid_bounds(dialect)
+{
+    return { u"SELECT min(rowid), max(rowid) FROM sql_type"_s, {} };
+}
+
+QString descriptions_between(dialect)
+{
+    return u"SELECT sql_id, sql_no FROM sql_type WHERE rowid BETWEEN ? AND ? AND sql_no IS NOT NULL"_s;
+}
+
 } // namespace zr::catalogue_sql

@@ -76,4 +76,18 @@ bound_sql locked_child(dialect d, const QString& name);
 // The organisation's name as `report_version` keeps it under number 100; one column.
 bound_sql organisation_name(dialect d);
 
+// The long texts of an entry, which the catalogue's rows leave out: one entry's description (none when it is
+// gone), and every entry's name with its description where it has one, for a pass over all of them.
+enum class described_col : int { name, description };
+bound_sql entry_description(dialect d, const QString& name);
+bound_sql descriptions(dialect d);
+// The same for the entries named, at most most_names_a_statement of them.
+inline constexpr int most_names_a_statement = 500;
+bound_sql descriptions_of(dialect d, const QStringList& names);
+// On SQLite, the same pass in parts: the least and greatest rowid of the table, and the rows of one rowid range
+// (its two ends bound, in this order).
+enum class rowid_bounds_col : int { least, greatest };
+bound_sql catalogue_rowid_bounds(dialect d);
+QString descriptions_between(dialect d);
+
 } // namespace zr::catalogue_sql

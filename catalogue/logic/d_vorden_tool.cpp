@@ -24,7 +24,7 @@ const data_object& d_vorden_tool()
         };
         d.query =
           same_query(u"SELECT sql_id, parenid, sql_qx_nr, sql_user, sql_branch, sql_date, '\\' AS compute_0007, "
-                     "0 AS compute_0008, sql_nono, sql_no, sql_qx FROM sql_type"_s);
+                     "0 AS compute_0008, sql_nono, NULL AS sql_no, sql_qx FROM sql_type"_s);
         return d;
     }();
     return o;

@@ -4,7 +4,9 @@
 
 namespace zr {
 
-// The whole catalogue, read-only: every row of `sql_type` with two working columns for the rebuild.
+// The whole catalogue, read-only: every row of `sql_type` with two working columns for the rebuild. The description
+// (sql_no) is left out, null in every row: it is most of a row's bytes, and the details box and find read it from the
+// table (catalogue_sql::entry_description, descriptions) when they need it.
 const data_object& d_vorden_tool();
 // The one row of d_vorden_tool named by its argument, with the same columns: what a retrieval of the whole catalogue
 // holds of it.

@@ -2,6 +2,7 @@
 
 #include "catalogue/logic/catalogue_keys.h"
 #include "catalogue/logic/catalogue_names.h"
+#include "catalogue/logic/catalogue_statements.h"
 #include "catalogue/logic/catalogue_tree.h"
 #include "catalogue/logic/commands/catalogue_reads.h"
 #include "catalogue/logic/commands/catalogue_writes.h"
@@ -17,6 +18,7 @@
 #include "catalogue/windows/w_vorden_tool_find.h"
 #include "host/host_components.h"
 #include "host/host_context.h"
+#include "platform/core/settings_keys.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
 #include "platform/ui/look.h"
@@ -224,6 +226,7 @@ int w_vorden_tool::wf_type(const QString& id)
     if (const long first = tv_1->first_item())
         tv_1->delete_item(first);
     tree_->forget();
+    description_.reset();
     catalogue_columns c;
     rebuild_plan plan;
     {
@@ -428,13 +431,13 @@ const grid& w_vorden_tool::catalogue_grid() const
 
 namespace {
 
-entry_details details_of(const grid& g, long r)
+entry_details details_of(const grid& g, long r, QString description)
 {
     return entry_details{ g.text(r, col::sql_qx_nr),
                           g.text(r, col::sql_user),
                           g.text(r, col::sql_branch),
                           g.text(r, col::sql_date),
-                          g.text(r, col::sql_no) };
+                          std::move(description) };
 }
 
 } // namespace
@@ -449,7 +452,38 @@ void w_vorden_tool::show_details(const QString& label)
 {
     const long r = row_of(label);
     details_label_ = label;
-    mle_1->set_text(details_text(label, r > 0 ? std::optional(details_of(dw_1->data(), r)) : std::nullopt));
+    std::optional<entry_details> details;
+    if (r > 0) {
+        // Read when the box comes to show another entry, and again after a rebuild or a command; the root row's
+        // stored name is not the label of its item.
+        if (!description_ || described_label_ != label) {
+            description_ = read_description(r == 1 ? root_sql_id() : dw_1->data().text(r, col::sql_id));
+            described_label_ = label;
+        }
+        details = details_of(dw_1->data(), r, *description_);
+    }
+    mle_1->set_text(details_text(label, details));
+}
+
+QString w_vorden_tool::read_description(const QString& name)
+{
+    host_context& h = host();
+    // Inside a command's action its connection reads; otherwise one of its own, for this one row.
+    const bool own_connection = !h.sqlca.is_connected();
+    if (own_connection) {
+        h.host().f_main_getdatabase(h.inifile, system_database_section);
+        if (h.sqlca.connect() != 0)
+            return {};
+    }
+    QString description;
+    if (const auto row = select_row(h.sqlca, catalogue_sql::entry_description(h.sqlca.sql_dialect(), name));
+        row && row.value())
+        description = row.value()->value(0).toString();
+    if (own_connection) {
+        (void)h.sqlca.rollback();
+        (void)h.sqlca.disconnect();
+    }
+    return description;
 }
 
 void w_vorden_tool::refresh_details()
@@ -458,6 +492,7 @@ void w_vorden_tool::refresh_details()
     // or nothing when it is gone.
     if (details_label_.isNull())
         return;
+    description_.reset();
     if (row_of(details_label_) > 0) {
         show_details(details_label_);
         return;

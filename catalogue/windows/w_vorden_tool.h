@@ -166,7 +166,13 @@ private:
     // The details box: the entry it shows, by label (null: none yet).
     void show_details(const QString& label);
     void refresh_details();
+    // The entry's description as the table holds it when the box shows the entry (the rows leave it out); empty
+    // when it has none, or when the database cannot be reached or read, the rest of the details shown as ever.
+    QString read_description(const QString& name);
     QString details_label_;
+    // The description last read for the box, and the label it was read for; none after a rebuild or a command.
+    std::optional<QString> description_;
+    QString described_label_;
     // The stored name of the entry an item stands for ("\root" for the root item).
     QString stored_name(long handle) const;
     // The item of the entry named name in the tree as the last rebuild left it; 0 when none.

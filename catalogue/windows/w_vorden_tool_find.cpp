@@ -3,10 +3,15 @@
 #include "catalogue/logic/catalogue_find.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/windows/w_vorden_tool.h"
+#include "host/connection_steps.h"
+#include "host/db_action.h"
 #include "host/window_manager.h"
 #include "platform/core/grid.h"
+#include "platform/core/settings_keys.h"
+#include "platform/core/text_matcher.h"
 #include "platform/ui/basic_controls.h"
 #include "platform/ui/dw_control.h"
+#include "platform/ui/services.h"
 #include "platform/ui/tree_control.h"
 
 #include <QTableView>
@@ -16,6 +21,9 @@ using namespace Qt::StringLiterals;
 namespace zr {
 
 namespace {
+
+// How many parts of a big SQLite catalogue's descriptions are read at once.
+constexpr int description_parts = 4;
 
 // The header of the names in the list, and what a match on a name says.
 const QString name_text = u"名称"_s;
@@ -120,10 +128,31 @@ void w_vorden_tool_find::restore_kept_state(const QJsonObject& state)
     sle_1_->edit()->selectAll();
 }
 
+find_outcome w_vorden_tool_find::find_with_descriptions(const QString& text)
+{
+    const grid& g = catalogue_.catalogue_grid();
+    const auto row_of = [this](const QString& name) { return catalogue_.row_of(name); };
+    host_context& h = host();
+    if (text_matcher(text).empty())
+        return {};
+    // The descriptions are read from the table in one pass; inside an action its connection reads.
+    if (h.sqlca.is_connected())
+        return find_entries(g, text, most_listed, descriptions_on(h.sqlca), row_of);
+    db_action action(h, system_database_section, u"没能与数据库联接上！"_s, db_action::wait_window_use::none);
+    if (!action.connected())
+        return {};
+    // Over a connection of its own nothing is written meanwhile: a big SQLite table is read in parts at once.
+    find_outcome found = find_entries(g, text, most_listed, descriptions_on(h.sqlca, description_parts), row_of);
+    finish_read(action);
+    return found;
+}
+
 long w_vorden_tool_find::find(const QString& text)
 {
     const grid& g = catalogue_.catalogue_grid();
-    const find_outcome found = find_entries(g, text, most_listed);
+    const find_outcome found = find_with_descriptions(text);
+    if (!found.error.isNull())
+        app_messages().show(failure_title(found.error), u"没能读出查询说明，查找没有完成！"_s);
     grid& out = dw_1_->data();
     {
         const grid::reset_scope listing(out);

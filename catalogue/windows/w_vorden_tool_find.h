@@ -6,6 +6,7 @@ namespace zr {
 
 class cb_control;
 class dw_control;
+struct find_outcome;
 class grid;
 class sle_control;
 class st_control;
@@ -38,6 +39,9 @@ public:
     void restore_kept_state(const QJsonObject& state) override;
 
 private:
+    // The matches, the descriptions read from the catalogue table in one pass over a connection of its own (or the
+    // action's that is open); a failed read is told in a box and finds nothing.
+    find_outcome find_with_descriptions(const QString& text);
     void choose(long row);
     void show_note(long total, long listed);
 

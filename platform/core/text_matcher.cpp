@@ -55,10 +55,23 @@ int utf8_of(char16_t u, std::array<char, 4>& out)
     return 3;
 }
 
+// Found by the needle's last byte, then the rest compared: in Chinese text a character's first byte repeats every few
+// bytes, while its last one is any of 64, so a search for the first byte stops again and again.
 bool holds(QByteArrayView haystack, const QByteArray& needle)
 {
-    return std::string_view(haystack.data(), size_t(haystack.size()))
-             .find(std::string_view(needle.constData(), size_t(needle.size()))) != std::string_view::npos;
+    const size_t n = size_t(needle.size());
+    if (size_t(haystack.size()) < n)
+        return false;
+    const char* const end = haystack.data() + haystack.size();
+    const char last = needle.back();
+    for (const char* p = haystack.data() + (n - 1); p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, last, size_t(end - p)));
+        if (!p)
+            return false;
+        if (std::memcmp(p - (n - 1), needle.constData(), n - 1) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

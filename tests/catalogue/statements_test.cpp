@@ -54,6 +54,17 @@ std::vector<statement_case> catalogue_cases()
         { u"locked_entry"_s, [](dialect d) { return rendered_of(c::locked_entry(d, entry)); } },
         { u"locked_child"_s, [](dialect d) { return rendered_of(c::locked_child(d, folder)); } },
         { u"organisation_name"_s, [](dialect d) { return rendered_of(c::organisation_name(d)); } },
+        { u"entry_description"_s, [](dialect d) { return rendered_of(c::entry_description(d, entry)); } },
+        { u"descriptions"_s, [](dialect d) { return rendered_of(c::descriptions(d)); } },
+        { u"descriptions_of"_s,
+          [](dialect d) {
+              return rendered_of(c::descriptions_of(d, { entry, folder }));
+          } },
+        { u"catalogue_rowid_bounds"_s, [](dialect d) { return rendered_of(c::catalogue_rowid_bounds(d)); } },
+        { u"descriptions_between"_s,
+          [](dialect d) {
+              return rendered_of(bound_sql{ c::descriptions_between(d), { 1, 5000 } });
+          } },
     };
 }
 

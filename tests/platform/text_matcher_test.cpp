@@ -49,6 +49,17 @@ TEST(text_matcher, finds_what_qstring_finds_ignoring_case)
         { u"a"_s, u""_s },
         { u"说明K"_s, u"说明\u212A"_s },
         { u"说明K"_s, u"说明 k"_s },
+        // Texts without cases are found by their last byte: at the start, the end, the whole, after near misses.
+        { u"统计"_s, u"统计"_s },
+        { u"统计"_s, u"统计表"_s },
+        { u"统计"_s, u"计统计"_s },
+        { u"统计"_s, u"统统计"_s },
+        { u"统计"_s, u"计计统"_s },
+        { u"计计"_s, u"计统计计"_s },
+        { u"123"_s, u"1212123"_s },
+        { u"123"_s, u"23123"_s },
+        { u"123"_s, u"1223"_s },
+        { u"3"_s, u"3"_s },
     };
     for (const auto& [text, haystack] : cases)
         expect_as_qstring(text, haystack);

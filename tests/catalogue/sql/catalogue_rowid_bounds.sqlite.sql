@@ -1,0 +1,2 @@
+SELECT min(rowid), max(rowid) FROM sql_type
+-- values:
