@@ -65,8 +65,9 @@ protected:
         ASSERT_EQ(t.connect(), 0) << t.sqlerrtext.toStdString();
         const QStringList schema = history_schema(GetParam());
         // With the sites, the rollup's record (and on PostgreSQL the lock its first row is written under), and the
-        // events, their acknowledgements and their state with the indexes of the events.
-        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 20 : 21);
+        // events, their acknowledgements and their state with the indexes of the events, and the sites' index by
+        // parent.
+        ASSERT_EQ(schema.size(), GetParam() == dialect::sqlite ? 21 : 22);
         for (int twice = 0; twice < 2; ++twice) // the script is safe to run again
             for (const QString& s : schema)
                 ASSERT_TRUE(t.execute(s)) << s.toStdString();
