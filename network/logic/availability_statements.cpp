@@ -29,21 +29,36 @@ QString tree_cte(dialect d, bool subtree)
 
 // The running count of a histogram of whole milliseconds (gid, gname, v, c): the percentiles are then read off a
 // few hundred rows per group, where numbering every echo would take a window over all of them.
-QString cumulative_cte(const QString& histogram)
+// PostgreSQL sums whole numbers of 64 bits into an exact decimal, slow to add and compare half a million times:
+// there the counts are kept whole numbers (a count of echoes stays far below 2^63).
+QString whole_sum(dialect d, const QString& sum)
+{
+    return d == dialect::postgresql ? u"CAST(%1 AS bigint)"_s.arg(sum) : sum;
+}
+
+QString cumulative_cte(dialect d, const QString& histogram)
 {
     // Both sums over the same order: one sort of the histogram serves them, where a window without an order would
     // sort it again.
-    return u"cum AS (SELECT w, gid, gname, v, SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN "
-           u"UNBOUNDED PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS "
-           u"BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS n FROM %1), "_s.arg(histogram);
+    return u"cum AS (SELECT w, gid, gname, v, %1 AS upto, %2 AS n FROM %3), "_s.arg(
+      whole_sum(d,
+                u"SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT "
+                u"ROW)"_s),
+      whole_sum(d,
+                u"SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+                u"FOLLOWING)"_s),
+      histogram);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
 QString percentile_sides(dialect d, const QString& p, const QString& tag)
 {
     // SQLite has no floor() unless built with its maths functions; the place is never negative, so a cast will do.
-    const QString place =
-      d == dialect::sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (n - 1))"_s.arg(p);
+    // PostgreSQL's counts are whole numbers of 64 bits: the place is their quotient by a hundred, the same whole
+    // number without a decimal for every row.
+    const QString place = d == dialect::sqlite       ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p)
+                          : d == dialect::postgresql ? u"(n - 1) * %1 / 100"_s.arg(tag)
+                                                     : u"FLOOR(%1 * (n - 1))"_s.arg(p);
     return u"MIN(CASE WHEN upto > %1 THEN v END) AS lo%2, MIN(CASE WHEN upto > %1 + 1 THEN v END) AS hi%2, "_s.arg(
       place, tag);
 }
@@ -233,12 +248,15 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
       u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
         u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL "_s +
         day_histogram(d, per_site, t, q.probe.has_value()) +
-        u"), grouped AS (SELECT gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v), summed AS (SELECT "
-        u"%1 AS w, gid, gname, v, c FROM grouped%2), "_s.arg(
+        u"), grouped AS (SELECT gid, gname, v, %3 AS c FROM hist GROUP BY gid, gname, v), summed AS (SELECT %1 AS w, "
+        u"gid, gname, v, c FROM grouped%2), "_s.arg(
           whole,
-          per_site ? u" UNION ALL SELECT 1, %1, %1, v, SUM(c) FROM grouped GROUP BY v"_s.arg(no_group) : QString()),
+          per_site
+            ? u" UNION ALL SELECT 1, %1, %1, v, %2 FROM grouped GROUP BY v"_s.arg(no_group, whole_sum(d, u"SUM(c)"_s))
+            : QString(),
+          whole_sum(d, u"SUM(c)"_s)),
       QVariantList{ days.first, days.last } + probe_value);
-    st.add(cumulative_cte(u"summed"_s));
+    st.add(cumulative_cte(d, u"summed"_s));
     st.add((numbered ? u"spread_of AS"_s : u"spread AS"_s) + u" (SELECT w, gid, gname, "_s +
            percentile_sides(d, u"0.5"_s, u"50"_s) + percentile_sides(d, u"0.95"_s, u"95"_s) +
            u"MAX(n) AS n FROM cum GROUP BY w, gid, gname) "_s);
