@@ -8,8 +8,10 @@
 // Timed, each the best of three and each a process of its own with its own peak memory (as /usr/bin/time reads it):
 // `vorden availability` of the whole network's subtree with every site's line, over the last day and the last 30 days
 // of the data, as a user runs it, beside a hand-written statement over the same rollup in the engine's own shell
-// (sqlite3, psql): the sites' counts summed from the hours' and the days' rows and the round trips' histogram summed
-// over the sites. Goals: within 1 s and within 2 x the shell. Then, inside this process, one site and the subtree over
+// (sqlite3, psql) that computes the same figures but the longest outages (each site's counts, each site's and the
+// network's median and 95th percentile of the round trips), and, for reference, a simpler one: the sites' counts
+// summed from the hours' and the days' rows and one histogram of the round trips of the days touched, summed over the
+// sites. Goals: within 1 s and within 2 x the first. Then, inside this process, one site and the subtree over
 // 1, 7 and 30 days as the history window asks for them, and a run of 5,000 sites stored into the rollup. When the data
 // is made, the making of the rollup is timed against the engine's own GROUP BY of what the rollup holds over the same
 // runs, read and thrown away (goal: within 2 x) and, with --written, against the same rows made by the engine's GROUP
@@ -420,9 +422,9 @@ QString time_literal(const QDateTime& t)
     return u"'"_s + t.toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"'"_s;
 }
 
-// The hand-written statement of the whole network over [from, to) in the rollup: each site's counts from the hours'
-// rows of the hours wholly inside the period and the days' rows of its whole days, and the round trips' histogram of
-// the days it touches summed over every site.
+// The simpler hand-written statement of the whole network over [from, to) in the rollup, for reference: each site's
+// counts from the hours' rows of the hours wholly inside the period and the days' rows of its whole days, and the
+// round trips' histogram of the days it touches summed over every site.
 QString hand_written(const QDateTime& from, const QDateTime& to)
 {
     QDateTime first_hour = hour_of(from);
@@ -448,6 +450,81 @@ QString hand_written(const QDateTime& from, const QDateTime& to)
            u") x GROUP BY id, id_name ORDER BY id_name, id; SELECT rtt, SUM(echoes) FROM help_meshwork_day_rtt WHERE "
            u"day_start >= %1 AND day_start < %2 GROUP BY rtt ORDER BY rtt;"_s.arg(time_literal(day_of(from)),
                                                                                   time_literal(day_of(to).addDays(1)));
+}
+
+// The hand-written statement of the same figures as vorden's but the longest outages: each site's counts as above
+// with the runs of the hours the period cuts, and the median and the 95th percentile of each site's round trips and
+// of the whole network's, from the days' histograms of the whole days inside the period and the echoes of the runs
+// of the days it cuts; each site's line and the network's total.
+QString hand_written_same(const QDateTime& from, const QDateTime& to, bool sqlite)
+{
+    QDateTime first_hour = hour_of(from);
+    if (first_hour < from)
+        first_hour = first_hour.addSecs(3600);
+    const QDateTime last_hour = hour_of(to);
+    QDateTime first_day = day_of(from);
+    if (first_day < from)
+        first_day = first_day.addDays(1);
+    QDateTime last_day = day_of(to);
+    if (first_day >= last_day)
+        first_day = last_day = last_hour;
+    // The days whose echoes are read from the runs: the whole period when no day lies wholly inside it.
+    const QDateTime echo_first = first_day == last_day ? to : first_day;
+    const QDateTime echo_last = first_day == last_day ? to : last_day;
+    const auto lit = [](const QDateTime& t) { return time_literal(t); };
+    const QString columns = u"id, id_name, runs, measured, reachable, behind, maint, lost"_s;
+    const auto part = [&](const char* table, const QDateTime& a, const QDateTime& b) {
+        return u"SELECT %1 FROM %2 WHERE every_probe = 1 AND span_start >= %3 AND span_start < %4"_s.arg(
+          columns, QString::fromLatin1(table), lit(a), lit(b));
+    };
+    const auto runs_of = [&](const QDateTime& a, const QDateTime& b) {
+        return u"SELECT id, id_name, 1, CASE WHEN k IN ('u', 'd') THEN 1 ELSE 0 END, CASE WHEN k = 'u' THEN 1 ELSE 0 "
+               u"END, CASE WHEN k = 'b' THEN 1 ELSE 0 END, CASE WHEN k = 'm' THEN 1 ELSE 0 END, CASE WHEN k IN ('u', "
+               u"'d') THEN l ELSE 0 END FROM (SELECT id, id_name, %1 AS k, %2 AS l FROM help_meshwork_history WHERE "
+               u"run_time >= %3 AND run_time < %4) r"_s.arg(run_kind, lost_echoes, lit(a), lit(b));
+    };
+    QStringList echoes;
+    for (int e = 1; e <= 4; ++e)
+        for (const auto& [a, b] : { std::pair(from, echo_first), std::pair(echo_last, to) })
+            echoes << u"SELECT id, id_name, rtt%1 AS v FROM help_meshwork_history WHERE run_time >= %2 AND run_time < "
+                      u"%3 AND rtt%1 IS NOT NULL AND in_maintenance = 0 AND behind_parent = 0 AND status IN ('通', "
+                      u"'[通]', '不通')"_s.arg(e)
+                        .arg(lit(a), lit(b));
+    const auto place = [&](const char* p) {
+        return sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(QString::fromLatin1(p))
+                      : u"FLOOR(%1 * (n - 1))"_s.arg(QString::fromLatin1(p));
+    };
+    const auto sides = [&](const char* p, const char* tag) {
+        return u"MIN(CASE WHEN upto > %1 THEN v END) AS lo%2, MIN(CASE WHEN upto > %1 + 1 THEN v END) AS hi%2"_s.arg(
+          place(p), QString::fromLatin1(tag));
+    };
+    const auto value = [&](const char* p, const char* tag) {
+        const QString at = u"%1 * (p.n - 1)"_s.arg(QString::fromLatin1(p));
+        return u"p.lo%1 + (%2 - %3) * (COALESCE(p.hi%1, p.lo%1) - p.lo%1)"_s.arg(
+          QString::fromLatin1(tag), at, QString(place(p)).replace(u"(n - 1)"_s, u"(p.n - 1)"_s));
+    };
+    return u"WITH parts AS ("_s + part("help_meshwork_hour", first_hour, first_day) + u" UNION ALL "_s +
+           part("help_meshwork_day", first_day, last_day) + u" UNION ALL "_s +
+           part("help_meshwork_hour", last_day, last_hour) + u" UNION ALL "_s + runs_of(from, first_hour) +
+           u" UNION ALL "_s + runs_of(last_hour, to) +
+           u"), counts AS (SELECT 0 AS w, id, id_name, SUM(runs) AS runs, SUM(measured) AS measured, SUM(reachable) "
+           u"AS reachable, SUM(behind) AS behind, SUM(maint) AS maint, SUM(lost) AS lost FROM parts GROUP BY id, "
+           u"id_name UNION ALL SELECT 1, '', '', SUM(runs), SUM(measured), SUM(reachable), SUM(behind), SUM(maint), "
+           u"SUM(lost) FROM parts), hist AS (SELECT id, id_name, v, COUNT(*) AS c FROM ("_s +
+           echoes.join(u" UNION ALL "_s) +
+           u") e GROUP BY id, id_name, v UNION ALL SELECT id, id_name, rtt, SUM(echoes) FROM help_meshwork_day_rtt "
+           u"WHERE day_start >= %1 AND day_start < %2 GROUP BY id, id_name, rtt), site_hist AS (SELECT id, id_name, v, "
+           u"SUM(c) AS c FROM hist GROUP BY id, id_name, v), both_hist AS (SELECT 0 AS w, id, id_name, v, c FROM "
+           u"site_hist UNION ALL SELECT 1, '', '', v, SUM(c) FROM site_hist GROUP BY v), cum AS (SELECT w, id, "
+           u"id_name, v, SUM(c) OVER (PARTITION BY w, id, id_name ORDER BY v ROWS UNBOUNDED PRECEDING) AS upto, "
+           u"SUM(c) OVER (PARTITION BY w, id, id_name) AS n FROM both_hist), pct AS (SELECT w, id, id_name, "_s.arg(
+             lit(first_day), lit(last_day)) +
+           sides("0.5", "50") + u", "_s + sides("0.95", "95") +
+           u", MAX(n) AS n FROM cum GROUP BY w, id, id_name) SELECT c.w, c.id, c.id_name, c.runs, c.measured, "
+           u"c.reachable, c.behind, c.maint, c.lost, "_s +
+           value("0.5", "50") + u", "_s + value("0.95", "95") +
+           u" FROM counts c LEFT JOIN pct p ON p.w = c.w AND p.id = c.id AND p.id_name = c.id_name ORDER BY c.w DESC, "
+           u"c.id_name, c.id;"_s;
 }
 
 QDateTime last_run(transaction& t)
@@ -481,12 +558,15 @@ int measure_processes(const kept_data& k, const QDateTime& to)
                                                       to.toString(u"yyyy-MM-dd HH:mm:ss"_s).toStdString(),
                                                       "--settings",
                                                       ini });
-        const std::string sql = hand_written(from, to).toStdString();
-        const run_figures floor =
-          shell.isEmpty() ? run_figures{}
-          : k.schema.isEmpty()
-            ? best_of_three_runs({ shell.toStdString(), "-readonly", (k.folder + u"/vorden.db"_s).toStdString(), sql })
-            : best_of_three_runs({ shell.toStdString(), "-X", "-A", "-t", "-q", "-c", sql });
+        const auto in_shell = [&](const std::string& sql) {
+            return shell.isEmpty() ? run_figures{}
+                   : k.schema.isEmpty()
+                     ? best_of_three_runs(
+                         { shell.toStdString(), "-readonly", (k.folder + u"/vorden.db"_s).toStdString(), sql })
+                     : best_of_three_runs({ shell.toStdString(), "-X", "-A", "-t", "-q", "-c", sql });
+        };
+        const run_figures floor = in_shell(hand_written_same(from, to, k.schema.isEmpty()).toStdString());
+        const run_figures simpler = in_shell(hand_written(from, to).toStdString());
         if (ours.status != 0) {
             std::printf("  vorden availability, whole network, %2d d: failed (status %d)\n", days, ours.status);
             failed = 1;
@@ -507,6 +587,13 @@ int measure_processes(const kept_data& k, const QDateTime& to)
                     floor.ms,
                     double(floor.peak_kb) / 1024,
                     ratio);
+        if (simpler.status == 0)
+            std::printf("  %-43s %2d d %10.1f ms %8.1f MB  %.2f x (for reference)\n",
+                        "the simpler: counts, one network histogram",
+                        days,
+                        simpler.ms,
+                        double(simpler.peak_kb) / 1024,
+                        ours.ms / simpler.ms);
         failed |= ours.ms > 1000 || ratio > 2;
     }
     return failed;
@@ -599,6 +686,10 @@ int main(int argc, char** argv)
     p.addOption({ u"statement"_s,
                   u"Print the whole network's statement of a dialect and end, to look at its plan."_s,
                   u"dialect"_s });
+    p.addOption({ u"floor"_s,
+                  u"Print the hand-written statement of the same figures of a dialect up to --to and end."_s,
+                  u"dialect"_s });
+    p.addOption({ u"to"_s, u"The end of the period --floor prints (default now)."_s, u"time"_s });
     p.addOption({ u"days"_s, u"The days of the period --statement prints (default 30)."_s, u"n"_s, u"30"_s });
     p.addHelpOption();
     p.process(app);
@@ -614,6 +705,15 @@ int main(int argc, char** argv)
         for (const QVariant& v : st.values)
             sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
         std::printf("%s\n", qPrintable(sql));
+        return 0;
+    }
+    if (p.isSet(u"floor"_s)) {
+        const QDateTime to = p.isSet(u"to"_s) ? QDateTime::fromString(p.value(u"to"_s), u"yyyy-MM-dd HH:mm:ss"_s)
+                                              : QDateTime::currentDateTime();
+        std::printf("%s\n",
+                    qPrintable(hand_written_same(to.addDays(-p.value(u"days"_s).toInt()),
+                                                 to,
+                                                 dialect_from_name(p.value(u"floor"_s)) == dialect::sqlite)));
         return 0;
     }
     const long rows = p.value(u"rows"_s).toLong();

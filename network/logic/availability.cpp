@@ -68,6 +68,9 @@ result<availability_report> read_availability(transaction& db, const availabilit
     if (const auto roomy = availability_sql::roomy_sorts(d); roomy && *rolled_up)
         if (const auto set = execute(db, *roomy); !set)
             return out_t::failure(set.error());
+    if (const auto plain = availability_sql::uncompiled(d))
+        if (const auto set = execute(db, *plain); !set)
+            return out_t::failure(set.error());
     // One statement gives the sites together and, where asked for, each site's line: the rows are read once.
     const auto figures = select(db, availability_sql::figures(d, q, q.subtree && per_site, !*rolled_up));
     if (!figures)

@@ -29,19 +29,36 @@ QString tree_cte(dialect d, bool subtree)
 
 // The running count of a histogram of whole milliseconds (gid, gname, v, c): the percentiles are then read off a
 // few hundred rows per group, where numbering every echo would take a window over all of them.
-QString cumulative_cte(const QString& histogram)
+// PostgreSQL sums whole numbers of 64 bits into an exact decimal, slow to add and compare half a million times:
+// there the counts are kept whole numbers (a count of echoes stays far below 2^63).
+QString whole_sum(dialect d, const QString& sum)
 {
-    return u"cum AS (SELECT w, gid, gname, v, SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN "
-           u"UNBOUNDED PRECEDING AND CURRENT ROW) AS upto, SUM(c) OVER (PARTITION BY w, gid, gname) AS n FROM %1), "_s
-             .arg(histogram);
+    return d == dialect::postgresql ? u"CAST(%1 AS bigint)"_s.arg(sum) : sum;
+}
+
+QString cumulative_cte(dialect d, const QString& histogram)
+{
+    // Both sums over the same order: one sort of the histogram serves them, where a window without an order would
+    // sort it again.
+    return u"cum AS (SELECT w, gid, gname, v, %1 AS upto, %2 AS n FROM %3), "_s.arg(
+      whole_sum(d,
+                u"SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT "
+                u"ROW)"_s),
+      whole_sum(d,
+                u"SUM(c) OVER (PARTITION BY w, gid, gname ORDER BY v ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+                u"FOLLOWING)"_s),
+      histogram);
 }
 
 // Below and above the p-th place (0-based p * (n - 1)) of the sorted echoes, as two columns named after tag.
 QString percentile_sides(dialect d, const QString& p, const QString& tag)
 {
     // SQLite has no floor() unless built with its maths functions; the place is never negative, so a cast will do.
-    const QString place =
-      d == dialect::sqlite ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p) : u"FLOOR(%1 * (n - 1))"_s.arg(p);
+    // PostgreSQL's counts are whole numbers of 64 bits: the place is their quotient by a hundred, the same whole
+    // number without a decimal for every row.
+    const QString place = d == dialect::sqlite       ? u"CAST(%1 * (n - 1) AS INTEGER)"_s.arg(p)
+                          : d == dialect::postgresql ? u"(n - 1) * %1 / 100"_s.arg(tag)
+                                                     : u"FLOOR(%1 * (n - 1))"_s.arg(p);
     return u"MIN(CASE WHEN upto > %1 THEN v END) AS lo%2, MIN(CASE WHEN upto > %1 + 1 THEN v END) AS hi%2, "_s.arg(
       place, tag);
 }
@@ -97,8 +114,8 @@ QString day_histogram(dialect d, bool per_site, const QString& t, bool of_probe)
     if (d == dialect::postgresql)
         return u"SELECT %1 AS gid, %2 AS gname, x.v AS v, %3 AS c FROM sites s CROSS JOIN LATERAL (SELECT d.rtt AS v, "
                u"SUM(d.echoes) AS c FROM help_meshwork_day_rtt d WHERE %4 GROUP BY d.rtt) x%5"_s.arg(
-                 per_site ? u"s.id"_s : u"''"_s,
-                 per_site ? u"s.id_name"_s : u"''"_s,
+                 per_site ? u"s.sn"_s : u"0"_s,
+                 u"0"_s,
                  per_site ? u"x.c"_s : u"SUM(x.c)"_s,
                  days,
                  per_site ? QString() : u" GROUP BY x.v"_s);
@@ -117,6 +134,9 @@ QString day_histogram(dialect d, bool per_site, const QString& t, bool of_probe)
 
 bound_sql figures(dialect d, const availability_query& q, bool per_site, bool from_runs)
 {
+    // PostgreSQL keys the round trips' histogram by each site's number rather than by its two texts: hashing and
+    // sorting half a million rows of two texts take longer than naming the sites again at the end.
+    const bool numbered = d == dialect::postgresql;
     const QString t = bound_time(d);
     // From the runs alone the whole period is read as a cut end: no row of the rollup is taken.
     const cut hours = cut_period(q.from, q.to, false, from_runs);
@@ -136,7 +156,9 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
     if (q.subtree)
         tree_values << organisation_network() << q.site_pattern;
     st.add(tree_cte(d, q.subtree), tree_values);
-    st.add(u"sites AS (SELECT DISTINCT id, id_name FROM tree), edge AS ("_s);
+    st.add(numbered ? u"sites AS (SELECT id, id_name, ROW_NUMBER() OVER (ORDER BY id, id_name) AS sn FROM (SELECT "
+                      u"DISTINCT id, id_name FROM tree) u), edge AS ("_s
+                    : u"sites AS (SELECT DISTINCT id, id_name FROM tree), edge AS ("_s);
     for (const auto& [start, end] : { std::pair(hours.from, hours.first), std::pair(hours.last, hours.to) }) {
         st.add(u"SELECT h.id AS id, h.id_name AS id_name, %1 AS hb, "_s.arg(t) + run_columns, { start });
         st.add(run_kind_sql(), run_kind_values());
@@ -209,24 +231,38 @@ bound_sql figures(dialect d, const availability_query& q, bool per_site, bool fr
     // The round trips: the measured runs of the days the period cuts, then the days wholly inside it.
     st.add(u", dayruns AS ("_s);
     const QString measured_run = u"h.in_maintenance = 0 AND h.behind_parent = 0 AND h.status IN (?, ?, ?)"_s;
+    const QString no_group = numbered ? u"0"_s : u"''"_s; // the histogram's group of the sites together
+    const QString echo_gid = per_site ? (numbered ? u"s.sn"_s : u"h.id"_s) : no_group;
+    const QString echo_gname = per_site && !numbered ? u"h.id_name"_s : no_group;
     for (const auto& [start, end] : { std::pair(days.from, days.first), std::pair(days.last, days.to) }) {
         st.add(u"SELECT %1 AS gid, %2 AS gname, h.rtt1 AS rtt1, h.rtt2 AS rtt2, h.rtt3 AS rtt3, h.rtt4 AS rtt4 "_s.arg(
-                 per_site ? u"h.id"_s : u"''"_s, per_site ? u"h.id_name"_s : u"''"_s) +
+                 echo_gid, echo_gname) +
                  from_sites + u"WHERE h.run_time >= %1 AND h.run_time < %1 AND "_s.arg(t) + measured_run +
                  probe_filter + (start == days.from ? u" UNION ALL "_s : QString()),
                QVariantList{ start, end } + run_kind_values() + probe_value);
     }
-    st.add(u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
-             // Each part summed up on its own first: the days' rows are many, the milliseconds few.
-             u"), hist AS (SELECT gid, gname, v, COUNT(*) AS c FROM echoes WHERE v IS NOT NULL GROUP BY gid, gname, v "
-             u"UNION ALL "_s +
-             day_histogram(d, per_site, t, q.probe.has_value()) +
-             u"), summed AS (SELECT %1 AS w, gid, gname, v, SUM(c) AS c FROM hist GROUP BY gid, gname, v%2), "_s.arg(
-               whole, per_site ? u" UNION ALL SELECT 1, '', '', v, SUM(c) FROM hist GROUP BY v"_s : QString()),
-           QVariantList{ days.first, days.last } + probe_value);
-    st.add(cumulative_cte(u"summed"_s));
-    st.add(u"spread AS (SELECT w, gid, gname, "_s + percentile_sides(d, u"0.5"_s, u"50"_s) +
-           percentile_sides(d, u"0.95"_s, u"95"_s) + u"MAX(n) AS n FROM cum GROUP BY w, gid, gname) "_s);
+    // The echoes of the cut days counted once each, with the days' rows (each site's summed up on its own first),
+    // in one grouping: grouping the echoes apart first would sort them twice. The sites together are summed from
+    // the sites' histograms, a few hundred rows per site.
+    st.add(
+      u"), echoes AS (SELECT r.gid AS gid, r.gname AS gname, "_s + four_echoes_sql(u"dayruns"_s) +
+        u"), hist AS (SELECT gid, gname, v, 1 AS c FROM echoes WHERE v IS NOT NULL UNION ALL "_s +
+        day_histogram(d, per_site, t, q.probe.has_value()) +
+        u"), grouped AS (SELECT gid, gname, v, %3 AS c FROM hist GROUP BY gid, gname, v), summed AS (SELECT %1 AS w, "
+        u"gid, gname, v, c FROM grouped%2), "_s.arg(
+          whole,
+          per_site
+            ? u" UNION ALL SELECT 1, %1, %1, v, %2 FROM grouped GROUP BY v"_s.arg(no_group, whole_sum(d, u"SUM(c)"_s))
+            : QString(),
+          whole_sum(d, u"SUM(c)"_s)),
+      QVariantList{ days.first, days.last } + probe_value);
+    st.add(cumulative_cte(d, u"summed"_s));
+    st.add((numbered ? u"spread_of AS"_s : u"spread AS"_s) + u" (SELECT w, gid, gname, "_s +
+           percentile_sides(d, u"0.5"_s, u"50"_s) + percentile_sides(d, u"0.95"_s, u"95"_s) +
+           u"MAX(n) AS n FROM cum GROUP BY w, gid, gname) "_s);
+    if (numbered)
+        st.add(u", spread AS (SELECT x.w AS w, COALESCE(s.id, '') AS gid, COALESCE(s.id_name, '') AS gname, x.lo50, "
+               u"x.hi50, x.lo95, x.hi95, x.n FROM spread_of x LEFT JOIN sites s ON x.w = 0 AND s.sn = x.gid) "_s);
     st.add(final_select(d));
     return st;
 }
@@ -244,6 +280,13 @@ std::optional<bound_sql> roomy_sorts(dialect d)
     if (d != dialect::postgresql)
         return std::nullopt;
     return bound_sql{ u"SET LOCAL work_mem = '64MB'"_s, {} };
+}
+
+std::optional<bound_sql> uncompiled(dialect d)
+{
+    if (d != dialect::postgresql)
+        return std::nullopt;
+    return bound_sql{ u"SET LOCAL jit = off"_s, {} };
 }
 
 } // namespace zr::availability_sql

@@ -44,4 +44,8 @@ bound_sql site_known(dialect d, const QString& site, const QString& site_pattern
 // them to disk; nothing elsewhere.
 std::optional<bound_sql> roomy_sorts(dialect d);
 
+// On PostgreSQL the figures' statement run without compiling its expressions: the statement's cost passes the
+// server's threshold for it, and the compiling takes longer than the reading it would speed up; nothing elsewhere.
+std::optional<bound_sql> uncompiled(dialect d);
+
 } // namespace zr::availability_sql

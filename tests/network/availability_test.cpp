@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,58 @@ TEST_P(availability, the_walk_down_a_subtree_finds_the_children_by_their_parent)
         lines << line.back().toString();
     EXPECT_TRUE(lines.contains(u"SEARCH m USING INDEX meshwork_parent (meshwork_type=? AND parent_name=?)"_s))
       << lines.join(u'\n').toStdString();
+}
+
+// The round trips' histogram of a subtree with its sites' lines is sorted once for its running count and its total,
+// and grouped three times: each site's rows of the whole days, each site's echoes with them, and the sites together.
+// Every further sort is of half a million rows on a network's month.
+TEST_P(availability, the_round_trips_histogram_is_grouped_once_and_sorted_once)
+{
+    if (GetParam() != dialect::sqlite)
+        GTEST_SKIP() << "the plan is read on SQLite";
+    const bound_sql st = availability_sql::figures(
+      GetParam(), { u"城区"_s, true, at("2025-12-01 10:30:00"), at("2025-12-05 08:15:00"), std::nullopt }, true);
+    QString sql = st.sql;
+    for (const QVariant& v : st.values)
+        sql.replace(sql.indexOf(u'?'), 1, u"'"_s + v.toString() + u"'"_s);
+    const auto plan = t.select(u"EXPLAIN QUERY PLAN "_s + sql);
+    ASSERT_TRUE(plan) << plan.error().toStdString();
+    // The plan's lines are (id, parent, -, detail): the lines under the running count's.
+    QSet<qlonglong> under;
+    int ordered = 0, grouped = 0;
+    for (const row_values& line : *plan) {
+        const QString detail = line.back().toString();
+        if (detail == u"CO-ROUTINE cum"_s || under.contains(line.at(1).toLongLong()))
+            under.insert(line.at(0).toLongLong());
+        else
+            continue;
+        ordered += detail == u"USE TEMP B-TREE FOR ORDER BY"_s;
+        grouped += detail == u"USE TEMP B-TREE FOR GROUP BY"_s;
+    }
+    ASSERT_FALSE(under.isEmpty());
+    EXPECT_EQ(ordered, 1);
+    EXPECT_EQ(grouped, 3);
+}
+
+// On PostgreSQL the figures' statement of a network costs enough for the server to compile its expressions, which
+// takes longer than the reading: the reading turns it off for its own transaction only.
+TEST_P(availability, the_figures_are_read_uncompiled_within_their_transaction)
+{
+    if (GetParam() != dialect::postgresql)
+        GTEST_SKIP() << "only PostgreSQL compiles a statement's expressions";
+    const auto before = t.select_row(u"SELECT current_setting('jit')"_s);
+    ASSERT_TRUE(before && *before);
+    ASSERT_TRUE(t.rollback());
+    const result<availability_report> r = read_availability(
+      t, { u"城区"_s, true, at("2026-01-01 00:00:00"), at("2026-01-02 00:00:00"), std::nullopt }, true);
+    ASSERT_TRUE(r) << r.error().toStdString();
+    const auto within = t.select_row(u"SELECT current_setting('jit')"_s);
+    ASSERT_TRUE(within && *within);
+    EXPECT_EQ((*within)->at(0).toString(), u"off"_s);
+    ASSERT_TRUE(t.rollback());
+    const auto after = t.select_row(u"SELECT current_setting('jit')"_s);
+    ASSERT_TRUE(after && *after);
+    EXPECT_EQ((*after)->at(0).toString(), (*before)->at(0).toString());
 }
 
 // An outage is one however the hours and the days cut it: it starts in one hour, carries through two hours with no

@@ -34,6 +34,7 @@ std::vector<statement_case> read_cases()
     return {
         { u"availability_site_known"_s, [](dialect d) { return rendered_of(a::site_known(d, site, u"东%"_s)); } },
         { u"availability_roomy_sorts"_s, [](dialect d) { return rendered_of(a::roomy_sorts(d)); } },
+        { u"availability_uncompiled"_s, [](dialect d) { return rendered_of(a::uncompiled(d)); } },
         { u"availability_one_site"_s, [](dialect d) { return rendered_of(a::figures(d, one_site, false)); } },
         { u"availability_subtree_of_probe"_s,
           [](dialect d) { return rendered_of(a::figures(d, subtree_of_probe, false)); } },

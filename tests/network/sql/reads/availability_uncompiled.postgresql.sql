@@ -1,0 +1,2 @@
+SET LOCAL jit = off
+-- values:

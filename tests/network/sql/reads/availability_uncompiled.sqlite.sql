@@ -1,0 +1,2 @@
+-- not sent on this dialect
+-- values:
