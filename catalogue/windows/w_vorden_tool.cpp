@@ -318,8 +318,7 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
     return c;
 }
 
-// Pass 3, as the plan places the items, each label read from the grid's name cell of its row (retrieval order).
-// Returns the item handle of each sorted row (index = sorted row).
+// Pass 3, as the plan places the items. Returns the item handle of each sorted row (index = sorted row).
 std::vector<long> w_vorden_tool::build_tree(rebuild_plan& plan)
 {
     // wf_type emptied the tree and hid it before it read the rows.
@@ -330,34 +329,49 @@ std::vector<long> w_vorden_tool::build_tree(rebuild_plan& plan)
     // Every item gets its room at once: a big tree is built without growing. A label takes one UTF-16 unit for each
     // UTF-8 byte that starts a character, two for a character of four bytes.
     long label_chars = text_of(host().system_name).size();
-    g.each_utf8(col::sql_id, [&label_chars](long, QByteArrayView bytes) {
-        for (const char b : bytes)
-            label_chars += (static_cast<unsigned char>(b) & 0xC0u) != 0x80u ? 1 : 0;
-        for (const char b : bytes)
-            label_chars += static_cast<unsigned char>(b) >= 0xF0u ? 1 : 0;
-    });
+    for (long r = 1; r <= n; ++r) {
+        QByteArrayView bytes;
+        if (!g.utf8(r, col::sql_id, &bytes)) {
+            label_chars += g.text(r, col::sql_id).size();
+            continue;
+        }
+        for (const char b : bytes) {
+            const auto u = static_cast<unsigned char>(b);
+            label_chars += ((u & 0xC0u) != 0x80u ? 1 : 0) + (u >= 0xF0u ? 1 : 0);
+        }
+    }
     tv_1->reserve(std::max(n, 1L), label_chars);
     handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     tv_1->reserve_children(handle[1], plan.children[1]);
-    // One buffer for every label: decoding makes no text of its own.
-    QString label;
-    QStringDecoder decode(QStringDecoder::Utf8);
     for (long k = 2; k <= n; ++k) {
         const planned_item& p = plan.items[size_t(k)];
-        const long row = order[size_t(k - 1)];
-        QByteArrayView bytes;
-        if (g.utf8(row, col::sql_id, &bytes) && !bytes.isEmpty()) {
-            label.resize(bytes.size());
-            label.truncate(qsizetype(decode.appendToBuffer(label.data(), bytes) - label.constData()));
-        } else {
-            label = g.text(row, col::sql_id);
-        }
-        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
+        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], QString(), p.picture);
         if (plan.children[size_t(k)] > 0)
             tv_1->reserve_children(handle[size_t(k)], plan.children[size_t(k)]);
         show_progress(2 * n + k);
     }
     plan.release_items();
+    // The labels are the rows' names, read in the order the grid keeps them (retrieval order), which is far faster
+    // than in tree order; a name cell that is null leaves its label null. One buffer serves every label.
+    if (n >= 2) {
+        std::vector<long> item_of_row(size_t(n) + 1, 0);
+        for (long k = 2; k <= n; ++k)
+            item_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
+        QString label;
+        QStringDecoder decode(QStringDecoder::Utf8);
+        g.each_utf8(col::sql_id, [&](long row, QByteArrayView bytes) {
+            const long item = item_of_row[size_t(row)];
+            if (item == 0)
+                return;
+            if (bytes.isEmpty()) {
+                tv_1->set_label(item, g.text(row, col::sql_id));
+                return;
+            }
+            label.resize(bytes.size());
+            label.truncate(qsizetype(decode.appendToBuffer(label.data(), bytes) - label.constData()));
+            tv_1->set_label(item, label);
+        });
+    }
     tv_1->set_redraw(true);
     tv_1->expand(handle[1]);
     return handle;

@@ -308,10 +308,10 @@ TEST(cell_store, a_column_that_stayed_null_takes_any_cell_later)
         const std::uint32_t added = s.add_slot();
         s.set_real(added, 1, 2.5);
         for (std::uint32_t r = 0; r <= added; ++r) {
-            const QVariant want = r == added ? QVariant(2.5)
-                                : r == middle ? QVariant(5LL)
-                                : r == last   ? QVariant(QStringLiteral("x"))
-                                              : QVariant();
+            const QVariant want = r == added    ? QVariant(2.5)
+                                  : r == middle ? QVariant(5LL)
+                                  : r == last   ? QVariant(QStringLiteral("x"))
+                                                : QVariant();
             ASSERT_EQ(s.value(r, 1), want) << rows << " rows, row " << r;
             ASSERT_EQ(s.is_null(r, 1), want.isNull()) << rows << " rows, row " << r;
         }
