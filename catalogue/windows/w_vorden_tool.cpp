@@ -358,7 +358,8 @@ std::vector<long> w_vorden_tool::build_tree(rebuild_plan& plan)
         for (long k = 2; k <= n; ++k)
             item_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
         QString label;
-        QStringDecoder decode(QStringDecoder::Utf8);
+        // Each label on its own, as QString::fromUtf8 makes it: no state carried from one label into the next.
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         g.each_utf8(col::sql_id, [&](long row, QByteArrayView bytes) {
             const long item = item_of_row[size_t(row)];
             if (item == 0)
