@@ -226,12 +226,18 @@ void catalogue_tree::adopt_names(name_index names)
 
 // ---- the rebuild ------------------------------------------------------------------------------------------------
 
-rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report)
+rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report, name_index::utf8_cells kept)
 {
     rebuild_plan plan;
     plan.parts = classify_key_parts(c, report);
     plan.names.build(c.sql_id);
     plan.outcome = write_ordering_links(c, plan.parts, plan.names, report);
+    if (kept) {
+        plan.names.read_from(std::move(kept));
+        for (size_t r = 0; r < c.sql_id.size(); ++r)
+            if (!is_task_menu_code(c.sql_nono[r]))
+                c.sql_id[r] = QString();
+    }
     plan.order = tree_sort(c, plan.parts, plan.outcome);
     plan.items = plan_tree(plan.order, plan.outcome.key_parent, c);
     // Every list of children gets its room at once: a big tree is built without growing.
@@ -273,7 +279,7 @@ void write_rebuild(grid& g,
         names.build({});
         return;
     }
-    const QString first_name = c.sql_id[size_t(order[0] - 1)];
+    const QString first_name = g.text(1, col::sql_id);
     g.set_item(1, col::sql_id, root_label);
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
     if (names.has_repeats()) {

@@ -121,8 +121,11 @@ struct rebuild_plan
     }
 };
 
-// Passes 1 and 2, the sort, and what passes 3 and 4 will do. report gets 1 .. 2n. The plan's names refer to c.sql_id.
-rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report);
+// Passes 1 and 2, the sort, and what passes 3 and 4 will do. report gets 1 .. 2n. The plan's names refer to c.sql_id;
+// given kept, where the same names are kept (row r of c is row r there), they read it once the parents are linked,
+// and c.sql_id keeps only the names of the task-menu rows, which pass 4 reads: the copies go before the plan takes
+// its room.
+rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report, name_index::utf8_cells kept = {});
 
 // What the rebuild leaves in the grid, which holds c's rows in retrieval order: the ordering keys (column 7), each
 // row's item (column 8; handle[k] the item of sorted row k), the re-hung parents; then the rows in tree order, with

@@ -8,7 +8,6 @@
 #include "catalogue/logic/commands/catalogue_writes.h"
 #include "catalogue/logic/d_vorden_tool.h"
 #include "catalogue/logic/d_vorden_tree.h"
-#include "catalogue/logic/prefetch.h"
 #include "catalogue/logic/selection_rules.h"
 #include "catalogue/logic/user_rights.h"
 #include "catalogue/windows/catalogue_action.h"
@@ -31,6 +30,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QKeyEvent>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <memory>
@@ -243,8 +243,14 @@ int w_vorden_tool::wf_type(const QString& id)
             host().system_name = u"VORDEN"_s;
         progress_.start(4 * std::max(n, 0L));
         c = read_columns(n);
-        plan = plan_rebuild(c, [this](long step) { show_progress(step); });
-        const std::vector<long> handle = build_tree(c, plan);
+        // The names are read where the grid keeps them once the plan has linked the parents: their copies go
+        // before the plan and the tree take their room.
+        plan = plan_rebuild(
+          c,
+          [this](long step) { show_progress(step); },
+          [&g](long row, QByteArrayView* bytes) { return g.utf8(row, col::sql_id, bytes); });
+        c.sql_id = std::vector<QString>();
+        const std::vector<long> handle = build_tree(plan);
         write_rebuild(g, plan, c, handle, text_of(host().system_name));
         keys_ = plan.keys;
         expand_task_menus(plan, handle);
@@ -313,34 +319,60 @@ catalogue_columns w_vorden_tool::read_columns(long n) const
 }
 
 // Pass 3, as the plan places the items. Returns the item handle of each sorted row (index = sorted row).
-std::vector<long> w_vorden_tool::build_tree(const catalogue_columns& c, rebuild_plan& plan)
+std::vector<long> w_vorden_tool::build_tree(rebuild_plan& plan)
 {
     // wf_type emptied the tree and hid it before it read the rows.
-    const long n = c.rows();
+    const grid& g = dw_1->data();
+    const long n = plan.rows();
     const std::vector<long>& order = plan.order;
     std::vector<long> handle(size_t(std::max(n, 1L)) + 1, 0);
-    // Every item gets its room at once: a big tree is built without growing.
+    // Every item gets its room at once: a big tree is built without growing. A label takes one UTF-16 unit for each
+    // UTF-8 byte that starts a character, two for a character of four bytes.
     long label_chars = text_of(host().system_name).size();
-    for (const QString& label : c.sql_id)
-        label_chars += label.size();
+    for (long r = 1; r <= n; ++r) {
+        QByteArrayView bytes;
+        if (!g.utf8(r, col::sql_id, &bytes)) {
+            label_chars += g.text(r, col::sql_id).size();
+            continue;
+        }
+        for (const char b : bytes) {
+            const auto u = static_cast<unsigned char>(b);
+            label_chars += ((u & 0xC0u) != 0x80u ? 1 : 0) + (u >= 0xF0u ? 1 : 0);
+        }
+    }
     tv_1->reserve(std::max(n, 1L), label_chars);
     handle[1] = tv_1->insert_item_last(0, text_of(host().system_name), 1);
     tv_1->reserve_children(handle[1], plan.children[1]);
-    // The labels are read in tree order, far apart in memory: fetch them a few items early.
-    constexpr long ahead = 16;
     for (long k = 2; k <= n; ++k) {
-        if (k + ahead <= n)
-            prefetch(&c.sql_id[size_t(order[size_t(k + ahead - 1)] - 1)]);
-        if (k + ahead / 2 <= n)
-            prefetch(c.sql_id[size_t(order[size_t(k + ahead / 2 - 1)] - 1)].constData());
         const planned_item& p = plan.items[size_t(k)];
-        const QString& label = c.sql_id[size_t(order[size_t(k - 1)] - 1)];
-        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], label, p.picture);
+        handle[size_t(k)] = tv_1->insert_item_last(handle[size_t(p.parent_row)], QString(), p.picture);
         if (plan.children[size_t(k)] > 0)
             tv_1->reserve_children(handle[size_t(k)], plan.children[size_t(k)]);
         show_progress(2 * n + k);
     }
     plan.release_items();
+    // The labels are the rows' names, read in the order the grid keeps them (retrieval order), which is far faster
+    // than in tree order; a name cell that is null leaves its label null. One buffer serves every label.
+    if (n >= 2) {
+        std::vector<long> item_of_row(size_t(n) + 1, 0);
+        for (long k = 2; k <= n; ++k)
+            item_of_row[size_t(order[size_t(k - 1)])] = handle[size_t(k)];
+        QString label;
+        // Each label on its own, as QString::fromUtf8 makes it: no state carried from one label into the next.
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        g.each_utf8(col::sql_id, [&](long row, QByteArrayView bytes) {
+            const long item = item_of_row[size_t(row)];
+            if (item == 0)
+                return;
+            if (bytes.isEmpty()) {
+                tv_1->set_label(item, g.text(row, col::sql_id));
+                return;
+            }
+            label.resize(bytes.size());
+            label.truncate(qsizetype(decode.appendToBuffer(label.data(), bytes) - label.constData()));
+            tv_1->set_label(item, label);
+        });
+    }
     tv_1->set_redraw(true);
     tv_1->expand(handle[1]);
     return handle;

@@ -154,7 +154,7 @@ private:
     void read_organisation_name();
     void insert_root_row();
     catalogue_columns read_columns(long n) const;
-    std::vector<long> build_tree(const catalogue_columns& c, rebuild_plan& plan);
+    std::vector<long> build_tree(rebuild_plan& plan);
     void expand_task_menus(const rebuild_plan& plan, const std::vector<long>& handle);
     void show_progress(long step);
     // Whether the entry's parents reach the root, not through the reserved system folder; a parent that no row has

@@ -51,19 +51,33 @@ void cell_store::reset(int columns)
 std::uint32_t cell_store::add_slot()
 {
     const size_t slot = slots_;
-    const bool new_block = slot == 0 || (slot >= first_cells && (slot - first_cells) % block_cells == 0);
+    const bool new_block = slot >= first_cells && (slot - first_cells) % block_cells == 0;
     for (column& c : columns_) {
+        if (c.cells.empty())
+            continue;
         if (new_block)
-            c.cells.emplace_back(new cell[slot == 0 ? first_cells : block_cells]);
+            c.cells.emplace_back(new cell[block_cells]);
         c.at(slot) = cell{};
     }
     ++slots_;
     return std::uint32_t(slot);
 }
 
+cell_store::cell& cell_store::writable(struct column& c, std::uint32_t slot) const
+{
+    if (c.cells.empty()) {
+        c.cells.emplace_back(new cell[first_cells]);
+        for (size_t made = first_cells; made < slots_; made += block_cells)
+            c.cells.emplace_back(new cell[block_cells]);
+    }
+    return c.at(slot);
+}
+
 void cell_store::set_null(std::uint32_t slot, int column)
 {
-    columns_[size_t(column)].at(slot) = cell{};
+    struct column& c = columns_[size_t(column)];
+    if (!c.cells.empty())
+        c.at(slot) = cell{};
 }
 
 bool cell_store::make_room(struct column& c, size_t size)
@@ -85,7 +99,7 @@ void cell_store::set_text(std::uint32_t slot, int column, const char* utf8, size
 {
     struct column& c = columns_[size_t(column)];
     if (size == 0) {
-        c.at(slot) = cell{ 0, 0 };
+        writable(c, slot) = cell{ 0, 0 };
         return;
     }
     cell* remembered_cell = nullptr;
@@ -94,7 +108,7 @@ void cell_store::set_text(std::uint32_t slot, int column, const char* utf8, size
         ++c.lookups;
         if (remembered_cell->size == size && std::memcmp(c.text_of(*remembered_cell), utf8, size) == 0) {
             ++c.hits;
-            c.at(slot) = *remembered_cell;
+            writable(c, slot) = *remembered_cell;
             return;
         }
         // Mostly different texts: the looking costs more than it saves.
@@ -109,7 +123,7 @@ void cell_store::set_text(std::uint32_t slot, int column, const char* utf8, size
     const cell made{ std::uint32_t(((c.bytes.size() - 1) << offset_bits) | b.used), std::uint32_t(size) };
     std::memcpy(b.bytes.get() + b.used, utf8, size);
     b.used += size;
-    c.at(slot) = made;
+    writable(c, slot) = made;
     if (remembered_cell)
         *remembered_cell = made;
 }
@@ -126,21 +140,23 @@ std::uint32_t cell_store::wide_slot(struct column& c, const cell& old, std::uint
 void cell_store::set_integer(std::uint32_t slot, int column, long long value)
 {
     struct column& c = columns_[size_t(column)];
+    cell& x = writable(c, slot);
     if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-        c.at(slot) = cell{ std::uint32_t(std::int32_t(value)), small_integer_tag };
+        x = cell{ std::uint32_t(std::int32_t(value)), small_integer_tag };
         return;
     }
-    const std::uint32_t w = wide_slot(c, c.at(slot), integer_tag);
+    const std::uint32_t w = wide_slot(c, x, integer_tag);
     c.wide[w] = std::uint64_t(value);
-    c.at(slot) = cell{ w, integer_tag };
+    x = cell{ w, integer_tag };
 }
 
 void cell_store::set_real(std::uint32_t slot, int column, double value)
 {
     struct column& c = columns_[size_t(column)];
-    const std::uint32_t w = wide_slot(c, c.at(slot), real_tag);
+    cell& x = writable(c, slot);
+    const std::uint32_t w = wide_slot(c, x, real_tag);
     c.wide[w] = bits_of(value);
-    c.at(slot) = cell{ w, real_tag };
+    x = cell{ w, real_tag };
 }
 
 void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value)
@@ -170,7 +186,7 @@ void cell_store::set_value(std::uint32_t slot, int column, const QVariant& value
         default:
             break;
     }
-    cell& old = c.at(slot);
+    cell& old = writable(c, slot);
     if (old.size == value_tag) {
         c.values[old.at] = value;
         return;

@@ -17,7 +17,8 @@ namespace zr {
 // cell is read. What a cell was given is what it gives back, type and all.
 //
 // Cells and bytes live in blocks that are never moved: growing copies nothing and leaves no freed copies behind,
-// and the bytes of a text stay where they are until the store is reset.
+// and the bytes of a text stay where they are until the store is reset. A column whose cells are all null holds
+// no cells until one is given something else.
 class cell_store
 {
 public:
@@ -101,16 +102,23 @@ private:
         std::uint32_t lookups = 0, hits = 0;
         bool sharing = true;
 
+        // A cell of a column that holds cells.
         cell& at(size_t slot)
         {
             return slot < first_cells
                      ? cells[0][slot]
                      : cells[1 + (slot - first_cells) / block_cells][(slot - first_cells) % block_cells];
         }
-        const cell& at(size_t slot) const { return const_cast<column*>(this)->at(slot); }
+        const cell& at(size_t slot) const
+        {
+            static const cell null_cell;
+            return cells.empty() ? null_cell : const_cast<column*>(this)->at(slot);
+        }
         const char* text_of(const cell& x) const;
     };
     static std::uint32_t wide_slot(column& c, const cell& old, std::uint32_t tag);
+    // The cell, to be written: a column that held none gets its cells, all null, first.
+    cell& writable(column& c, std::uint32_t slot) const;
     // Room for size bytes in the column's last block, a new block when they do not fit; false when the column is
     // full or the text longer than a block.
     static bool make_room(column& c, size_t size);

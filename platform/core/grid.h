@@ -119,11 +119,14 @@ private:
     struct row
     {
         std::uint32_t slot = 0;
-        std::int32_t deferred = 0; // the number text_of makes this row's deferred cell from; 0: the cell is a value
-        bool is_new = false;
-        bool changed = false;
+        // The number text_of makes this row's deferred cell from; 0: the cell is a value. With the two flags in
+        // the same four bytes a row takes 16 bytes, which a million rows feel.
+        std::int32_t deferred : 30 = 0;
+        bool is_new : 1 = false;
+        bool changed : 1 = false;
         std::unique_ptr<std::vector<QVariant>> original; // values as retrieved, kept once a cell changes
     };
+    static_assert(sizeof(row) == 16);
     QVariant value_of(const row& r, size_t column) const;
     std::vector<QVariant> values_of(const row& r) const;
     void settle_deferred(row& r);

@@ -150,15 +150,17 @@ TEST(catalogue_tree, lookups_follow_the_grid)
 }
 
 // Labels of the plan's tree: each sorted row's label with its parent item's label, in tree order.
-QStringList planned_tree(const catalogue_columns& c, const rebuild_plan& plan)
+QStringList planned_tree(const std::vector<QString>& names, const rebuild_plan& plan)
 {
     QStringList out;
-    const auto label = [&](long k) { return c.sql_id[size_t(plan.order[size_t(k - 1)] - 1)]; };
+    const auto label = [&](long k) { return names[size_t(plan.order[size_t(k - 1)] - 1)]; };
     for (long k = 2; k <= plan.rows(); ++k)
         out << label(plan.items[size_t(k)].parent_row) + u" > "_s + label(k);
     return out;
 }
 
+// The plan is the same whether its names stay in c.sql_id or are read, once the parents are linked, where the rows
+// keep them as UTF-8 (as the grid does).
 TEST(catalogue_tree, plans_the_rebuild)
 {
     // A folder with a task-menu folder and its task menu, a loop, an entry whose parent is gone, the SYSTEM
@@ -167,46 +169,61 @@ TEST(catalogue_tree, plans_the_rebuild)
                                          { u"T1"_s, u"T"_s },    { u"L1"_s, u"L2"_s },  { u"L2"_s, u"L1"_s },
                                          { u"O"_s, u"gone"_s },  { u"SYSTEM"_s, root }, { u"S1"_s, u"SYSTEM"_s },
                                          { u"A"_s, u"SYSTEM"_s } };
-    catalogue_columns c;
-    for (const entry& e : entries) {
-        c.sql_id.push_back(e.sql_id);
-        c.parenid.push_back(e.parenid);
-        const bool task = e.sql_id.startsWith(u'T');
-        c.sql_nono.push_back(e.sql_id == root ? u"LWM00"_s : task ? u"LWM00"_s + e.sql_id.right(1) : QString());
-        c.folder.push_back(e.sql_id != u"T1"_s ? 1 : 0);
-    }
-    long last_step = 0;
-    rebuild_plan plan = plan_rebuild(c, [&](long step) { last_step = step; });
-    EXPECT_EQ(last_step, 2 * c.rows());
-    ASSERT_EQ(plan.rows(), c.rows());
-    EXPECT_EQ(c.sql_id[size_t(plan.order[0] - 1)], root);
-    EXPECT_EQ(planned_tree(c, plan),
-              (QStringList{ u"\\root > A"_s,
-                            u"A > T"_s,
-                            u"T > T1"_s,
-                            u"\\root > SYSTEM"_s,
-                            u"SYSTEM > S1"_s,
-                            u"SYSTEM > A"_s,
-                            // The row that closes the loop goes below the root.
-                            u"\\root > L1"_s,
-                            u"L1 > L2"_s,
-                            u"\\root > O"_s }));
-    for (long k = 1; k <= plan.rows(); ++k) {
-        long below = 0;
-        for (long j = 2; j <= plan.rows(); ++j)
-            below += plan.items[size_t(j)].parent_row == k ? 1 : 0;
-        EXPECT_EQ(plan.children[size_t(k)], below) << k;
-    }
-    QStringList opened;
-    for (long k = 2; k <= plan.rows(); ++k)
-        if (plan.expand[size_t(k)])
-            opened << c.sql_id[size_t(plan.order[size_t(k - 1)] - 1)];
-    EXPECT_EQ(opened, QStringList{ u"T"_s });
-    EXPECT_EQ(plan.names.first_row(u"A"_s), 1);
+    for (const bool kept_elsewhere : { false, true }) {
+        SCOPED_TRACE(kept_elsewhere ? "names read where they are kept" : "names in the columns");
+        catalogue_columns c;
+        std::vector<QByteArray> kept;
+        for (const entry& e : entries) {
+            c.sql_id.push_back(e.sql_id);
+            kept.push_back(e.sql_id.toUtf8());
+            c.parenid.push_back(e.parenid);
+            const bool task = e.sql_id.startsWith(u'T');
+            c.sql_nono.push_back(e.sql_id == root ? u"LWM00"_s : task ? u"LWM00"_s + e.sql_id.right(1) : QString());
+            c.folder.push_back(e.sql_id != u"T1"_s ? 1 : 0);
+        }
+        const std::vector<QString> names = c.sql_id;
+        long last_step = 0;
+        name_index::utf8_cells cells;
+        if (kept_elsewhere)
+            cells = [&kept](long row, QByteArrayView* bytes) {
+                *bytes = kept[size_t(row - 1)];
+                return true;
+            };
+        rebuild_plan plan = plan_rebuild(
+          c, [&](long step) { last_step = step; }, cells);
+        EXPECT_EQ(last_step, 2 * c.rows());
+        ASSERT_EQ(plan.rows(), c.rows());
+        EXPECT_EQ(names[size_t(plan.order[0] - 1)], root);
+        EXPECT_EQ(planned_tree(names, plan),
+                  (QStringList{ u"\\root > A"_s,
+                                u"A > T"_s,
+                                u"T > T1"_s,
+                                u"\\root > SYSTEM"_s,
+                                u"SYSTEM > S1"_s,
+                                u"SYSTEM > A"_s,
+                                // The row that closes the loop goes below the root.
+                                u"\\root > L1"_s,
+                                u"L1 > L2"_s,
+                                u"\\root > O"_s }));
+        for (long k = 1; k <= plan.rows(); ++k) {
+            long below = 0;
+            for (long j = 2; j <= plan.rows(); ++j)
+                below += plan.items[size_t(j)].parent_row == k ? 1 : 0;
+            EXPECT_EQ(plan.children[size_t(k)], below) << k;
+        }
+        QStringList opened;
+        for (long k = 2; k <= plan.rows(); ++k)
+            if (plan.expand[size_t(k)])
+                opened << names[size_t(plan.order[size_t(k - 1)] - 1)];
+        EXPECT_EQ(opened, QStringList{ u"T"_s });
+        EXPECT_EQ(plan.names.first_row(u"A"_s), 1);
+        EXPECT_EQ(plan.names.first_row(u"O"_s), 7);
+        EXPECT_EQ(plan.names.first_row(u"gone"_s), 0);
 
-    plan.release_items();
-    EXPECT_TRUE(plan.items.empty());
-    EXPECT_TRUE(plan.children.empty());
+        plan.release_items();
+        EXPECT_TRUE(plan.items.empty());
+        EXPECT_TRUE(plan.children.empty());
+    }
 }
 
 } // namespace

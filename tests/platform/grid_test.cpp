@@ -289,3 +289,32 @@ TEST(grid_cells, give_back_what_they_were_given)
     ASSERT_TRUE(g.set_item(1, 3, 1LL << 40));
     EXPECT_EQ(g.item(1, 3), QVariant(1LL << 40));
 }
+
+// A column that stayed null holds no cells; the first cell written to it, after however many rows, gives it cells
+// for every row, and the rows that come after get theirs. Row counts at the edges of the blocks of cells.
+TEST(cell_store, a_column_that_stayed_null_takes_any_cell_later)
+{
+    for (const std::uint32_t rows : { 1u, 255u, 256u, 257u, 8448u, 8449u, 16641u }) {
+        cell_store s;
+        s.reset(2);
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            s.add_slot();
+            s.set_integer(r, 0, r);
+            s.set_null(r, 1);
+        }
+        const std::uint32_t last = rows - 1, middle = rows / 2;
+        s.set_text(last, 1, "x", 1);
+        s.set_integer(middle, 1, 5);
+        const std::uint32_t added = s.add_slot();
+        s.set_real(added, 1, 2.5);
+        for (std::uint32_t r = 0; r <= added; ++r) {
+            const QVariant want = r == added    ? QVariant(2.5)
+                                  : r == middle ? QVariant(5LL)
+                                  : r == last   ? QVariant(QStringLiteral("x"))
+                                                : QVariant();
+            ASSERT_EQ(s.value(r, 1), want) << rows << " rows, row " << r;
+            ASSERT_EQ(s.is_null(r, 1), want.isNull()) << rows << " rows, row " << r;
+        }
+        EXPECT_EQ(s.value(last, 0), QVariant(qlonglong(last)));
+    }
+}
