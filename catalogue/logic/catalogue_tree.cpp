@@ -118,7 +118,7 @@ long catalogue_tree::row_of(const QString& name) const
 
 long catalogue_tree::first_child_row(const QString& name) const
 {
-    // Made on the first right click after a rebuild: the rebuild itself never asks for children.
+    // The rebuild leaves this index made; it is made again here only after a change the lookups did not follow.
     if (!parents_valid_) {
         index_column(by_parent_, g_, col::parenid);
         parents_valid_ = true;
@@ -224,6 +224,12 @@ void catalogue_tree::adopt_names(name_index names)
     names_valid_ = true;
 }
 
+void catalogue_tree::adopt_parents(name_index parents)
+{
+    by_parent_ = std::move(parents);
+    parents_valid_ = true;
+}
+
 // ---- the rebuild ------------------------------------------------------------------------------------------------
 
 rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report)
@@ -271,7 +277,19 @@ void write_rebuild(grid& g,
     const name_index::utf8_cells in_grid = utf8_cells_of(g, col::sql_id);
     if (order.empty()) {
         names.build({});
+        plan.parents.build({});
+        plan.parents.read_from(utf8_cells_of(g, col::parenid));
         return;
+    }
+    {
+        // The parents in tree order, as the grid now holds them (pass 2 re-hung them in c too), taken from the
+        // columns without reading the grid.
+        std::vector<QString> parents;
+        parents.reserve(order.size());
+        for (long r : order)
+            parents.push_back(c.parenid[size_t(r - 1)]);
+        plan.parents.build(parents);
+        plan.parents.read_from(utf8_cells_of(g, col::parenid));
     }
     const QString first_name = c.sql_id[size_t(order[0] - 1)];
     g.set_item(1, col::sql_id, root_label);

@@ -250,6 +250,7 @@ int w_vorden_tool::wf_type(const QString& id)
         progress_.finish();
     }
     tree_->adopt_names(std::move(plan.names));
+    tree_->adopt_parents(std::move(plan.parents));
     return 1;
 }
 
