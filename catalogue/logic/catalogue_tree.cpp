@@ -281,16 +281,9 @@ void write_rebuild(grid& g,
         plan.parents.read_from(utf8_cells_of(g, col::parenid));
         return;
     }
-    {
-        // The parents in tree order, as the grid now holds them (pass 2 re-hung them in c too), taken from the
-        // columns without reading the grid.
-        std::vector<QString> parents;
-        parents.reserve(order.size());
-        for (long r : order)
-            parents.push_back(c.parenid[size_t(r - 1)]);
-        plan.parents.build(parents);
-        plan.parents.read_from(utf8_cells_of(g, col::parenid));
-    }
+    // The parents in tree order, as the grid now holds them (pass 2 re-hung them in c too), read from the columns.
+    plan.parents.build(c.parenid, order);
+    plan.parents.read_from(utf8_cells_of(g, col::parenid));
     const QString first_name = c.sql_id[size_t(order[0] - 1)];
     g.set_item(1, col::sql_id, root_label);
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.
