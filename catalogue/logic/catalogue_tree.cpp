@@ -224,9 +224,11 @@ void catalogue_tree::adopt_names(name_index names)
     names_valid_ = true;
 }
 
-void catalogue_tree::adopt_parents(name_index parents)
+void catalogue_tree::adopt_parents(const catalogue_columns& c, const std::vector<long>& order)
 {
-    by_parent_ = std::move(parents);
+    // The grid holds c's rows in order now, their parents as pass 2 left them in c.
+    by_parent_.build(c.parenid, order);
+    by_parent_.read_from(utf8_cells_of(g_, col::parenid));
     parents_valid_ = true;
 }
 
@@ -277,13 +279,8 @@ void write_rebuild(grid& g,
     const name_index::utf8_cells in_grid = utf8_cells_of(g, col::sql_id);
     if (order.empty()) {
         names.build({});
-        plan.parents.build({});
-        plan.parents.read_from(utf8_cells_of(g, col::parenid));
         return;
     }
-    // The parents in tree order, as the grid now holds them (pass 2 re-hung them in c too), read from the columns.
-    plan.parents.build(c.parenid, order);
-    plan.parents.read_from(utf8_cells_of(g, col::parenid));
     const QString first_name = c.sql_id[size_t(order[0] - 1)];
     g.set_item(1, col::sql_id, root_label);
     // Without repeated names the first row of a name is its only row, wherever the sort moved it.

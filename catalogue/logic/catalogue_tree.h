@@ -89,8 +89,9 @@ public:
     void forget();
     // The rebuild's index of the names, which already reads the grid as the rebuild left it.
     void adopt_names(name_index names);
-    // The rebuild's index of the parents, likewise: the first right click after a rebuild makes none.
-    void adopt_parents(name_index parents);
+    // The index of the parents made from the rebuild's columns and order once the grid holds its rows (after
+    // write_rebuild and its reset), without reading the grid: the first right click after a rebuild makes none.
+    void adopt_parents(const catalogue_columns& c, const std::vector<long>& order);
 
 private:
     const grid& g_;
@@ -108,12 +109,11 @@ struct rebuild_plan
 {
     key_parts parts;
     ordering_outcome outcome;
-    std::vector<long> order;            // order[k]: the retrieval row at sorted position k + 1
-    name_index names;                   // the first row of each sql_id: over c.sql_id, then the grid (write_rebuild)
-    name_index parents;                 // the first row of each parenid in tree order, reading the grid (write_rebuild)
-    std::vector<planned_item> items;    // per sorted row 2 .. n: its parent's sorted row and its picture
-    std::vector<std::int32_t> children; // per sorted row 1 .. n: how many items go below its item
-    std::vector<bool> expand;           // per sorted row 2 .. n: a task-menu folder that opens
+    std::vector<long> order;             // order[k]: the retrieval row at sorted position k + 1
+    name_index names;                    // the first row of each sql_id: over c.sql_id, then the grid (write_rebuild)
+    std::vector<planned_item> items;     // per sorted row 2 .. n: its parent's sorted row and its picture
+    std::vector<std::int32_t> children;  // per sorted row 1 .. n: how many items go below its item
+    std::vector<bool> expand;            // per sorted row 2 .. n: a task-menu folder that opens
     std::shared_ptr<ordering_keys> keys; // what column 7 is read from (write_rebuild)
 
     long rows() const { return long(order.size()); }
@@ -130,8 +130,7 @@ rebuild_plan plan_rebuild(catalogue_columns& c, const step_report& report);
 
 // What the rebuild leaves in the grid, which holds c's rows in retrieval order: the ordering keys (column 7), each
 // row's item (column 8; handle[k] the item of sorted row k), the re-hung parents; then the rows in tree order, with
-// root_label in row 1's sql_id. The plan's names follow the grid and read its cells from then on; its parents index
-// the parents as the grid then holds them.
+// root_label in row 1's sql_id. The plan's names follow the grid and read its cells from then on.
 void write_rebuild(grid& g,
                    rebuild_plan& plan,
                    const catalogue_columns& c,

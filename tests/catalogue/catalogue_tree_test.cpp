@@ -209,7 +209,7 @@ TEST(catalogue_tree, plans_the_rebuild)
     const std::unique_ptr<grid> g = catalogue_of(entries);
     write_rebuild(*g, plan, c, std::vector<long>(size_t(c.rows()) + 1, 0), u"VORDEN"_s);
     catalogue_tree tree(*g);
-    tree.adopt_parents(std::move(plan.parents));
+    tree.adopt_parents(c, plan.order);
     for (const QString& name : { root, u"A"_s, u"T"_s, u"L1"_s, u"L2"_s, u"SYSTEM"_s, u"gone"_s, u"T1"_s }) {
         long first = 0;
         for (long r = 1; r <= g->row_count() && first == 0; ++r)
