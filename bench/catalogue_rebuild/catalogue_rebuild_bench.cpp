@@ -556,7 +556,7 @@ bool run_realistic(const QString& self, long n)
                 open_mb,
                 after_mb,
                 100.0 * (after_mb - open_mb) / open_mb);
-    // The first command after a rebuild also makes the lookup of the entries by parent.
+    // The first command after a rebuild: the rebuild leaves the lookup of the entries by parent made.
     std::printf(
       "realistic %ld entries: create folder from the pop-up to the tree shown, median %.1f ms, slowest %.1f ms "
       "(the first after the pastes' rebuild; goal <= 50 ms)\n",

@@ -118,7 +118,7 @@ long catalogue_tree::row_of(const QString& name) const
 
 long catalogue_tree::first_child_row(const QString& name) const
 {
-    // Made on the first right click after a rebuild: the rebuild itself never asks for children.
+    // The rebuild leaves this index made; it is made again here only after a change the lookups did not follow.
     if (!parents_valid_) {
         index_column(by_parent_, g_, col::parenid);
         parents_valid_ = true;
@@ -222,6 +222,14 @@ void catalogue_tree::adopt_names(name_index names)
 {
     by_name_ = std::move(names);
     names_valid_ = true;
+}
+
+void catalogue_tree::adopt_parents(const catalogue_columns& c, const std::vector<long>& order)
+{
+    // The grid holds c's rows in order now, their parents as pass 2 left them in c.
+    by_parent_.build(c.parenid, order);
+    by_parent_.read_from(utf8_cells_of(g_, col::parenid));
+    parents_valid_ = true;
 }
 
 // ---- the rebuild ------------------------------------------------------------------------------------------------

@@ -50,8 +50,9 @@ ancestor_walk walk_ancestors(const QString& name,
                              const parent_by_row& parent_of,
                              walk_stop stop = walk_stop::at_root);
 
-// The lookups on a catalogue grid (d_vorden_tool's columns) as it is now. The name indexes are made when first asked
-// and made again after any change of a name, a parent or the rows; the grid must outlive this.
+// The lookups on a catalogue grid (d_vorden_tool's columns) as it is now. The name indexes come made from the rebuild
+// (adopt_*), else are made when first asked, and are made again after any change of a name, a parent or the rows
+// that the commands here did not follow; the grid must outlive this.
 class catalogue_tree
 {
 public:
@@ -88,6 +89,9 @@ public:
     void forget();
     // The rebuild's index of the names, which already reads the grid as the rebuild left it.
     void adopt_names(name_index names);
+    // The index of the parents made from the rebuild's columns and order once the grid holds its rows (after
+    // write_rebuild and its reset), without reading the grid: the first right click after a rebuild makes none.
+    void adopt_parents(const catalogue_columns& c, const std::vector<long>& order);
 
 private:
     const grid& g_;

@@ -16,16 +16,29 @@ std::uint32_t name_index::hash_of(const QString& name)
 void name_index::build(const std::vector<QString>& cells)
 {
     cells_ = &cells;
+    order_ = nullptr;
+    build_rows(cells.size());
+}
+
+void name_index::build(const std::vector<QString>& cells, const std::vector<long>& order)
+{
+    cells_ = &cells;
+    order_ = &order;
+    build_rows(order.size());
+}
+
+void name_index::build_rows(size_t rows)
+{
     utf8_cells_ = nullptr;
     repeats_ = false;
     size_t size = 16;
-    while (size < cells.size() * 2)
+    while (size < rows * 2)
         size *= 2;
     slots_.assign(size, slot{});
     mask_ = size - 1;
     used_ = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const QString& name = cells[i];
+    for (size_t i = 0; i < rows; ++i) {
+        const QString& name = cell(long(i) + 1);
         if (name.isNull())
             continue;
         const std::uint32_t h = hash_of(name);
@@ -43,7 +56,7 @@ void name_index::build(const std::vector<QString>& cells)
 bool name_index::holds(long row, const QString& name, QByteArray* utf8) const
 {
     if (cells_)
-        return (*cells_)[size_t(row - 1)] == name;
+        return cell(row) == name;
     QByteArrayView bytes;
     if (!utf8_cells_ || !utf8_cells_(row, &bytes))
         return false;
@@ -68,6 +81,7 @@ size_t name_index::find_slot(const QString& name, std::uint32_t hash) const
 void name_index::read_from(utf8_cells cells)
 {
     cells_ = nullptr;
+    order_ = nullptr;
     utf8_cells_ = std::move(cells);
 }
 
@@ -95,7 +109,7 @@ std::vector<long> name_index::first_rows(const std::vector<QString>& names) cons
         if (i + ahead / 2 < names.size()) {
             const slot& s = slots_[hashes[i + ahead / 2] & mask_];
             if (s.row != 0 && cells_)
-                prefetch(&(*cells_)[size_t(s.row - 1)]);
+                prefetch(&cell(s.row));
         }
         if (hashes[i] != 0)
             rows[i] = slots_[find_slot(names[i], hashes[i])].row;
@@ -209,6 +223,7 @@ void name_index::renumber(const std::vector<long>& new_row, const std::vector<QS
     const size_t first_at = old_first.isNull() ? slots_.size() : find_slot(old_first, hash_of(old_first));
     renumber_rows(new_row);
     cells_ = &cells;
+    order_ = nullptr;
     utf8_cells_ = nullptr;
     if (cells.empty())
         return;

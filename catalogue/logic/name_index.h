@@ -21,6 +21,9 @@ public:
     explicit name_index(const std::vector<QString>& cells) { build(cells); }
 
     void build(const std::vector<QString>& cells);
+    // build over the cells in another order: row k holds cells[order[k - 1] - 1]. Both must stay as they are while
+    // the index is used, until read_from.
+    void build(const std::vector<QString>& cells, const std::vector<long>& order);
     // 0 when no row holds name.
     long first_row(const QString& name) const;
     // first_row of every name, in one go: the lookups overlap their waits for memory.
@@ -58,6 +61,11 @@ private:
         std::int32_t row = 0; // 0: empty
     };
     static std::uint32_t hash_of(const QString& name);
+    void build_rows(size_t rows);
+    const QString& cell(long row) const
+    {
+        return (*cells_)[order_ ? size_t((*order_)[size_t(row - 1)] - 1) : size_t(row - 1)];
+    }
     size_t find_slot(const QString& name, std::uint32_t hash) const;
     bool holds(long row, const QString& name, QByteArray* utf8) const;
     void renumber_rows(const std::vector<long>& new_row);
@@ -67,7 +75,8 @@ private:
     void grow();
 
     const std::vector<QString>* cells_ = nullptr;
-    utf8_cells utf8_cells_; // where the names are read when cells_ is not set
+    const std::vector<long>* order_ = nullptr; // the order cells_ is read in, when not their own
+    utf8_cells utf8_cells_;                    // where the names are read when cells_ is not set
     std::vector<slot> slots_;
     size_t mask_ = 0;
     size_t used_ = 0; // slots holding a row

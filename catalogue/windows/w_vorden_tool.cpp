@@ -259,6 +259,10 @@ int w_vorden_tool::wf_type(const QString& id)
         progress_.finish();
     }
     tree_->adopt_names(std::move(plan.names));
+    // Only the parents are read from here on: the names' room goes before the index takes its own.
+    c.sql_id = std::vector<QString>();
+    c.sql_nono = std::vector<QString>();
+    tree_->adopt_parents(c, plan.order);
     return 1;
 }
 

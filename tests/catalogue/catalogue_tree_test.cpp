@@ -220,6 +220,19 @@ TEST(catalogue_tree, plans_the_rebuild)
         EXPECT_EQ(plan.names.first_row(u"O"_s), 7);
         EXPECT_EQ(plan.names.first_row(u"gone"_s), 0);
 
+        // The rebuild's index of the parents answers as a search of the grid it leaves would, the loop's re-hung row
+        // included, so that the lookups need not make it again.
+        const std::unique_ptr<grid> g = catalogue_of(entries);
+        write_rebuild(*g, plan, c, std::vector<long>(size_t(c.rows()) + 1, 0), u"VORDEN"_s);
+        catalogue_tree tree(*g);
+        tree.adopt_parents(c, plan.order);
+        for (const QString& name : { root, u"A"_s, u"T"_s, u"L1"_s, u"L2"_s, u"SYSTEM"_s, u"gone"_s, u"T1"_s }) {
+            long first = 0;
+            for (long r = 1; r <= g->row_count() && first == 0; ++r)
+                first = g->text(r, col::parenid) == name ? r : 0;
+            EXPECT_EQ(tree.first_child_row(name), first) << name.toStdString();
+        }
+
         plan.release_items();
         EXPECT_TRUE(plan.items.empty());
         EXPECT_TRUE(plan.children.empty());

@@ -49,6 +49,30 @@ TEST(name_index, finds_the_first_row_as_a_search_from_the_top_does)
     EXPECT_EQ(name_index().first_row(u"x"_s), 0);
 }
 
+// Built over cells read in another order, with most names repeated (as parents are), the index answers as a
+// search of the cells in that order would.
+TEST(name_index, is_built_over_cells_in_another_order)
+{
+    QRandomGenerator random(7);
+    for (int round = 0; round < 20; ++round) {
+        const size_t n = 1 + random.bounded(800);
+        std::vector<QString> cells;
+        for (size_t i = 0; i < n; ++i)
+            cells.push_back(random.bounded(10) == 0 ? QString() : u"p%1"_s.arg(random.bounded(40)));
+        std::vector<long> new_row;
+        const std::vector<QString> in_order = shuffled(cells, &new_row);
+        std::vector<long> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[size_t(new_row[i] - 1)] = long(i) + 1;
+        name_index index;
+        index.build(cells, order);
+        for (int k = 0; k <= 41; ++k) {
+            const QString name = k == 41 ? QString() : u"p%1"_s.arg(k);
+            ASSERT_EQ(index.first_row(name), linear_first_row(in_order, name)) << round << ' ' << k;
+        }
+    }
+}
+
 // After the rebuild's sort and the organisation name written into row 1, the index must still answer every name
 // as a search of the sorted cells would, whatever collisions the table holds.
 TEST(name_index, follows_the_rows_into_their_new_order)
