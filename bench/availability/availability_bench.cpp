@@ -270,51 +270,6 @@ status make_history(const connection_params& p, long sites, long runs, bool writ
     return ok_status();
 }
 
-struct run_figures
-{
-    double ms = 0;
-    long peak_kb = 0;
-    int status = -1;
-};
-
-// Runs the program with its standard output thrown away, and waits for it: the wall time and its own peak memory.
-run_figures measured_run(const std::vector<std::string>& argv)
-{
-    // The peak is the one /usr/bin/time reads for its child: a child spawned from this process would be charged the
-    // memory this process holds at the spawn (the kernel counts the memory a child starts with into its peak).
-    const QString peak_file = QDir::tempPath() + u"/zr-bench-peak-%1"_s.arg(QCoreApplication::applicationPid());
-    const std::string peak_path = peak_file.toStdString();
-    std::vector<std::string> timed{ "/usr/bin/time", "-f", "%M", "-o", peak_path };
-    timed.insert(timed.end(), argv.begin(), argv.end());
-    std::vector<char*> args;
-    for (const std::string& a : timed)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    run_figures f;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return f;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    f.ms = double(clock.nsecsElapsed()) / 1e6;
-    QFile peak(peak_file);
-    if (peak.open(QIODevice::ReadOnly)) {
-        // The last line: a child that failed has a line of its status before it.
-        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
-        f.peak_kb = lines.last().trimmed().toLong();
-    }
-    QFile::remove(peak_file);
-    f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return f;
-}
-
 // The best time of three runs, and the highest peak among them; a failed run ends it with its status.
 run_figures best_of_three_runs(const std::vector<std::string>& argv)
 {

@@ -1,10 +1,17 @@
 #include "bench/bench_common/bench_common.h"
 #include "platform/testing/test_server.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -160,6 +167,43 @@ int measure_on_each(const QString& schema_prefix,
     failed |= measure(u"PostgreSQL (QPSQL)"_s, server_schema(*schema));
     drop_server_schema(*schema);
     return failed;
+}
+
+run_figures measured_run(const std::vector<std::string>& argv, const char* out_path)
+{
+    // The peak is the one /usr/bin/time reads for its child: a child spawned from this process would be charged the
+    // memory this process holds at the spawn (the kernel counts the memory a child starts with into its peak).
+    const QString peak_file = QDir::tempPath() + u"/zr-bench-peak-%1"_s.arg(QCoreApplication::applicationPid());
+    const std::string peak_path = peak_file.toStdString();
+    std::vector<std::string> timed{ "/usr/bin/time", "-f", "%M", "-o", peak_path };
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    std::vector<char*> args;
+    for (const std::string& a : timed)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    run_figures f;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return f;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.ms = double(clock.nsecsElapsed()) / 1e6;
+    QFile peak(peak_file);
+    if (peak.open(QIODevice::ReadOnly)) {
+        // The last line: a child that failed has a line of its status before it.
+        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+        f.peak_kb = lines.last().trimmed().toLong();
+    }
+    QFile::remove(peak_file);
+    f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return f;
 }
 
 } // namespace zr::bench

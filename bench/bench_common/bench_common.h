@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace zr::bench {
 
@@ -16,6 +18,18 @@ long memory_kb(const char* field);
 
 // The most memory this process has held so far, in kB; -1 when the system does not say.
 long peak_memory_kb();
+
+// What one run of a program as its own process took: the wall time, its own peak memory (kB) and its exit status
+// (-1 when it could not be started or did not exit).
+struct run_figures
+{
+    double ms = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+
+// Runs the program with its standard output to out_path, and waits for it.
+run_figures measured_run(const std::vector<std::string>& argv, const char* out_path = "/dev/null");
 
 // The best of three runs in milliseconds, each given its number (0 to 2); -1 when a run failed (its text printed).
 double best_of_three(const std::function<status(int)>& run);
