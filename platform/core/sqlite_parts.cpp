@@ -1,4 +1,5 @@
 #include "platform/core/sqlite_parts.h"
+#include "platform/core/sqlite_reader.h"
 
 #include <sqlite3.h>
 
@@ -8,35 +9,6 @@
 namespace zr {
 
 namespace {
-
-void cell_of(sqlite3_stmt* statement, int column, raw_cell* cell)
-{
-    cell->data = nullptr;
-    cell->size = 0;
-    switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER:
-            cell->type = raw_cell::kind::integer;
-            cell->integer = sqlite3_column_int64(statement, column);
-            return;
-        case SQLITE_FLOAT:
-            cell->type = raw_cell::kind::real;
-            cell->real = sqlite3_column_double(statement, column);
-            return;
-        case SQLITE_BLOB:
-            cell->type = raw_cell::kind::bytes;
-            cell->data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-            cell->size = sqlite3_column_bytes(statement, column);
-            return;
-        case SQLITE_TEXT:
-            cell->type = raw_cell::kind::text;
-            cell->data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            cell->size = sqlite3_column_bytes(statement, column);
-            return;
-        default:
-            cell->type = raw_cell::kind::null;
-            return;
-    }
-}
 
 struct part_outcome
 {
@@ -76,7 +48,7 @@ part_outcome read_part(const QByteArray& path,
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int c = 0; c < available; ++c)
-            cell_of(statement, c, &cells[size_t(c)]);
+            sqlite_cell(statement, c, &cells[size_t(c)]);
         row(part, cells.data());
         ++out.rows;
     }

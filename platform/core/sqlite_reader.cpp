@@ -32,8 +32,12 @@ bool bind_sqlite(sqlite3_stmt* statement, int at, const QVariant& v)
     }
 }
 
+} // namespace
+
 void sqlite_cell(sqlite3_stmt* statement, int column, raw_cell* cell)
 {
+    cell->data = nullptr;
+    cell->size = 0;
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
             cell->type = raw_cell::kind::integer;
@@ -58,8 +62,6 @@ void sqlite_cell(sqlite3_stmt* statement, int column, raw_cell* cell)
             return;
     }
 }
-
-} // namespace
 
 std::optional<result<long>> read_sqlite(const QSqlDatabase& db,
                                         const QString& sql,

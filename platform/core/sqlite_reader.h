@@ -7,7 +7,12 @@
 
 #include <optional>
 
+struct sqlite3_stmt;
+
 namespace zr {
+
+// The cell at column of the statement's current row, as it stands in SQLite (its bytes until the next step).
+void sqlite_cell(sqlite3_stmt* statement, int column, raw_cell* cell);
 
 // Reads a query's rows straight from the SQLite handle of a connection made with Qt's own SQLite driver, without a
 // driver's cells in between; binds are the values as they are bound. Empty when the connection is not SQLite's or
